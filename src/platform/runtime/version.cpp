@@ -1,0 +1,5 @@
+#include "platform/runtime/version.h"
+
+namespace vbrt {
+Version appVersion() { return {1, 0, 0}; }
+}

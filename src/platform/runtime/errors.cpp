@@ -1,0 +1,27 @@
+#include "platform/runtime/errors.h"
+
+namespace vbrt {
+
+std::string defaultDescription(int32_t number) {
+    switch (number) {
+    case err::InvalidCall: return "Llamada a procedimiento o argumento no válido";
+    case err::Overflow: return "Desbordamiento";
+    case err::SubscriptOutOfRange: return "El subíndice está fuera del intervalo";
+    case err::DivisionByZero: return "División por cero";
+    case err::TypeMismatch: return "No coinciden los tipos";
+    case err::BadFileNumber: return "Nombre o número de archivo incorrecto";
+    case err::FileNotFound: return "No se ha encontrado el archivo";
+    case err::PathFileAccess: return "Error de acceso a la ruta o el archivo";
+    case err::PathNotFound: return "No se ha encontrado la ruta de acceso";
+    case err::InvalidUseOfNull: return "Uso no válido de Null";
+    case err::ObjectRequired: return "Se requiere un objeto";
+    default: return "Error definido por la aplicación o el objeto";
+    }
+}
+
+void raise(int32_t number, std::string description, std::string source) {
+    if (description.empty()) description = defaultDescription(number);
+    throw Error(number, std::move(description), std::move(source));
+}
+
+}  // namespace vbrt

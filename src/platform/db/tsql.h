@@ -1,0 +1,70 @@
+#pragma once
+// The embedded engine speaks the system's SQL Server dialect: a batch of SQL
+// Server text is cut into statements and each is rewritten into SQLite's
+// dialect. Quotes, brackets, comments and parentheses are respected; nothing
+// is done by plain search-and-replace over the whole text.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace ado::tsql {
+
+enum class Kind {
+    Query,            // returns rows (SELECT)
+    Modify,           // INSERT / UPDATE / DELETE
+    Ddl,              // CREATE / DROP / ALTER: cached column types are forgotten after it
+    Begin,            // BEGIN TRAN[SACTION]: the connection keeps SQL Server's nesting count
+    Commit,           // COMMIT TRAN[SACTION]
+    Rollback,         // ROLLBACK TRAN[SACTION]
+    SystemProcedure,  // EXEC sp_...: `name` holds the procedure's name, `arguments` its texts
+    IfExists,         // IF [NOT] EXISTS (condition) statement: `sql` is a query giving one row
+                      // with 1/0, `negate` flips it, `then` holds the statement(s) to run
+    NoOp,             // SET options, USE, PRINT and the like: nothing to run here
+};
+
+struct Statement {
+    Kind kind = Kind::Query;
+    std::string sql;        // SQLite text to run (empty where the kind needs none)
+    std::string original;   // the SQL Server text of this statement, as given
+    std::string name;       // SystemProcedure: procedure name; NoOp from USE: the database
+    std::vector<std::string> arguments;
+    bool negate = false;
+    std::vector<Statement> then;
+};
+
+// A batch the engine cannot read: nothing of it runs. native is 102 (incorrect
+// syntax near ...) or 156 (incorrect syntax near the keyword ...).
+struct SyntaxError {
+    int native = 102;
+    std::string message;
+};
+
+// Name of the collation that compares texts as the server's default one does:
+// without regard to case, ignoring trailing blanks.
+inline constexpr const char* kCollation = "RZ_CI";
+// Declared lengths are enforced by CHECK constraints whose names start with
+// this prefix; the connection reports their failure as 8152 (truncation).
+inline constexpr const char* kLengthCheckPrefix = "rz_len_";
+
+class Translator {
+public:
+    // Installs the functions and collations the translated text needs on db.
+    explicit Translator(sqlite3* db);
+    ~Translator();
+    Translator(const Translator&) = delete;
+    Translator& operator=(const Translator&) = delete;
+
+    // Throws SyntaxError.
+    std::vector<Statement> translateBatch(std::string_view tsql);
+    // Forget cached column types (after DDL).
+    void schemaChanged();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ado::tsql

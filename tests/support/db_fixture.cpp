@@ -1,0 +1,1 @@
+#include "support/db_fixture.h"

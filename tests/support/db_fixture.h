@@ -1,0 +1,2 @@
+#pragma once
+// A fresh embedded business database for one test, built from schema/.

@@ -1,0 +1,1 @@
+// Placeholder until the component library's first files land.

@@ -1,0 +1,1 @@
+// Placeholder until the desktop layer's first files land.

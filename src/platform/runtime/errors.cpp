@@ -24,4 +24,43 @@ void raise(int32_t number, std::string description, std::string source) {
     throw Error(number, std::move(description), std::move(source));
 }
 
+ErrorPolicy ignoreAll() {
+    return [](const Error&) { return Answer::Ignore; };
+}
+
+ErrorPolicy ignoreNumbers(std::vector<int32_t> numbers, ErrorPolicy otherwise) {
+    return [numbers = std::move(numbers), otherwise = std::move(otherwise)](const Error& e) {
+        for (int32_t n : numbers)
+            if (n == e.number) return Answer::Ignore;
+        return otherwise ? otherwise(e) : Answer::None;
+    };
+}
+
+StepsEnd runSteps(std::span<const std::function<void()>> steps, const ErrorPolicy& policy, Error* failed) {
+    for (std::size_t i = 0; i < steps.size();) {
+        try {
+            steps[i]();
+            ++i;
+        } catch (const Error& e) {
+            if (e.number == 0) {
+                ++i;
+                continue;
+            }
+            Answer a = policy ? policy(e) : Answer::None;
+            if (a == Answer::Retry) continue;
+            if (a == Answer::Ignore) {
+                ++i;
+                continue;
+            }
+            if (failed) *failed = e;
+            return StepsEnd::Left;
+        }
+    }
+    return StepsEnd::Completed;
+}
+
+StepsEnd runSteps(std::initializer_list<std::function<void()>> steps, const ErrorPolicy& policy, Error* failed) {
+    return runSteps(std::span<const std::function<void()>>(steps.begin(), steps.size()), policy, failed);
+}
+
 }  // namespace vbrt

@@ -3,7 +3,11 @@
 // handlers of the system branch on those numbers.
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace vbrt {
 
@@ -29,5 +33,28 @@ std::string defaultDescription(int32_t number);
 
 // Throws Error; an empty description takes the default one.
 [[noreturn]] void raise(int32_t number, std::string description = {}, std::string source = {});
+
+// The operator's answers of a message box, as the handlers compare them.
+enum class Answer : int16_t { None = 0, Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// What a procedure's handler does with an error: Retry runs the failed step
+// again, Ignore goes on with the next step, any other answer leaves.
+using ErrorPolicy = std::function<Answer(const Error&)>;
+
+// Every error is passed over (each step goes on after a failure).
+ErrorPolicy ignoreAll();
+// The listed numbers are passed over; any other error goes to `otherwise`
+// (by default: leave).
+ErrorPolicy ignoreNumbers(std::vector<int32_t> numbers, ErrorPolicy otherwise = {});
+
+enum class StepsEnd { Completed, Left };
+
+// Runs the steps in order under the policy. An error numbered 0 is no error:
+// the policy is not asked and the next step runs. When the procedure is left,
+// `failed` (if given) receives the error that made it leave.
+StepsEnd runSteps(std::span<const std::function<void()>> steps, const ErrorPolicy& policy,
+                  Error* failed = nullptr);
+StepsEnd runSteps(std::initializer_list<std::function<void()>> steps, const ErrorPolicy& policy,
+                  Error* failed = nullptr);
 
 }  // namespace vbrt

@@ -1,0 +1,90 @@
+#include "platform/components/cartel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace Zentrax2 {
+
+struct ClsCartel::Impl {
+    QPointer<QFrame> window;
+    QLabel* title = nullptr;
+    QLabel* text = nullptr;
+    QLabel* progress = nullptr;
+    std::string titleText, bodyText, progressText;
+
+    void ensureWindow() {
+        if (window) return;
+        window = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->setFrameShape(QFrame::Box);
+        window->setLineWidth(2);
+        window->setMinimumWidth(360);
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(16, 12, 16, 12);
+        title = new QLabel(window);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        text = new QLabel(window);
+        progress = new QLabel(window);
+        for (QLabel* l : {title, text, progress}) {
+            l->setAlignment(Qt::AlignCenter);
+            layout->addWidget(l);
+        }
+    }
+
+    void show() {
+        ensureWindow();
+        title->setText(QString::fromStdString(titleText));
+        text->setText(QString::fromStdString(bodyText));
+        progress->setText(QString::fromStdString(progressText));
+        title->setVisible(!titleText.empty());
+        text->setVisible(!bodyText.empty());
+        progress->setVisible(!progressText.empty());
+        window->adjustSize();
+        if (!window->isVisible()) {
+            if (QScreen* s = QGuiApplication::primaryScreen())
+                window->move(s->availableGeometry().center() - window->rect().center());
+            window->show();
+        }
+        // Paint now: the caller is busy and lets no events run until it is done.
+        window->repaint();
+    }
+};
+
+ClsCartel::ClsCartel() : d_(std::make_unique<Impl>()) {}
+
+ClsCartel::~ClsCartel() {
+    if (d_->window) delete d_->window.data();
+}
+
+void ClsCartel::Muestra(std::string_view mensaje, int /*modo*/) {
+    d_->titleText = std::string(mensaje);
+    d_->bodyText.clear();
+    d_->progressText.clear();
+    d_->show();
+}
+
+void ClsCartel::Actualiza(int /*modo*/, std::string_view titulo, std::string_view texto,
+                          std::string_view progreso) {
+    d_->titleText = std::string(titulo);
+    d_->bodyText = std::string(texto);
+    d_->progressText = std::string(progreso);
+    d_->show();
+}
+
+void ClsCartel::Cierra() {
+    if (d_->window) d_->window->hide();
+}
+
+bool ClsCartel::Visible() const { return d_->window && d_->window->isVisible(); }
+std::string ClsCartel::Titulo() const { return d_->titleText; }
+std::string ClsCartel::Texto() const { return d_->bodyText; }
+std::string ClsCartel::Progreso() const { return d_->progressText; }
+QWidget* ClsCartel::ventana() const { return d_->window; }
+
+}  // namespace Zentrax2

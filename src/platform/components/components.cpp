@@ -1,1 +1,0 @@
-// Placeholder until the component library's first files land.

@@ -1,9 +1,99 @@
 #include "platform/runtime/process.h"
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace vbrt {
+
+namespace {
+
+std::mutex gMutex;
+std::string gAppPath;
+std::string gExeName;
+bool gCommandLineSet = false;
+std::string gCommandLine;
+std::function<void()> gDoEvents;
+std::function<bool(const std::string&)> gOpener;
+
+std::string executablePath() {
+    std::error_code ec;
+    const fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+bool isExecutableFile(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool endsWithExe(std::string_view name) {
+    return len(name) > 4 && equalsText(right(name, 4), ".exe");
+}
+
+// The file a program name stands for in `folder` (or as a path when `folder`
+// is empty): the name as resolved, then without a trailing ".exe".
+std::string findProgramIn(const std::string& folder, std::string_view name) {
+    const std::string given = folder.empty() ? std::string(name) : folder + "/" + std::string(name);
+    std::string p = resolvePath(given);
+    if (isExecutableFile(p)) return p;
+    if (endsWithExe(name)) {
+        p = resolvePath(given.substr(0, given.size() - 4));
+        if (isExecutableFile(p)) return p;
+    }
+    return {};
+}
+
+std::string findProgram(std::string_view name) {
+    if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+        return findProgramIn({}, name);
+    for (const std::string& folder : {appPath(), std::string(".")}) {
+        std::string p = findProgramIn(folder, name);
+        if (!p.empty()) return p;
+    }
+    const std::string path = environVar("PATH");
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        const std::size_t colon = std::min(path.find(':', i), path.size());
+        const std::string folder = path.substr(i, colon - i);
+        i = colon + 1;
+        if (folder.empty()) continue;
+        std::string p = findProgramIn(folder, name);
+        if (!p.empty() && ::access(p.c_str(), X_OK) == 0) return p;
+    }
+    return {};
+}
+
+// Starts `program` with `args` (args[0] included); 0 when it could not start.
+// A waiter collects the child's end so that no finished process lingers.
+int32_t spawn(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return static_cast<int32_t>(pid);
+}
+
+}  // namespace
 
 std::string environVar(std::string_view name) {
     const char* v = std::getenv(std::string(name).c_str());
@@ -19,6 +109,172 @@ std::string dataDir() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;
+}
+
+std::string appPath() {
+    {
+        std::lock_guard lock(gMutex);
+        if (!gAppPath.empty()) return gAppPath;
+    }
+    std::string dir = environVar("RIVE_APP_DIR");
+    if (!dir.empty()) {
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        return dir;
+    }
+    const fs::path exe = executablePath();
+    const fs::path exeDir = exe.empty() ? fs::current_path() : exe.parent_path();
+#if defined(RIVE_SOURCE_DIR) && defined(RIVE_BINARY_DIR)
+    // A program built and run in its build tree uses the shipped files of its sources.
+    const std::string binary = fs::weakly_canonical(RIVE_BINARY_DIR).string();
+    const std::string here = fs::weakly_canonical(exeDir).string();
+    if (here == binary || here.starts_with(binary + "/")) {
+        std::error_code ec;
+        const fs::path shipped = fs::path(RIVE_SOURCE_DIR) / "share";
+        if (fs::is_directory(shipped, ec)) return shipped.string();
+    }
+#endif
+    return exeDir.string();
+}
+
+void setAppPath(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::lock_guard lock(gMutex);
+    gAppPath = std::move(folder);
+}
+
+std::string appExeName() {
+    {
+        std::lock_guard lock(gMutex);
+        if (!gExeName.empty()) return gExeName;
+    }
+    const fs::path exe = executablePath();
+    std::string name = exe.filename().string();
+    if (endsWithExe(name)) name.resize(name.size() - 4);
+    return name;
+}
+
+void setAppExeName(std::string name) {
+    std::lock_guard lock(gMutex);
+    gExeName = std::move(name);
+}
+
+std::string appTitle() { return "Rive ro Zudov"; }
+std::string appProductName() { return "Rive ro Zudov"; }
+
+std::string commandLine() {
+    {
+        std::lock_guard lock(gMutex);
+        if (gCommandLineSet) return gCommandLine;
+    }
+    // Not given by main: the arguments the process was started with.
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    bool first = true;
+    std::size_t start = all.find('\0');  // the program itself is not part of it
+    while (start != std::string::npos && start + 1 < all.size()) {
+        const std::size_t end = std::min(all.find('\0', start + 1), all.size());
+        if (!first) text += ' ';
+        first = false;
+        text += all.substr(start + 1, end - start - 1);
+        start = end < all.size() ? end : std::string::npos;
+    }
+    return text;
+}
+
+void setCommandLine(std::string text) {
+    std::lock_guard lock(gMutex);
+    gCommandLine = std::move(text);
+    gCommandLineSet = true;
+}
+
+void setCommandLine(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    setCommandLine(std::move(text));
+}
+
+std::string tempDir() {
+    std::string dir = trim(environVar("TMPDIR"));
+    if (dir.empty()) {
+        std::error_code ec;
+        dir = fs::temp_directory_path(ec).string();
+        if (ec || dir.empty()) dir = "/tmp";
+    }
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::vector<std::string> splitCommand(std::string_view command) {
+    std::vector<std::string> parts;
+    std::string current;
+    bool inQuotes = false, started = false;
+    for (char c : command) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            started = true;
+        } else if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (started) parts.push_back(std::move(current));
+            current.clear();
+            started = false;
+        } else {
+            current += c;
+            started = true;
+        }
+    }
+    if (started) parts.push_back(std::move(current));
+    return parts;
+}
+
+int32_t shell(std::string_view command, bool /*normalFocus*/) {
+    std::vector<std::string> args = splitCommand(command);
+    if (args.empty()) raise(err::FileNotFound);
+    const std::string program = findProgram(args.front());
+    if (program.empty()) raise(err::FileNotFound, {}, args.front());
+    return spawn(program, args);
+}
+
+bool openDocument(std::string_view path) {
+    std::string p(path);
+    if (p.size() >= 2 && p.front() == '"' && p.back() == '"') p = p.substr(1, p.size() - 2);
+    if (p.empty()) return false;
+    p = resolvePath(p);
+    std::function<bool(const std::string&)> opener;
+    {
+        std::lock_guard lock(gMutex);
+        opener = gOpener;
+    }
+    if (opener) return opener(p);
+    const std::string xdgOpen = findProgram("xdg-open");
+    if (xdgOpen.empty()) return false;
+    return spawn(xdgOpen, {"xdg-open", p}) != 0;
+}
+
+void setDocumentOpener(std::function<bool(const std::string&)> opener) {
+    std::lock_guard lock(gMutex);
+    gOpener = std::move(opener);
+}
+
+void setDoEventsHook(std::function<void()> pump) {
+    std::lock_guard lock(gMutex);
+    gDoEvents = std::move(pump);
+}
+
+void doEvents() {
+    std::function<void()> pump;
+    {
+        std::lock_guard lock(gMutex);
+        pump = gDoEvents;
+    }
+    if (pump) pump();
+}
+
+void endProgram(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 }  // namespace vbrt

@@ -1,7 +1,13 @@
 #pragma once
-// The program's place in the system: its folders, command line and environment.
+// The program's place in the system: its folders, name, command line and
+// environment, and the starting of other programs.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/runtime/version.h"
 
 namespace vbrt {
 
@@ -10,5 +16,53 @@ std::string dataDir();
 
 // An environment variable's value; "" when unset.
 std::string environVar(std::string_view name);
+
+// The program's folder, where its shipped read-only files (report templates,
+// help, icons) are found; no trailing separator. $RIVE_APP_DIR when set; a
+// program running from its build tree finds the source tree's "share" folder;
+// otherwise the folder of the executable.
+std::string appPath();
+void setAppPath(std::string folder);  // "" goes back to the rule above
+
+// The executable's file name without folder and extension.
+std::string appExeName();
+void setAppExeName(std::string name);  // "" goes back to the real one
+
+std::string appTitle();        // message-box titles
+std::string appProductName();
+
+// The program's arguments as one text, as typed after the program's name
+// ("@server=SRV;@dbname=DB;"): the arguments joined by single blanks.
+std::string commandLine();
+void setCommandLine(std::string text);
+void setCommandLine(int argc, const char* const* argv);  // from main: argv[1..]
+
+// The temporary folder ($TMPDIR, else the system's), no trailing separator.
+std::string tempDir();
+
+// A command split into the program and its arguments: blanks separate,
+// double quotes group (and are dropped), "\" is an ordinary character.
+std::vector<std::string> splitCommand(std::string_view command);
+
+// Starts another program without waiting for it and returns its process
+// number; 0 when it was found but could not start. A program that cannot be
+// found raises 53. The command is never given to a shell interpreter: it is
+// split into the program and its arguments. A program named without a folder
+// is looked for in the program's folder, the current folder and the PATH; a
+// trailing ".exe" is optional and names are found without regard to case.
+int32_t shell(std::string_view command, bool normalFocus = true);
+
+// Opens a file with its associated program (a path wrapped in double quotes
+// is taken without them). False when nothing could be started.
+bool openDocument(std::string_view path);
+// Replaces the opener (tests; "" path never reaches it). nullptr restores xdg-open.
+void setDocumentOpener(std::function<bool(const std::string& path)> opener);
+
+// Lets waiting window events run; the desktop layer installs the pump.
+void setDoEventsHook(std::function<void()> pump);
+void doEvents();
+
+// Ends the program at once: files are flushed, no window is asked anything.
+[[noreturn]] void endProgram(int exitCode = 0);
 
 }  // namespace vbrt

@@ -1,0 +1,153 @@
+#pragma once
+// Files as the program keeps them: texts in Windows-1252 (one byte per
+// character) with CR LF line ends, records of fixed length, and paths written
+// with "\" or "/" whose names are found without regard to case, as users and
+// the files shared with other programs of the suite spell them either way.
+//
+// Failures raise vbrt::Error with the classic numbers: 52 (file closed),
+// 53 (file not found), 54 (wrong mode), 58 (file already exists), 59 (record
+// too long), 62 (input past the end), 63 (bad record number), 75 (access),
+// 76 (path not found).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/errors.h"
+
+namespace vbrt {
+
+namespace err {
+constexpr int32_t BadFileMode = 54, FileAlreadyExists = 58, BadRecordLength = 59, InputPastEndOfFile = 62,
+                  BadRecordNumber = 63;
+}
+
+// ---------- paths ----------
+
+// The path with "\" read as "/", each name found in its folder without regard
+// to case (an exact match wins). Names that do not exist are kept as given,
+// so the result also serves to create a file.
+std::string resolvePath(std::string_view path);
+// A file name in the program's folder / in the data folder, resolved as above.
+std::string appFile(std::string_view name);
+std::string dataFile(std::string_view name);
+
+bool fileExists(std::string_view path);         // a file (not a folder) is there
+bool canOpenForInput(std::string_view path);    // it exists and can be read
+void killFile(std::string_view path);           // missing -> 53
+void renameFile(std::string_view from, std::string_view to);  // missing -> 53; `to` exists -> 58
+int64_t fileLength(std::string_view path);      // bytes; missing -> 53
+
+// ---------- text files ----------
+
+class TextFile {
+public:
+    enum class Mode { Input, Output, Append };
+
+    static TextFile openOutput(std::string_view path);  // created, or emptied when it exists
+    static TextFile openAppend(std::string_view path);  // created when missing, written at the end
+    static TextFile openInput(std::string_view path);   // missing -> 53
+
+    TextFile(TextFile&&) noexcept;
+    TextFile& operator=(TextFile&&) noexcept;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
+
+    // The text followed by CR LF (the text is not looked into: one ending in CR gives CR CR LF).
+    void print(std::string_view text);
+    // The text without a line end.
+    void write(std::string_view text);
+    // Quoted fields separated by "," and CR LF: "table","w1|w2|". A quote inside a
+    // field is doubled, so that inputFields gives the field back.
+    void writeFields(std::initializer_list<std::string_view> fields);
+    void writeFields(const std::vector<std::string>& fields);
+
+    bool eof() const;
+    // One line without its end; CR LF, a lone CR and a lone LF all end a line.
+    // Nothing left -> 62.
+    std::string lineInput();
+    // The fields of one line as writeFields writes them; unquoted fields are trimmed.
+    std::vector<std::string> inputFields();
+
+    // Closing twice does nothing; any other use after closing -> 52.
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+
+private:
+    TextFile(std::FILE* f, Mode m, std::string path) : file_(f), mode_(m), path_(std::move(path)) {}
+    std::FILE* require(Mode wanted) const;
+    void writeRaw(std::string_view bytes);
+
+    std::FILE* file_ = nullptr;
+    Mode mode_ = Mode::Input;
+    std::string path_;
+};
+
+// ---------- fixed-length records ----------
+
+// A file of records of `recordLength` bytes, record n at byte (n - 1) x length.
+class RandomFile {
+public:
+    RandomFile(std::string_view path, std::size_t recordLength);  // created when missing
+    RandomFile(RandomFile&&) noexcept;
+    RandomFile& operator=(RandomFile&&) noexcept;
+    RandomFile(const RandomFile&) = delete;
+    RandomFile& operator=(const RandomFile&) = delete;
+    ~RandomFile();
+
+    // Writes record n (from 1); a shorter text is padded with blanks, a longer one -> 59.
+    // Writing past the end leaves a gap of zero bytes.
+    void put(long recordNumber, std::string_view bytes);
+    // The raw bytes of record n; past the end of the file the missing bytes are zero
+    // and eof() becomes true.
+    std::string get(long recordNumber);
+    bool eof() const;
+    int64_t lof() const;                // the file's length in bytes
+    std::size_t recordLength() const { return length_; }
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* require() const;
+
+    std::FILE* file_ = nullptr;
+    std::size_t length_ = 0;
+    bool eof_ = false;
+};
+
+struct FieldSpec {
+    std::string name;
+    std::size_t offset = 0, width = 0;
+};
+
+// One record's bytes laid out in named fields. Texts go in as Windows-1252,
+// cut to the field's width or padded with blanks; they come out converted back,
+// untrimmed. A field never assigned holds zero bytes.
+class FixedRecord {
+public:
+    FixedRecord(std::vector<FieldSpec> fields, std::size_t length);
+
+    void setText(std::string_view field, std::string_view utf8);
+    std::string text(std::string_view field) const;
+    void setBytes(std::string_view field, std::string_view raw);  // cut or blank-padded
+    std::string rawBytes(std::string_view field) const;
+
+    const std::string& bytes() const { return bytes_; }
+    std::size_t length() const { return bytes_.size(); }
+    // Takes a record as read; a shorter one is completed with zero bytes.
+    void load(std::string_view raw);
+    void clear();  // every byte zero
+
+private:
+    const FieldSpec& spec(std::string_view field) const;
+
+    std::vector<FieldSpec> fields_;
+    std::string bytes_;
+};
+
+}  // namespace vbrt

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/files.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "temp_folder.h"
+
+using namespace vbrt;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// The lookup masks record: 1,202 bytes shared with other programs.
+FixedRecord maskRecord() {
+    return FixedRecord({{"Titulo", 0, 100}, {"Tabla", 100, 100}, {"Columnas", 200, 500},
+                        {"Condicion", 700, 500}, {"FinLinea", 1200, 2}},
+                       1202);
+}
+
+// The seller export record: 60 bytes.
+FixedRecord sellerRecord() {
+    return FixedRecord({{"TC", 0, 4}, {"IdComprobante", 4, 13}, {"IdArticulo", 17, 15},
+                        {"Descripcion", 32, 20}, {"Cantidad", 52, 6}, {"Fin", 58, 2}},
+                       60);
+}
+
+}  // namespace
+
+TEST(FixedRecord, MasksRecordsKeepTheirByteLayout) {
+    TempFolder dir;
+    const std::string path = dir / "consultas.vlm";
+    const std::string columns = "IdArticulo, Descripción";  // 23 characters, 23 bytes on disk
+    {
+        RandomFile file(path, 1202);
+        for (long n = 1; n <= 11; ++n) {
+            FixedRecord r = maskRecord();
+            r.setText("Titulo", n == 1 ? "ARTÍCULOS" : "Página " + std::to_string(n));
+            r.setText("Tabla", "V_MA_ARTICULOS");
+            r.setText("Columnas", columns);
+            r.setText("Condicion", "");
+            r.setBytes("FinLinea", "\r\n");
+            file.put(n, r.bytes());
+        }
+        EXPECT_EQ(file.lof(), 13222);
+    }
+    const std::string disk = TempFolder::read(path);
+    ASSERT_EQ(disk.size(), 13222u);
+    EXPECT_EQ(disk.substr(0, 100), "ART\xCD" "CULOS" + std::string(91, ' '));
+    EXPECT_EQ(disk.substr(100, 100), "V_MA_ARTICULOS" + std::string(86, ' '));
+    EXPECT_EQ(disk.substr(200, 500), "IdArticulo, Descripci\xF3n" + std::string(477, ' '));
+    EXPECT_EQ(disk.substr(700, 500), std::string(500, ' '));
+    EXPECT_EQ(disk.substr(1200, 2), "\r\n");
+    EXPECT_EQ(disk.substr(1202 + 0, 9), "P\xE1gina 2 ");  // record 2 starts at byte 1,202
+    EXPECT_EQ(disk.substr(13220, 2), "\r\n");
+
+    RandomFile again(path, 1202);
+    FixedRecord r = maskRecord();
+    r.load(again.get(2));
+    EXPECT_EQ(trim(r.text("Titulo")), "Página 2");
+    EXPECT_EQ(r.text("Columnas"), columns + std::string(477, ' '));  // untrimmed
+    EXPECT_FALSE(again.eof());
+    again.get(12);
+    EXPECT_TRUE(again.eof());
+}
+
+TEST(FixedRecord, CutsAndPadsInCodePageBytes) {
+    FixedRecord r = sellerRecord();
+    r.setText("Descripcion", "CAÑO GALVANIZADO ½ PULGADA");
+    r.setText("Cantidad", "12,5");
+    r.setText("IdArticulo", "L1" + kSep255 + "S1");
+    r.setBytes("Fin", "\r\n");
+    const std::string& b = r.bytes();
+    ASSERT_EQ(b.size(), 60u);
+    EXPECT_EQ(b.substr(32, 20), "CA\xD1O GALVANIZADO \xBD P");
+    EXPECT_EQ(r.text("Descripcion"), "CAÑO GALVANIZADO ½ P");
+    EXPECT_EQ(b.substr(52, 6), "12,5  ");
+    EXPECT_EQ(b.substr(17, 6), "L1\xFFS1 ");
+    EXPECT_EQ(b.substr(58, 2), "\r\n");
+    // A field never assigned holds zero bytes, which read back as NUL characters.
+    EXPECT_EQ(b.substr(0, 4), std::string(4, '\0'));
+    EXPECT_EQ(removeChars(r.text("TC"), std::u32string(1, U'\0')), "");
+    EXPECT_EQ(errorOf([&] { r.setText("Nada", "x"); }), 5);
+    EXPECT_EQ(errorOf([] { FixedRecord({{"A", 0, 10}}, 5); }), 5);
+}
+
+TEST(RandomFile, RecordNumbersAndEnds) {
+    TempFolder dir;
+    const std::string path = dir / "detalle.txt";
+    RandomFile f(path, 60);
+    EXPECT_EQ(f.lof(), 0);
+    EXPECT_EQ(errorOf([&] { f.put(0, "x"); }), 63);
+    EXPECT_EQ(errorOf([&] { f.get(-1); }), 63);
+    EXPECT_EQ(errorOf([&] { f.put(1, std::string(61, 'x')); }), 59);
+    f.put(3, "abc");  // past the end: records 1 and 2 are a gap of zero bytes
+    EXPECT_EQ(f.lof(), 180);
+    EXPECT_EQ(f.get(1), std::string(60, '\0'));
+    EXPECT_EQ(f.get(3), "abc" + std::string(57, ' '));
+    EXPECT_FALSE(f.eof());
+    f.put(1, std::string(60, 'z'));
+    EXPECT_EQ(f.get(1), std::string(60, 'z'));
+    EXPECT_EQ(f.lof(), 180);
+    f.close();
+    f.close();
+    EXPECT_EQ(errorOf([&] { f.get(1); }), 52);
+    EXPECT_EQ(errorOf([&] { f.lof(); }), 52);
+}
+
+TEST(RandomFile, AppendingAfterAPartialTailOverwritesIt) {
+    TempFolder dir;
+    const std::string path = dir.write("masks.vlm", std::string(1300, 'x'));
+    RandomFile f(path, 1202);
+    const long next = static_cast<long>(f.lof() / 1202) + 1;
+    EXPECT_EQ(next, 2);
+    f.put(next, std::string(1202, 'y'));
+    EXPECT_EQ(f.lof(), 2404);
+    EXPECT_EQ(f.get(2), std::string(1202, 'y'));
+}
+
+TEST(TextFile, WritesCodePageWithCrLf) {
+    TempFolder dir;
+    const std::string path = dir / "page.htm";
+    {
+        TextFile f = TextFile::openOutput(path);
+        f.print("página");
+        f.print("line 1\r");  // a text ending in CR gives CR CR LF
+        f.write("no end");
+        f.print("");
+        f.print("€ → ÿ");
+    }
+    EXPECT_EQ(TempFolder::read(path), "p\xE1gina\r\nline 1\r\r\nno end\r\n\x80 ? \xFF\r\n");
+    {
+        TextFile f = TextFile::openOutput(path);  // empties the existing file
+        f.print("x");
+    }
+    EXPECT_EQ(TempFolder::read(path), "x\r\n");
+    {
+        TextFile f = TextFile::openAppend(path);
+        f.print("y");
+        TextFile g = TextFile::openAppend(dir / "new.log");  // created when missing
+        g.print("z");
+    }
+    EXPECT_EQ(TempFolder::read(path), "x\r\ny\r\n");
+    EXPECT_EQ(TempFolder::read(dir / "new.log"), "z\r\n");
+}
+
+TEST(TextFile, LineInputAcceptsEveryLineEnd) {
+    struct Case { std::string bytes; std::vector<std::string> lines; };
+    const std::vector<Case> cases = {
+        {"a\r\nb\rc", {"a", "b", "c"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\n", {"a"}},
+        {"\r\n\r\n", {"", ""}},
+        {"\r\r\n", {"", ""}},
+        {"  x  \t\r\n\xF1", {"  x  \t", "ñ"}},
+        {"", {}},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        TextFile f = TextFile::openInput(dir.write("in.txt", c.bytes));
+        std::vector<std::string> lines;
+        while (!f.eof()) lines.push_back(f.lineInput());
+        EXPECT_EQ(lines, c.lines) << c.bytes;
+        EXPECT_EQ(errorOf([&] { f.lineInput(); }), 62);
+    }
+}
+
+TEST(TextFile, FieldsRoundTrip) {
+    TempFolder dir;
+    const std::string path = dir / "CONSULTASLEN.vlm";
+    {
+        TextFile f = TextFile::openOutput(path);
+        f.writeFields({"V_MA_ARTICULOS", "1200|850,5|"});
+        f.writeFields(std::vector<std::string>{"Año \"2024\"", ""});
+    }
+    EXPECT_EQ(TempFolder::read(path),
+              "\"V_MA_ARTICULOS\",\"1200|850,5|\"\r\n\"A\xF1o \"\"2024\"\"\",\"\"\r\n");
+    TextFile f = TextFile::openInput(path);
+    EXPECT_EQ(f.inputFields(), (std::vector<std::string>{"V_MA_ARTICULOS", "1200|850,5|"}));
+    EXPECT_EQ(f.inputFields(), (std::vector<std::string>{"Año \"2024\"", ""}));
+    f.close();
+    TextFile g = TextFile::openInput(dir.write("plain.txt", " 12 , \"a,b\" ,x\r\n"));
+    EXPECT_EQ(g.inputFields(), (std::vector<std::string>{"12", "a,b", "x"}));
+}
+
+TEST(TextFile, Errors) {
+    TempFolder dir;
+    EXPECT_EQ(errorOf([&] { TextFile::openInput(dir / "missing.txt"); }), 53);
+    EXPECT_EQ(errorOf([&] { TextFile::openInput(dir / "no/such/folder.txt"); }), 76);
+    EXPECT_EQ(errorOf([&] { TextFile::openOutput(dir / "no/such/folder.txt"); }), 76);
+    EXPECT_EQ(errorOf([&] { TextFile::openOutput(dir.path()); }), 75);
+    TextFile out = TextFile::openOutput(dir / "a.txt");
+    EXPECT_EQ(errorOf([&] { out.lineInput(); }), 54);
+    out.close();
+    out.close();  // closing twice does nothing
+    EXPECT_EQ(errorOf([&] { out.print("x"); }), 52);
+    TextFile in = TextFile::openInput(dir / "a.txt");
+    EXPECT_EQ(errorOf([&] { in.print("x"); }), 54);
+    TextFile moved = std::move(in);
+    EXPECT_TRUE(moved.eof());
+}
+
+TEST(Paths, NamesAreFoundWithoutRegardToCase) {
+    TempFolder dir;
+    dir.write("Data/Consultas.VLM", "m");
+    const std::string real = dir / "Data/Consultas.VLM";
+    struct Case { std::string given, expected; };
+    const std::vector<Case> cases = {
+        {dir / "Data/Consultas.VLM", real},
+        {dir / "data/consultas.vlm", real},
+        {dir.path() + "\\DATA\\CONSULTAS.vlm", real},
+        {dir / "DATA//consultas.VLM", real},
+        {dir / "data/CONSULTASLEN.AUX", dir / "Data/CONSULTASLEN.AUX"},  // missing: kept as given
+        {dir / "nothere/x.txt", dir / "nothere/x.txt"},
+        {dir / "data/", dir / "Data/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(resolvePath(c.given), c.expected) << c.given;
+
+    dir.write("Data/consultas.vlm", "exact");  // an exact match wins over another case
+    EXPECT_EQ(resolvePath(dir / "Data/consultas.vlm"), dir / "Data/consultas.vlm");
+    EXPECT_EQ(resolvePath(dir / "Data/CONSULTAS.VLM"), real);  // the first in name order
+}
+
+TEST(Paths, ExistenceDeleteRenameLength) {
+    TempFolder dir;
+    dir.write("VLERR.LOG", "12345");
+    EXPECT_TRUE(fileExists(dir / "vlerr.log"));
+    EXPECT_TRUE(canOpenForInput(dir / "VLERR.log"));
+    EXPECT_FALSE(fileExists(dir.path()));  // a folder is no file
+    EXPECT_FALSE(canOpenForInput(dir.path()));
+    EXPECT_FALSE(fileExists(dir / "other.log"));
+    EXPECT_EQ(fileLength(dir / "Vlerr.Log"), 5);
+    EXPECT_EQ(errorOf([&] { fileLength(dir / "other.log"); }), 53);
+
+    renameFile(dir / "vlerr.log", dir / "CONSULTASLEN.vlm");
+    EXPECT_FALSE(fileExists(dir / "VLERR.LOG"));
+    EXPECT_EQ(TempFolder::read(dir / "CONSULTASLEN.vlm"), "12345");
+    dir.write("b.txt", "b");
+    EXPECT_EQ(errorOf([&] { renameFile(dir / "b.txt", dir / "consultaslen.VLM"); }), 58);
+    EXPECT_EQ(errorOf([&] { renameFile(dir / "none.txt", dir / "c.txt"); }), 53);
+    EXPECT_EQ(errorOf([&] { renameFile(dir / "b.txt", dir / "no/c.txt"); }), 76);
+
+    killFile(dir / "B.TXT");
+    EXPECT_FALSE(fileExists(dir / "b.txt"));
+    EXPECT_EQ(errorOf([&] { killFile(dir / "b.txt"); }), 53);
+    EXPECT_EQ(errorOf([&] { killFile(dir / "no/b.txt"); }), 76);
+    EXPECT_EQ(errorOf([&] { killFile(dir.path()); }), 53);
+}
+
+TEST(Paths, UnreadableFileCannotBeOpenedForInput) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    TempFolder dir;
+    const std::string p = dir.write("secret.txt", "x");
+    std::filesystem::permissions(p, std::filesystem::perms::none);
+    EXPECT_TRUE(fileExists(p));
+    EXPECT_FALSE(canOpenForInput(p));
+    EXPECT_EQ(errorOf([&] { TextFile::openInput(p); }), 75);
+}
+
+TEST(Paths, DataFolderFilesIgnoreCase) {
+    TempFolder dir;
+    const std::string saved = environVar("RIVE_DATA_DIR");
+    ::setenv("RIVE_DATA_DIR", dir.path().c_str(), 1);
+    dir.write("consultas.vlm", "x");
+    EXPECT_EQ(dataFile("CONSULTAS.VLM"), dir / "consultas.vlm");
+    EXPECT_EQ(dataFile("VLERR.LOG"), dir / "VLERR.LOG");
+    if (saved.empty()) ::unsetenv("RIVE_DATA_DIR");
+    else ::setenv("RIVE_DATA_DIR", saved.c_str(), 1);
+}

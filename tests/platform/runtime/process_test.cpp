@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime/files.h"
+#include "platform/runtime/process.h"
+#include "temp_folder.h"
+
+using namespace vbrt;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_) ::setenv(name_, old_.c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Waits for a file another process writes (the process runs on its own).
+bool waitForFile(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+        if (std::filesystem::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Process, SplitsCommandsWithoutAShell) {
+    struct Case { std::string command; std::vector<std::string> parts; };
+    const std::vector<Case> cases = {
+        {"prog", {"prog"}},
+        {"  prog  a   b ", {"prog", "a", "b"}},
+        {"\"C:\\Program Files\\x.exe\" ; @server=S;", {"C:\\Program Files\\x.exe", ";", "@server=S;"}},
+        {"prog \"two words\" \"\"", {"prog", "two words", ""}},
+        {"prog a;rm -rf x", {"prog", "a;rm", "-rf", "x"}},  // ";" is no command separator
+        {"prog $(whoami) `id` | x", {"prog", "$(whoami)", "`id`", "|", "x"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitCommand(c.command), c.parts) << c.command;
+}
+
+TEST(Process, ShellOfAMissingProgramRaises53) {
+    EXPECT_EQ(errorOf([] { shell("no-such-program-of-the-suite.exe ; @server=x;"); }), 53);
+    EXPECT_EQ(errorOf([] { shell("/no/such/folder/prog"); }), 53);
+    EXPECT_EQ(errorOf([] { shell(""); }), 53);
+    TempFolder dir;
+    EXPECT_EQ(errorOf([&] { shell(dir.path()); }), 53);  // a folder is no program
+}
+
+TEST(Process, ShellStartsTheProgramWithItsArguments) {
+    TempFolder dir;
+    const std::string target = dir / "made by touch";
+    const int32_t pid = shell("touch \"" + target + "\"");
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(waitForFile(target));
+    // Shell metacharacters reach the program as plain text.
+    const std::string odd = dir / "a;b$(x)";
+    EXPECT_GT(shell("touch \"" + odd + "\""), 0);
+    EXPECT_TRUE(waitForFile(odd));
+    // A trailing ".exe" and the case of the name do not matter.
+    const std::string other = dir / "second";
+    EXPECT_GT(shell("TOUCH.EXE \"" + other + "\""), 0);
+    EXPECT_TRUE(waitForFile(other));
+}
+
+TEST(Process, ShellOfAFileThatCannotRunGivesZero) {
+    TempFolder dir;
+    const std::string p = dir.write("notes.txt", "not a program");
+    ::chmod(p.c_str(), 0644);
+    EXPECT_EQ(shell(p), 0);
+}
+
+TEST(Process, ProgramsNamedWithoutFolderAreFoundInTheProgramFolder) {
+    TempFolder dir;
+    const std::string script = dir.write("Mark", "#!/bin/sh\n: > \"$1\"\n");
+    ::chmod(script.c_str(), 0755);
+    setAppPath(dir.path());
+    const std::string out = dir / "marked";
+    EXPECT_GT(shell("mark.exe " + out), 0);
+    EXPECT_TRUE(waitForFile(out));
+    setAppPath("");
+}
+
+TEST(Process, CommandLine) {
+    setCommandLine("@server=SRV;@dbname=DB;");
+    EXPECT_EQ(commandLine(), "@server=SRV;@dbname=DB;");
+    const char* argv[] = {"/usr/bin/rive-ro-zudov", "@server=SRV;", "@UsuarioLogeado", "=", "ana;"};
+    setCommandLine(5, argv);
+    EXPECT_EQ(commandLine(), "@server=SRV; @UsuarioLogeado = ana;");
+    setCommandLine(1, argv);
+    EXPECT_EQ(commandLine(), "");
+}
+
+TEST(Process, NamesAndFolders) {
+    EXPECT_EQ(appExeName(), "platform_runtime_tests");
+    setAppExeName("KR552TS");
+    EXPECT_EQ(appExeName(), "KR552TS");
+    setAppExeName("");
+    EXPECT_EQ(appTitle(), "Rive ro Zudov");
+    EXPECT_EQ(appProductName(), "Rive ro Zudov");
+    {
+        TempFolder dir;
+        ScopedEnv env("RIVE_APP_DIR", dir.path() + "/");
+        EXPECT_EQ(appPath(), dir.path());
+        dir.write("Reports/V_MV_Viaje.rpt", "t");
+        EXPECT_EQ(appFile("reports\\v_mv_viaje.RPT"), dir / "Reports/V_MV_Viaje.rpt");
+        setAppPath("/opt/rive/");
+        EXPECT_EQ(appPath(), "/opt/rive");
+        setAppPath("");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(appPath()));
+    {
+        ScopedEnv env("TMPDIR", "/var/tmp/");
+        EXPECT_EQ(tempDir(), "/var/tmp");
+    }
+    {
+        ScopedEnv env("TMPDIR", "");
+        EXPECT_FALSE(tempDir().empty());
+    }
+}
+
+TEST(Process, OpenDocumentGoesToTheOpener) {
+    TempFolder dir;
+    dir.write("Run 12.pdf", "%PDF");
+    std::vector<std::string> opened;
+    setDocumentOpener([&](const std::string& p) {
+        opened.push_back(p);
+        return true;
+    });
+    EXPECT_TRUE(openDocument("\"" + dir.path() + "/run 12.PDF\""));
+    EXPECT_FALSE(openDocument(""));
+    setDocumentOpener(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{dir / "Run 12.pdf"});
+}
+
+TEST(Process, DoEventsRunsTheInstalledPump) {
+    doEvents();  // nothing installed: nothing happens
+    int pumped = 0;
+    setDoEventsHook([&] { ++pumped; });
+    doEvents();
+    doEvents();
+    setDoEventsHook(nullptr);
+    doEvents();
+    EXPECT_EQ(pumped, 2);
+}
+
+TEST(ProcessDeathTest, EndProgramEndsAtOnceKeepingWrittenFiles) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child writes where the parent looks
+    TempFolder dir;
+    const std::string log = dir / "VLERR.LOG";
+    EXPECT_EXIT(
+        {
+            TextFile f = TextFile::openAppend(log);
+            f.print("last words");
+            endProgram(3);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(TempFolder::read(log), "last words\r\n");
+}

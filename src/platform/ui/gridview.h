@@ -1,0 +1,70 @@
+#pragma once
+// The Qt side of MSFlexGrid: a table view over the grid's model.  Internal to
+// the desktop layer; the grid creates it when it is first shown.
+//
+// Fixed rows become the view's column header (their texts one per line);
+// fixed columns stay ordinary cells painted in the fixed colour that the
+// operator cannot make current.
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/ui/grid.h"
+
+namespace ui {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(MSFlexGrid* grid, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void detach() { grid_ = nullptr; }
+    void cellChanged(int row, int col);
+    void resetAll();
+
+private:
+    MSFlexGrid* grid_;
+};
+
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(MSFlexGrid* grid);
+
+    // Called by the model object.
+    void detach();
+    void cellChanged(int row, int col) { model_->cellChanged(row, col); }
+    void refill();
+    void relayout();
+    void syncCurrent();
+    bool canTakeFocus() const;
+    void takeFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    int toPixelsX(int twips) const;
+    int toPixelsY(int twips) const;
+    void moveBy(int dRow, int dCol, int key);
+
+    MSFlexGrid* grid_;
+    GridModel* model_;
+    bool syncing_ = false;
+};
+
+struct MSFlexGrid::ViewHolder {
+    QPointer<GridView> view;
+};
+
+}  // namespace ui

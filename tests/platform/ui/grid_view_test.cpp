@@ -1,0 +1,134 @@
+// The shown grid: the view mirrors the model, and the operator's clicks and
+// keys raise the same events as code does.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/grid.h"
+
+using ui::MSFlexGrid;
+
+namespace {
+
+struct ShownGrid : ::testing::Test {
+    MSFlexGrid grid;
+    QTableView* view = nullptr;
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        grid.setFixedCols(0);
+        grid.setCols(4);
+        grid.setRows(6);
+        grid.setColWidth(0, 1200);
+        grid.setColWidth(1, 0);  // a working column
+        grid.setColWidth(2, 2400);
+        grid.setColWidth(3, 1200);
+        grid.setColAlignment(2, 1);
+        const char* headers[] = {"Código", "Aux", "Descripción", "Cant."};
+        for (int c = 0; c < 4; ++c) grid.setTextMatrix(0, c, headers[c]);
+        for (int r = 1; r < 6; ++r) {
+            grid.setTextMatrix(r, 0, "A" + std::to_string(r));
+            grid.setTextMatrix(r, 2, "Artículo número " + std::to_string(r));
+            grid.setTextMatrix(r, 3, std::to_string(r * 10) + ",5");
+        }
+        grid.setWidth(5400);
+        grid.setHeight(1800);
+        view = qobject_cast<QTableView*>(grid.widget());
+        ASSERT_NE(view, nullptr);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        grid.EnterCell = [&] { log.push_back("enter " + std::to_string(grid.Row()) + "," + std::to_string(grid.Col())); };
+        grid.LeaveCell = [&] { log.push_back("leave"); };
+        grid.Click = [&] { log.push_back("click"); };
+    }
+
+    QRect cellRect(int row, int col) {
+        return view->visualRect(view->model()->index(row - grid.FixedRows(), col));
+    }
+};
+
+}  // namespace
+
+TEST_F(ShownGrid, ViewShowsCellsHeadersAndHidesWidthZeroColumns) {
+    QAbstractItemModel* m = view->model();
+    EXPECT_EQ(m->rowCount(), 5) << "the fixed row is the header";
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QString("Descripción"));
+    EXPECT_EQ(m->index(0, 2).data().toString(), QString("Artículo número 1"));
+    EXPECT_TRUE(view->isColumnHidden(1));
+    EXPECT_FALSE(view->isColumnHidden(2));
+    EXPECT_EQ(view->columnWidth(2), 2 * view->columnWidth(0));
+    // Code changes show at once.
+    grid.setTextMatrix(3, 3, "99");
+    EXPECT_EQ(m->index(2, 3).data().toString(), QString("99"));
+    grid.setRow(3);
+    grid.setCol(3);
+    grid.setCellBackColor(0x0000FF);  // red in 0x00BBGGRR
+    EXPECT_EQ(m->index(2, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+    EXPECT_EQ(view->currentIndex(), m->index(2, 3));
+}
+
+TEST_F(ShownGrid, ClickingACellRaisesOneLeaveEnterPairThenClick) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellRect(4, 2).center());
+    const std::vector<std::string> expected = {"leave", "enter 4,2", "click"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(grid.Row(), 4);
+    EXPECT_EQ(grid.Col(), 2);
+}
+
+TEST_F(ShownGrid, KeysReachTheHandlersAndArrowsMoveTheCurrentCell) {
+    grid.setRow(1);
+    grid.setCol(0);
+    log.clear();
+    std::vector<int> codes;
+    std::vector<int> chars;
+    grid.KeyDown = [&](int& code, int) {
+        codes.push_back(code);
+        if (code == 46) code = 0;  // a handler that swallows Delete
+    };
+    grid.KeyPress = [&](int& ascii) { chars.push_back(ascii); };
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Right);  // skips the hidden column
+    QTest::keyClick(view, Qt::Key_5);
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(codes, (std::vector<int>{40, 39, 53, 46}));
+    EXPECT_EQ(chars, (std::vector<int>{'5'}));
+    const std::vector<std::string> expected = {"leave", "enter 2,0", "leave", "enter 2,2"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(ShownGrid, FocusRaisesGotFocusAndSetFocusWorksOnceShown) {
+    int got = 0;
+    grid.GotFocus = [&] { ++got; };
+    view->activateWindow();
+    grid.SetFocus();
+    QTest::qWait(10);
+    EXPECT_TRUE(view->hasFocus() || got > 0);
+}
+
+TEST_F(ShownGrid, RendersLegibly) {
+    grid.setRow(2);
+    grid.setCol(2);
+    grid.setCellFontBold(true);
+    grid.setRow(3);
+    grid.setCol(3);
+    grid.setCellBackColor(65535);
+    grid.setRow(1);
+    const QImage image = view->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    const QString out = QDir::temp().filePath("rive-grid.png");
+    EXPECT_TRUE(image.save(out));
+    // The painted cell is yellow on screen.
+    const QPoint p = cellRect(3, 3).topLeft() + QPoint(2, 2) + view->viewport()->pos();
+    EXPECT_EQ(image.pixelColor(p), QColor(255, 255, 0));
+}

@@ -6,8 +6,26 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <set>
 
 namespace Zentrax2 {
+namespace {
+
+// Notices still alive when the application ends (the shared one lives until
+// the program's very end) lose their window while the application can still
+// delete it.
+std::set<QFrame*>& liveWindows() {
+    static std::set<QFrame*> windows;
+    return windows;
+}
+
+void deleteLiveWindows() {
+    auto windows = std::move(liveWindows());
+    liveWindows().clear();
+    for (QFrame* w : windows) delete w;
+}
+
+}  // namespace
 
 struct ClsCartel::Impl {
     QPointer<QFrame> window;
@@ -19,6 +37,9 @@ struct ClsCartel::Impl {
     void ensureWindow() {
         if (window) return;
         window = new QFrame(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        static const bool registered = (qAddPostRoutine(deleteLiveWindows), true);
+        (void)registered;
+        liveWindows().insert(window);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->setFrameShape(QFrame::Box);
         window->setLineWidth(2);
@@ -59,7 +80,10 @@ struct ClsCartel::Impl {
 ClsCartel::ClsCartel() : d_(std::make_unique<Impl>()) {}
 
 ClsCartel::~ClsCartel() {
-    if (d_->window) delete d_->window.data();
+    if (QFrame* w = d_->window.data()) {
+        liveWindows().erase(w);
+        delete w;
+    }
 }
 
 void ClsCartel::Muestra(std::string_view mensaje, int /*modo*/) {

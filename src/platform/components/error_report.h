@@ -1,0 +1,29 @@
+#pragma once
+// The pieces of the error report the library shows and logs: the box text, its
+// title, the answer's word and the log line. Shared by every report of the
+// program so that all of them read and log alike.
+#include <optional>
+#include <string>
+
+#include "platform/runtime/dates.h"
+#include "platform/runtime/errors.h"
+
+namespace Zentrax2 {
+
+// "Ha ocurrido el Siguiente Error (" + number + ") " + trimmed description.
+std::string textoError(const vbrt::Error& error);
+// "" without a routine, else " - " + routine.
+std::string parteRutina(const std::optional<std::string>& rutina);
+// The error's source + routine part + " Aviso al operador!!! ".
+std::string tituloError(const vbrt::Error& error, const std::optional<std::string>& rutina);
+// The answer as the log writes it: "Reintentar", "Ignorar", "Abortar",
+// "Cancelar", "Sí", "No", or "" for any other.
+std::string palabraRespuesta(int respuesta);
+// "mm-dd-yyyy hh:mm:ss Rutina: <routine part trimmed> Mensaje <text trimmed> Respondió : <word>".
+std::string lineaLogError(vbrt::DateTime cuando, const std::optional<std::string>& rutina,
+                          const std::string& texto, int respuesta);
+// Appends one line (CR LF, Western code page) to a log file, creating it;
+// false when the file cannot be written (callers lose the line, nothing more).
+bool agregaLineaLog(const std::string& archivo, const std::string& linea);
+
+}  // namespace Zentrax2

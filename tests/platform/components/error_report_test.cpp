@@ -1,0 +1,48 @@
+// The error report's texts and log line.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/components/error_report.h"
+
+namespace {
+
+using namespace Zentrax2;
+
+TEST(ErrorReport, BoxTextAndTitle) {
+    vbrt::Error e(3704, "  Operación no permitida  ", "DB_Dll");
+    EXPECT_EQ(textoError(e), "Ha ocurrido el Siguiente Error (3704) Operación no permitida");
+    EXPECT_EQ(tituloError(e, std::nullopt), "DB_Dll Aviso al operador!!! ");
+    EXPECT_EQ(tituloError(e, "Generar"), "DB_Dll - Generar Aviso al operador!!! ");
+    vbrt::Error negative(-2147467259, "x");
+    EXPECT_EQ(textoError(negative), "Ha ocurrido el Siguiente Error (-2147467259) x");
+}
+
+TEST(ErrorReport, AnswerWords) {
+    const std::pair<int, const char*> cases[] = {{4, "Reintentar"}, {5, "Ignorar"}, {3, "Abortar"},
+                                                 {2, "Cancelar"},   {6, "Sí"},      {7, "No"},
+                                                 {1, ""},           {0, ""}};
+    for (auto [answer, word] : cases) EXPECT_EQ(palabraRespuesta(answer), word) << answer;
+}
+
+TEST(ErrorReport, LogLine) {
+    const auto when = vbrt::makeDate(2013, 3, 5, 9, 7, 2);
+    EXPECT_EQ(lineaLogError(when, std::nullopt, " texto ", 1),
+              "03-05-2013 09:07:02 Rutina:  Mensaje texto Respondió : ");
+    EXPECT_EQ(lineaLogError(when, "GActualizarDatoScript", "t", 4),
+              "03-05-2013 09:07:02 Rutina: - GActualizarDatoScript Mensaje t Respondió : Reintentar");
+}
+
+TEST(ErrorReport, AppendsInTheWesternCodePage) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("VLERR.LOG").toStdString();
+    ASSERT_TRUE(agregaLineaLog(path, "uno Sí"));
+    ASSERT_TRUE(agregaLineaLog(path, "dos"));
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("uno S\xED\r\ndos\r\n"));
+    EXPECT_FALSE(agregaLineaLog(dir.filePath("no/such/folder/x.log").toStdString(), "x"));
+}
+
+}  // namespace

@@ -1,31 +1,16 @@
 #include "platform/components/archivo_ini.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringConverter>
 #include <QStringDecoder>
 
-#include "platform/runtime/process.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
 
 namespace Zentrax2 {
 namespace {
 
 QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The file called `name` in `folder`, its name compared without regard to case.
-QString findInFolder(const QString& folder, const QString& name) {
-    if (folder.isEmpty()) return {};
-    QDir dir(folder);
-    if (!dir.exists()) return {};
-    if (dir.exists(name) && QFileInfo(dir.filePath(name)).isFile()) return dir.filePath(name);
-    const auto entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
-    return {};
-}
 
 QString decode(const QByteArray& bytes) {
     QByteArray b = bytes;
@@ -46,20 +31,15 @@ QString unquote(QString v) {
 }  // namespace
 
 std::string ClsArchivoIni::UbicaArchivo(std::string_view archivo) const {
-    QString name = q(archivo).trimmed();
-    name.replace(u'\\', u'/');
-    if (name.isEmpty()) return {};
-    if (!name.contains(u'/')) {
-        for (const QString& folder :
-             {q(vbrt::dataDir()), QCoreApplication::applicationDirPath()}) {
-            QString found = findInFolder(folder, name);
-            if (!found.isEmpty()) return found.toStdString();
-        }
+    const std::string name = vbrt::trim(archivo);
+    if (name.empty()) return {};
+    if (name.find_first_of("/\\") == std::string::npos) {
+        for (const std::string& path : {vbrt::dataFile(name), vbrt::appFile(name)})
+            if (vbrt::fileExists(path)) return path;
         return {};
     }
-    QFileInfo fi(name);
-    QString found = findInFolder(fi.path(), fi.fileName());
-    return found.toStdString();
+    const std::string path = vbrt::resolvePath(name);
+    return vbrt::fileExists(path) ? path : std::string();
 }
 
 std::string ClsArchivoIni::LeeValor(std::string_view archivo, std::string_view seccion,

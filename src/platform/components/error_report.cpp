@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/runtime/files.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 
@@ -40,7 +41,7 @@ std::string lineaLogError(vbrt::DateTime cuando, const std::optional<std::string
 }
 
 bool agregaLineaLog(const std::string& archivo, const std::string& linea) {
-    std::ofstream out(archivo, std::ios::binary | std::ios::app);
+    std::ofstream out(vbrt::resolvePath(archivo), std::ios::binary | std::ios::app);
     if (!out) return false;
     out << vbrt::toAnsi(linea) << "\r\n";
     out.flush();

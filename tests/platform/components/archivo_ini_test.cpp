@@ -2,7 +2,6 @@
 // regard to case, defaults, quotes, and files in the 8-bit code page.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "platform/components/archivo_ini.h"
+#include "platform/runtime/process.h"
 
 namespace {
 
@@ -95,17 +95,19 @@ TEST_F(IniTest, WesternCodePageAndUtf8) {
 }
 
 TEST_F(IniTest, DataFolderComesBeforeTheProgramFolder) {
-    const QString progIni = QCoreApplication::applicationDirPath() + "/zz_u3_lookup_test.ini";
-    QFile prog(progIni);
+    QTemporaryDir program;
+    vbrt::setAppPath(program.path().toStdString());
+    QFile prog(program.filePath("Suite.ini"));
     ASSERT_TRUE(prog.open(QIODevice::WriteOnly));
     prog.write("[S]\nK=program\nOnly=here\n");
     prog.close();
-    write("ZZ_U3_LOOKUP_TEST.INI", "[S]\nK=data\n");
+    write("SUITE.INI", "[S]\nK=data\n");
     ClsArchivoIni ini;
-    EXPECT_EQ(ini.LeeValor("zz_u3_lookup_test.ini", "S", "K"), "data");
-    QFile::remove(dir_.filePath("ZZ_U3_LOOKUP_TEST.INI"));
-    EXPECT_EQ(ini.LeeValor("zz_u3_lookup_test.ini", "S", "Only"), "here");
-    QFile::remove(progIni);
+    EXPECT_EQ(ini.LeeValor("suite.ini", "S", "K"), "data");
+    QFile::remove(dir_.filePath("SUITE.INI"));
+    EXPECT_EQ(ini.LeeValor("suite.ini", "S", "Only"), "here");
+    EXPECT_EQ(ini.LeeValor("suite.ini", "S", "K"), "program");
+    vbrt::setAppPath("");
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+#include "platform/db/schema_loader.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+
+#ifndef RIVE_SCHEMA_DIR
+#define RIVE_SCHEMA_DIR "schema"
+#endif
+
+namespace ado {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kFileAlreadyExists = 58;
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool isGoLine(std::string_view line) {
+    const std::string_view t = trimmed(line);
+    return t.size() == 2 && std::toupper(static_cast<unsigned char>(t[0])) == 'G' &&
+           std::toupper(static_cast<unsigned char>(t[1])) == 'O';
+}
+
+// Nothing but blanks and whole-line -- comments.
+bool isEmptyBatch(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = trimmed(text.substr(pos, end - pos));
+        if (!line.empty() && !line.starts_with("--")) return false;
+        pos = end + 1;
+    }
+    return true;
+}
+
+// A database name becomes a file name in the data folder: it may not be
+// empty, name a folder or climb out of the data folder.
+void checkDatabaseName(std::string_view name) {
+    const bool bad = trimmed(name).empty() || name == "." || name == ".." ||
+                     name.find_first_of("/\\:") != std::string_view::npos ||
+                     name.find('\0') != std::string_view::npos;
+    if (bad) vbrt::raise(vbrt::err::InvalidCall, "Nombre de base de datos no válido: \"" + std::string(name) + "\"");
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) vbrt::raise(vbrt::err::FileNotFound, "No se puede leer el archivo " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+fs::path embeddedDatabasePath(std::string_view name) {
+    checkDatabaseName(name);
+    return fs::path(vbrt::dataDir()) / (std::string(name) + ".sqlite");
+}
+
+bool embeddedDatabaseExists(std::string_view name) {
+    std::error_code ec;
+    return fs::exists(embeddedDatabasePath(name), ec);
+}
+
+void removeEmbeddedDatabase(std::string_view name) {
+    const fs::path file = embeddedDatabasePath(name);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::error_code ec;
+        fs::remove(fs::path(file.string() + suffix), ec);
+        if (ec) vbrt::raise(vbrt::err::PathFileAccess, "No se puede borrar " + file.string() + suffix + ": " + ec.message());
+    }
+}
+
+void createEmbeddedDatabase(std::string_view name, bool replace) {
+    const fs::path file = embeddedDatabasePath(name);
+    if (replace) {
+        removeEmbeddedDatabase(name);
+    } else if (std::error_code ec; fs::exists(file, ec)) {
+        vbrt::raise(kFileAlreadyExists, "La base de datos ya existe: " + file.string());
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    // Writing the journal mode gives the file its header, so it is a database
+    // from now on and not an empty file.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    const std::string message = db ? sqlite3_errmsg(db) : "sin memoria";
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        vbrt::raise(vbrt::err::PathFileAccess, "No se puede crear la base de datos " + file.string() + ": " + message);
+    }
+}
+
+std::string embeddedConnectionText(std::string_view name) {
+    checkDatabaseName(name);
+    return "PROVIDER=SQLOLEDB;Server=(embedded);Database =" + std::string(name) + ";UId=sa;Pwd=;";
+}
+
+fs::path schemaFolder() {
+    const std::string fromEnv = vbrt::environVar("RIVE_SCHEMA_DIR");
+    return fromEnv.empty() ? fs::path(RIVE_SCHEMA_DIR) : fs::path(fromEnv);
+}
+
+std::vector<ScriptBatch> splitScript(std::string_view script) {
+    std::vector<ScriptBatch> batches;
+    ScriptBatch current;
+    int lineNo = 1;
+    std::size_t pos = 0;
+    const auto flush = [&](int nextLine) {
+        if (!isEmptyBatch(current.text)) batches.push_back(std::move(current));
+        current = ScriptBatch{{}, nextLine};
+    };
+    while (pos < script.size()) {
+        std::size_t end = script.find('\n', pos);
+        const bool last = end == std::string_view::npos;
+        if (last) end = script.size();
+        const std::string_view line = script.substr(pos, end - pos);
+        if (isGoLine(line)) {
+            flush(lineNo + 1);
+        } else {
+            current.text.append(line);
+            if (!last) current.text.push_back('\n');
+        }
+        pos = end + 1;
+        ++lineNo;
+    }
+    flush(lineNo);
+    return batches;
+}
+
+std::vector<fs::path> scriptFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".sql") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void runScript(std::string_view text, const std::string& scriptName, const BatchRunner& run) {
+    for (const ScriptBatch& batch : splitScript(text)) {
+        try {
+            run(batch.text);
+        } catch (const vbrt::Error& e) {
+            throw vbrt::Error(e.number, scriptName + ", línea " + std::to_string(batch.line) + ": " + e.description,
+                              e.source);
+        }
+    }
+}
+
+void runScripts(const fs::path& folder, const BatchRunner& run, const ScriptFilter& filter) {
+    for (const fs::path& file : scriptFiles(folder)) {
+        std::string text = readFile(file);
+        if (filter) text = filter(std::move(text));
+        runScript(text, file.filename().string(), run);
+    }
+}
+
+}  // namespace ado

@@ -127,7 +127,7 @@ bool fileExists(std::string_view path) { return isRegularFile(resolvePath(path))
 bool canOpenForInput(std::string_view path) {
     const std::string p = resolvePath(path);
     if (!isRegularFile(p)) return false;
-    std::FILE* f = std::fopen(p.c_str(), "rb");
+    std::FILE* f = std::fopen(p.c_str(), "rbe");
     if (!f) return false;
     std::fclose(f);
     return true;
@@ -163,19 +163,19 @@ int64_t fileLength(std::string_view path) {
 
 TextFile TextFile::openOutput(std::string_view path) {
     std::string p = resolvePath(path);
-    std::FILE* f = openResolved(p, "wb");
+    std::FILE* f = openResolved(p, "wbe");
     return TextFile(f, Mode::Output, std::move(p));
 }
 
 TextFile TextFile::openAppend(std::string_view path) {
     std::string p = resolvePath(path);
-    std::FILE* f = openResolved(p, "ab");
+    std::FILE* f = openResolved(p, "abe");
     return TextFile(f, Mode::Append, std::move(p));
 }
 
 TextFile TextFile::openInput(std::string_view path) {
     std::string p = resolvePath(path);
-    std::FILE* f = openResolved(p, "rb");
+    std::FILE* f = openResolved(p, "rbe");
     return TextFile(f, Mode::Input, std::move(p));
 }
 
@@ -289,8 +289,8 @@ RandomFile::RandomFile(std::string_view path, std::size_t recordLength) : length
     if (recordLength == 0) raise(err::BadRecordLength, "Longitud de registro incorrecta");
     const std::string p = resolvePath(path);
     if (isFolder(p)) raise(err::PathFileAccess, {}, p);
-    file_ = std::fopen(p.c_str(), "r+b");
-    if (!file_ && errno == ENOENT) file_ = std::fopen(p.c_str(), "w+b");
+    file_ = std::fopen(p.c_str(), "r+be");
+    if (!file_ && errno == ENOENT) file_ = std::fopen(p.c_str(), "w+be");
     if (!file_) raiseOpenError(errno, p);
 }
 

@@ -3,20 +3,9 @@
 #include <string>
 
 #include "platform/runtime/arrays.h"
+#include "helpers.h"
 
 using vbrt::VbArray;
-
-namespace {
-template <class F>
-int errorOf(F f) {
-    try {
-        f();
-    } catch (const vbrt::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
-}  // namespace
 
 TEST(VbArray, NeverDimensionedOrErasedHasNoBounds) {
     VbArray<std::string> a;

@@ -10,20 +10,11 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
-#include "temp_folder.h"
+#include "helpers.h"
 
 using namespace vbrt;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 // The lookup masks record: 1,202 bytes shared with other programs.
 FixedRecord maskRecord() {

@@ -13,20 +13,11 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/process.h"
-#include "temp_folder.h"
+#include "helpers.h"
 
 using namespace vbrt;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 // Sets an environment variable for one scope.
 class ScopedEnv {
@@ -113,6 +104,20 @@ TEST(Process, ProgramsNamedWithoutFolderAreFoundInTheProgramFolder) {
     EXPECT_GT(shell("mark.exe " + out), 0);
     EXPECT_TRUE(waitForFile(out));
     setAppPath("");
+}
+
+TEST(Process, StartedProgramsHoldNoneOfOurFiles) {
+    TempFolder dir;
+    const std::string script = dir.write("list-files", "#!/bin/sh\nls -l /proc/self/fd/ > \"$1.tmp\"; mv \"$1.tmp\" \"$1\"\n");
+    ::chmod(script.c_str(), 0755);
+    TextFile log = TextFile::openAppend(dir / "open.log");
+    RandomFile masks(dir / "open.vlm", 1202);
+    const std::string out = dir / "fds.txt";
+    ASSERT_GT(shell(script + " " + out), 0);
+    ASSERT_TRUE(waitForFile(out));
+    const std::string listing = TempFolder::read(out);
+    EXPECT_EQ(listing.find("open.log"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("open.vlm"), std::string::npos) << listing;
 }
 
 TEST(Process, CommandLine) {

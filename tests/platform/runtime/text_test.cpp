@@ -6,19 +6,11 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
+#include "helpers.h"
 
 using namespace vbrt;
 
 namespace {
-
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 const std::string kYUml = "\xC3\xBF";       // ÿ
 const std::string kYUmlUpper = "\xC5\xB8";  // Ÿ

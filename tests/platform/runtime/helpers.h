@@ -1,10 +1,24 @@
 #pragma once
-// A fresh folder under the temporary folder for one test, removed afterwards.
+// Small helpers of the runtime's tests.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/runtime/errors.h"
+
+// The number of the runtime error `f` raises; 0 when it raises none.
+template <class F>
+int errorOf(F&& f) {
+    try {
+        f();
+    } catch (const vbrt::Error& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+// A fresh folder under the temporary folder for one test, removed afterwards.
 class TempFolder {
 public:
     TempFolder() {

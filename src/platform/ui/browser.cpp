@@ -1,0 +1,308 @@
+#include "platform/ui/browser.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
+
+namespace ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string ss(const QString& s) { return s.toStdString(); }
+
+int twipsToPx(int twips) { return (twips + 7) / 15; }
+
+bool startsWithNoCase(const QString& s, const char* prefix) { return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); }
+
+bool isWindowsDrivePath(const QString& s) {
+    return s.size() >= 3 && s[0].isLetter() && s[1] == ':' && (s[2] == '\\' || s[2] == '/');
+}
+
+// A local address as a file URL; an empty URL for any other address.
+QUrl localUrlOf(const QString& address) {
+    QString a = address;
+    if (startsWithNoCase(a, "file:")) {
+        a.replace('\\', '/');
+        return QUrl(a, QUrl::TolerantMode);
+    }
+    if (a.startsWith('/') || a.startsWith('\\') || isWindowsDrivePath(a)) {
+        a.replace('\\', '/');
+        QUrl u;
+        u.setScheme("file");
+        u.setPath(a, QUrl::TolerantMode);
+        return u;
+    }
+    return {};
+}
+
+// The decoded local path of a file URL, with its query and fragment as written.
+QString decodedLocalText(const QUrl& u) {
+    QString text = u.path(QUrl::FullyDecoded);
+    if (u.hasQuery()) text += '?' + u.query(QUrl::FullyDecoded);
+    if (u.hasFragment()) text += '#' + u.fragment(QUrl::FullyDecoded);
+    return text;
+}
+
+// The file a local URL names, looked up without regard to case.
+std::string filePathOf(const QUrl& u) { return vbrt::resolvePath(ss(u.path(QUrl::FullyDecoded))); }
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+QString fromAnsiFile(const std::string& bytes) { return qs(vbrt::fromAnsi(bytes)); }
+
+// ---- mending the old pages ----
+
+// Colour attributes written without "#" (BGCOLOR=E0EFE0).
+QString mendColourAttributes(QString html) {
+    static const QRegularExpression re(R"(\b((?:bg)?color)\s*=\s*(["']?)([0-9A-Fa-f]{6})(?![0-9A-Za-z]))",
+                                       QRegularExpression::CaseInsensitiveOption);
+    html.replace(re, R"(\1=\2#\3)");
+    return html;
+}
+
+// Class names matched without regard to case: both sides go to lower case.
+QString lowerClassAttributes(const QString& html) {
+    static const QRegularExpression re(R"(\bclass\s*=\s*(["']?)([^"'\s>]+))", QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out += html.mid(last, m.capturedStart(2) - last);
+        out += m.captured(2).toLower();
+        last = m.capturedEnd(2);
+    }
+    out += html.mid(last);
+    return out;
+}
+
+QString mendStyleSheet(const QString& css) {
+    // Selectors (outside the declaration blocks) to lower case, comments kept out.
+    QString out;
+    out.reserve(css.size() + 64);
+    int depth = 0;
+    bool comment = false;
+    for (qsizetype i = 0; i < css.size(); ++i) {
+        const QChar c = css[i];
+        if (comment) {
+            if (c == '*' && i + 1 < css.size() && css[i + 1] == '/') {
+                comment = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
+            comment = true;
+            ++i;
+            continue;
+        }
+        if (c == '{') ++depth;
+        if (c == '}' && depth > 0) --depth;
+        out += depth == 0 ? c.toLower() : c;
+    }
+    // Property names to lower case; unitless font sizes are pixels; "bolder" is bold.
+    static const QRegularExpression prop(R"(([{;]\s*)([A-Za-z-]+)(\s*:))");
+    QString mended;
+    qsizetype last = 0;
+    for (auto it = prop.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        mended += out.mid(last, m.capturedStart(2) - last);
+        mended += m.captured(2).toLower();
+        last = m.capturedEnd(2);
+    }
+    mended += out.mid(last);
+    static const QRegularExpression size(R"((font-size\s*:\s*)(\d+(?:\.\d+)?)(?=\s*[;}]))");
+    mended.replace(size, R"(\1\2px)");
+    static const QRegularExpression bolder(R"(\bbolder\b)", QRegularExpression::CaseInsensitiveOption);
+    mended.replace(bolder, "bold");
+    return mended;
+}
+
+// The style sheets a page links, by their addresses as written.
+QStringList linkedStyleSheets(const QString& html) {
+    static const QRegularExpression link(R"(<link\b[^>]*>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href(R"re(\bhref\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>]+)))re",
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList sheets;
+    for (auto it = link.globalMatch(html); it.hasNext();) {
+        const QString tag = it.next().captured(0);
+        if (!tag.contains("stylesheet", Qt::CaseInsensitive)) continue;
+        const auto m = href.match(tag);
+        if (!m.hasMatch()) continue;
+        for (int g = 1; g <= 3; ++g)
+            if (!m.captured(g).isEmpty()) sheets << m.captured(g);
+    }
+    return sheets;
+}
+
+QString noticePage(const QString& title, const QString& detail) {
+    return "<html><body><h3>" + title.toHtmlEscaped() + "</h3><p>" + detail.toHtmlEscaped() + "</p></body></html>";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the view
+
+class BrowserView : public QTextBrowser {
+public:
+    explicit BrowserView(WebBrowser* browser) : browser_(browser) {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setReadOnly(true);
+        connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+            if (browser_) browser_->linkClicked(ss(url.toString(QUrl::FullyEncoded)));
+        });
+    }
+    void detach() { browser_ = nullptr; }
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        // The page's style sheets are applied when it is loaded.
+        if (type == QTextDocument::StyleSheetResource) return QString();
+        if (type == QTextDocument::ImageResource) {
+            const QUrl u = document()->baseUrl().resolved(name);
+            if (u.isLocalFile() || u.scheme().isEmpty()) {
+                QImage image(qs(filePathOf(u)));
+                if (!image.isNull()) return image;
+            }
+            return {};
+        }
+        return {};
+    }
+
+private:
+    WebBrowser* browser_;
+};
+
+struct WebBrowser::ViewHolder {
+    QPointer<BrowserView> view;
+};
+
+// ---------------------------------------------------------------- the browser
+
+WebBrowser::WebBrowser() : view_(std::make_unique<ViewHolder>()) {}
+
+WebBrowser::~WebBrowser() {
+    if (view_->view) {
+        view_->view->detach();
+        delete view_->view.data();
+    }
+}
+
+QWidget* WebBrowser::widget() {
+    if (!view_->view) {
+        view_->view = new BrowserView(this);
+        sync();
+    }
+    return view_->view.data();
+}
+
+void WebBrowser::sync() {
+    BrowserView* v = view_->view.data();
+    if (!v) return;
+    const QSize size(std::max(0, twipsToPx(Width)), std::max(0, twipsToPx(Height)));
+    if (v->parentWidget()) {
+        v->setGeometry(QRect(QPoint(twipsToPx(Left), twipsToPx(Top)), size));
+        v->setVisible(visible_);
+    } else {
+        v->resize(size);
+    }
+}
+
+void WebBrowser::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
+    Left = left;
+    Top = top;
+    if (width >= 0) Width = width;
+    if (height >= 0) Height = height;
+    sync();
+}
+
+void WebBrowser::setVisible(bool v) {
+    visible_ = v;
+    sync();
+}
+
+std::string WebBrowser::handlerAddress(const std::string& url, const std::string& pageUrl) {
+    const QString address = qs(url);
+    QUrl local = localUrlOf(address);
+    if (local.isEmpty() && !pageUrl.empty()) {
+        // A link written relative to its page: resolved against the page's folder.
+        const QUrl page = localUrlOf(qs(pageUrl));
+        const QUrl link(QString(address).replace('\\', '/'), QUrl::TolerantMode);
+        if (!page.isEmpty() && link.isRelative() && !address.isEmpty()) local = page.resolved(link);
+    }
+    if (local.isEmpty() || !local.isLocalFile()) return url;
+    return ss(decodedLocalText(local).replace('/', '\\'));
+}
+
+void WebBrowser::Navigate(const std::string& url) { go(url, {}); }
+
+void WebBrowser::linkClicked(const std::string& href) { go(href, location_); }
+
+void WebBrowser::go(const std::string& url, const std::string& from) {
+    const std::string address = handlerAddress(url, from);
+    bool cancel = false;
+    if (BeforeNavigate2) BeforeNavigate2(address, cancel);
+    if (cancel) return;
+    load(address);
+}
+
+void WebBrowser::Refresh() {
+    if (!location_.empty()) load(location_);
+}
+
+void WebBrowser::load(const std::string& address) {
+    widget();
+    BrowserView* v = view_->view.data();
+    location_ = address;
+    found_ = false;
+    const QUrl local = localUrlOf(qs(address));
+    if (startsWithNoCase(qs(address), "about:blank") || address.empty()) {
+        v->document()->setDefaultStyleSheet({});
+        v->setHtml({});
+        found_ = true;
+    } else if (local.isEmpty()) {
+        v->document()->setDefaultStyleSheet({});
+        v->setHtml(noticePage("No se puede mostrar la página",
+                              "Este visor muestra sólo páginas del equipo: " + qs(address)));
+    } else {
+        const std::string path = filePathOf(local);
+        std::string bytes;
+        if (!readFile(path, bytes)) {
+            v->document()->setDefaultStyleSheet({});
+            v->setHtml(noticePage("No se encuentra la página", qs(decodedLocalText(local).toStdString())));
+        } else {
+            QString html = fromAnsiFile(bytes);
+            const QUrl folder = QUrl::fromLocalFile(qs(path)).adjusted(QUrl::RemoveFilename);
+            QString css;
+            for (const QString& sheet : linkedStyleSheets(html)) {
+                std::string cssBytes;
+                const QUrl sheetUrl = folder.resolved(QUrl(QString(sheet).replace('\\', '/')));
+                if (sheetUrl.isLocalFile() && readFile(filePathOf(sheetUrl), cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
+            }
+            v->document()->setBaseUrl(folder);
+            v->document()->setDefaultStyleSheet(mendStyleSheet(css));
+            v->setHtml(lowerClassAttributes(mendColourAttributes(html)));
+            found_ = true;
+        }
+    }
+    if (DocumentComplete) DocumentComplete(address);
+}
+
+std::string WebBrowser::documentText() const {
+    return view_->view ? ss(view_->view->toPlainText()) : std::string();
+}
+
+}  // namespace ui

@@ -1,0 +1,87 @@
+#pragma once
+// WebBrowser: the embedded page viewer of the voucher viewers.
+//
+// It shows local HTML pages written in Windows-1252 with their style sheet
+// beside them, and hands every navigation to the form first: the address the
+// form asks for with Navigate (the page's own address included) and every
+// link the operator clicks.  The handler gets the address as a text and may
+// cancel; a cancelled navigation leaves the page shown as it was.
+//
+// The address text the handler sees for a local file is its decoded path with
+// "\" as the folder separator (a link is first resolved against the page's
+// folder), so link texts are cut on the characters the page wrote; a query or
+// fragment part follows as written.  Other addresses ("about:blank", web
+// addresses) reach the handler unchanged.  Only local pages are shown; for any
+// other address the browser shows a short notice page of its own, as it does
+// for a page file that is missing.
+//
+// The pages are written for an old engine: colours without "#", unitless font
+// sizes, class names in several letter cases, "bolder".  The browser mends
+// these on the way in so the page reads as its writer meant.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace ui {
+
+class BrowserView;
+
+class WebBrowser {
+public:
+    WebBrowser();
+    ~WebBrowser();
+    WebBrowser(const WebBrowser&) = delete;
+    WebBrowser& operator=(const WebBrowser&) = delete;
+
+    // Raised before every navigation; setting cancel keeps the current page.
+    std::function<void(const std::string& url, bool& cancel)> BeforeNavigate2;
+    // Raised after a page (or the browser's own notice page) is shown.
+    std::function<void(const std::string& url)> DocumentComplete;
+
+    // "file://" followed by a path ("/" or "\" separators), a bare path, or
+    // any other address.  The same path navigated again after its file was
+    // rewritten shows the new content.
+    void Navigate(const std::string& url);
+    void Refresh();
+    // The address of the page shown ("" before the first one).
+    const std::string& LocationURL() const { return location_; }
+    // The shown page as plain text (for checks and for the layer).
+    std::string documentText() const;
+    // Whether the last navigation found its page file.
+    bool pageFound() const { return found_; }
+
+    // Accepted and kept; they change nothing in this viewer.
+    bool FullScreen = false;
+    bool TheaterMode = true;
+
+    std::string Name = "wbExplorer";
+    int32_t Left = 0, Top = 0, Width = 8895, Height = 6750;
+    void Move(int32_t left, int32_t top, int32_t width = -1, int32_t height = -1);
+    bool Visible() const { return visible_; }
+    void setVisible(bool v);
+
+    // The text the before-navigation handler receives for an address, given
+    // the address of the page it was found on ("" for none).
+    static std::string handlerAddress(const std::string& url, const std::string& pageUrl = {});
+
+    // The Qt view (made with the browser; not shown until its form is).
+    QWidget* widget();
+
+private:
+    friend class BrowserView;
+    void go(const std::string& url, const std::string& from);
+    void load(const std::string& url);
+    void linkClicked(const std::string& href);
+    void sync();
+
+    std::string location_;
+    bool found_ = false;
+    bool visible_ = true;
+    struct ViewHolder;
+    std::unique_ptr<ViewHolder> view_;
+};
+
+}  // namespace ui

@@ -1,0 +1,257 @@
+// The embedded browser: every navigation reaches the form's handler first,
+// with the address text the link cutting rules expect; pages written in the
+// 8-bit code page with their style sheet show legibly.
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/text.h"
+#include "platform/ui/browser.h"
+
+using ui::WebBrowser;
+
+namespace {
+
+// A file written the way the page writers write: code page bytes, CR LF.
+void writeAnsi(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto& l : lines) out << vbrt::toAnsi(l) << "\r\n";
+}
+
+const std::vector<std::string> kStyleSheet = {
+    "/* Define colores, fuentes y atributos de estilo  */",
+    "/* Background de página */",
+    "body { background-color: #FFFFFF }",
+    "A:link { COLOR: black; text-decoration: none }",
+    "A {COLOR: black; text-decoration: none }",
+    ".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}",
+    ".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }",
+    ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}",
+    ".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+    ".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
+};
+
+std::string slashToBack(std::string s) {
+    for (char& c : s)
+        if (c == '/') c = '\\';
+    return s;
+}
+
+struct Pages : ::testing::Test {
+    QTemporaryDir dir;
+    std::string folder;  // ends in "/"
+    WebBrowser browser;
+    std::vector<std::string> seen;
+    bool cancelLinks = true;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path().toStdString() + "/";
+        writeAnsi(folder + "Style_PELQ.css", kStyleSheet);
+        writeAnsi(folder + "Detalle.htm",
+                  {"<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\"; CONTENT = \"; Text / html; Charset = iso - 8859 - 1; \" > "
+                   "<TITLE> Detalle</TITLE><LINK REL =\"stylesheet\" TYPE=\"text/css\" HREF=\"Style_PELQ.css\" TITLE=\"Style\"></HEAD><BODY>",
+                   "<TABLE WIDTH=100% class=tabledetalles><TR><TD class=HEADER>Factura Nº 0001-00001234 — Año 2013",
+                   "<TR><TD class=TableCabeceraCaption>Señor: José Muñoz & Cía <b>Dirección:</b> Avda. Pública 12",
+                   "</TABLE><TABLE BGCOLOR=E0EFE0 WIDTH=100%><TR><TD CLASS=tabletitulo>Código<TD CLASS=TableTitulo>Descripción",
+                   "<TR class=TableRow><TD>A-01<TD>Caño de cobre ½\"",
+                   "<TR class=tablerow><TD>A-02<TD>Válvula esférica",
+                   "</TABLE>",
+                   "<A HREF=_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A>[VER FACTURA]</A> ",
+                   "<A HREF=_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A>[VER ASIENTO]</A> ",
+                   "<A HREF=ARTICULO_A-01>[ARTICULO]</A>",
+                   "</body></html>"});
+        browser.BeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+            seen.push_back(url);
+            cancel = cancelLinks && url.find("_TC_") != std::string::npos;
+        };
+    }
+
+    std::string pagePath() const { return folder + "Detalle.htm"; }
+
+    QTextBrowser* view() { return qobject_cast<QTextBrowser*>(browser.widget()); }
+
+    // Clicks the link whose text is given, as the operator would.
+    void clickLink(const QString& text) {
+        QTextBrowser* v = view();
+        QTextCursor c = v->document()->find(text);
+        ASSERT_FALSE(c.isNull()) << text.toStdString();
+        c.setPosition(c.selectionStart() + 2);
+        const QPoint p = v->cursorRect(c).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+    }
+};
+
+}  // namespace
+
+TEST(BrowserAddress, TextSeenByTheHandlerIsTheDecodedPathWithBackslashes) {
+    const std::string page = "file:///tmp/viewer/Detalle.htm";
+    struct Case {
+        std::string address, page, seen;
+    };
+    const std::vector<Case> cases = {
+        // The viewer's own page, however the form spells it.
+        {"file:///tmp/viewer/Detalle.htm", "", "\\tmp\\viewer\\Detalle.htm"},
+        {"file://" + std::string("/tmp/viewer/Detalle.htm"), "", "\\tmp\\viewer\\Detalle.htm"},
+        {"file://\\tmp\\viewer\\Detalle.htm", "", "\\tmp\\viewer\\Detalle.htm"},
+        {"/tmp/viewer/Detalle.htm", "", "\\tmp\\viewer\\Detalle.htm"},
+        {"FILE:///tmp/Mi%20Carpeta/Detalle.htm", "", "\\tmp\\Mi Carpeta\\Detalle.htm"},
+        {"file:///tmp/a%C3%B1o/x.htm", "", "\\tmp\\año\\x.htm"},
+        // Links resolved against the page's folder.
+        {"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A", page,
+         "\\tmp\\viewer\\_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"},
+        {"_tc_fc_sucursal_0001_numero_00001234_letra_a", page,
+         "\\tmp\\viewer\\_tc_fc_sucursal_0001_numero_00001234_letra_a"},
+        {"_VER_ASIENTOTC_NC_SUCURSAL_0002_NUMERO_00000007_LETRA_B_CABCUENTA_1.1.01", page,
+         "\\tmp\\viewer\\_VER_ASIENTOTC_NC_SUCURSAL_0002_NUMERO_00000007_LETRA_B_CABCUENTA_1.1.01"},
+        {"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A_CUENTA_4.1.01", page,
+         "\\tmp\\viewer\\_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A_CUENTA_4.1.01"},
+        {"ARTICULO_A-01", page, "\\tmp\\viewer\\ARTICULO_A-01"},
+        {"ARTICULO_Caño%201", page, "\\tmp\\viewer\\ARTICULO_Caño 1"},
+        {"_TC_FC_SUCURSAL_0001_NUMERO_5%_LETRA_A", page, "\\tmp\\viewer\\_TC_FC_SUCURSAL_0001_NUMERO_5%_LETRA_A"},
+        {"_TC_X_LETRA_#1", page, "\\tmp\\viewer\\_TC_X_LETRA_#1"},
+        {"sub/otra.htm", page, "\\tmp\\viewer\\sub\\otra.htm"},
+        {"../arriba.htm", page, "\\tmp\\arriba.htm"},
+        // Other addresses go to the handler as they are.
+        {"about:blank", page, "about:blank"},
+        {"http://www.example.com/a%20b?q=1", page, "http://www.example.com/a%20b?q=1"},
+        {"mailto:ventas@example.com", "", "mailto:ventas@example.com"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebBrowser::handlerAddress(c.address, c.page), c.seen) << c.address;
+}
+
+TEST_F(Pages, NavigateHandsTheOwnPageToTheHandlerAndShowsIt) {
+    int completed = 0;
+    browser.DocumentComplete = [&](const std::string&) { ++completed; };
+    browser.Navigate("file://" + pagePath());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], slashToBack(pagePath()));
+    EXPECT_TRUE(browser.pageFound());
+    EXPECT_EQ(completed, 1);
+    const std::string text = browser.documentText();
+    EXPECT_NE(text.find("Señor: José Muñoz & Cía"), std::string::npos) << text;
+    EXPECT_NE(text.find("Caño de cobre ½\""), std::string::npos);
+    EXPECT_NE(text.find("Factura Nº 0001-00001234 — Año 2013"), std::string::npos);
+}
+
+TEST_F(Pages, ACancelledNavigationLeavesThePageShown) {
+    browser.Navigate("file://" + pagePath());
+    const std::string before = browser.documentText();
+    browser.BeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+        seen.push_back(url);
+        cancel = true;
+    };
+    writeAnsi(folder + "Otra.htm", {"<html><body>otra página</body></html>"});
+    browser.Navigate("file://" + folder + "Otra.htm");
+    EXPECT_EQ(browser.documentText(), before);
+    EXPECT_EQ(browser.LocationURL(), slashToBack(pagePath()));
+}
+
+TEST_F(Pages, ClickedLinksReachTheHandlerResolvedAgainstThePageFolder) {
+    browser.widget()->resize(700, 400);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + pagePath());
+    seen.clear();
+    clickLink("[VER FACTURA]");
+    clickLink("[ARTICULO]");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], slashToBack(folder) + "_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A");
+    EXPECT_EQ(seen[1], slashToBack(folder) + "ARTICULO_A-01");
+    // The voucher link was cancelled: the page stays; the article link was let
+    // through to a file that does not exist: the browser says so.
+    EXPECT_FALSE(browser.pageFound());
+    EXPECT_NE(browser.documentText().find("No se encuentra la página"), std::string::npos);
+    EXPECT_NE(browser.documentText().find("ARTICULO_A-01"), std::string::npos);
+}
+
+TEST_F(Pages, TheSamePathNavigatedAgainShowsTheRewrittenFile) {
+    browser.Navigate("file://" + pagePath());
+    writeAnsi(pagePath(), {"<html><body>Comprobante nuevo: Nº 2</body></html>"});
+    browser.Navigate("file://" + pagePath());
+    EXPECT_NE(browser.documentText().find("Comprobante nuevo: Nº 2"), std::string::npos);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(Pages, AHandlerMayOpenAnotherViewerFromInsideTheEvent) {
+    WebBrowser other;
+    std::vector<std::string> otherSeen;
+    other.BeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+        otherSeen.push_back(url);
+        cancel = false;
+    };
+    browser.BeforeNavigate2 = [&](const std::string& url, bool& cancel) {
+        seen.push_back(url);
+        cancel = url.find("_TC_") != std::string::npos;
+        if (cancel) {
+            writeAnsi(folder + "Otro.htm", {"<html><body>Comprobante abierto</body></html>"});
+            other.Navigate("file://" + folder + "Otro.htm");
+        }
+    };
+    browser.widget()->resize(700, 400);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + pagePath());
+    clickLink("[VER FACTURA]");
+    EXPECT_EQ(otherSeen, std::vector<std::string>{slashToBack(folder) + "Otro.htm"});
+    EXPECT_NE(other.documentText().find("Comprobante abierto"), std::string::npos);
+    EXPECT_NE(browser.documentText().find("José Muñoz"), std::string::npos) << "the first page stays";
+}
+
+TEST_F(Pages, FileNamesAreFoundWithoutRegardToCaseAndOtherAddressesAreNotFetched) {
+    browser.Navigate("file://" + folder + "DETALLE.HTM");
+    EXPECT_TRUE(browser.pageFound());
+    EXPECT_NE(browser.documentText().find("Válvula esférica"), std::string::npos);
+    browser.Navigate("http://www.example.com/");
+    EXPECT_FALSE(browser.pageFound());
+    EXPECT_NE(browser.documentText().find("No se puede mostrar la página"), std::string::npos);
+    browser.Navigate("about:blank");
+    EXPECT_TRUE(browser.pageFound());
+    EXPECT_EQ(browser.documentText(), "");
+}
+
+TEST_F(Pages, OldStyleSheetAndAttributesApplyAsTheWriterMeant) {
+    browser.Navigate("file://" + pagePath());
+    QTextDocument* doc = view()->document();
+    // The title cell's class is written in two letter cases; both take the sheet's
+    // dark blue background and white text.
+    int titled = 0;
+    for (const QString& word : {QString("Código"), QString("Descripción")}) {
+        QTextCursor c = doc->find(word);
+        ASSERT_FALSE(c.isNull());
+        EXPECT_EQ(c.charFormat().foreground().color(), QColor(Qt::white)) << word.toStdString();
+        const QTextTableCell cell = c.currentTable() ? c.currentTable()->cellAt(c) : QTextTableCell();
+        ASSERT_TRUE(cell.isValid());
+        EXPECT_EQ(cell.format().background().color(), QColor(0x00, 0x00, 0x66));
+        ++titled;
+    }
+    EXPECT_EQ(titled, 2);
+    // Unitless sizes are pixels, "bolder" is bold.
+    QTextCursor header = doc->find("Factura Nº");
+    EXPECT_EQ(header.charFormat().font().pixelSize(), 17);
+    EXPECT_TRUE(header.charFormat().font().bold());
+    // A colour written without "#".
+    QTextCursor row = doc->find("A-02");
+    ASSERT_NE(row.currentTable(), nullptr);
+    EXPECT_EQ(row.currentTable()->format().background().color(), QColor(0xE0, 0xEF, 0xE0));
+}
+
+TEST_F(Pages, RendersLegibly) {
+    browser.widget()->resize(640, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + pagePath());
+    const QImage image = browser.widget()->grab().toImage();
+    EXPECT_TRUE(image.save(QDir::temp().filePath("rive-browser.png")));
+}

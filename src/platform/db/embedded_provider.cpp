@@ -1,0 +1,652 @@
+// The embedded engine: SQLite files in the data folder, spoken to in the SQL
+// Server dialect through the translator, reporting errors as SQL Server does.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/db/field_types.h"
+#include "platform/db/provider.h"
+#include "platform/db/tsql.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+
+namespace ado {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSource = "Motor de datos incrustado";
+
+std::string quoteIdent(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The statement's verb as SQL Server names it in constraint messages.
+std::string verbOf(std::string_view original) {
+    std::string t = vbrt::trim(original);
+    size_t end = 0;
+    while (end < t.size() && std::isalpha(static_cast<unsigned char>(t[end]))) ++end;
+    std::string verb = upperAscii(t.substr(0, end));
+    if (verb != "INSERT" && verb != "UPDATE" && verb != "DELETE") verb = "INSERT";
+    return verb;
+}
+
+// What follows the first ": " of an SQLite message ("no such table: T" -> "T").
+std::string afterColon(const std::string& msg) {
+    size_t p = msg.find(": ");
+    return p == std::string::npos ? std::string() : msg.substr(p + 2);
+}
+
+struct RawCell {
+    int type = SQLITE_NULL;
+    int64_t i = 0;
+    double d = 0;
+    std::string s;
+};
+
+vbrt::Variant numberOf(const RawCell& c, long type) {
+    double d = c.type == SQLITE_INTEGER ? static_cast<double>(c.i) : c.d;
+    bool whole = c.type == SQLITE_INTEGER;
+    int64_t i = c.i;
+    if (c.type == SQLITE_TEXT) {
+        // A text in a numeric column (the engine keeps what does not read as a number).
+        char* end = nullptr;
+        d = std::strtod(c.s.c_str(), &end);
+        if (c.s.empty() || (end && *end != '\0')) return vbrt::Variant(c.s);
+        whole = std::floor(d) == d && std::fabs(d) < 9e18;
+        i = static_cast<int64_t>(d);
+    }
+    switch (type) {
+    case adBoolean: return vbrt::Variant(whole ? i != 0 : d != 0);
+    case adSmallInt:
+        if (whole && i >= INT16_MIN && i <= INT16_MAX) return vbrt::Variant(static_cast<int16_t>(i));
+        break;
+    case adTinyInt:
+    case adUnsignedTinyInt:
+        if (whole && i >= 0 && i <= 255) return vbrt::Variant(static_cast<uint8_t>(i));
+        break;
+    case adInteger:
+        if (whole && i >= INT32_MIN && i <= INT32_MAX) return vbrt::Variant(static_cast<int32_t>(i));
+        break;
+    case adBigInt:
+        if (whole) return vbrt::Variant(i);
+        break;
+    case adSingle: return vbrt::Variant(static_cast<float>(d));
+    case adCurrency:
+        try {
+            return vbrt::Variant(vbrt::Currency::fromDouble(d));
+        } catch (const vbrt::Error&) {
+            return vbrt::Variant(d);
+        }
+    default: break;
+    }
+    if (whole && i >= INT32_MIN && i <= INT32_MAX && type != adDouble && type != adNumeric)
+        return vbrt::Variant(static_cast<int32_t>(i));
+    return vbrt::Variant(d);
+}
+
+vbrt::Variant valueOf(const RawCell& c, long type) {
+    if (c.type == SQLITE_NULL) return vbrt::Variant::null();
+    if (isDateType(type)) {
+        if (c.type == SQLITE_TEXT) {
+            if (auto d = parseStoredDate(c.s)) return vbrt::Variant(*d);
+            return vbrt::Variant(c.s);
+        }
+        return vbrt::Variant(vbrt::DateTime{c.type == SQLITE_INTEGER ? static_cast<double>(c.i) : c.d});
+    }
+    if (isTextType(type)) {
+        if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) return vbrt::Variant(c.s);
+        if (c.type == SQLITE_INTEGER) return vbrt::Variant(std::to_string(c.i));
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.15g", c.d);
+        return vbrt::Variant(std::string(buf));
+    }
+    return numberOf(c, type);
+}
+
+// The type of a column the engine declares nothing for (an expression): taken
+// from its values, a text in the stored date form counting as a date.
+TypeInfo typeFromValues(const std::vector<std::vector<RawCell>>& rows, size_t col) {
+    for (const auto& row : rows) {
+        const RawCell& c = row[col];
+        switch (c.type) {
+        case SQLITE_NULL: continue;
+        case SQLITE_INTEGER:
+            return c.i >= INT32_MIN && c.i <= INT32_MAX ? TypeInfo{adInteger, 4} : TypeInfo{adBigInt, 8};
+        case SQLITE_FLOAT: return TypeInfo{adDouble, 8};
+        default:
+            if (c.s.size() >= 19 && parseStoredDate(c.s)) return TypeInfo{adDBTimeStamp, 16};
+            return TypeInfo{adVarChar, 8000};
+        }
+    }
+    return TypeInfo{adVarChar, 8000};
+}
+
+class EmbeddedProvider final : public Provider {
+public:
+    ~EmbeddedProvider() override { close(); }
+
+    void open(const ConnectionText& text, const std::string& user, const std::string&,
+              long commandTimeout) override {
+        user_ = user.empty() ? text.user() : user;
+        timeout_ = commandTimeout;
+        openFile(vbrt::trim(text.database()));
+    }
+
+    void close() override {
+        if (!db_) return;
+        translator_.reset();
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        tranCount_ = 0;
+    }
+
+    ExecResult execute(std::string_view text) override {
+        ExecResult r;
+        std::vector<tsql::Statement> statements;
+        try {
+            statements = translator_->translateBatch(text);
+        } catch (const tsql::SyntaxError& e) {
+            fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
+            return r;
+        }
+        startClock();
+        for (const auto& st : statements)
+            if (!run(st, r)) break;
+        deadline_.reset();
+        return r;
+    }
+
+    void setCommandTimeout(long seconds) override {
+        timeout_ = seconds;
+        if (db_) applyBusyTimeout();
+    }
+    void setIsolationLevel(long) override {}  // readers never wait for writers here (WAL)
+
+    void setDatabase(const std::string& name) override {
+        std::string wanted = vbrt::trim(name);
+        if (db_ && vbrt::equalsText(wanted, database_)) return;
+        openFile(wanted);
+    }
+    std::string database() const override { return database_; }
+    std::string sourceName() const override { return kSource; }
+    int transactionCount() const override { return tranCount_; }
+
+    std::vector<TableInfo> tables() override {
+        std::vector<TableInfo> out;
+        Stmt st(db_, "SELECT name, type FROM sqlite_schema WHERE type IN ('table','view') "
+                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+        while (st.step() == SQLITE_ROW)
+            out.push_back({st.text(0), st.text(1) == "view" ? "VIEW" : "TABLE"});
+        return out;
+    }
+
+    std::vector<ColumnInfo> columns(const std::string& table) override {
+        std::vector<ColumnInfo> out;
+        Stmt st(db_, "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+        sqlite3_bind_text(st.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (st.step() == SQLITE_ROW) {
+            ColumnInfo c;
+            c.ordinal = sqlite3_column_int(st.s, 0) + 1;
+            c.name = st.text(1);
+            TypeInfo t = typeFromDeclared(st.text(2)).value_or(TypeInfo{adVarChar, 8000});
+            c.type = t.type;
+            c.definedSize = t.definedSize;
+            c.nullable = sqlite3_column_int(st.s, 3) == 0;
+            c.keyPosition = sqlite3_column_int(st.s, 4);
+            out.push_back(std::move(c));
+        }
+        return out;
+    }
+
+    std::optional<int64_t> insertRow(const std::string& table,
+                                     const std::vector<ColumnValue>& values) override {
+        std::string sql = "INSERT INTO " + quoteIdent(table);
+        if (values.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            std::string names, marks;
+            for (const auto& v : values) {
+                names += (names.empty() ? "" : ",") + quoteIdent(v.name);
+                marks += marks.empty() ? "?" : ",?";
+            }
+            sql += " (" + names + ") VALUES (" + marks + ")";
+        }
+        write(sql, values, {}, "INSERT");
+        return sqlite3_last_insert_rowid(db_);
+    }
+
+    long updateRow(const std::string& table, const std::vector<ColumnValue>& values,
+                   const std::vector<ColumnValue>& key) override {
+        std::string sql = "UPDATE " + quoteIdent(table) + " SET ";
+        for (size_t i = 0; i < values.size(); ++i)
+            sql += (i ? "," : "") + quoteIdent(values[i].name) + "=?";
+        sql += whereOf(key);
+        return write(sql, values, key, "UPDATE");
+    }
+
+    long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
+        std::string sql = "SELECT COUNT(*) FROM " + quoteIdent(table) + whereOf(key);
+        Stmt st(db_, sql);
+        if (!st.s) throw failureFromDb("SELECT", sql);
+        int i = 1;
+        for (const auto& k : key)
+            if (!k.value.isNull() && !k.value.isEmpty()) bind(st.s, i++, k);
+        if (st.step() != SQLITE_ROW) throw failureFromDb("SELECT", sql);
+        return static_cast<long>(sqlite3_column_int64(st.s, 0));
+    }
+
+private:
+    struct Stmt {
+        sqlite3_stmt* s = nullptr;
+        Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+        ~Stmt() { sqlite3_finalize(s); }
+        int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
+        std::string text(int i) {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            return p ? p : "";
+        }
+    };
+
+    void openFile(const std::string& name) {
+        fs::path path;
+        if (!findDatabase(name, path)) throw loginFailure(name);
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            throw loginFailure(name);
+        }
+        close();
+        db_ = db;
+        database_ = name;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        applyBusyTimeout();
+        sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
+        translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+
+    // The database's file in the data folder; names are database names, never paths.
+    static bool findDatabase(const std::string& name, fs::path& out) {
+        if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." ||
+            name == ".." || std::any_of(name.begin(), name.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) < 32; }))
+            return false;
+        fs::path dir = vbrt::dataDir();
+        std::error_code ec;
+        fs::path exact = dir / (name + ".sqlite");
+        if (fs::is_regular_file(exact, ec)) {
+            out = exact;
+            return true;
+        }
+        // Database names compare without regard to case, as the server's do.
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            const auto file = entry.path().filename().string();
+            if (entry.is_regular_file(ec) && file.size() > 7 &&
+                vbrt::equalsText(file, name + ".sqlite")) {
+                out = entry.path();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ProviderFailure loginFailure(const std::string& name) const {
+        std::vector<Error> e;
+        e.push_back({err::Fail,
+                     "Cannot open database \"" + name + "\" requested by the login. The login failed.",
+                     kSource, "42000", 4060});
+        e.push_back({err::Fail, "Login failed for user '" + user_ + "'.", kSource, "28000", 18456});
+        return ProviderFailure(err::Fail, std::move(e));
+    }
+
+    void applyBusyTimeout() {
+        long ms = timeout_ <= 0 ? INT_MAX : (timeout_ > INT_MAX / 1000 ? INT_MAX : timeout_ * 1000);
+        sqlite3_busy_timeout(db_, static_cast<int>(ms));
+    }
+
+    void startClock() {
+        if (timeout_ > 0)
+            deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
+    }
+
+    static int onProgress(void* self) {
+        auto* p = static_cast<EmbeddedProvider*>(self);
+        return p->deadline_ && std::chrono::steady_clock::now() > *p->deadline_ ? 1 : 0;
+    }
+
+    void fail(ExecResult& r, int32_t number, int32_t native, const char* state, std::string text) {
+        if (r.errorNumber == 0) r.errorNumber = number;
+        r.errors.push_back({number, std::move(text), kSource, state, native});
+    }
+
+    void terminated(ExecResult& r, int32_t number) {
+        r.errors.push_back({number, "The statement has been terminated.", kSource, "01000", 3621});
+    }
+
+    // Records the engine's last error as the server would report it; gives
+    // whether the batch goes on (statement-level errors) or stops.
+    bool recordError(ExecResult& r, const tsql::Statement& st, int rc) {
+        std::string msg = sqlite3_errmsg(db_);
+        int ext = sqlite3_extended_errcode(db_);
+        const std::string verb = verbOf(st.original.empty() ? st.sql : st.original);
+        bool goOn = true;
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+            std::string detail = afterColon(msg);
+            std::string table = detail.substr(0, detail.find('.'));
+            if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                std::string what = ext == SQLITE_CONSTRAINT_PRIMARYKEY ? "PRIMARY KEY" : "UNIQUE KEY";
+                fail(r, err::IntegrityViolation, 2627, "23000",
+                     "Violation of " + what + " constraint on (" + detail +
+                         "). Cannot insert duplicate key in object 'dbo." + table + "'.");
+            } else if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+                std::string column = detail.substr(detail.find('.') + 1);
+                fail(r, err::IntegrityViolation, 515, "23000",
+                     "Cannot insert the value NULL into column '" + column + "', table '" +
+                         database_ + ".dbo." + table + "'; column does not allow nulls. " + verb +
+                         " fails.");
+            } else if (ext == SQLITE_CONSTRAINT_CHECK &&
+                       detail.rfind(tsql::kLengthCheckPrefix, 0) == 0) {
+                fail(r, err::ErrorsInCommand, 8152, "22001", "String or binary data would be truncated.");
+            } else if (ext == SQLITE_CONSTRAINT_CHECK) {
+                fail(r, err::IntegrityViolation, 547, "23000",
+                     "The " + verb + " statement conflicted with the CHECK constraint \"" + detail +
+                         "\". The conflict occurred in database \"" + database_ + "\".");
+            } else if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
+                fail(r, err::IntegrityViolation, 547, "23000",
+                     "The " + verb + " statement conflicted with a FOREIGN KEY constraint. The "
+                     "conflict occurred in database \"" + database_ + "\".");
+            } else {
+                fail(r, err::IntegrityViolation, 547, "23000",
+                     "The " + verb + " statement conflicted with a constraint: " + msg + ".");
+            }
+            terminated(r, r.errors.back().Number);
+        } else if (rc == SQLITE_INTERRUPT) {
+            fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
+            goOn = false;
+        } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            fail(r, err::Timeout, 1222, "HYT00", "Lock request time out period exceeded.");
+            goOn = false;
+        } else if (msg.rfind("no such table", 0) == 0) {
+            std::string name = afterColon(msg);
+            if (name.rfind("main.", 0) == 0) name = name.substr(5);
+            fail(r, err::NoTable, 208, "42S02", "Invalid object name '" + name + "'.");
+            goOn = false;
+        } else if (msg.rfind("no such column", 0) == 0) {
+            fail(r, err::ErrorsInCommand, 207, "42S22", "Invalid column name '" + afterColon(msg) + "'.");
+            goOn = false;
+        } else if (msg.rfind("ambiguous column name", 0) == 0) {
+            fail(r, err::ErrorsInCommand, 209, "42000", "Ambiguous column name '" + afterColon(msg) + "'.");
+            goOn = false;
+        } else if (msg.find("syntax error") != std::string::npos) {
+            std::string near;
+            size_t q = msg.find('"');
+            if (q != std::string::npos) near = msg.substr(q + 1, msg.find('"', q + 1) - q - 1);
+            fail(r, err::ErrorsInCommand, 102, "42000", "Incorrect syntax near '" + near + "'.");
+            goOn = false;
+        } else {
+            fail(r, (rc & 0xff) == SQLITE_ERROR ? err::ErrorsInCommand : err::Fail, 0, "42000", msg);
+            goOn = (rc & 0xff) == SQLITE_ERROR;
+        }
+        // Some failures end the engine's transaction on their own.
+        if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
+        return goOn;
+    }
+
+    // Runs one SQLite text; rows of the first row-returning statement are kept.
+    bool runSql(const std::string& sql, const tsql::Statement& st, ExecResult& r, bool* firstRow = nullptr) {
+        const char* tail = sql.c_str();
+        const char* end = tail + sql.size();
+        while (tail < end) {
+            sqlite3_stmt* s = nullptr;
+            int rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &s, &tail);
+            if (rc != SQLITE_OK) return recordError(r, st, rc);
+            if (!s) continue;  // blanks or a comment
+            bool rows = sqlite3_column_count(s) > 0;
+            bool keep = rows && !r.rowset && !firstRow;
+            std::vector<std::vector<RawCell>> raw;
+            int n = sqlite3_column_count(s);
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                if (firstRow) {
+                    *firstRow = sqlite3_column_type(s, 0) != SQLITE_NULL && sqlite3_column_int64(s, 0) != 0;
+                    rc = SQLITE_DONE;
+                    break;
+                }
+                if (!keep) continue;
+                std::vector<RawCell> row(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i) {
+                    RawCell& c = row[static_cast<size_t>(i)];
+                    c.type = sqlite3_column_type(s, i);
+                    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(s, i);
+                    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(s, i);
+                    else if (c.type != SQLITE_NULL) {
+                        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                        c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+                    }
+                }
+                raw.push_back(std::move(row));
+            }
+            if (rc != SQLITE_DONE) {
+                sqlite3_finalize(s);
+                return recordError(r, st, rc);
+            }
+            if (keep) r.rowset = materialise(s, raw);
+            else if (!rows) r.recordsAffected += sqlite3_changes(db_);
+            sqlite3_finalize(s);
+        }
+        return true;
+    }
+
+    RowSet materialise(sqlite3_stmt* s, const std::vector<std::vector<RawCell>>& raw) {
+        RowSet rs;
+        int n = sqlite3_column_count(s);
+        for (int i = 0; i < n; ++i) {
+            Column c;
+            c.name = sqlite3_column_name(s, i);
+            const char* decl = sqlite3_column_decltype(s, i);
+            auto t = decl ? typeFromDeclared(decl) : std::nullopt;
+            TypeInfo ti = t ? *t : typeFromValues(raw, static_cast<size_t>(i));
+            c.type = ti.type;
+            c.definedSize = ti.definedSize;
+            if (const char* tab = sqlite3_column_table_name(s, i)) c.table = tab;
+            rs.columns.push_back(std::move(c));
+        }
+        rs.rows.reserve(raw.size());
+        for (const auto& row : raw) {
+            std::vector<vbrt::Variant> out;
+            out.reserve(row.size());
+            for (size_t i = 0; i < row.size(); ++i) out.push_back(valueOf(row[i], rs.columns[i].type));
+            rs.rows.push_back(std::move(out));
+        }
+        return rs;
+    }
+
+    bool simple(const char* sql, const tsql::Statement& st, ExecResult& r) {
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK ? true : recordError(r, st, rc);
+    }
+
+    bool run(const tsql::Statement& st, ExecResult& r) {
+        using K = tsql::Kind;
+        switch (st.kind) {
+        case K::Query:
+        case K::Modify:
+            return runSql(st.sql, st, r);
+        case K::Ddl: {
+            bool ok = runSql(st.sql, st, r);
+            translator_->schemaChanged();
+            return ok;
+        }
+        case K::Begin:
+            if (tranCount_ == 0) {
+                size_t before = r.errors.size();
+                bool goOn = simple("BEGIN IMMEDIATE", st, r);
+                if (r.errors.size() != before) return goOn;
+            }
+            ++tranCount_;
+            return true;
+        case K::Commit:
+            if (tranCount_ == 0) {
+                fail(r, err::ErrorsInCommand, 3902, "25000",
+                     "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+                return true;
+            }
+            if (--tranCount_ == 0 && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                // A commit that cannot finish must not leave the transaction hanging.
+                recordError(r, st, sqlite3_extended_errcode(db_));
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            return true;
+        case K::Rollback:
+            if (tranCount_ == 0) {
+                fail(r, err::ErrorsInCommand, 3903,
+                     "25000", "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+                return true;
+            }
+            tranCount_ = 0;
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return true;
+        case K::SystemProcedure:
+            return runProcedure(st, r);
+        case K::IfExists: {
+            bool found = false;
+            size_t before = r.errors.size();
+            bool goOn = runSql(st.sql, st, r, &found);
+            if (r.errors.size() != before) return goOn;
+            if (found != st.negate)
+                for (const auto& inner : st.then)
+                    if (!run(inner, r)) return false;
+            return true;
+        }
+        case K::NoOp:
+            if (!st.name.empty()) {
+                try {
+                    setDatabase(st.name);
+                } catch (const ProviderFailure& f) {
+                    r.errorNumber = r.errorNumber ? r.errorNumber : f.number;
+                    r.errors.insert(r.errors.end(), f.errors.begin(), f.errors.end());
+                    return false;
+                }
+            }
+            return true;
+        }
+        return true;
+    }
+
+    bool runProcedure(const tsql::Statement& st, ExecResult& r) {
+        std::string name = st.name;
+        size_t dot = name.rfind('.');
+        if (dot != std::string::npos) name = name.substr(dot + 1);
+        // The embedded engine has no logins or roles: the login and its rights stand already.
+        static const char* const known[] = {"sp_addlogin", "sp_addsrvrolemember", "sp_grantdbaccess",
+                                            "sp_addrolemember"};
+        for (const char* k : known)
+            if (vbrt::equalsText(name, k)) return true;
+        fail(r, err::ErrorsInCommand, 2812, "42000", "Could not find stored procedure '" + st.name + "'.");
+        return true;
+    }
+
+    void bind(sqlite3_stmt* s, int index, const ColumnValue& cv) {
+        using T = vbrt::Variant::Type;
+        const vbrt::Variant& v = cv.value;
+        switch (v.type()) {
+        case T::Empty:
+        case T::Null: sqlite3_bind_null(s, index); return;
+        case T::Boolean: sqlite3_bind_int(s, index, v.asBool() ? 1 : 0); return;
+        case T::Byte:
+        case T::Integer:
+        case T::Long:
+        case T::LongLong: {
+            double d = vbrt::cdbl(v);
+            sqlite3_bind_int64(s, index, static_cast<int64_t>(d));
+            return;
+        }
+        case T::Single:
+        case T::Double:
+        case T::Currency: sqlite3_bind_double(s, index, vbrt::cdbl(v)); return;
+        case T::Date: {
+            auto t = storedDateText(vbrt::cdate(v));
+            sqlite3_bind_text(s, index, t.c_str(), -1, SQLITE_TRANSIENT);
+            return;
+        }
+        case T::String: {
+            const std::string& text = v.asString();
+            if (isDateType(cv.type)) {
+                vbrt::Variant d = fitToType(v, cv.type);
+                auto t = storedDateText(vbrt::cdate(d));
+                sqlite3_bind_text(s, index, t.c_str(), -1, SQLITE_TRANSIENT);
+                return;
+            }
+            sqlite3_bind_text(s, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        }
+    }
+
+    static std::string whereOf(const std::vector<ColumnValue>& key) {
+        std::string sql;
+        for (size_t i = 0; i < key.size(); ++i) {
+            sql += i ? " AND " : " WHERE ";
+            bool null = key[i].value.isNull() || key[i].value.isEmpty();
+            sql += quoteIdent(key[i].name) + (null ? " IS NULL" : "=?");
+        }
+        return sql;
+    }
+
+    ProviderFailure failureFromDb(const char* verb, const std::string& sql) {
+        ExecResult r;
+        tsql::Statement st;
+        st.original = verb;
+        st.sql = sql;
+        recordError(r, st, sqlite3_extended_errcode(db_));
+        return ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
+    }
+
+    long write(const std::string& sql, const std::vector<ColumnValue>& values,
+               const std::vector<ColumnValue>& key, const char* verb) {
+        Stmt st(db_, sql);
+        if (!st.s) throw failureFromDb(verb, sql);
+        int i = 1;
+        for (const auto& v : values) bind(st.s, i++, v);
+        for (const auto& k : key)
+            if (!k.value.isNull() && !k.value.isEmpty()) bind(st.s, i++, k);
+        startClock();
+        int rc = st.step();
+        deadline_.reset();
+        if (rc != SQLITE_DONE) throw failureFromDb(verb, sql);
+        return sqlite3_changes(db_);
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<tsql::Translator> translator_;
+    std::string database_;
+    std::string user_;
+    long timeout_ = 30;
+    int tranCount_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+};
+
+}  // namespace
+
+std::unique_ptr<Provider> makeEmbeddedProvider() { return std::make_unique<EmbeddedProvider>(); }
+
+}  // namespace ado

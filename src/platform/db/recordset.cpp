@@ -1,0 +1,303 @@
+#include "platform/db/recordset.h"
+
+#include <algorithm>
+
+#include "platform/db/field_types.h"
+#include "platform/db/messages.h"
+#include "platform/db/provider.h"
+#include "platform/db/select_text.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/text.h"
+
+namespace ado {
+
+struct Recordset::Data {
+    ConnectionPtr connection;
+    RowSet rows;
+    // Writing back: the table, the types of its columns, the key columns.
+    std::optional<std::string> table;
+    std::vector<ColumnInfo> tableColumns;
+    std::vector<size_t> keyFields;   // indexes into rows.columns
+    bool updatable = false;
+    // The pending edit or addition.
+    std::vector<vbrt::Variant> buffer;
+    std::vector<bool> changed;
+    long posBeforeAdd = 0;
+};
+
+// ---- Field ----
+
+const std::string& Field::Name() const { return rs_->d_->rows.columns[index_].name; }
+long Field::Type() const { return rs_->d_->rows.columns[index_].type; }
+long Field::DefinedSize() const { return rs_->d_->rows.columns[index_].definedSize; }
+const vbrt::Variant& Field::Value() const { return rs_->valueAt(index_); }
+void Field::setValue(const vbrt::Variant& value) { rs_->setValueAt(index_, value); }
+
+// ---- Fields ----
+
+Field& Fields::Item(long index) {
+    if (index < 0 || index >= Count()) raiseAdo(err::ItemNotFound);
+    return items_[static_cast<size_t>(index)];
+}
+
+Field& Fields::Item(std::string_view name) {
+    for (auto& f : items_)
+        if (vbrt::equalsText(f.Name(), name)) return f;
+    raiseAdo(err::ItemNotFound);
+}
+
+// ---- Recordset ----
+
+Recordset::Recordset() : d_(std::make_unique<Data>()) {}
+Recordset::~Recordset() = default;
+
+RecordsetPtr Recordset::fromRows(ConnectionPtr connection, RowSet rows) {
+    auto rs = create();
+    rs->ActiveConnection = connection;
+    rs->d_->connection = std::move(connection);
+    rs->CursorLocation = rs->d_->connection ? rs->d_->connection->CursorLocation : adUseClient;
+    rs->CursorType = rs->CursorLocation == adUseClient ? adOpenStatic : adOpenForwardOnly;
+    rs->attach(std::move(rows));
+    return rs;
+}
+
+void Recordset::attach(RowSet rows) {
+    d_->rows = std::move(rows);
+    fields_.items_.clear();
+    for (size_t i = 0; i < d_->rows.columns.size(); ++i)
+        if (!d_->rows.columns[i].hidden) fields_.items_.push_back(Field(this, i));
+    pos_ = 0;
+    editMode_ = adEditNone;
+    open_ = true;
+}
+
+void Recordset::requireOpen() const {
+    if (!open_) raiseAdo(err::ObjectClosed);
+}
+
+void Recordset::Open(const std::string& source, ConnectionPtr activeConnection, long cursorType,
+                     long lockType, long) {
+    if (open_) raiseAdo(err::ObjectOpen);
+    if (activeConnection) ActiveConnection = activeConnection;
+    if (!source.empty()) Source = source;
+    if (cursorType != adOpenUnspecified) CursorType = cursorType;
+    if (lockType != adLockUnspecified) LockType = lockType;
+    if (!ActiveConnection || ActiveConnection->State() != adStateOpen) raiseAdo(err::ConnectionInvalid);
+    if (CursorLocation == -1) CursorLocation = ActiveConnection->CursorLocation;
+    // Rows are always fetched whole; a client cursor is a static one.
+    if (CursorLocation == adUseClient) CursorType = adOpenStatic;
+
+    *d_ = Data{};
+    d_->connection = ActiveConnection;
+    if (LockType != adLockReadOnly) {
+        prepareUpdatable(Source);
+        if (d_->updatable) return;
+    }
+    bool returned = false;
+    RowSet rows = d_->connection->runQuery(Source, &returned);
+    if (returned) attach(std::move(rows));
+}
+
+// Finds the table and its key; fetches the key columns too when the query
+// does not select them, so that each row can be found again.
+void Recordset::prepareUpdatable(const std::string& source) {
+    auto table = singleTableOf(source);
+    if (!table) return;
+    Provider& p = d_->connection->provider();
+    d_->tableColumns = p.columns(*table);
+    if (d_->tableColumns.empty()) return;
+    std::vector<ColumnInfo> key;
+    for (const auto& c : d_->tableColumns)
+        if (c.keyPosition > 0) key.push_back(c);
+    std::sort(key.begin(), key.end(), [](auto& a, auto& b) { return a.keyPosition < b.keyPosition; });
+
+    bool returned = false;
+    RowSet rows = d_->connection->runQuery(source, &returned);
+    if (!returned) return;
+    auto findColumn = [&](const RowSet& r, const std::string& name) -> std::optional<size_t> {
+        for (size_t i = 0; i < r.columns.size(); ++i)
+            if (vbrt::equalsText(r.columns[i].name, name)) return i;
+        return std::nullopt;
+    };
+    std::vector<std::string> missing;
+    for (const auto& k : key)
+        if (!findColumn(rows, k.name)) missing.push_back(k.name);
+    if (!missing.empty()) {
+        if (auto withKey = withLeadingColumns(source, missing)) {
+            bool again = false;
+            RowSet keyed = d_->connection->runQuery(*withKey, &again);
+            if (again && keyed.columns.size() == rows.columns.size() + missing.size()) {
+                for (size_t i = 0; i < missing.size(); ++i) keyed.columns[i].hidden = true;
+                rows = std::move(keyed);
+            }
+        }
+    }
+    d_->keyFields.clear();
+    for (const auto& k : key)
+        if (auto i = findColumn(rows, k.name)) d_->keyFields.push_back(*i);
+    if (d_->keyFields.size() != key.size()) d_->keyFields.clear();
+    // Declared types of the table decide how values are written.
+    for (auto& col : rows.columns)
+        for (const auto& tc : d_->tableColumns)
+            if (vbrt::equalsText(col.name, tc.name)) {
+                col.table = *table;
+                break;
+            }
+    d_->table = table;
+    d_->updatable = true;
+    attach(std::move(rows));
+}
+
+void Recordset::Close() {
+    requireOpen();
+    if (editMode_ != adEditNone) raiseAdo(err::OperationNotAllowedInContext);
+    open_ = false;
+    d_->rows = RowSet{};
+    fields_.items_.clear();
+}
+
+ado::Fields& Recordset::Fields() {
+    requireOpen();
+    return fields_;
+}
+
+static long rowCount(const RowSet& r) { return static_cast<long>(r.rows.size()); }
+
+bool Recordset::Bof() const {
+    requireOpen();
+    if (editMode_ == adEditAdd) return false;
+    return rowCount(d_->rows) == 0 || pos_ < 0;
+}
+
+bool Recordset::Eof() const {
+    requireOpen();
+    if (editMode_ == adEditAdd) return false;
+    return rowCount(d_->rows) == 0 || pos_ >= rowCount(d_->rows);
+}
+
+void Recordset::MoveFirst() {
+    requireOpen();
+    flushPending();
+    if (rowCount(d_->rows) == 0) raiseAdo(err::NoCurrentRecord);
+    pos_ = 0;
+}
+
+void Recordset::MoveLast() {
+    requireOpen();
+    flushPending();
+    if (rowCount(d_->rows) == 0) raiseAdo(err::NoCurrentRecord);
+    pos_ = rowCount(d_->rows) - 1;
+}
+
+void Recordset::MoveNext() {
+    requireOpen();
+    flushPending();
+    if (Eof()) raiseAdo(err::NoCurrentRecord);
+    ++pos_;
+}
+
+void Recordset::MovePrevious() {
+    requireOpen();
+    flushPending();
+    if (Bof()) raiseAdo(err::NoCurrentRecord);
+    --pos_;
+}
+
+long Recordset::RecordCount() const {
+    requireOpen();
+    if (CursorLocation != adUseClient && (CursorType == adOpenForwardOnly || CursorType == adOpenDynamic))
+        return -1;
+    return rowCount(d_->rows);
+}
+
+const vbrt::Variant& Recordset::valueAt(size_t index) const {
+    requireOpen();
+    if (editMode_ != adEditNone) return d_->buffer[index];
+    if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
+    return d_->rows.rows[static_cast<size_t>(pos_)][index];
+}
+
+void Recordset::setValueAt(size_t index, const vbrt::Variant& value) {
+    requireOpen();
+    if (LockType == adLockReadOnly || !d_->updatable) raiseAdo(err::NotSupported);
+    const Column& col = d_->rows.columns[index];
+    vbrt::Variant fitted = fitToType(value, col.type);
+    if (editMode_ == adEditNone) {
+        if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
+        d_->buffer = d_->rows.rows[static_cast<size_t>(pos_)];
+        d_->changed.assign(d_->buffer.size(), false);
+        editMode_ = adEditInProgress;
+    }
+    d_->buffer[index] = std::move(fitted);
+    d_->changed[index] = true;
+}
+
+void Recordset::AddNew() {
+    requireOpen();
+    if (LockType == adLockReadOnly || !d_->updatable) raiseAdo(err::NotSupported);
+    flushPending();
+    d_->posBeforeAdd = pos_;
+    d_->buffer.assign(d_->rows.columns.size(), vbrt::Variant::null());
+    d_->changed.assign(d_->rows.columns.size(), false);
+    editMode_ = adEditAdd;
+}
+
+void Recordset::CancelUpdate() {
+    requireOpen();
+    if (editMode_ == adEditAdd) pos_ = d_->posBeforeAdd;
+    editMode_ = adEditNone;
+    d_->buffer.clear();
+    d_->changed.clear();
+}
+
+void Recordset::flushPending() {
+    if (editMode_ != adEditNone) Update();
+}
+
+void Recordset::Update() {
+    requireOpen();
+    if (editMode_ == adEditNone) return;
+    if (!d_->connection || d_->connection->State() != adStateOpen) raiseAdo(err::ConnectionInvalid);
+    Provider& p = d_->connection->provider();
+    const auto& cols = d_->rows.columns;
+    std::vector<ColumnValue> values;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (d_->changed[i] && !cols[i].table.empty()) values.push_back({cols[i].name, cols[i].type, d_->buffer[i]});
+    d_->connection->Errors().Clear();
+    try {
+        if (editMode_ == adEditAdd) {
+            auto id = p.insertRow(*d_->table, values);
+            // The identity the engine gave the new row.
+            if (id && d_->keyFields.size() == 1) {
+                size_t k = d_->keyFields[0];
+                if (d_->buffer[k].isNull() && (cols[k].type == adInteger || cols[k].type == adBigInt))
+                    d_->buffer[k] = fitToType(vbrt::Variant(*id), cols[k].type);
+            }
+            d_->rows.rows.push_back(d_->buffer);
+            pos_ = rowCount(d_->rows) - 1;
+        } else {
+            if (!values.empty()) {
+                const auto& original = d_->rows.rows[static_cast<size_t>(pos_)];
+                std::vector<ColumnValue> key;
+                if (!d_->keyFields.empty()) {
+                    for (size_t k : d_->keyFields) key.push_back({cols[k].name, cols[k].type, original[k]});
+                } else {
+                    // No key: the row is found by every value it was read with.
+                    for (size_t i = 0; i < cols.size(); ++i)
+                        if (!cols[i].table.empty() && cols[i].type != adLongVarChar && cols[i].type != adLongVarWChar)
+                            key.push_back({cols[i].name, cols[i].type, original[i]});
+                    if (p.countRows(*d_->table, key) != 1) raiseAdo(err::RowNotFoundForUpdate);
+                }
+                if (p.updateRow(*d_->table, values, key) == 0) raiseAdo(err::RowNotFoundForUpdate);
+            }
+            d_->rows.rows[static_cast<size_t>(pos_)] = d_->buffer;
+        }
+    } catch (const ProviderFailure& f) {
+        d_->connection->raiseFailure(f.number, f.errors);
+    }
+    editMode_ = adEditNone;
+    d_->buffer.clear();
+    d_->changed.clear();
+}
+
+}  // namespace ado

@@ -1,0 +1,45 @@
+#include "db_test_support.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/runtime/process.h"
+
+namespace dbtest {
+
+namespace fs = std::filesystem;
+
+static std::string pathOf(const std::string& name) { return vbrt::dataDir() + "/" + name + ".sqlite"; }
+
+void runSqlite(const std::string& name, const std::string& sqliteText) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(pathOf(name).c_str(), &db) != SQLITE_OK) throw std::runtime_error("open");
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sqliteText.c_str(), nullptr, nullptr, &msg);
+    std::string text = msg ? msg : "";
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error(text);
+}
+
+void makeEmbeddedFile(const std::string& name, const std::string& sqliteText) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(pathOf(name) + suffix, ec);
+    runSqlite(name, sqliteText);
+}
+
+std::string embeddedText(const std::string& database) {
+    return "PROVIDER=SQLOLEDB;Server=(embedded);Database =" + database + ";UId=sa;Pwd=secreto1;";
+}
+
+std::string sqliteOdbcDriver() {
+    for (const char* p : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so",
+                          "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/odbc/libsqlite3odbc.so",
+                          "/usr/lib64/libsqlite3odbc.so"})
+        if (fs::exists(p)) return p;
+    return {};
+}
+
+}  // namespace dbtest

@@ -1,0 +1,16 @@
+#pragma once
+// Helpers of the data-access tests: embedded database files made directly,
+// and the SQLite ODBC driver's place.
+#include <string>
+
+namespace dbtest {
+
+// Creates (or empties) <data folder>/<name>.sqlite and runs plain SQLite text in it.
+void makeEmbeddedFile(const std::string& name, const std::string& sqliteText = "");
+// Runs plain SQLite text on an existing file of the data folder.
+void runSqlite(const std::string& name, const std::string& sqliteText);
+std::string embeddedText(const std::string& database);
+// The SQLite ODBC driver's library, or "" when it is not installed.
+std::string sqliteOdbcDriver();
+
+}  // namespace dbtest

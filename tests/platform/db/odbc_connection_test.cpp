@@ -1,0 +1,150 @@
+// The ODBC path, tested for real through the SQLite ODBC driver.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "db_test_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+
+namespace {
+
+using ado::Connection;
+
+class OdbcConnection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver_ = dbtest::sqliteOdbcDriver();
+        if (driver_.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+        file_ = vbrt::dataDir() + "/odbc_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
+        std::filesystem::remove(file_);
+        cn_ = Connection::create();
+        cn_->CursorLocation = ado::adUseClient;
+        cn_->Open(text());
+        cn_->Execute(
+            "CREATE TABLE AUX_ERR (ID integer PRIMARY KEY AUTOINCREMENT, Fecha datetime, "
+            "Descripcion varchar(250) NOT NULL, Numero int, Importe money, Activo bit)");
+        cn_->Execute("CREATE TABLE CFG (CLAVE varchar(40) NOT NULL PRIMARY KEY, VALOR varchar(100))");
+    }
+    std::string text() const { return "DRIVER=" + driver_ + ";Database=" + file_ + ";"; }
+
+    std::string driver_, file_;
+    ado::ConnectionPtr cn_;
+};
+
+TEST_F(OdbcConnection, ExecutesAndReadsTypedRows) {
+    long affected = 0;
+    cn_->Execute("INSERT INTO AUX_ERR (Fecha, Descripcion, Numero, Importe, Activo) VALUES "
+                 "('2013-03-15 10:20:30.000', 'uno', 7, 12.5, 1)",
+                 &affected);
+    EXPECT_EQ(affected, 1);
+    cn_->Execute("INSERT INTO AUX_ERR (Fecha, Descripcion, Numero) VALUES (NULL, 'dos', 8)");
+    auto rs = cn_->Execute("SELECT * FROM AUX_ERR ORDER BY ID");
+    ASSERT_EQ(rs->State(), ado::adStateOpen);
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(rs->Fields().Count(), 6);
+    EXPECT_EQ(rs->Fields(1).Name(), "Fecha");
+    EXPECT_EQ(rs->Fields("fecha").Type(), ado::adDBTimeStamp);
+    EXPECT_EQ(rs->Fields("DESCRIPCION").Type(), ado::adVarChar);
+    EXPECT_EQ(rs->Fields("DESCRIPCION").DefinedSize(), 250);
+    EXPECT_EQ(rs->Fields("Numero").Type(), ado::adInteger);
+    EXPECT_EQ(rs->Fields("Importe").Type(), ado::adCurrency);
+    EXPECT_EQ(rs->Fields("Activo").Type(), ado::adBoolean);
+
+    const auto& fecha = rs->Fields("Fecha").Value();
+    ASSERT_EQ(fecha.type(), vbrt::Variant::Type::Date);
+    EXPECT_EQ(vbrt::year(vbrt::cdate(fecha)), 2013);
+    EXPECT_EQ(vbrt::hour(vbrt::cdate(fecha)), 10);
+    EXPECT_EQ(vbrt::clng(rs->Fields("Numero").Value()), 7);
+    EXPECT_EQ(vbrt::ccur(rs->Fields("Importe").Value()), vbrt::Currency::fromDouble(12.5));
+    EXPECT_TRUE(vbrt::cbool(rs->Fields("Activo").Value()));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Fields("Fecha").Value().isNull());
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_THROW(rs->Fields("Numero").Value(), vbrt::Error);
+    rs->MoveLast();
+    rs->MovePrevious();
+    EXPECT_EQ(vbrt::cstr(rs->Fields("Descripcion").Value()), "uno");
+
+    auto none = cn_->Execute("UPDATE AUX_ERR SET Numero = 9 WHERE ID = 99", &affected);
+    EXPECT_EQ(none->State(), ado::adStateClosed);
+    EXPECT_EQ(affected, 0);
+}
+
+TEST_F(OdbcConnection, FailuresFillTheErrorCollection) {
+    cn_->Execute("INSERT INTO CFG (CLAVE, VALOR) VALUES ('A', '1')");
+    try {
+        cn_->Execute("INSERT INTO CFG (CLAVE, VALOR) VALUES ('A', '2')");
+        FAIL() << "duplicate key accepted";
+    } catch (const vbrt::Error& e) {
+        ASSERT_GE(cn_->Errors().Count(), 1);
+        const auto& first = cn_->Errors()[0];
+        EXPECT_EQ(e.number, first.Number);
+        EXPECT_EQ(first.SQLState.size(), 5u);
+        EXPECT_NE(first.NativeError, 0);
+        EXPECT_FALSE(first.Description.empty());
+        EXPECT_NE(first.Description[0], '[');  // the driver's prefixes are cut
+    }
+    // The next good statement starts with an empty collection.
+    cn_->Execute("INSERT INTO CFG (CLAVE, VALOR) VALUES ('B', '2')");
+    EXPECT_EQ(cn_->Errors().Count(), 0);
+    EXPECT_THROW(cn_->Execute("SELEC nothing"), vbrt::Error);
+    EXPECT_GE(cn_->Errors().Count(), 1);
+    cn_->Errors().Clear();
+    EXPECT_EQ(cn_->Errors().Count(), 0);
+    EXPECT_THROW(cn_->Errors().Item(0), vbrt::Error);
+}
+
+TEST_F(OdbcConnection, TransactionsCommitAndRollBack) {
+    cn_->BeginTrans();
+    cn_->Execute("INSERT INTO CFG (CLAVE, VALOR) VALUES ('R', 'rolled back')");
+    cn_->RollbackTrans();
+    cn_->Execute("BEGIN TRANSACTION");
+    cn_->Execute("INSERT INTO CFG (CLAVE, VALOR) VALUES ('C', 'kept')");
+    cn_->Execute("COMMIT TRANSACTION");
+    auto rs = cn_->Execute("SELECT CLAVE FROM CFG ORDER BY CLAVE");
+    std::vector<std::string> keys;
+    for (; !rs->Eof(); rs->MoveNext()) keys.push_back(vbrt::cstr(rs->Fields(0).Value()));
+    EXPECT_EQ(keys, std::vector<std::string>{"C"});
+}
+
+TEST_F(OdbcConnection, UpdatableRecordsetsInsertAndUpdateRows) {
+    cn_->Execute("INSERT INTO CFG (CLAVE, VALOR) VALUES ('TIMEOUT', '360')");
+    auto rs = ado::Recordset::create();
+    rs->Open("SELECT VALOR FROM CFG WHERE CLAVE = 'TIMEOUT'", cn_, ado::adOpenDynamic, ado::adLockOptimistic);
+    // The key was fetched to find the row again, but it is not one of the fields.
+    EXPECT_EQ(rs->Fields().Count(), 1);
+    rs->Fields("valor") = vbrt::Variant("5");
+    rs->Update();
+    rs->Close();
+
+    rs->Open("select * from AUX_ERR", cn_, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs->AddNew();
+    rs->Fields("Descripcion") = vbrt::Variant("nueva");
+    rs->Fields("Fecha") = vbrt::Variant(vbrt::makeDate(2013, 3, 15, 10, 20));
+    rs->Update();
+    rs->Close();
+
+    auto check = cn_->Execute("SELECT VALOR FROM CFG WHERE CLAVE = 'TIMEOUT'");
+    EXPECT_EQ(vbrt::cstr(check->Fields(0).Value()), "5");
+    check = cn_->Execute("SELECT Descripcion, Fecha FROM AUX_ERR");
+    ASSERT_FALSE(check->Eof());
+    EXPECT_EQ(vbrt::cstr(check->Fields(0).Value()), "nueva");
+    EXPECT_EQ(vbrt::day(vbrt::cdate(check->Fields(1).Value())), 15);
+}
+
+TEST(OdbcConnectionFailure, PasswordsNeverReachMessages) {
+    auto cn = Connection::create();
+    try {
+        cn->Open("DRIVER=/nonexistent/driver-hunter2.so;Database=x;PWD=hunter2;");
+        FAIL();
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.description.find("hunter2"), std::string::npos);
+    }
+    for (const auto& e : cn->Errors()) EXPECT_EQ(e.Description.find("hunter2"), std::string::npos);
+}
+
+}  // namespace

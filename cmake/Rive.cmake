@@ -5,7 +5,7 @@
 #   included as "<folder under src>/<file>.h", e.g. "platform/runtime/variant.h".
 # rive_test(<target> [QT_MAIN] DEPS <targets...>)
 #   A GoogleTest executable from every .cpp under the calling folder, registered
-#   with CTest test by test, run headless with its own data folder.
+#   with CTest in a few shards, run headless with its own data folder.
 
 set(RIVE_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 set(RIVE_SCHEMA_DIR ${CMAKE_SOURCE_DIR}/schema)
@@ -37,11 +37,16 @@ function(rive_test target)
   target_compile_definitions(${target} PRIVATE
     RIVE_SCHEMA_DIR="${RIVE_SCHEMA_DIR}"
     RIVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set(_data ${CMAKE_BINARY_DIR}/test-data/${target})
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${_data};LANG=C.UTF-8")
+  # One CTest entry per shard of the executable: starting a sanitized process
+  # that loads Qt costs far more than most tests, so tests are not run one per
+  # process. Each shard gets a data folder of its own.
+  set(_shards 4)
+  math(EXPR _last "${_shards} - 1")
+  foreach(_i RANGE ${_last})
+    set(_name ${target}_${_i})
+    add_test(NAME ${_name} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${_name} PROPERTIES
+      TIMEOUT 900
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+  endforeach()
 endfunction()

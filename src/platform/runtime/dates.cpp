@@ -166,7 +166,16 @@ DateTime makeTime(int hh, int mi, int ss) {
     return compose(0, hh * 3600L + mi * 60L + ss);
 }
 
+static std::optional<DateTime>& fixedNow() {
+    static std::optional<DateTime> fixed;
+    return fixed;
+}
+
+ScopedNow::ScopedNow(DateTime fixed) : saved_(fixedNow()) { fixedNow() = fixed; }
+ScopedNow::~ScopedNow() { fixedNow() = saved_; }
+
 DateTime now() {
+    if (fixedNow()) return *fixedNow();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -19,6 +19,19 @@ struct DateTime {
 DateTime now();    // the computer's date and time, whole seconds
 DateTime today();  // the computer's date at midnight
 
+// Makes now() and today() answer a fixed moment while the object lives
+// (tests of what stamps dates); the previous clock comes back afterwards.
+class ScopedNow {
+public:
+    explicit ScopedNow(DateTime fixed);
+    ~ScopedNow();
+    ScopedNow(const ScopedNow&) = delete;
+    ScopedNow& operator=(const ScopedNow&) = delete;
+
+private:
+    std::optional<DateTime> saved_;
+};
+
 // A date from its parts; a part out of range (day 31/02, month 13, year outside
 // 100..9999, hour 24...) raises the invalid-argument error (5).
 DateTime makeDate(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);

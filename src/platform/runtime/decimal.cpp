@@ -1,6 +1,6 @@
 #include "platform/runtime/decimal.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace vbrt::detail {
@@ -45,7 +45,8 @@ Decimal decimalOf(double v, int significantDigits) {
     Decimal d;
     if (v == 0 || v != v) return d;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", significantDigits - 1, v);
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, significantDigits - 1);
+    *res.ptr = '\0';
     const char* p = buf;
     if (*p == '-') {
         d.negative = true;

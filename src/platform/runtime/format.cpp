@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/errors.h"
@@ -66,11 +67,6 @@ std::string formatDecimal(const Decimal& value, std::string_view p) {
     return out;
 }
 
-std::string twoDigits(int v) {
-    std::string s = std::to_string(v);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 struct Token {
     char letter;  // lower case date letter, or 0 for literal text
     int count;
@@ -98,34 +94,37 @@ std::vector<Token> tokenise(std::string_view p) {
 
 std::string formatDate(DateTime d, std::string_view p) {
     std::vector<Token> tokens = tokenise(p);
+    const int y = year(d), mo = month(d), dd = day(d), hh = hour(d), mi = minute(d), ss = second(d);
     std::string out;
+    out.reserve(p.size() + 4);
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.letter == 0) {
             out += t.literal;
             continue;
         }
-        auto padded = [&](int v) { return t.count >= 2 ? twoDigits(v) : std::to_string(v); };
+        auto put = [&](int v) {
+            if (t.count >= 2 && v < 10) out += '0';
+            out += std::to_string(v);
+        };
         if (t.count > 2 && t.letter != 'y') raise(err::InvalidCall);
         switch (t.letter) {
-        case 'd': out += padded(day(d)); break;
+        case 'd': put(dd); break;
         case 'y':
-            if (t.count == 2) out += twoDigits(year(d) % 100);
-            else if (t.count == 4) out += std::to_string(year(d));
+            if (t.count == 2) put(y % 100);
+            else if (t.count == 4) out += std::to_string(y);
             else raise(err::InvalidCall);
             break;
-        case 'h': out += padded(hour(d)); break;
-        case 'n': out += padded(minute(d)); break;
-        case 's': out += padded(second(d)); break;
+        case 'h': put(hh); break;
+        case 'n': put(mi); break;
+        case 's': put(ss); break;
         case 'm': {
             // Minutes right after an hour or right before seconds, month otherwise.
-            bool minutes = false;
-            if (i >= 1 && tokens[i - 1].letter == 'h') minutes = true;
-            if (i >= 2 && tokens[i - 1].letter == 0 && tokens[i - 2].letter == 'h') minutes = true;
-            if (i + 1 < tokens.size() && tokens[i + 1].letter == 's') minutes = true;
-            if (i + 2 < tokens.size() && tokens[i + 1].letter == 0 && tokens[i + 2].letter == 's')
-                minutes = true;
-            out += padded(minutes ? minute(d) : month(d));
+            auto letterAt = [&](std::size_t k) { return k < tokens.size() ? tokens[k].letter : char(1); };
+            bool minutes = (i >= 1 && letterAt(i - 1) == 'h')
+                           || (i >= 2 && letterAt(i - 1) == 0 && letterAt(i - 2) == 'h')
+                           || letterAt(i + 1) == 's' || (letterAt(i + 1) == 0 && letterAt(i + 2) == 's');
+            put(minutes ? mi : mo);
             break;
         }
         default: break;

@@ -164,3 +164,13 @@ TEST(Dates, NowAndTodayComeFromTheClock) {
     EXPECT_LT(n.serial - t.serial, 1.0 + 1e-6);  // at most a midnight apart
     EXPECT_GE(year(n), 2020);
 }
+
+TEST(Dates, AFixedClockForTests) {
+    const DateTime fixed = makeDate(2013, 3, 15, 14, 5, 9);
+    {
+        ScopedNow clock(fixed);
+        EXPECT_EQ(now(), fixed);
+        EXPECT_EQ(today(), makeDate(2013, 3, 15));
+    }
+    EXPECT_NE(now(), fixed);
+}

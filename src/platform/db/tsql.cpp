@@ -1,15 +1,1258 @@
 #include "platform/db/tsql.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/db/sqlite_functions.h"
+#include "platform/db/tsql_lexer.h"
+#include "platform/db/tsql_text.h"
+
 namespace ado::tsql {
 
-struct Translator::Impl {
-    sqlite3* db = nullptr;
+namespace {
+
+enum class ColType { Unknown, Text, Number, Date, Null };
+
+struct TableColumns {
+    std::vector<std::string> order;                 // lower-case names in table order
+    std::unordered_map<std::string, ColType> types;  // by lower-case name
 };
 
-Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) { impl_->db = db; }
+ColType classify(const std::string& declared) {
+    const std::string t = lower(declared);
+    if (t.find("date") != std::string::npos || t.find("time") != std::string::npos) return ColType::Date;
+    if (t.find("char") != std::string::npos || t.find("text") != std::string::npos ||
+        t.find("clob") != std::string::npos)
+        return ColType::Text;
+    static constexpr std::string_view numeric[] = {"int", "bit", "float", "real", "money", "decimal", "numeric",
+                                                   "double"};
+    for (auto n : numeric)
+        if (t.find(n) != std::string::npos) return ColType::Number;
+    return ColType::Unknown;
+}
+
+const std::unordered_set<std::string>& keywords() {
+    static const std::unordered_set<std::string> k = {
+        "select", "from", "where", "and", "or", "not", "as", "on", "join", "inner", "left", "right", "outer",
+        "full", "cross", "order", "group", "by", "having", "union", "all", "distinct", "top", "percent",
+        "insert", "into", "values", "update", "set", "delete", "is", "null", "like", "in", "between",
+        "exists", "case", "when", "then", "else", "end", "asc", "desc", "with", "collate", "escape", "limit",
+        "create", "drop", "alter", "table", "view", "index", "if", "exec", "execute", "begin", "commit",
+        "rollback", "tran", "transaction", "use", "print", "declare", "primary", "key", "foreign",
+        "references", "constraint", "unique", "default", "check", "identity", "clustered", "nonclustered",
+        "except", "intersect", "truncate", "save", "go"};
+    return k;
+}
+
+bool isKeyword(const Token& t) { return t.type == TokType::Word && keywords().count(lower(t.text)) != 0; }
+bool isIdent(const Token& t) { return t.type == TokType::QIdent || (t.type == TokType::Word && !isKeyword(t)); }
+
+const std::unordered_set<std::string>& textFunctions() {
+    static const std::unordered_set<std::string> f = {"ltrim", "rtrim", "substring", "substr", "tsql_left",
+                                                      "tsql_right", "upper", "lower", "replace", "replicate",
+                                                      "space", "tsql_text", "trim"};
+    return f;
+}
+
+const std::unordered_set<std::string>& numberFunctions() {
+    static const std::unordered_set<std::string> f = {"len", "charindex", "count", "sum", "avg", "abs",
+                                                      "round", "year", "month", "day", "tsql_num", "length",
+                                                      "floor", "ceiling", "sign", "power", "sqrt"};
+    return f;
+}
+
+bool isComparison(const Token& t) {
+    if (t.type != TokType::Op) return false;
+    return t.text == "=" || t.text == "<>" || t.text == "!=" || t.text == "<" || t.text == ">" ||
+           t.text == "<=" || t.text == ">=";
+}
+
+constexpr const char* kNow = "strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
+
+SyntaxError syntaxNear(const Token& t) {
+    if (t.type == TokType::Word && isKeyword(t))
+        return SyntaxError{156, "Incorrect syntax near the keyword '" + t.text + "'."};
+    return SyntaxError{102, "Incorrect syntax near '" + t.text + "'."};
+}
+
+
+// Declared column types per table, read from the database once.
+struct Catalog {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, TableColumns> cache;
+
+    const TableColumns* columns(const std::string& table);
+};
+
+const TableColumns* Catalog::columns(const std::string& table) {
+    const std::string key = lower(table);
+    if (auto it = cache.find(key); it != cache.end()) return &it->second;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    TableColumns cols;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const std::string n = lower(name ? name : "");
+        cols.order.push_back(n);
+        cols.types.emplace(n, classify(type ? type : ""));
+    }
+    sqlite3_finalize(st);
+    if (cols.order.empty()) return nullptr;  // not there (yet): ask again next time
+    return &cache.emplace(key, std::move(cols)).first->second;
+}
+
+struct TableRef {
+    std::string name;   // lower case
+    std::string alias;  // lower case, may be empty
+};
+
+// One statement's tokens being rewritten.
+class Rewriter {
+public:
+    Rewriter(std::vector<Token>& toks, Catalog& impl) : t_(toks), impl_(impl) {}
+
+    std::vector<Statement> statement(size_t b, size_t e, std::string_view source);
+
+private:
+    std::vector<Token>& t_;
+    Catalog& impl_;
+    std::vector<TableRef> refs_;
+    size_t setBegin_ = 0, setEnd_ = 0;  // assignments of an UPDATE
+
+    // Navigation over kept tokens.
+    size_t nextKept(size_t i, size_t e) const {
+        ++i;
+        while (i < e && t_[i].drop) ++i;
+        return i;
+    }
+    size_t prevKept(size_t i, size_t b) const {
+        while (i > b) {
+            --i;
+            if (!t_[i].drop) return i;
+        }
+        return SIZE_MAX;
+    }
+    // Index after the unit at i at the same level (a parenthesised group counts as one).
+    size_t after(size_t i) const { return t_[i].isOp("(") ? static_cast<size_t>(t_[i].match) + 1 : i + 1; }
+
+    std::string render(size_t b, size_t e) const;
+    void dropRange(size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i) t_[i].drop = true;
+    }
+
+    Statement plain(Kind kind, size_t b, size_t e, std::string_view source);
+    void tokenRules(size_t b, size_t e);
+    void convertCall(size_t i);
+    void castCall(size_t i);
+    void collectTables(size_t b, size_t e);
+    ColType columnType(size_t i, size_t e, size_t* last = nullptr);
+    void coerce(ColType type, Token& lit, bool comparison);
+    void literalsMeetColumns(size_t b, size_t e);
+    void insertValues(size_t b, size_t e);
+    void collations(size_t b, size_t e);
+    bool inSelectList(size_t i, size_t b) const;
+    void plusChains(size_t b, size_t e);
+    ColType unitType(size_t s, size_t e);
+    void selectItems(size_t b, size_t e);
+    void topToLimit(size_t b, size_t e);
+    void queryRules(size_t b, size_t e);
+    std::vector<Statement> ddl(size_t b, size_t e, std::string_view source);
+    std::string columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
+                                 std::string& columnName);
+};
+
+std::string Rewriter::render(size_t b, size_t e) const {
+    std::string out;
+    bool pendingSpace = false;
+    for (size_t i = b; i < e; ++i) {
+        const Token& k = t_[i];
+        if (k.drop) {
+            pendingSpace = pendingSpace || k.space;
+            continue;
+        }
+        std::string piece = k.pre + k.text + k.post;
+        if (!out.empty() && !piece.empty()) {
+            const auto last = static_cast<unsigned char>(out.back());
+            const auto first = static_cast<unsigned char>(piece.front());
+            const bool glue = (std::isalnum(last) || last == '_' || last >= 0x80) &&
+                              (std::isalnum(first) || first == '_' || first >= 0x80);
+            if (k.space || pendingSpace || glue) out += ' ';
+        }
+        out += piece;
+        pendingSpace = false;
+    }
+    return out;
+}
+
+// Token-level rules that hold anywhere in a statement.
+void Rewriter::tokenRules(size_t b, size_t e) {
+    static const std::unordered_set<std::string> hints = {
+        "nolock", "readuncommitted", "rowlock", "updlock", "holdlock", "tablock", "tablockx", "paglock",
+        "readpast", "nowait", "xlock", "serializable", "repeatableread", "readcommitted", "readcommittedlock"};
+    auto isHintGroup = [&](size_t open) {
+        const auto close = static_cast<size_t>(t_[open].match);
+        if (close == open + 1) return false;
+        for (size_t k = open + 1; k < close; ++k) {
+            if (t_[k].isOp(",")) continue;
+            if (t_[k].type != TokType::Word || !hints.count(lower(t_[k].text))) return false;
+        }
+        return true;
+    };
+    for (size_t i = b; i < e; ++i) {
+        Token& k = t_[i];
+        if (k.drop) continue;
+        const bool callNext = i + 1 < e && t_[i + 1].isOp("(");
+        if ((k.is("dbo") || (k.type == TokType::QIdent && iequals(k.name(), "dbo"))) && i + 2 < e &&
+            t_[i + 1].isOp(".") && (t_[i + 2].type == TokType::Word || t_[i + 2].type == TokType::QIdent)) {
+            k.drop = true;
+            t_[i + 1].drop = true;
+            t_[i + 2].space = t_[i + 2].space || k.space;
+        } else if (k.is("with") && callNext && isHintGroup(i + 1)) {
+            dropRange(i, static_cast<size_t>(t_[i + 1].match) + 1);
+        } else if (k.isOp("(") && i > b && isIdent(t_[i - 1]) && isHintGroup(i) &&
+                   t_[i + 1].is("nolock")) {
+            dropRange(i, static_cast<size_t>(k.match) + 1);
+        } else if (k.is("isnull") && callNext) {
+            k.text = "IFNULL";
+        } else if ((k.is("getdate") || k.is("getutcdate")) && callNext && t_[i + 1].match == static_cast<int>(i + 2)) {
+            k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";
+            t_[i + 1].drop = t_[i + 2].drop = true;
+        } else if (k.is("current_timestamp")) {
+            k.text = kNow;
+        } else if ((k.is("left") || k.is("right")) && callNext) {
+            k.text = k.is("left") ? "tsql_left" : "tsql_right";
+        } else if (k.is("convert") && callNext) {
+            convertCall(i);
+        } else if (k.is("cast") && callNext) {
+            castCall(i);
+        } else if (k.isOp("!<")) {
+            k.text = ">=";
+        } else if (k.isOp("!>")) {
+            k.text = "<=";
+        }
+    }
+}
+
+namespace {
+enum class TypeClass { Integer, Real, Decimal, Text, Date, Other };
+
+TypeClass typeClass(const std::string& name) {
+    const std::string t = lower(name);
+    if (t == "int" || t == "integer" || t == "smallint" || t == "tinyint" || t == "bigint" || t == "bit")
+        return TypeClass::Integer;
+    if (t == "float" || t == "real" || t == "money" || t == "smallmoney") return TypeClass::Real;
+    if (t == "decimal" || t == "numeric") return TypeClass::Decimal;
+    if (t == "char" || t == "varchar" || t == "nchar" || t == "nvarchar" || t == "text" || t == "ntext")
+        return TypeClass::Text;
+    if (t == "datetime" || t == "smalldatetime" || t == "date" || t == "datetime2") return TypeClass::Date;
+    return TypeClass::Other;
+}
+}  // namespace
+
+// CONVERT(type[(n[,m])], x [, style]) becomes CAST, round(CAST ...), tsql_text or tsql_date.
+void Rewriter::convertCall(size_t i) {
+    const size_t open = i + 1;
+    const auto close = static_cast<size_t>(t_[open].match);
+    size_t k = open + 1;
+    if (k >= close || t_[k].type != TokType::Word) return;
+    const TypeClass cls = typeClass(t_[k].text);
+    if (cls == TypeClass::Other) return;
+    std::vector<std::string> params;  // (n[,m])
+    size_t afterType = k + 1;
+    if (t_[afterType].isOp("(")) {
+        const auto pc = static_cast<size_t>(t_[afterType].match);
+        for (size_t q = afterType + 1; q < pc; ++q)
+            if (!t_[q].isOp(",")) params.push_back(t_[q].text);
+        afterType = pc + 1;
+    }
+    if (afterType >= close || !t_[afterType].isOp(",")) return;
+    // Find the comma before the style, if any.
+    size_t styleComma = SIZE_MAX;
+    for (size_t q = afterType + 1; q < close; q = after(q))
+        if (t_[q].isOp(",")) styleComma = q;
+    dropRange(open + 1, afterType + 1);
+    t_[afterType + 1].space = false;
+    Token& paren = t_[close];
+    switch (cls) {
+        case TypeClass::Integer:
+        case TypeClass::Real:
+        case TypeClass::Decimal:
+            if (styleComma != SIZE_MAX) dropRange(styleComma, close);
+            if (cls == TypeClass::Decimal) {
+                // round(CAST(x AS REAL), s): the call's "(" opens CAST, its ")" closes round.
+                t_[i].text = "round(CAST";
+                paren.pre = " AS REAL), " + (params.size() > 1 ? params[1] : std::string("0")) + paren.pre;
+            } else {
+                t_[i].text = "CAST";
+                paren.pre = (cls == TypeClass::Integer ? " AS INTEGER" : " AS REAL") + paren.pre;
+            }
+            break;
+        case TypeClass::Text: {
+            t_[i].text = "tsql_text";
+            const std::string len = params.empty() ? (lower(t_[k].text).find("char") != std::string::npos ? "30" : "NULL")
+                                                   : (iequals(params[0], "max") ? "NULL" : params[0]);
+            paren.pre = (styleComma == SIZE_MAX ? ", NULL, " : ", ") + len + paren.pre;
+            break;
+        }
+        case TypeClass::Date:
+            t_[i].text = "tsql_date";
+            if (styleComma != SIZE_MAX) dropRange(styleComma, close);
+            break;
+        case TypeClass::Other: break;
+    }
+}
+
+// CAST(x AS datetime) reads the text as a date; CAST(x AS varchar(n)) cuts to n.
+void Rewriter::castCall(size_t i) {
+    const size_t open = i + 1;
+    const auto close = static_cast<size_t>(t_[open].match);
+    size_t as = SIZE_MAX;
+    for (size_t q = open + 1; q < close; q = after(q))
+        if (t_[q].is("as")) as = q;
+    if (as == SIZE_MAX || as + 1 >= close || t_[as + 1].type != TokType::Word) return;
+    const TypeClass cls = typeClass(t_[as + 1].text);
+    if (cls == TypeClass::Date) {
+        t_[i].text = "tsql_date";
+        dropRange(as, close);
+    } else if (cls == TypeClass::Text) {
+        std::string len = "NULL";
+        if (as + 2 < close && t_[as + 2].isOp("(") && !iequals(t_[as + 3].text, "max")) len = t_[as + 3].text;
+        t_[i].text = "tsql_text";
+        dropRange(as, close);
+        t_[close].pre = ", NULL, " + len + t_[close].pre;
+    }
+}
+
+void Rewriter::collectTables(size_t b, size_t e) {
+    static const std::unordered_set<std::string> starters = {"from", "join", "into", "update", "table"};
+    refs_.clear();
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop || t_[i].type != TokType::Word) continue;
+        const std::string w = lower(t_[i].text);
+        const bool deleteTarget = w == "delete";
+        if (!starters.count(w) && !deleteTarget) continue;
+        size_t k = nextKept(i, e);
+        if (deleteTarget && k < e && t_[k].is("from")) continue;
+        for (;;) {
+            if (k >= e || !isIdent(t_[k])) break;
+            TableRef ref;
+            ref.name = lower(t_[k].name());
+            size_t a = nextKept(k, e);
+            while (a + 1 < e && t_[a].isOp(".") && isIdent(t_[a + 1])) {  // schema.table
+                ref.name = lower(t_[a + 1].name());
+                a = nextKept(a + 1, e);
+            }
+            if (a < e && t_[a].is("as")) a = nextKept(a, e);
+            if (a < e && isIdent(t_[a]) && !(a + 1 < e && t_[a + 1].isOp("("))) {
+                ref.alias = lower(t_[a].name());
+                a = nextKept(a, e);
+            }
+            refs_.push_back(ref);
+            if (w == "from" && a < e && t_[a].isOp(",")) {
+                k = nextKept(a, e);
+                continue;
+            }
+            break;
+        }
+    }
+}
+
+// The type of the column named at i (a.b or b); last receives its last token.
+ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
+    if (i >= e || !isIdent(t_[i])) return ColType::Unknown;
+    if (i + 1 < e && t_[i + 1].isOp("(")) return ColType::Unknown;
+    std::string qualifier;
+    std::string column = lower(t_[i].name());
+    size_t end = i;
+    if (i + 2 < e && t_[i + 1].isOp(".") && isIdent(t_[i + 2])) {
+        qualifier = column;
+        column = lower(t_[i + 2].name());
+        end = i + 2;
+    }
+    if (last) *last = end;
+    for (const auto& r : refs_) {
+        if (!qualifier.empty() && qualifier != r.alias && qualifier != r.name) continue;
+        const TableColumns* cols = impl_.columns(r.name);
+        if (!cols) continue;
+        if (auto it = cols->types.find(column); it != cols->types.end()) return it->second;
+    }
+    return ColType::Unknown;
+}
+
+// A literal meeting a column of the given type takes the server's reading.
+void Rewriter::coerce(ColType type, Token& lit, bool) {
+    if (lit.type != TokType::String) return;
+    if (type == ColType::Date) {
+        if (auto d = parseDate(lit.value())) lit.text = quoteLiteral(d->stored());
+    } else if (type == ColType::Number) {
+        const std::string v = lit.value();
+        const auto blank = v.find_first_not_of(' ') == std::string::npos;
+        if (blank) lit.text = "0";
+        else if (iequals(v, "true")) lit.text = "1";
+        else if (iequals(v, "false")) lit.text = "0";
+    }
+}
+
+void Rewriter::literalsMeetColumns(size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop) continue;
+        const Token& op = t_[i];
+        const bool assignment = i >= setBegin_ && i < setEnd_ && op.isOp("=") && op.depth == t_[setBegin_].depth;
+        if (isComparison(op)) {
+            // column op literal
+            size_t l = prevKept(i, b);
+            if (l != SIZE_MAX && isIdent(t_[l])) {
+                size_t start = l;
+                if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
+                if (start > b && t_[start - 1].isOp(".")) continue;
+                const ColType ct = columnType(start, e);
+                const size_t r = nextKept(i, e);
+                if (r < e) {
+                    coerce(ct, t_[r], !assignment);
+                    if (ct == ColType::Text && t_[r].type == TokType::Number && !assignment) {
+                        t_[start].pre = "tsql_num(" + t_[start].pre;
+                        t_[l].post += ")";
+                    }
+                }
+            }
+            // literal op column
+            if (l != SIZE_MAX && t_[l].type == TokType::String) {
+                const size_t r = nextKept(i, e);
+                if (r < e) coerce(columnType(r, e), t_[l], true);
+            }
+        } else if (op.is("between") || op.is("in")) {
+            size_t l = prevKept(i, b);
+            if (l != SIZE_MAX && t_[l].is("not")) l = prevKept(l, b);
+            if (l == SIZE_MAX || !isIdent(t_[l])) continue;
+            size_t start = l;
+            if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
+            const ColType ct = columnType(start, e);
+            if (ct == ColType::Unknown) continue;
+            if (op.is("between")) {
+                const size_t lo = nextKept(i, e);
+                const size_t andTok = lo < e ? nextKept(lo, e) : e;
+                const size_t hi = andTok < e ? nextKept(andTok, e) : e;
+                if (lo < e) coerce(ct, t_[lo], true);
+                if (hi < e && t_[andTok].is("and")) coerce(ct, t_[hi], true);
+            } else {
+                const size_t open = nextKept(i, e);
+                if (open >= e || !t_[open].isOp("(")) continue;
+                for (size_t q = open + 1; q < static_cast<size_t>(t_[open].match); ++q)
+                    if (t_[q].type == TokType::String) coerce(ct, t_[q], true);
+            }
+        }
+    }
+}
+
+// INSERT INTO t [(cols)] VALUES (...)[, (...)]: each literal meets its column.
+void Rewriter::insertValues(size_t b, size_t e) {
+    size_t i = b;
+    if (!t_[i].is("insert")) return;
+    i = nextKept(i, e);
+    if (i < e && t_[i].is("into")) i = nextKept(i, e);
+    if (i >= e || !isIdent(t_[i])) return;
+    const TableColumns* cols = impl_.columns(t_[i].name());
+    if (!cols) return;
+    i = nextKept(i, e);
+    std::vector<std::string> names;
+    if (i < e && t_[i].isOp("(")) {
+        for (size_t q = i + 1; q < static_cast<size_t>(t_[i].match); ++q)
+            if (isIdent(t_[q])) names.push_back(lower(t_[q].name()));
+        i = nextKept(static_cast<size_t>(t_[i].match), e);
+    } else {
+        names = cols->order;
+    }
+    if (i >= e || !t_[i].is("values")) return;
+    i = nextKept(i, e);
+    while (i < e && t_[i].isOp("(")) {
+        const auto close = static_cast<size_t>(t_[i].match);
+        size_t col = 0;
+        size_t itemStart = i + 1;
+        for (size_t q = i + 1; q <= close; q = after(q)) {
+            if (q == close || t_[q].isOp(",")) {
+                if (q == itemStart + 1 && col < names.size()) {
+                    auto it = cols->types.find(names[col]);
+                    if (it != cols->types.end()) coerce(it->second, t_[itemStart], false);
+                }
+                ++col;
+                itemStart = q + 1;
+                if (q == close) break;
+            }
+        }
+        i = nextKept(close, e);
+        if (i < e && t_[i].isOp(",")) i = nextKept(i, e);
+    }
+}
+
+bool Rewriter::inSelectList(size_t i, size_t b) const {
+    const int depth = t_[i].depth;
+    while (i > b) {
+        --i;
+        const Token& k = t_[i];
+        if (k.depth != depth || k.type != TokType::Word) continue;
+        if (k.is("select")) return true;
+        if (k.is("from") || k.is("where") || k.is("by") || k.is("on") || k.is("set") || k.is("values") ||
+            k.is("having") || k.is("when") || k.is("then") || k.is("else"))
+            return false;
+    }
+    return false;
+}
+
+// Texts compare as the server's collation: literals that meet a comparison and
+// the results of text functions carry it explicitly (a column carries it already).
+void Rewriter::collations(size_t b, size_t e) {
+    const std::string collate = std::string(" COLLATE ") + kCollation;
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop) continue;
+        Token& k = t_[i];
+        const bool assignment = i >= setBegin_ && i < setEnd_ && k.isOp("=");
+        if (isComparison(k) && !assignment) {
+            const size_t r = nextKept(i, e);
+            const size_t l = prevKept(i, b);
+            if (r < e && t_[r].type == TokType::String) t_[r].post += collate;
+            else if (l != SIZE_MAX && t_[l].type == TokType::String) t_[l].post += collate;
+        } else if (k.is("in")) {
+            const size_t open = nextKept(i, e);
+            if (open < e && t_[open].isOp("("))
+                for (size_t q = open + 1; q < static_cast<size_t>(t_[open].match); ++q)
+                    if (t_[q].type == TokType::String && (t_[q + 1].isOp(",") || t_[q + 1].isOp(")")))
+                        t_[q].post += collate;
+        } else if (k.is("between")) {
+            const size_t lo = nextKept(i, e);
+            if (lo < e && t_[lo].type == TokType::String) t_[lo].post += collate;
+        } else if (k.type == TokType::Word && i + 1 < e && t_[i + 1].isOp("(") &&
+                   textFunctions().count(lower(k.text))) {
+            const auto close = static_cast<size_t>(t_[i + 1].match);
+            const size_t before = prevKept(i, b);
+            const size_t next = nextKept(close, e);
+            const bool wholeItem = before != SIZE_MAX && (t_[before].is("select") || t_[before].isOp(",")) &&
+                                   (next >= e || t_[next].isOp(",") || t_[next].is("from") || t_[next].isOp(")")) &&
+                                   inSelectList(i, b);
+            if (!wholeItem) t_[close].post += collate;
+        }
+    }
+}
+
+ColType Rewriter::unitType(size_t s, size_t e) {
+    const Token& k = t_[s];
+    if (k.type == TokType::String) return ColType::Text;
+    if (k.type == TokType::Number) return ColType::Number;
+    if (k.is("null")) return ColType::Null;
+    if (k.isOp("(")) {
+        const auto close = static_cast<size_t>(k.match);
+        if (close > s + 1 && after(s + 1) == close) return unitType(s + 1, close);
+        return ColType::Unknown;
+    }
+    if (k.type == TokType::Word && s + 1 < e && t_[s + 1].isOp("(")) {
+        const std::string f = lower(k.text);
+        if (textFunctions().count(f)) return ColType::Text;
+        if (numberFunctions().count(f)) return ColType::Number;
+        if (f == "cast") {
+            for (size_t q = s + 2; q < static_cast<size_t>(t_[s + 1].match); ++q)
+                if (t_[q].is("as") && q + 1 < e) {
+                    const TypeClass c = typeClass(t_[q + 1].text);
+                    return c == TypeClass::Text ? ColType::Text : c == TypeClass::Other ? ColType::Unknown : ColType::Number;
+                }
+        }
+        if (f == "ifnull" || f == "coalesce" || f == "max" || f == "min") {
+            const size_t a = s + 2;
+            const auto close = static_cast<size_t>(t_[s + 1].match);
+            if (a < close) {
+                size_t endArg = a;
+                while (endArg < close && !t_[endArg].isOp(",")) endArg = after(endArg);
+                size_t last = a;
+                const ColType ct = columnType(a, close, &last);
+                if (ct != ColType::Unknown && last + 1 == endArg) return ct == ColType::Date ? ColType::Unknown : ct;
+                if (endArg == a + 1) return unitType(a, close);
+            }
+        }
+        return ColType::Unknown;
+    }
+    const ColType ct = columnType(s, e);
+    return ct == ColType::Date ? ColType::Unknown : ct;
+}
+
+// The server's "+" joins texts and adds numbers; SQLite's adds always. Each
+// chain of "+" at one level is decided from its operands: all texts join with
+// "||", any number keeps "+", and what cannot be told here goes to tsql_add.
+void Rewriter::plusChains(size_t b, size_t e) {
+    // Inner levels first.
+    for (size_t i = b; i < e; i = after(i))
+        if (t_[i].isOp("(")) plusChains(i + 1, static_cast<size_t>(t_[i].match));
+
+    struct Unit {
+        size_t s, e;  // [s, e)
+        bool op;      // arithmetic operator
+    };
+    std::vector<Unit> units;
+    auto isArith = [&](const Token& k) {
+        return k.type == TokType::Op &&
+               (k.text == "+" || k.text == "-" || k.text == "*" || k.text == "/" || k.text == "%");
+    };
+    auto flush = [&]() {
+        // units holds one run: operands separated by operators, with unary signs.
+        bool hasPlus = false;
+        for (size_t u = 1; u < units.size(); ++u)
+            if (units[u].op && t_[units[u].s].isOp("+") && !units[u - 1].op) hasPlus = true;
+        if (!hasPlus) {
+            units.clear();
+            return;
+        }
+        // Split into additive terms.
+        struct Term {
+            size_t first, last;  // token indices
+            ColType type;
+        };
+        std::vector<Term> terms;
+        std::vector<size_t> plusOps;
+        bool minus = false;
+        size_t u = 0;
+        while (u < units.size()) {
+            size_t start = u;
+            bool numeric = false;
+            while (u < units.size() && units[u].op) {  // unary signs
+                numeric = true;
+                ++u;
+            }
+            size_t operands = 0;
+            ColType type = ColType::Unknown;
+            while (u < units.size()) {
+                if (!units[u].op) {
+                    type = unitType(units[u].s, units[u].e);
+                    ++operands;
+                    ++u;
+                } else if (!t_[units[u].s].isOp("+") && !t_[units[u].s].isOp("-") && u > start) {
+                    numeric = true;  // * / %
+                    ++u;
+                } else {
+                    break;
+                }
+            }
+            if (numeric || operands > 1) type = ColType::Number;
+            terms.push_back({units[start].s, units[u - 1].e - 1, type});
+            if (u < units.size()) {
+                if (t_[units[u].s].isOp("-")) minus = true;
+                plusOps.push_back(units[u].s);
+                ++u;
+            }
+        }
+        units.clear();
+        bool anyNumber = false, allText = true;
+        for (const auto& t : terms) {
+            if (t.type == ColType::Number) anyNumber = true;
+            if (t.type != ColType::Text && t.type != ColType::Null) allText = false;
+        }
+        if (anyNumber || minus || terms.size() < 2) return;
+        if (allText) {
+            for (size_t p : plusOps) t_[p].text = "||";
+            return;
+        }
+        std::string opens;
+        for (size_t p : plusOps) {
+            t_[p].text = ",";
+            t_[p].space = false;
+            opens += "tsql_add(";
+        }
+        t_[terms[0].first].pre = opens + t_[terms[0].first].pre;
+        for (size_t k = 1; k < terms.size(); ++k) t_[terms[k].last].post += ")";
+    };
+    for (size_t i = b; i < e;) {
+        if (t_[i].drop) {
+            ++i;
+            continue;
+        }
+        const Token& k = t_[i];
+        size_t next = after(i);
+        if (isArith(k)) {
+            units.push_back({i, i + 1, true});
+        } else if (k.is("case")) {
+            int nest = 0;
+            size_t q = i;
+            for (; q < e; q = after(q)) {
+                if (t_[q].is("case")) ++nest;
+                else if (t_[q].is("end") && --nest == 0) break;
+            }
+            next = std::min(q + 1, e);
+            if (!units.empty() && !units.back().op) flush();
+            units.push_back({i, next, false});
+        } else if (k.type == TokType::String || k.type == TokType::Number || k.is("null") || isIdent(k) ||
+                   k.isOp("(")) {
+            // An operand: a literal, a (qualified) name, a call or a parenthesised expression.
+            if (isIdent(k)) {
+                while (next + 1 < e && t_[next].isOp(".") && isIdent(t_[next + 1])) next += 2;
+                if (next < e && t_[next].isOp("(")) next = after(next);
+            }
+            if (!units.empty() && !units.back().op) flush();
+            units.push_back({i, next, false});
+        } else {
+            flush();
+        }
+        i = next;
+    }
+    flush();
+}
+
+// The select item "alias = expression" becomes "expression AS alias".
+void Rewriter::selectItems(size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop || !t_[i].is("select")) continue;
+        const int depth = t_[i].depth;
+        size_t q = nextKept(i, e);
+        if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
+        if (q < e && t_[q].is("top")) {
+            q = nextKept(q, e);
+            if (q < e) q = nextKept(t_[q].isOp("(") ? static_cast<size_t>(t_[q].match) : q, e);
+            if (q < e && t_[q].is("percent")) q = nextKept(q, e);
+        }
+        size_t itemStart = q;
+        for (; q <= e; q = q < e ? after(q) : e + 1) {
+            const bool endOfList = q >= e || t_[q].is("from") || t_[q].isOp(")") ||
+                                   (t_[q].depth == depth && (t_[q].is("where") || t_[q].is("union") ||
+                                                             t_[q].is("order") || t_[q].is("group")));
+            if (endOfList || t_[q].isOp(",")) {
+                size_t first = itemStart < e && t_[itemStart].drop ? nextKept(itemStart, e) : itemStart;
+                size_t eq = first < e ? nextKept(first, e) : e;
+                if (first < q && eq < q && t_[eq].isOp("=") &&
+                    (isIdent(t_[first]) || t_[first].type == TokType::String)) {
+                    size_t last = prevKept(q, eq);
+                    if (last != SIZE_MAX && last > eq) {
+                        std::string alias = t_[first].type == TokType::String
+                                                ? "\"" + t_[first].value() + "\""
+                                                : t_[first].text;
+                        t_[first].drop = true;
+                        t_[eq].drop = true;
+                        t_[last].post += " AS " + alias;
+                    }
+                }
+                if (endOfList) break;
+                itemStart = q + 1;
+            }
+        }
+    }
+}
+
+// TOP n [PERCENT] becomes LIMIT n at the end of the same query level.
+void Rewriter::topToLimit(size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop || !t_[i].is("select")) continue;
+        size_t q = nextKept(i, e);
+        if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
+        if (q >= e || !t_[q].is("top")) continue;
+        const size_t top = q;
+        const size_t n = nextKept(top, e);
+        if (n >= e) continue;
+        std::string limit;
+        size_t endTop = n + 1;
+        if (t_[n].type == TokType::Number) {
+            limit = t_[n].text;
+        } else if (t_[n].isOp("(")) {
+            limit = "(" + render(n + 1, static_cast<size_t>(t_[n].match)) + ")";
+            endTop = static_cast<size_t>(t_[n].match) + 1;
+        } else {
+            throw syntaxNear(t_[n]);
+        }
+        bool percent = false;
+        if (endTop < e && t_[endTop].is("percent")) {
+            percent = true;
+            ++endTop;
+        }
+        dropRange(top, endTop);
+        if (percent) continue;  // the whole result: ordering inside a view or subquery only
+        // The end of this query level.
+        size_t levelEnd = e;
+        const int depth = t_[i].depth;
+        for (size_t k = i; k < e; ++k)
+            if (t_[k].isOp(")") && t_[k].depth < depth) {
+                levelEnd = k;
+                break;
+            }
+        const size_t last = prevKept(levelEnd, i);
+        if (last != SIZE_MAX) t_[last].post += " LIMIT " + limit;
+    }
+}
+
+void Rewriter::queryRules(size_t b, size_t e) {
+    tokenRules(b, e);
+    collectTables(b, e);
+    setBegin_ = setEnd_ = 0;
+    if (t_[b].is("update")) {
+        for (size_t i = b; i < e; i = after(i))
+            if (t_[i].is("set")) setBegin_ = i;
+            else if (setBegin_ && !setEnd_ && t_[i].is("where")) setEnd_ = i;
+        if (setBegin_ && !setEnd_) setEnd_ = e;
+    }
+    if (t_[b].is("delete")) {
+        const size_t k = nextKept(b, e);
+        if (k < e && !t_[k].is("from")) t_[b].post += " FROM";
+    }
+    insertValues(b, e);
+    literalsMeetColumns(b, e);
+    collations(b, e);
+    plusChains(b, e);
+    selectItems(b, e);
+    topToLimit(b, e);
+}
+
+Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source) {
+    Statement s;
+    s.kind = kind;
+    s.original = std::string(source.substr(t_[b].begin, t_[e - 1].end - t_[b].begin));
+    return s;
+}
+
+std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view source) {
+    const Token& head = t_[b];
+    const std::string w = head.type == TokType::Word ? lower(head.text) : std::string();
+    auto word = [&](size_t i, std::string_view x) { return i < e && t_[i].is(x); };
+    if (w == "begin" || w == "commit" || w == "rollback") {
+        const bool tran = word(b + 1, "tran") || word(b + 1, "transaction") || word(b + 1, "work");
+        if (w == "begin" && !tran) throw syntaxNear(head);
+        if (e > b + (tran ? 3 : 2) || (!tran && e > b + 1 && t_[b + 1].type != TokType::Word))
+            throw syntaxNear(t_[b + (tran ? 3 : 1)]);
+        return {plain(w == "begin" ? Kind::Begin : w == "commit" ? Kind::Commit : Kind::Rollback, b, e, source)};
+    }
+    if (w == "save" || w == "set" || w == "print" || w == "declare") return {plain(Kind::NoOp, b, e, source)};
+    if (w == "use") {
+        Statement s = plain(Kind::NoOp, b, e, source);
+        if (e > b + 1) s.name = t_[b + 1].name();
+        return {s};
+    }
+    if (w == "exec" || w == "execute") {
+        Statement s = plain(Kind::SystemProcedure, b, e, source);
+        size_t i = b + 1;
+        if (i >= e || !isIdent(t_[i])) throw syntaxNear(i < e ? t_[i] : head);
+        s.name = t_[i].name();
+        while (i + 2 < e && t_[i + 1].isOp(".") && isIdent(t_[i + 2])) {
+            i += 2;
+            s.name = t_[i].name();
+        }
+        std::string arg;
+        bool any = false;
+        for (size_t k = i + 1; k < e; ++k) {
+            if (t_[k].isOp(",")) {
+                s.arguments.push_back(arg);
+                arg.clear();
+                continue;
+            }
+            any = true;
+            if (t_[k].type == TokType::String) arg += t_[k].value();
+            else arg += t_[k].type == TokType::QIdent ? t_[k].name() : t_[k].text;
+        }
+        if (any) s.arguments.push_back(arg);
+        return {s};
+    }
+    if (w == "if") {
+        size_t i = b + 1;
+        Statement s = plain(Kind::IfExists, b, e, source);
+        if (word(i, "not")) {
+            s.negate = true;
+            ++i;
+        }
+        if (!word(i, "exists")) throw syntaxNear(i < e ? t_[i] : head);
+        ++i;
+        if (i >= e || !t_[i].isOp("(")) throw syntaxNear(i < e ? t_[i] : head);
+        const auto close = static_cast<size_t>(t_[i].match);
+        if (close + 1 >= e) throw syntaxNear(t_[close]);
+        queryRules(i + 1, close);
+        s.sql = "SELECT EXISTS (" + render(i + 1, close) + ")";
+        s.then = statement(close + 1, e, source);
+        return {s};
+    }
+    if (w == "select" || w == "insert" || w == "update" || w == "delete" || w == "truncate") {
+        Kind kind = w == "select" ? Kind::Query : Kind::Modify;
+        Statement s = plain(kind, b, e, source);
+        if (w == "truncate") {
+            if (!word(b + 1, "table")) throw syntaxNear(b + 1 < e ? t_[b + 1] : head);
+            t_[b].text = "DELETE";
+            t_[b + 1].text = "FROM";
+            tokenRules(b, e);
+        } else {
+            queryRules(b, e);
+        }
+        s.sql = render(b, e);
+        return {s};
+    }
+    if (w == "create" || w == "drop" || w == "alter") return ddl(b, e, source);
+    throw syntaxNear(head);
+}
+
+// Column definition of CREATE TABLE / ALTER TABLE ADD, over kept token indices k.
+std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
+                                       std::string& columnName) {
+    (void)table;
+    size_t p = 0;
+    auto tok = [&](size_t at) -> Token& { return t_[k[at]]; };
+    columnName = tok(0).name();
+    std::string out = tok(0).text;
+    p = 1;
+    if (p >= k.size() || tok(p).type != TokType::Word) throw syntaxNear(p < k.size() ? tok(p) : tok(0));
+    std::string type = tok(p).text;
+    std::string length;
+    ++p;
+    if (p < k.size() && tok(p).isOp("(")) {
+        const auto close = static_cast<size_t>(tok(p).match);
+        type += "(";
+        bool firstParam = true;
+        while (++p < k.size() && k[p] < close) {
+            if (tok(p).isOp(",")) {
+                type += ",";
+                firstParam = false;
+            } else {
+                type += tok(p).text;
+                if (firstParam) length = tok(p).text;
+            }
+        }
+        type += ")";
+        ++p;
+    }
+    const TypeClass cls = typeClass(lower(tok(1).text));
+    std::string constraints;
+    bool notNull = false;
+    identity = false;
+    while (p < k.size()) {
+        Token& c = tok(p);
+        if (c.is("identity")) {
+            identity = true;
+            ++p;
+            if (p < k.size() && tok(p).isOp("(")) {
+                const auto close = static_cast<size_t>(tok(p).match);
+                while (p < k.size() && k[p] <= close) ++p;
+            }
+        } else if (c.is("not") && p + 1 < k.size() && tok(p + 1).is("null")) {
+            notNull = true;
+            p += 2;
+        } else if (c.is("null")) {
+            ++p;
+        } else if (c.is("constraint") && p + 1 < k.size()) {
+            constraints += " CONSTRAINT " + tok(p + 1).text;
+            p += 2;
+        } else if (c.is("default") && p + 1 < k.size()) {
+            const size_t from = k[p + 1];
+            size_t to = from + 1;
+            if (t_[from].isOp("(")) to = static_cast<size_t>(t_[from].match) + 1;
+            else if ((t_[from].isOp("-") || t_[from].isOp("+")) && to < t_.size()) ++to;
+            std::string value = render(from, to);
+            if (!t_[from].isOp("(")) {
+                if (t_[from].type == TokType::Word && !t_[from].is("null")) value = "(" + value + ")";
+            }
+            constraints += " DEFAULT " + value;
+            while (p < k.size() && k[p] < to) ++p;
+        } else if (c.is("primary") && p + 1 < k.size() && tok(p + 1).is("key")) {
+            p += 2;
+            while (p < k.size() && (tok(p).is("clustered") || tok(p).is("nonclustered") || tok(p).is("asc") ||
+                                    tok(p).is("desc")))
+                ++p;
+            if (!identity) {
+                constraints += " PRIMARY KEY";
+                notNull = true;
+            }
+        } else if (c.is("unique")) {
+            constraints += " UNIQUE";
+            ++p;
+            while (p < k.size() && (tok(p).is("clustered") || tok(p).is("nonclustered"))) ++p;
+        } else if ((c.is("references") || c.is("check")) && p + 1 < k.size()) {
+            // Copied as written up to the next column option.
+            const size_t from = k[p];
+            ++p;
+            while (p < k.size() && !(tok(p).is("constraint") || tok(p).is("default") || tok(p).is("not") ||
+                                     tok(p).is("null") || tok(p).is("primary") || tok(p).is("unique")))
+                ++p;
+            const size_t to = p < k.size() ? k[p] : k.back() + 1;
+            constraints += " " + render(from, to);
+        } else if (c.is("collate") && p + 1 < k.size()) {
+            p += 2;  // the engine's own collation stands for the server's
+        } else {
+            throw syntaxNear(c);
+        }
+    }
+    // A name left dangling before a dropped key is removed.
+    const std::string dangling = " CONSTRAINT ";
+    if (const auto at = constraints.rfind(dangling);
+        at != std::string::npos && constraints.find(' ', at + dangling.size()) == std::string::npos)
+        constraints.erase(at);
+    if (identity) {
+        out += " INTEGER PRIMARY KEY AUTOINCREMENT";
+        return out + constraints;
+    }
+    out += " " + type;
+    if (cls == TypeClass::Text) out += std::string(" COLLATE ") + kCollation;
+    if (notNull) out += " NOT NULL";
+    out += constraints;
+    if (cls == TypeClass::Text && !length.empty() && std::all_of(length.begin(), length.end(), ::isdigit)) {
+        out += std::string(" CONSTRAINT \"") + kLengthCheckPrefix + columnName + "\" CHECK (length(rtrim(" +
+               tok(0).text + ", ' ')) <= " + length + ")";
+    }
+    return out;
+}
+
+std::vector<Statement> Rewriter::ddl(size_t b, size_t e, std::string_view source) {
+    tokenRules(b, e);
+    for (size_t i = b; i < e; ++i)
+        if (t_[i].is("clustered") || t_[i].is("nonclustered")) t_[i].drop = true;
+    std::vector<size_t> k;  // kept tokens
+    for (size_t i = b; i < e; ++i)
+        if (!t_[i].drop) k.push_back(i);
+    auto at = [&](size_t p) -> Token& { return t_[k[p]]; };
+    auto is = [&](size_t p, std::string_view w) { return p < k.size() && at(p).is(w); };
+    Statement s = plain(Kind::Ddl, b, e, source);
+    if (is(0, "create") && is(1, "table") && k.size() > 3) {
+        const std::string table = at(2).text;
+        size_t p = 3;
+        if (!at(p).isOp("(")) throw syntaxNear(at(p));
+        const auto close = static_cast<size_t>(at(p).match);
+        // Elements split at the commas of the outer parentheses.
+        std::vector<std::vector<size_t>> elements(1);
+        for (++p; p < k.size() && k[p] < close; ++p) {
+            if (at(p).isOp(",") && at(p).depth == t_[close].depth + 1) elements.emplace_back();
+            else elements.back().push_back(k[p]);
+        }
+        std::vector<std::string> columns, tableConstraints;
+        std::vector<std::string> pkColumns;
+        std::string identityColumn;
+        std::vector<std::pair<std::string, size_t>> columnIndex;  // lower name -> index in columns
+        for (auto& el : elements) {
+            if (el.empty()) throw syntaxNear(t_[close]);
+            size_t q = 0;
+            std::string name;
+            if (t_[el[0]].is("constraint") && el.size() > 1) {
+                name = t_[el[1]].text;
+                q = 2;
+            }
+            const Token& first = t_[el[q]];
+            if (first.is("primary") || first.is("unique") || first.is("foreign") || first.is("check")) {
+                if (first.is("primary")) {
+                    for (size_t r = q; r < el.size(); ++r)
+                        if (isIdent(t_[el[r]]) && !t_[el[r]].is("asc") && !t_[el[r]].is("desc"))
+                            pkColumns.push_back(lower(t_[el[r]].name()));
+                }
+                std::string text = render(el[q], el.back() + 1);
+                if (!name.empty()) text = "CONSTRAINT " + name + " " + text;
+                tableConstraints.push_back(text);
+                continue;
+            }
+            std::vector<size_t> sub(el.begin(), el.end());
+            bool identity = false;
+            std::string columnName;
+            columns.push_back(columnDefinition(sub, table, identity, columnName));
+            columnIndex.emplace_back(lower(columnName), columns.size() - 1);
+            if (identity) identityColumn = lower(columnName);
+        }
+        // The key of an identity column is its rowid; another declared key stays unique.
+        for (auto& c : tableConstraints) {
+            const auto pk = c.find("PRIMARY KEY");
+            const auto pkLower = lower(c).find("primary key");
+            if (pkLower == std::string::npos) continue;
+            if (!identityColumn.empty()) {
+                if (pkColumns.size() == 1 && pkColumns[0] == identityColumn) {
+                    c.clear();
+                } else {
+                    c.replace(pkLower, 11, "UNIQUE");
+                }
+            }
+            (void)pk;
+        }
+        for (const auto& pkc : pkColumns)
+            for (auto& [n, idx] : columnIndex)
+                if (n == pkc && n != identityColumn && columns[idx].find(" NOT NULL") == std::string::npos) {
+                    // Key columns never hold NULL in the server.
+                    const auto cut = columns[idx].find(" CONSTRAINT ");
+                    const auto def = columns[idx].find(" DEFAULT ");
+                    columns[idx].insert(std::min(cut, def) == std::string::npos ? columns[idx].size() : std::min(cut, def),
+                                        " NOT NULL");
+                }
+        std::string sql = "CREATE TABLE " + table + " (";
+        bool firstItem = true;
+        for (const auto& c : columns) {
+            sql += (firstItem ? "" : ", ") + c;
+            firstItem = false;
+        }
+        for (const auto& c : tableConstraints)
+            if (!c.empty()) sql += ", " + c;
+        sql += ")";
+        s.sql = sql;
+        return {s};
+    }
+    if (is(0, "create") && (is(1, "view") || (is(1, "or") && is(3, "view")))) {
+        size_t p = 0;
+        while (p < k.size() && !(at(p).is("as") && at(p).depth == t_[b].depth)) ++p;
+        if (p + 1 >= k.size()) throw syntaxNear(at(k.size() - 1));
+        queryRules(k[p + 1], e);
+        s.sql = render(b, e);
+        return {s};
+    }
+    if (is(0, "create")) {  // index
+        size_t p = 1;
+        if (is(p, "unique")) ++p;
+        if (!is(p, "index")) throw syntaxNear(at(std::min(p, k.size() - 1)));
+        // Index options after the column list are the server's business.
+        for (size_t q = p; q < k.size(); ++q)
+            if (at(q).is("with") && q + 1 < k.size() && at(q + 1).isOp("(")) {
+                dropRange(k[q], e);
+                break;
+            }
+        s.sql = render(b, e);
+        return {s};
+    }
+    if (is(0, "drop") && is(1, "index")) {
+        // DROP INDEX table.index or index ON table: the engine's index names stand alone.
+        size_t p = 2;
+        std::string name = at(p < k.size() ? p : 1).text;
+        if (p + 2 < k.size() && at(p + 1).isOp(".")) name = at(p + 2).text;
+        s.sql = "DROP INDEX IF EXISTS " + name;
+        return {s};
+    }
+    if (is(0, "alter") && is(1, "table") && k.size() > 4 && is(3, "add") && !is(4, "constraint")) {
+        std::vector<Statement> out;
+        std::vector<size_t> col;
+        const std::string table = at(2).text;
+        auto emit = [&]() {
+            if (col.empty()) return;
+            bool identity = false;
+            std::string name;
+            Statement a = s;
+            a.sql = "ALTER TABLE " + table + " ADD COLUMN " + columnDefinition(col, table, identity, name);
+            out.push_back(a);
+            col.clear();
+        };
+        for (size_t p = 4; p < k.size(); ++p) {
+            if (at(p).isOp(",") && at(p).depth == t_[b].depth) emit();
+            else if (!(at(p).is("column") && col.empty())) col.push_back(k[p]);
+        }
+        emit();
+        return out;
+    }
+    s.sql = render(b, e);
+    return {s};
+}
+
+bool startsStatement(const std::string& w) {
+    static const std::unordered_set<std::string> s = {
+        "select", "insert", "update", "delete", "begin", "commit", "rollback", "save", "if", "exec",
+        "execute", "alter", "create", "drop", "truncate", "set", "use", "print", "declare"};
+    return s.count(w) != 0;
+}
+
+}  // namespace
+
+struct Translator::Impl {
+    Catalog catalog;
+    bool accentInsensitive = false;
+    bool validate = true;
+};
+
+Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
+    impl_->catalog.db = db;
+    installFunctions(db, impl_->accentInsensitive);
+}
+
 Translator::~Translator() = default;
 
-std::vector<Statement> Translator::translateBatch(std::string_view) { return {}; }
-void Translator::schemaChanged() {}
+void Translator::schemaChanged() { impl_->catalog.cache.clear(); }
+
+void Translator::setAccentInsensitive(bool on) {
+    impl_->accentInsensitive = on;
+    installFunctions(impl_->catalog.db, on);
+}
+
+void Translator::setValidation(bool on) { impl_->validate = on; }
+
+std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
+    std::vector<Token> toks;
+    try {
+        toks = tokenize(tsql);
+    } catch (const LexError& err) {
+        throw SyntaxError{err.native, err.message};
+    }
+    // Statement boundaries: top-level statement keywords and semicolons.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    size_t start = 0;
+    std::string head, bodyHead;
+    bool ifBody = false;
+    for (size_t i = 0; i < toks.size(); i = toks[i].isOp("(") ? static_cast<size_t>(toks[i].match) + 1 : i + 1) {
+        const Token& k = toks[i];
+        if (k.isOp(";")) {
+            if (i > start) ranges.emplace_back(start, i);
+            start = i + 1;
+            head.clear();
+            continue;
+        }
+        if (k.type != TokType::Word) continue;
+        const std::string w = lower(k.text);
+        if (!startsStatement(w)) continue;
+        if (i == start) {
+            head = w;
+            bodyHead.clear();
+            ifBody = false;
+            continue;
+        }
+        const Token& prev = toks[i - 1];
+        if (prev.isOp(".")) continue;
+        std::string effective = head;
+        if (head == "if") {
+            if (!ifBody) {
+                ifBody = true;
+                bodyHead = w;
+                continue;
+            }
+            effective = bodyHead;
+        }
+        bool split = true;
+        if (w == "set" && (effective == "update" || effective == "alter")) split = false;
+        if (w == "select" && (prev.is("as") || prev.is("union") || prev.is("all") || prev.is("except") ||
+                              prev.is("intersect") || effective == "insert" || effective == "create"))
+            split = false;
+        if ((w == "delete" || w == "update") && prev.is("on")) split = false;
+        if (w == "drop" && effective == "alter") split = false;
+        if ((w == "tran" || w == "transaction")) split = false;
+        if (!split) continue;
+        ranges.emplace_back(start, i);
+        start = i;
+        head = w;
+        bodyHead.clear();
+        ifBody = false;
+    }
+    if (start < toks.size()) ranges.emplace_back(start, toks.size());
+
+    std::vector<Statement> out;
+    Rewriter rw(toks, impl_->catalog);
+    for (auto [b, e] : ranges) {
+        auto part = rw.statement(b, e, tsql);
+        for (auto& s : part) out.push_back(std::move(s));
+    }
+    if (impl_->validate) validate(out);
+    return out;
+}
+
+// A batch with a syntax error runs nothing: every statement is prepared first.
+void Translator::validate(const std::vector<Statement>& batch) const {
+    for (const auto& s : batch) {
+        if (!s.then.empty()) validate(s.then);
+        if (s.sql.empty()) continue;
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(impl_->catalog.db, s.sql.c_str(), static_cast<int>(s.sql.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc == SQLITE_OK) continue;
+        const std::string msg = sqlite3_errmsg(impl_->catalog.db);
+        if (msg.find("syntax error") == std::string::npos && msg.find("incomplete input") == std::string::npos &&
+            msg.find("unrecognized token") == std::string::npos)
+            continue;
+        const auto q1 = msg.find("near \"");
+        if (q1 != std::string::npos) {
+            const auto q2 = msg.find("\":", q1 + 6);
+            const std::string near = msg.substr(q1 + 6, q2 == std::string::npos ? std::string::npos : q2 - q1 - 6);
+            if (sqlite3_keyword_check(near.c_str(), static_cast<int>(near.size())))
+                throw SyntaxError{156, "Incorrect syntax near the keyword '" + near + "'."};
+            throw SyntaxError{102, "Incorrect syntax near '" + near + "'."};
+        }
+        throw SyntaxError{102, "Incorrect syntax near '" + s.original + "'."};
+    }
+}
 
 }  // namespace ado::tsql

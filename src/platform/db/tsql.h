@@ -20,6 +20,7 @@ enum class Kind {
     Commit,           // COMMIT TRAN[SACTION]
     Rollback,         // ROLLBACK TRAN[SACTION]
     SystemProcedure,  // EXEC sp_...: `name` holds the procedure's name, `arguments` its texts
+                      // (quotes removed; a named one reads "@name=value")
     IfExists,         // IF [NOT] EXISTS (condition) statement: `sql` is a query giving one row
                       // with 1/0, `negate` flips it, `then` holds the statement(s) to run
     NoOp,             // SET options, USE, PRINT and the like: nothing to run here
@@ -62,7 +63,16 @@ public:
     // Forget cached column types (after DDL).
     void schemaChanged();
 
+    // Accents decide in comparisons unless set (the server's CI_AS against
+    // CI_AI); LIKE folds accents either way. Off by default.
+    void setAccentInsensitive(bool on);
+    // Every statement of a batch is prepared before the batch is returned, so
+    // that a syntax error anywhere in it runs nothing. On by default.
+    void setValidation(bool on);
+
 private:
+    void validate(const std::vector<Statement>& batch) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

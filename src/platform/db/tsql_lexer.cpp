@@ -1,0 +1,189 @@
+#include "platform/db/tsql_lexer.h"
+
+#include <cctype>
+
+namespace ado::tsql {
+
+namespace {
+
+bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
+bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80; }
+
+std::string excerpt(std::string_view text, size_t from) {
+    std::string s(text.substr(from, 40));
+    return s;
+}
+
+}  // namespace
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string quoteLiteral(std::string_view value) {
+    std::string r = "'";
+    for (char c : value) {
+        r += c;
+        if (c == '\'') r += '\'';
+    }
+    r += '\'';
+    return r;
+}
+
+bool Token::is(std::string_view word) const { return type == TokType::Word && iequals(text, word); }
+
+std::string Token::name() const {
+    if (type != TokType::QIdent) return text;
+    std::string r;
+    const char close = text.front() == '[' ? ']' : '"';
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        r += text[i];
+        if (text[i] == close) ++i;  // doubled closing character
+    }
+    return r;
+}
+
+std::string Token::value() const {
+    std::string r;
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        r += text[i];
+        if (text[i] == '\'') ++i;
+    }
+    return r;
+}
+
+std::vector<Token> tokenize(std::string_view text) {
+    std::vector<Token> out;
+    std::vector<int> open;
+    size_t i = 0;
+    const size_t n = text.size();
+    bool space = false;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isspace(c)) {
+            space = true;
+            ++i;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && text[i + 1] == '-') {
+            while (i < n && text[i] != '\n' && text[i] != '\r') ++i;
+            space = true;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const size_t close = text.find("*/", i + 2);
+            if (close == std::string_view::npos)
+                throw LexError{113, "Missing end comment mark '*/'."};
+            i = close + 2;
+            space = true;
+            continue;
+        }
+        Token t;
+        t.begin = i;
+        t.space = space;
+        space = false;
+        if ((c == 'N' || c == 'n') && i + 1 < n && text[i + 1] == '\'') {
+            ++i;  // national prefix: the engine's texts are all Unicode
+        }
+        const unsigned char d = static_cast<unsigned char>(text[i]);
+        if (d == '\'') {
+            size_t j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    throw LexError{105, "Unclosed quotation mark after the character string '" +
+                                            excerpt(text, i + 1) + "'."};
+                if (text[j] == '\'') {
+                    if (j + 1 < n && text[j + 1] == '\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            t.type = TokType::String;
+            t.text = std::string(text.substr(i, j + 1 - i));
+            i = j + 1;
+        } else if (d == '[' || d == '"') {
+            const char close = d == '[' ? ']' : '"';
+            size_t j = i + 1;
+            for (;;) {
+                if (j >= n)
+                    throw LexError{105, "Unclosed quotation mark after the character string '" +
+                                            excerpt(text, i + 1) + "'."};
+                if (text[j] == close) {
+                    if (j + 1 < n && text[j + 1] == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            t.type = TokType::QIdent;
+            t.text = std::string(text.substr(i, j + 1 - i));
+            i = j + 1;
+        } else if (std::isdigit(d) || (d == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+            size_t j = i;
+            while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            if (j < n && text[j] == '.') {
+                ++j;
+                while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            }
+            if (j < n && (text[j] == 'e' || text[j] == 'E')) {
+                size_t k = j + 1;
+                if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+                if (k < n && std::isdigit(static_cast<unsigned char>(text[k]))) {
+                    j = k;
+                    while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+                }
+            }
+            t.type = TokType::Number;
+            t.text = std::string(text.substr(i, j - i));
+            i = j;
+        } else if (isIdentStart(d)) {
+            size_t j = i + 1;
+            while (j < n && isIdentChar(static_cast<unsigned char>(text[j]))) ++j;
+            t.type = TokType::Word;
+            t.text = std::string(text.substr(i, j - i));
+            i = j;
+        } else {
+            static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
+            t.type = TokType::Op;
+            size_t len = 1;
+            for (auto op : two)
+                if (text.substr(i, 2) == op) len = 2;
+            t.text = std::string(text.substr(i, len));
+            i += len;
+        }
+        t.end = i;
+        t.depth = static_cast<int>(open.size());
+        if (t.isOp("(")) {
+            open.push_back(static_cast<int>(out.size()));
+        } else if (t.isOp(")")) {
+            if (open.empty()) throw LexError{102, "Incorrect syntax near ')'."};
+            t.match = open.back();
+            out[static_cast<size_t>(open.back())].match = static_cast<int>(out.size());
+            open.pop_back();
+            t.depth = static_cast<int>(open.size());
+        }
+        out.push_back(std::move(t));
+    }
+    if (!open.empty()) {
+        const auto& last = out.back();
+        throw LexError{102, "Incorrect syntax near '" + last.text + "'."};
+    }
+    return out;
+}
+
+}  // namespace ado::tsql

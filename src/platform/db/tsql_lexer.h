@@ -1,0 +1,55 @@
+#pragma once
+// Tokens of SQL Server text. The translator rewrites token by token; every
+// token keeps where it came from so that the original text of a statement can
+// be given back, and carries the edits made to it (replaced text, text put
+// before or after it, or dropped).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ado::tsql {
+
+enum class TokType {
+    Word,     // identifier or keyword, also @variable and #temp
+    QIdent,   // [bracketed] or "double-quoted" identifier
+    String,   // 'text' (N'text' too: the N is dropped)
+    Number,   // 12, 12.5, .5, 1e3
+    Op,       // ( ) , . ; = <> != < > <= >= + - * / % and the like
+};
+
+struct Token {
+    TokType type = TokType::Op;
+    std::string text;     // the text to write out (may be rewritten)
+    size_t begin = 0;     // span in the source
+    size_t end = 0;
+    bool space = false;   // blank or comment before it in the source
+    bool drop = false;
+    std::string pre;      // written before the token
+    std::string post;     // written after the token
+    int match = -1;       // for ( and ): index of the other parenthesis
+    int depth = 0;        // parenthesis depth (the parentheses themselves count outside)
+
+    bool is(std::string_view word) const;   // a Word equal to word, without regard to case
+    bool isOp(std::string_view op) const { return type == TokType::Op && text == op; }
+    // The identifier's name without brackets or quotes.
+    std::string name() const;
+    // The value of a String token, quotes removed and doubled quotes undone.
+    std::string value() const;
+};
+
+// Thrown for text that cannot be read (unclosed quote, bracket or comment,
+// unbalanced parentheses).
+struct LexError {
+    int native;
+    std::string message;
+};
+
+// Cuts text into tokens and pairs the parentheses. Throws LexError.
+std::vector<Token> tokenize(std::string_view text);
+
+// Quotes a text as an SQL literal, doubling embedded quotes.
+std::string quoteLiteral(std::string_view value);
+bool iequals(std::string_view a, std::string_view b);
+std::string lower(std::string_view s);
+
+}  // namespace ado::tsql

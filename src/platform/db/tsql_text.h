@@ -1,0 +1,43 @@
+#pragma once
+// Text rules of the server's default collation (case folded, optionally
+// accents folded, trailing blanks ignored) and the date forms the server
+// reads, over UTF-8 texts.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ado::tsql {
+
+// Next code point of UTF-8 text at pos (advanced); a byte that does not start
+// a valid sequence is read as its Latin-1 character.
+char32_t nextCodePoint(std::string_view s, size_t& pos);
+void appendUtf8(std::string& out, char32_t cp);
+char32_t foldCase(char32_t cp);
+char32_t foldAccent(char32_t cp);   // expects a case-folded code point
+// Code points folded by case (and by accent when foldAccents).
+std::u32string folded(std::string_view s, bool foldAccents);
+std::string_view trimTrailingBlanks(std::string_view s);
+
+// Compares as the collation does: trailing blanks ignored, case folded; the
+// accents decide only between texts that are otherwise equal, unless
+// accentInsensitive.
+int collate(std::string_view a, std::string_view b, bool accentInsensitive);
+
+// The server's LIKE: % _ [set] [^set] [a-z], escape character optional; case
+// and accents folded; trailing blanks of the value ignored.
+bool likeMatch(std::string_view pattern, std::string_view value, std::optional<char32_t> escape);
+
+// The stored form of dates: "YYYY-MM-DD HH:MM:SS.fff".
+struct DateTime {
+    int year = 1900, month = 1, day = 1, hour = 0, minute = 0, second = 0, milli = 0;
+    std::string stored() const;
+};
+// Reads a date text as the server does with day-first dates: dd/mm/yy,
+// dd/mm/yyyy (also with - or .), optionally followed by hh:mm[:ss[.fff]] and
+// AM/PM; two-digit years 00-49 are 20xx and 50-99 are 19xx. Also reads the
+// unambiguous yyyymmdd and the stored form yyyy-mm-dd[ hh:mm[:ss[.fff]]] (or
+// with T). An empty text is 1900-01-01, as in the server.
+std::optional<DateTime> parseDate(std::string_view text);
+
+}  // namespace ado::tsql

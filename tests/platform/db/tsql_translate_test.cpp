@@ -1,0 +1,482 @@
+// The statements as the system writes them, run through the translator on a
+// small database: each must give the rows the server gives.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/db/tsql.h"
+
+using namespace ado::tsql;
+
+namespace {
+
+using Rows = std::vector<std::string>;  // one text per row, columns joined by '|'
+
+// An in-memory database driven through the translator, the way a connection
+// runs a batch: statements in order, IF EXISTS evaluated here, errors kept.
+class Db {
+public:
+    Db() {
+        sqlite3_open(":memory:", &db_);
+        tr_ = std::make_unique<Translator>(db_);
+    }
+    ~Db() {
+        tr_.reset();
+        sqlite3_close(db_);
+    }
+    Translator& translator() { return *tr_; }
+    sqlite3* handle() { return db_; }
+
+    // Runs a batch; returns the rows of its last query. Errors go to errors().
+    Rows run(const std::string& tsql) {
+        rows_.clear();
+        for (const auto& s : tr_->translateBatch(tsql)) execute(s);
+        return rows_;
+    }
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    void execute(const Statement& s) {
+        switch (s.kind) {
+            case Kind::Begin: exec("BEGIN"); break;
+            case Kind::Commit: exec("COMMIT"); break;
+            case Kind::Rollback: exec("ROLLBACK"); break;
+            case Kind::NoOp:
+            case Kind::SystemProcedure: break;
+            case Kind::IfExists: {
+                Rows saved = rows_;
+                exec(s.sql);
+                const bool exists = !rows_.empty() && rows_[0] == "1";
+                rows_ = saved;
+                if (exists != s.negate)
+                    for (const auto& t : s.then) execute(t);
+                break;
+            }
+            default:
+                exec(s.sql);
+                if (s.kind == Kind::Ddl) tr_->schemaChanged();
+        }
+    }
+    void exec(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            errors_.push_back(sqlite3_errmsg(db_) + std::string(" in: ") + sql);
+            return;
+        }
+        Rows rows;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                if (c) row += '|';
+                const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                row += v ? v : "NULL";
+            }
+            rows.push_back(row);
+        }
+        if (rc != SQLITE_DONE) errors_.push_back(sqlite3_errmsg(db_) + std::string(" in: ") + sql);
+        if (sqlite3_column_count(st) > 0) rows_ = rows;
+        sqlite3_finalize(st);
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Translator> tr_;
+    Rows rows_;
+    std::vector<std::string> errors_;
+};
+
+// The schema as the system's DDL files write it, and a few rows, written the
+// way the program writes them (day-first dates, quoted numbers, CR between
+// statements).
+const char* kSchema =
+    "CREATE TABLE dbo.MV_VIAJES ( ID int IDENTITY(1,1) NOT NULL, TC varchar(4) NOT NULL,"
+    " IDCOMPROBANTE varchar(13) NOT NULL, FECHA datetime NULL, SUCURSAL char(4) NULL, NUMERO char(8) NULL,"
+    " LETRA char(1) NULL, ANULADO bit NOT NULL CONSTRAINT DF_MV_VIAJES_ANULADO DEFAULT (0), IMPORTE money NULL,"
+    " Observaciones varchar(50) NULL, FECHA_FINALIZACION datetime NULL,"
+    " CONSTRAINT PK_MV_VIAJES PRIMARY KEY CLUSTERED (TC, IDCOMPROBANTE) )\r\n"
+    "CREATE TABLE V_TA_CPTE (CODIGO char(4) NOT NULL, TALONARIO int NOT NULL, X_ULTIMO_NRO int NULL,"
+    " DESCRIPCION varchar(30) NULL, A_SUC_DEFAULT int NULL, PRIMARY KEY (CODIGO, TALONARIO))\r\n"
+    "CREATE TABLE TA_CONFIGURACION (CLAVE varchar(50) NOT NULL PRIMARY KEY, VALOR varchar(250) NULL)\r\n"
+    "CREATE TABLE MA_CUENTAS (CODIGO varchar(10) NOT NULL CONSTRAINT PK_MA_CUENTAS PRIMARY KEY,"
+    " NOMBRE nvarchar(60) NULL, ZONA varchar(10) NULL)\r\n"
+    "CREATE TABLE MV_APLICACION (ID int IDENTITY(1,1) PRIMARY KEY, TC varchar(4), SUCURSAL char(4),"
+    " NUMERO char(8), LETRA char(1), TCO_ORIGEN varchar(4), SUCURSAL_ORIGEN char(4), NUMERO_ORIGEN char(8),"
+    " LETRA_ORIGEN char(1), IMPORTE decimal(18,4) NULL)\r\n"
+    "CREATE TABLE MV_ASIENTOS ([NUMERO ASIENTO] int NULL, [DEBE-HABER] char(1) NULL, IMPORTE money NULL,"
+    " Mes_Operativo smallint NULL)\r\n"
+    "CREATE TABLE CONTROL_ACCESO (ID int IDENTITY(1,1) NOT NULL, USUARIO varchar(20) NOT NULL,"
+    " INGRESO datetime NULL CONSTRAINT DF_CA_INGRESO DEFAULT (getdate()), EGRESO datetime NULL,"
+    " CONSTRAINT PK_CONTROL_ACCESO PRIMARY KEY (ID))\r\n"
+    "CREATE TABLE ta_cotizacion (fecha_hora datetime NOT NULL, cotizacion float NULL)\r\n"
+    "CREATE NONCLUSTERED INDEX IX_MV_APLICACION_ORIGEN ON MV_APLICACION (TCO_ORIGEN, SUCURSAL_ORIGEN)\r\n"
+    "CREATE VIEW V_CUENTAS_SUR AS SELECT * FROM MA_CUENTAS with(nolock) WHERE ZONA LIKE 'SUR%'\r\n";
+
+const char* kRows =
+    "INSERT INTO MA_CUENTAS (CODIGO,NOMBRE,ZONA) VALUES ('C1','José Pérez','SUR')\r"
+    "INSERT INTO MA_CUENTAS (CODIGO,NOMBRE,ZONA) VALUES ('C2','MARIA GOMEZ','sur ')\r"
+    "INSERT INTO MA_CUENTAS (CODIGO,NOMBRE,ZONA) VALUES ('C3','Juan Garcia','NORTE')\r"
+    "INSERT INTO MA_CUENTAS (CODIGO,NOMBRE,ZONA) VALUES ('C4',NULL,'')\r"
+    " insert into mv_VIAJES (TC,IDCOMPROBANTE, fecha,SUCURSAL,NUMERO,LETRA,IMPORTE,Observaciones)"
+    "values('VJ', '000100000015X',  '15/03/13' ,'0001','00000015','X',12.5,'primero')\r\n"
+    " insert into mv_VIAJES (TC,IDCOMPROBANTE, fecha,SUCURSAL,NUMERO,LETRA,ANULADO,IMPORTE,Observaciones)"
+    "values('VJ', '000100000016X',  '01/04/13 10:30' ,'0001','00000016','X','1','100','Segundo')\r\n"
+    " insert into mv_VIAJES (TC,IDCOMPROBANTE, fecha,SUCURSAL,NUMERO,LETRA,IMPORTE,Observaciones)"
+    "values('vj', '000200000001X',  '31/12/49' ,'0002','00000001','X',NULL,NULL)\r\n"
+    " insert into mv_VIAJES (TC,IDCOMPROBANTE, fecha,SUCURSAL,NUMERO,LETRA,ANULADO,IMPORTE,Observaciones)"
+    "values('RM', '000100000099X',  '1/1/50' ,'0001','00000099','X',0,7,'remito')\r\n"
+    "INSERT INTO V_TA_CPTE (CODIGO,TALONARIO,X_ULTIMO_NRO,DESCRIPCION,A_SUC_DEFAULT) VALUES ('  VJ',1,15,'VIAJES',2)\r"
+    "INSERT INTO V_TA_CPTE (CODIGO,TALONARIO,X_ULTIMO_NRO,DESCRIPCION,A_SUC_DEFAULT) VALUES ('  RM',1,98,'Remitos','1')\r"
+    "INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('TOPCONSART','1000')\r"
+    "INSERT INTO TA_CONFIGURACION (CLAVE,VALOR) VALUES ('FECHA DESDE','01/01/13')\r"
+    " insert into mv_APLICACION (TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN,"
+    " LETRA_ORIGEN, IMPORTE)values('RM'  , '0001' , '00000099', 'X', 'VJ', '0001', '00000015', 'X', 12.5) \r"
+    "INSERT INTO MV_ASIENTOS (Mes_Operativo,[Numero Asiento],[DEBE-HABER],IMPORTE) VALUES ('3','125','D',10)\r"
+    "INSERT INTO MV_ASIENTOS (Mes_Operativo,[Numero Asiento],[DEBE-HABER],IMPORTE) VALUES (3,126,'H','10.25')\r"
+    "INSERT INTO ta_cotizacion (fecha_hora, cotizacion) VALUES ('14/03/2013', 4.9)\r"
+    "INSERT INTO ta_cotizacion (fecha_hora, cotizacion) VALUES ('15/03/2013', 5)\r"
+    "INSERT INTO ta_cotizacion (fecha_hora, cotizacion) VALUES ('15/03/2013 10:20:30', 5.1)\r";
+
+class Translated : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.run(kSchema);
+        db.run(kRows);
+        ASSERT_THAT(db.errors(), ::testing::IsEmpty());
+    }
+    Db db;
+};
+
+struct QueryCase {
+    const char* name;
+    const char* tsql;
+    Rows rows;
+};
+
+class Queries : public Translated, public ::testing::WithParamInterface<QueryCase> {};
+
+TEST_P(Queries, GiveTheServersRows) {
+    const auto& c = GetParam();
+    const Rows rows = db.run(c.tsql);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(rows, c.rows) << c.tsql;
+}
+
+const QueryCase kQueries[] = {
+    // table hints and TOP
+    {"LookupTemplate", "SELECT TOP 1  * FROM TA_CONFIGURACION with(nolock)  WHERE LTRIM(RTRIM(CLAVE)) ='topconsart'",
+     {"TOPCONSART|1000"}},
+    {"TopWithOrder", "select  top 1 * from V_TA_CPTE  with(nolock) order by TALONARIO, CODIGO",
+     {"  RM|1|98|Remitos|1"}},
+    {"UpperHintAndBrackets",
+     "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WITH(NOLOCK) WHERE MES_OPERATIVO = 3",
+     {"126"}},
+    {"TopPercent", "SELECT     TOP 100 PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO", {"C1", "C2", "C3", "C4"}},
+    {"TopColumnsOrdered", "SELECT TOP 2 CODIGO FROM MA_CUENTAS  with(nolock)  ORDER BY CODIGO DESC", {"C4", "C3"}},
+    {"TopInSubquery",
+     "SELECT CODIGO, (SELECT     TOP 1 IDCOMPROBANTE FROM MV_VIAJES v  Where v.TC = 'VJ' ORDER BY IDCOMPROBANTE "
+     "DESC) AS [relative] FROM MA_CUENTAS WHERE CODIGO = 'c1'",
+     {"C1|000200000001X"}},
+    {"HintBeforeJoin",
+     "SELECT V_MV.IDCOMPROBANTE FROM MV_VIAJES V_MV  with(nolock) LEFT OUTER JOIN MV_APLICACION  with(nolock)  ON "
+     "MV_APLICACION.TCO_ORIGEN = V_MV.TC WHERE V_MV.ID = 1",
+     {"000100000015X"}},
+    // functions
+    {"IsNull", "SELECT ISNULL(IMPORTE,0) AS IMPORTE FROM MV_VIAJES WHERE IDCOMPROBANTE='000200000001X'", {"0"}},
+    {"IsNullSum", "SELECT isnull(sum (IMPORTE),0) as Total FROM MV_VIAJES WHERE TC = 'XX'", {"0"}},
+    {"LenCharindexSubstring",
+     "SELECT LEN('ab  '), CHARINDEX('b','ABC'), SUBSTRING(IDCOMPROBANTE,5,8) FROM MV_VIAJES WHERE ID=1",
+     {"2|2|00000015"}},
+    {"SubstringComparedFolded", "SELECT COUNT(*) FROM MV_VIAJES WHERE SUBSTRING(IDCOMPROBANTE,13,1) = 'x'", {"4"}},
+    {"SubstringBlank", "SELECT COUNT(*) FROM MV_VIAJES WHERE (SUBSTRING(LETRA, 1, 1) = ' ')", {"0"}},
+    {"ConvertInt",
+     "SELECT CONVERT(INT,ANULADO) AS A, COUNT(*) AS N FROM MV_VIAJES GROUP BY CONVERT(INT,ANULADO) ORDER BY A",
+     {"0|3", "1|1"}},
+    {"ConvertDateStyle", "SELECT CONVERT(varchar(10), FECHA, 103) FROM MV_VIAJES WHERE ID = 2", {"01/04/2013"}},
+    {"LeftRight", "SELECT LEFT(IDCOMPROBANTE, 4), RIGHT(IDCOMPROBANTE, 1) FROM MV_VIAJES WHERE ID = 1",
+     {"0001|X"}},
+    // the select item alias = expression
+    {"AliasEquals",
+     "SELECT importe = CASE TC when  'RM' THEN importe * -1 ELSE IMPORTE END FROM MV_VIAJES WHERE "
+     "IDCOMPROBANTE = '000100000099X'",
+     {"-7"}},
+    {"AliasEqualsSeveral", "SELECT A = CODIGO, B = ISNULL(NOMBRE,'-') FROM MA_CUENTAS WHERE CODIGO = 'C4'", {"C4|-"}},
+    // + joins texts and adds numbers
+    {"PlusJoinsTexts", "SELECT SUCURSAL+NUMERO+LETRA AS C FROM MV_VIAJES WHERE ID = 1", {"000100000015X"}},
+    {"PlusInJoin",
+     "SELECT stk.IDCOMPROBANTE FROM MV_APLICACION  aplic INNER JOIN  MV_VIAJES stk ON "
+     "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = stk.IdComprobante",
+     {"000100000015X"}},
+    {"PlusWithLiteral",
+     "select IDCOMPROBANTE + '    ' as NroViaje from MV_VIAJES where anulado=0 and fecha_finalizacion is null "
+     "and TC = 'RM'",
+     {"000100000099X    "}},
+    {"PlusOverDerivedTable",
+     "SELECT V_MV_CPTE.TC FROM MV_VIAJES V_MV_CPTE INNER JOIN  (  SELECT * FROM MV_APLICACION  WHERE "
+     "TCO_ORIGEN='VJ'  ) AS APLICACION  ON V_MV_CPTE.IDCOMPROBANTE = "
+     "APLICACION.SUCURSAL+APLICACION.NUMERO+APLICACION.LETRA",
+     {"RM"}},
+    {"PlusAddsNumbers", "SELECT IMPORTE + 12.5 AS X, IMPORTE + ANULADO + 1 AS Y FROM MV_VIAJES WHERE ID = 1",
+     {"25.0|13.5"}},
+    {"PlusNullGivesNull", "SELECT IMPORTE + 1 AS X, Observaciones + 'x' AS Y FROM MV_VIAJES WHERE ID = 3",
+     {"NULL|NULL"}},
+    {"PlusOfUnknownsAtRunTime", "SELECT (SUCURSAL) + (NUMERO) AS X, (IMPORTE) + (ANULADO) AS Y FROM MV_VIAJES WHERE ID = 1",
+     {"000100000015|12.5"}},
+    // the server's collation
+    {"TrailingBlanksAndCase", "SELECT CODIGO FROM MA_CUENTAS WHERE ZONA = 'SUR' ORDER BY CODIGO", {"C1", "C2"}},
+    {"EmptyEqualsBlanks", "SELECT CODIGO FROM MA_CUENTAS WHERE ZONA = '   '", {"C4"}},
+    {"InFolds", "SELECT CODIGO FROM MA_CUENTAS WHERE zona in('sur','x') ORDER BY CODIGO", {"C1", "C2"}},
+    {"TrimmedLookupFolds", "SELECT TALONARIO FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) = 'vj'", {"1"}},
+    {"LeadingBlanksCount", "SELECT COUNT(*) FROM V_TA_CPTE WHERE CODIGO = 'VJ'", {"0"}},
+    {"FittedCodeMatches", "SELECT COUNT(*) FROM V_TA_CPTE WHERE CODIGO = '  vj  '", {"1"}},
+    {"GroupByFolds", "SELECT COUNT(*) FROM (SELECT ZONA FROM MA_CUENTAS GROUP BY ZONA) X", {"3"}},
+    {"MaxFolds", "SELECT MAX(Observaciones) FROM MV_VIAJES", {"Segundo"}},
+    {"OrderByFolds",
+     "SELECT Observaciones FROM MV_VIAJES WHERE Observaciones IS NOT NULL ORDER BY Observaciones",
+     {"primero", "remito", "Segundo"}},
+    {"NotEqualFolds", "SELECT COUNT(*) FROM MV_VIAJES WHERE TC <> 'vj'", {"1"}},
+    {"LikeFoldsAccents", "SELECT CODIGO FROM MA_CUENTAS WHERE NOMBRE like '%JOSE%'", {"C1"}},
+    {"LikeInParentheses", "SELECT CODIGO FROM MA_CUENTAS WHERE (NOMBRE LIKE('%gar%'))", {"C3"}},
+    {"LikeSet", "SELECT CODIGO FROM MA_CUENTAS WHERE NOMBRE LIKE '[JM]%' ORDER BY CODIGO", {"C1", "C2", "C3"}},
+    {"QuoteGluedToKeyword", "SELECT CODIGO FROM MA_CUENTAS WHERE ZONA = 'NORTE'AND CODIGO = 'C3'", {"C3"}},
+    {"ViewReads", "SELECT CODIGO FROM V_CUENTAS_SUR ORDER BY CODIGO", {"C1", "C2"}},
+    // day-first dates meet date columns
+    {"DatesStored", "SELECT FECHA FROM MV_VIAJES ORDER BY ID",
+     {"2013-03-15 00:00:00.000", "2013-04-01 10:30:00.000", "2049-12-31 00:00:00.000", "1950-01-01 00:00:00.000"}},
+    {"DateFrom", "SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA >= '01/04/13' ORDER BY FECHA",
+     {"000100000016X", "000200000001X"}},
+    {"DateBefore", "SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA < '01/04/13' ORDER BY FECHA",
+     {"000100000099X", "000100000015X"}},
+    {"DateReversed", "SELECT COUNT(*) FROM MV_VIAJES WHERE '01/04/13' <= FECHA", {"2"}},
+    {"DateBetween", "SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA BETWEEN '01/01/13' AND '31/03/2013'",
+     {"000100000015X"}},
+    {"DateQualified", "SELECT COUNT(*) FROM MV_VIAJES CPTE WHERE  CPTE.FECHA >=  '01/01/13' AND CPTE.FECHA <= '31/12/13'",
+     {"2"}},
+    {"DateTimeExact", "select cotizacion from ta_cotizacion where fecha_hora = '15/03/2013 10:20:30' ", {"5.1"}},
+    {"DateExact", "select cotizacion from ta_cotizacion where fecha_hora = '15/03/2013'", {"5.0"}},
+    {"LastRateBefore",
+     "select top 1 * from ta_cotizacion  with(nolock)  where fecha_hora < '15/03/2013' order by fecha_hora desc",
+     {"2013-03-14 00:00:00.000|4.9"}},
+    {"DateIn", "SELECT COUNT(*) FROM ta_cotizacion WHERE fecha_hora IN ('14/03/13', '15/03/2013 10:20:30')", {"2"}},
+    // numbers and quoted texts
+    {"QuotedNumberAgainstInt", "SELECT CODIGO FROM V_TA_CPTE WHERE A_SUC_DEFAULT = '0002'", {"  VJ"}},
+    {"QuotedBit", "SELECT COUNT(*) FROM MV_VIAJES WHERE anulado='1'", {"1"}},
+    {"QuotedNumbersStoredAsNumbers",
+     "SELECT typeof([NUMERO ASIENTO]), [NUMERO ASIENTO] + 1, typeof(Mes_Operativo) FROM MV_ASIENTOS WHERE "
+     "[DEBE-HABER] = 'd'",
+     {"integer|126|integer"}},
+    {"NumberAgainstTextColumn", "SELECT COUNT(*) FROM MV_VIAJES WHERE NUMERO = 15", {"1"}},
+    {"TextNumberStaysText", "SELECT COUNT(*) FROM MV_VIAJES WHERE NUMERO < '99999999'", {"4"}},
+    {"UnaryMinusWithBlank", "SELECT COUNT(*) FROM MV_VIAJES WHERE (ANULADO = - 1)", {"0"}},
+    // names
+    {"National", "SELECT COUNT(*) FROM MA_CUENTAS WHERE ZONA <> N''", {"3"}},
+    {"OwnerPrefixes",
+     "SELECT dbo.MA_CUENTAS.CODIGO FROM dbo.MA_CUENTAS WHERE NOT (dbo.MA_CUENTAS.NOMBRE IS NULL) AND "
+     "dbo.MA_CUENTAS.CODIGO = 'C3'",
+     {"C3"}},
+    {"StarAndColumn", "SELECT *, CODIGO FROM MA_CUENTAS WHERE CODIGO = 'C4'", {"C4|NULL||C4"}},
+    {"CommentsIgnored", "SELECT CODIGO -- the code\r\nFROM MA_CUENTAS /* all */ WHERE CODIGO = 'C3'", {"C3"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constructs, Queries, ::testing::ValuesIn(kQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Translated, GetDateGivesTheStoredForm) {
+    const Rows rows = db.run("select getDate() as fecha");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(std::regex_match(rows[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})"))) << rows[0];
+}
+
+struct ChangeCase {
+    const char* name;
+    const char* change;
+    const char* check;
+    Rows rows;
+};
+
+class Changes : public Translated, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(Changes, LeaveTheServersRows) {
+    const auto& c = GetParam();
+    db.run(c.change);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run(c.check), c.rows) << c.change;
+}
+
+const ChangeCase kChanges[] = {
+    {"DeleteWithoutFrom", "DELETE MV_APLICACION WHERE ID=1", "SELECT COUNT(*) FROM MV_APLICACION", {"0"}},
+    {"DeleteWithFrom", "DELETE FROM MV_VIAJES where tc='vj' and idcomprobante='000100000015X'",
+     "SELECT COUNT(*) FROM MV_VIAJES", {"3"}},
+    {"UpdateDateDayFirst", "UPDATE MV_VIAJES SET FECHA_FINALIZACION='15/03/2013' WHERE ID = 1",
+     "SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE ID = 1", {"2013-03-15 00:00:00.000"}},
+    {"UpdateDateTime", "UPDATE CONTROL_ACCESO  SET EGRESO = '15/03/13 10:20' WHERE EGRESO IS NULL AND  ID = 1",
+     "SELECT COUNT(*) FROM CONTROL_ACCESO", {"0"}},
+    {"UpdateSeveral", " Update mv_viajes set fecha = '16/03/13', IMPORTE=-2  where tc = 'VJ' and idcomprobante = '000100000015X'",
+     "SELECT FECHA, IMPORTE FROM MV_VIAJES WHERE ID = 1", {"2013-03-16 00:00:00.000|-2"}},
+    {"UpdateAddsNumbers", "UPDATE MV_ASIENTOS SET IMPORTE = IMPORTE + 12.5 WHERE [DEBE-HABER] = 'D'",
+     "SELECT IMPORTE FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] = 125", {"22.5"}},
+    {"UpdateQuotedNumber", "UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  '16' WHERE CODIGO = '  VJ' AND TALONARIO=1",
+     "SELECT typeof(X_ULTIMO_NRO), X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'", {"integer|16"}},
+    {"IdentityAndDefaults", "INSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('ANA')\r\nINSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('LUIS')",
+     "SELECT ID, USUARIO, length(INGRESO) FROM CONTROL_ACCESO ORDER BY ID", {"1|ANA|23", "2|LUIS|23"}},
+    {"BitDefault", "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE) VALUES ('VJ', '000100000017X')",
+     "SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000017X'", {"0"}},
+    {"EmptyTextIntoNumber", "INSERT INTO MV_ASIENTOS ([NUMERO ASIENTO], IMPORTE) VALUES ('', ' ')",
+     "SELECT [NUMERO ASIENTO], IMPORTE FROM MV_ASIENTOS WHERE [DEBE-HABER] IS NULL", {"0|0"}},
+    {"TrailingBlanksBeyondLength", "INSERT INTO MA_CUENTAS (CODIGO, ZONA) VALUES ('C5', 'OESTE        ')",
+     "SELECT COUNT(*) FROM MA_CUENTAS WHERE ZONA = 'oeste'", {"1"}},
+    {"IfNotExistsInserts",
+     "if not exists(select * from MA_CUENTAS where CODIGO = 'C9') INSERT INTO MA_CUENTAS (CODIGO,NOMBRE,ZONA) "
+     "values ('C9','Nuevo','OESTE')\r\n"
+     "if not exists(select * from MA_CUENTAS where CODIGO = 'c9') INSERT INTO MA_CUENTAS (CODIGO,NOMBRE,ZONA) "
+     "values ('C9','Otro','OESTE')",
+     "SELECT NOMBRE FROM MA_CUENTAS WHERE CODIGO = 'C9'", {"Nuevo"}},
+    {"IfExistsUpdates",
+     "if exists(select * from mv_viajes  with(nolock)  where TC='VJ' and IDCOMPROBANTE='000100000015X' and "
+     "fecha_finalizacion is null)  UPDATE mv_viajes set FECHA_FINALIZACION='16/03/13' where TC='VJ' and "
+     "IDCOMPROBANTE='000100000015X'",
+     "SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE ID = 1", {"2013-03-16 00:00:00.000"}},
+    {"IfExistsFalseSkips",
+     "if exists(select * from MA_CUENTAS where CODIGO = 'ZZ') UPDATE MA_CUENTAS SET ZONA = 'X'",
+     "SELECT COUNT(*) FROM MA_CUENTAS WHERE ZONA = 'X'", {"0"}},
+    {"TruncateTable", "TRUNCATE TABLE MV_ASIENTOS", "SELECT COUNT(*) FROM MV_ASIENTOS", {"0"}},
+    {"AlterTableAdd", "ALTER TABLE dbo.MA_CUENTAS ADD SALDO money Not Null  CONSTRAINT DF_MA_CUENTAS_SALDO DEFAULT (0)",
+     "SELECT SALDO FROM MA_CUENTAS WHERE CODIGO = 'C1'", {"0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constructs, Changes, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<Kind> kinds(const std::vector<Statement>& batch) {
+    std::vector<Kind> k;
+    for (const auto& s : batch) k.push_back(s.kind);
+    return k;
+}
+
+TEST_F(Translated, BatchWithoutSeparatorsIsSplit) {
+    const std::string batch =
+        "BEGIN TRANSACTION \r\r UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  16 WHERE CODIGO = '  VJ' AND TALONARIO=1\r\n"
+        " INSERT INTO MV_APLICACION (TC,SUCURSAL,NUMERO,LETRA) VALUES ('  VJ','0001','00000015','X')\r\n"
+        "DELETE FROM MV_APLICACION where tc='RM' and numero='00000099'\r\n";
+    const auto out = db.translator().translateBatch(batch);
+    EXPECT_EQ(kinds(out), (std::vector<Kind>{Kind::Begin, Kind::Modify, Kind::Modify, Kind::Modify}));
+    EXPECT_EQ(out[1].original, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  16 WHERE CODIGO = '  VJ' AND TALONARIO=1");
+    db.run(batch);
+    db.run("COMMIT TRANSACTION");
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO='  VJ'"), Rows{"16"});
+    EXPECT_EQ(db.run("SELECT TC FROM MV_APLICACION"), Rows{"  VJ"});
+}
+
+TEST_F(Translated, StatementKinds) {
+    const auto out = db.translator().translateBatch(
+        "SET NOCOUNT ON USE ZO_BASE COMMIT TRANSACTION ROLLBACK TRAN BEGIN TRAN SELECT 1 "
+        "IF EXISTS(SELECT 1) SELECT 2 CREATE TABLE T1 (A int) DROP TABLE T1");
+    EXPECT_EQ(kinds(out), (std::vector<Kind>{Kind::NoOp, Kind::NoOp, Kind::Commit, Kind::Rollback, Kind::Begin,
+                                             Kind::Query, Kind::IfExists, Kind::Ddl, Kind::Ddl}));
+    EXPECT_EQ(out[1].name, "ZO_BASE");
+    ASSERT_EQ(out[6].then.size(), 1u);
+    EXPECT_EQ(out[6].then[0].kind, Kind::Query);
+}
+
+TEST_F(Translated, SystemProceduresKeepTheirArguments) {
+    const auto out = db.translator().translateBatch(
+        "EXEC  sp_addlogin N'ZO_ZEVUDOVARIDE', 'secret', 'ZO_ZEVUDOVARIDE','Spanish'"
+        " EXEC sp_addsrvrolemember N'ANA', sysadmin EXEC sp_addsrvrolemember N'ANA',  setupadmin"
+        " EXEC sp_grantdbaccess @loginame = 'ANA' , @name_in_db ='ANA'"
+        " EXEC sp_addrolemember N'db_owner', N'ANA'");
+    ASSERT_EQ(out.size(), 5u);
+    for (const auto& s : out) EXPECT_EQ(s.kind, Kind::SystemProcedure);
+    EXPECT_EQ(out[0].name, "sp_addlogin");
+    EXPECT_EQ(out[0].arguments, (std::vector<std::string>{"ZO_ZEVUDOVARIDE", "secret", "ZO_ZEVUDOVARIDE", "Spanish"}));
+    EXPECT_EQ(out[2].arguments, (std::vector<std::string>{"ANA", "setupadmin"}));
+    EXPECT_EQ(out[3].arguments, (std::vector<std::string>{"@loginame=ANA", "@name_in_db=ANA"}));
+    EXPECT_EQ(out[4].name, "sp_addrolemember");
+}
+
+struct BadCase {
+    const char* tsql;
+    int native;
+};
+
+class SyntaxErrors : public Translated, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SyntaxErrors, RunNothingOfTheBatch) {
+    const auto& c = GetParam();
+    try {
+        db.run(c.tsql);
+        FAIL() << "no syntax error for " << c.tsql;
+    } catch (const SyntaxError& e) {
+        EXPECT_EQ(e.native, c.native) << e.message;
+        EXPECT_FALSE(e.message.empty());
+    }
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM MA_CUENTAS"), Rows{"4"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, SyntaxErrors,
+    ::testing::Values(BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r UPDATE MA_CUENTAS SET WHERE CODIGO='x'", 156},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT * FROM MA_CUENTAS WHERE ZONA = 'x", 105},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r DELETE MA_CUENTAS WHERE (CODIGO = 'x'", 102},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELEC 1", 102},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r IF CODIGO = 1 SELECT 1", 102},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z2'", 102}));
+
+TEST_F(Translated, DeclaredTypesAndLengthsKept) {
+    const Rows rows = db.run("SELECT name || ':' || type FROM pragma_table_info('MV_VIAJES')");
+    EXPECT_THAT(rows, ::testing::Contains("ID:INTEGER"));
+    EXPECT_THAT(rows, ::testing::Contains("TC:varchar(4)"));
+    EXPECT_THAT(rows, ::testing::Contains("FECHA:datetime"));
+    EXPECT_THAT(rows, ::testing::Contains("ANULADO:bit"));
+    EXPECT_THAT(rows, ::testing::Contains("IMPORTE:money"));
+    EXPECT_THAT(db.run("SELECT type FROM pragma_table_info('MV_APLICACION') WHERE name = 'IMPORTE'"),
+                Rows{"decimal(18,4)"});
+}
+
+TEST_F(Translated, ConstraintsFailAsTheServerNeedsThem) {
+    struct Case {
+        const char* tsql;
+        int extended;
+        const char* text;  // in the message
+    };
+    const Case cases[] = {
+        {"INSERT INTO MA_CUENTAS (CODIGO, ZONA) VALUES ('C7', 'ABCDEFGHIJK')", SQLITE_CONSTRAINT_CHECK, kLengthCheckPrefix},
+        {"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('c1')", SQLITE_CONSTRAINT_PRIMARYKEY, "MA_CUENTAS.CODIGO"},
+        {"INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE) VALUES ('vj', '000100000015X')", SQLITE_CONSTRAINT_UNIQUE, "MV_VIAJES"},
+        {"INSERT INTO MV_VIAJES (TC) VALUES ('VJ')", SQLITE_CONSTRAINT_NOTNULL, "IDCOMPROBANTE"},
+        {"INSERT INTO V_TA_CPTE (TALONARIO) VALUES (3)", SQLITE_CONSTRAINT_NOTNULL, "CODIGO"},
+    };
+    sqlite3_extended_result_codes(db.handle(), 1);
+    for (const auto& c : cases) {
+        const auto out = db.translator().translateBatch(c.tsql);
+        ASSERT_EQ(out.size(), 1u);
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db.handle(), out[0].sql.c_str(), nullptr, nullptr, &err);
+        EXPECT_EQ(rc, c.extended) << c.tsql << ": " << (err ? err : "");
+        EXPECT_THAT(err ? std::string(err) : std::string(), ::testing::HasSubstr(c.text)) << c.tsql;
+        sqlite3_free(err);
+    }
+}
+
+TEST_F(Translated, ColumnTypesAreForgottenAfterSchemaChanges) {
+    db.run("CREATE TABLE T2 (F varchar(10))");
+    db.run("INSERT INTO T2 (F) VALUES ('15/03/13')");
+    db.run("DROP TABLE T2");
+    db.run("CREATE TABLE T2 (F datetime)");
+    db.run("INSERT INTO T2 (F) VALUES ('15/03/13')");
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run("SELECT F FROM T2"), Rows{"2013-03-15 00:00:00.000"});
+}
+
+TEST(TranslatorAccents, CanCompareWithoutAccents) {
+    Db db;
+    db.run("CREATE TABLE P (N varchar(20))\rINSERT INTO P (N) VALUES ('José')");
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM P WHERE N = 'JOSE'"), Rows{"0"});
+    db.translator().setAccentInsensitive(true);
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM P WHERE N = 'JOSE'"), Rows{"1"});
+}
+
+}  // namespace

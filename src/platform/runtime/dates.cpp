@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <ostream>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -255,6 +256,11 @@ DateTime cdate(std::string_view s) {
 DateTime cdate(double serial) {
     if (!(serial >= kMinSerial && serial <= kMaxSerial)) raise(err::Overflow);
     return DateTime{serial};
+}
+
+std::ostream& operator<<(std::ostream& os, DateTime d) {
+    if (!(d.serial >= kMinSerial && d.serial <= kMaxSerial)) return os << "DateTime(" << d.serial << ")";
+    return os << format(d, "yyyy-mm-dd hh:mm:ss");
 }
 
 std::string cstr(DateTime d) {

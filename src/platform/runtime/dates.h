@@ -3,6 +3,7 @@
 // 30/12/1899 with the time of day as the fraction. Texts are read in the
 // locale's date order (day first by default) with its two-digit-year window.
 #include <compare>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ struct DateTime {
     friend constexpr auto operator<=>(const DateTime&, const DateTime&) = default;
     friend constexpr bool operator==(const DateTime&, const DateTime&) = default;
 };
+
+// Test output: "yyyy-mm-dd hh:mm:ss".
+std::ostream& operator<<(std::ostream& os, DateTime d);
 
 DateTime now();    // the computer's date and time, whole seconds
 DateTime today();  // the computer's date at midnight

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/runtime/decimal.h"
 #include "platform/runtime/errors.h"
@@ -109,6 +110,10 @@ Currency Currency::round(int decimals) const {
     __int128 q = static_cast<__int128>(roundedTicks(ticks_, unit)) * unit;
     if (q > INT64_MAX || q < INT64_MIN) raise(err::Overflow);
     return Currency(static_cast<int64_t>(q));
+}
+
+std::ostream& operator<<(std::ostream& os, Currency c) {
+    return os << detail::plainText(detail::decimalOfTicks(c.ticks()), ".");
 }
 
 // ---------- texts ----------

@@ -5,7 +5,9 @@
 // arithmetic that raises the language's errors instead of wrapping or
 // producing infinities.
 #include <compare>
+#include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,9 @@ private:
     int64_t ticks_ = 0;
 };
 
+// Test output: the amount's plain text with a point.
+std::ostream& operator<<(std::ostream& os, Currency c);
+
 // The numeric value of a text: blanks skipped, an optional sign, digits and
 // one "." read up to the first other character; the locale is never looked at.
 // "12,5" -> 12; a text without a leading number -> 0.
@@ -65,6 +70,12 @@ std::string cstr(Currency v);
 std::string cstr(int32_t v);
 std::string cstr(int64_t v);
 std::string cstr(long long v);
+// A truth value as text: "-1" or "0" (the number it stands for). A template so
+// that only a real bool gets here, never a pointer or a text.
+template <std::same_as<bool> B>
+std::string cstr(B v) {
+    return v ? "-1" : "0";
+}
 
 // Nearest whole number, halves to the even one; out of range -> overflow (6).
 int16_t cint(double v);

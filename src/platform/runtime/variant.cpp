@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/runtime/errors.h"
 
@@ -133,6 +134,19 @@ bool Variant::asBool() const {
 const std::string& Variant::asString() const {
     if (type() != T::String) raise(err::TypeMismatch);
     return std::get<std::string>(v_);
+}
+
+std::ostream& operator<<(std::ostream& os, const Variant& v) {
+    switch (v.type()) {
+    case T::Empty:
+    case T::Null: return os << v.typeName();
+    case T::Currency: return os << "Currency(" << get<Currency>(v) << ")";
+    case T::Date: return os << "Date(" << get<DateTime>(v) << ")";
+    case T::String: return os << "String(\"" << get<std::string>(v) << "\")";
+    case T::Single: return os << "Single(" << get<float>(v) << ")";
+    case T::Double: return os << "Double(" << get<double>(v) << ")";
+    default: return os << v.typeName() << "(" << wholeOf(v) << ")";
+    }
 }
 
 // ---------- conversions ----------

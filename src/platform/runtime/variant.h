@@ -5,6 +5,7 @@
 // text that does not read as the wanted type; arithmetic propagates Null;
 // comparisons are three-valued.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -66,6 +67,9 @@ private:
 
     friend struct VariantAccess;
 };
+
+// Test output: the type name and the value, e.g. Double(2.5), Null.
+std::ostream& operator<<(std::ostream& os, const Variant& v);
 
 // Typed conversions: Null -> 94; a text read by the regional rules -> 13 when it is no
 // number (or date); out of range -> 6. Empty reads as "", 0, False or the zero date.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "platform/runtime/variant.h"
@@ -234,4 +235,14 @@ TEST(Variant, ConditionsTakeOnlyTrue) {
     }
     EXPECT_EQ(triNot(T), F);
     EXPECT_EQ(triNot(N), N);
+}
+
+TEST(Variant, PrintsReadablyInTestOutput) {
+    std::ostringstream os;
+    os << Variant(2.5) << " " << kNull << " " << Variant("x") << " " << Variant(int16_t{3}) << " "
+       << Variant(Currency::fromTicks(15000)) << " " << Variant(makeDate(2013, 3, 15, 14, 5, 9));
+    EXPECT_EQ(os.str(), "Double(2.5) Null String(\"x\") Integer(3) Currency(1.5) Date(2013-03-15 14:05:09)");
+    EXPECT_EQ(cstr(true), "-1");
+    EXPECT_EQ(cstr(false), "0");
+    EXPECT_EQ(cstr("x"), "x");  // a text never reads as a truth value
 }

@@ -11,6 +11,8 @@
 
 #include <cctype>
 
+#include "platform/runtime/text.h"
+
 namespace ui {
 
 namespace {
@@ -91,13 +93,12 @@ int shiftMaskOf(Qt::KeyboardModifiers mods) {
     return m;
 }
 
-// The 8-bit character code the handlers see for a typed text; 0 for none.
+// The 8-bit character code (Windows-1252) the handlers see for a typed text; 0 for none.
 int charCodeOf(const QString& text) {
-    if (text.size() != 1) return 0;
-    const char16_t c = text.at(0).unicode();
-    if (c == '\r' || c == '\n') return 13;
-    if (c < 256) return static_cast<int>(c);
-    return '?';
+    if (text.size() != 1 && !(text.size() == 2 && text.at(0).isHighSurrogate())) return 0;
+    if (text == "\r" || text == "\n") return 13;
+    const std::string ansi = vbrt::toAnsi(text.toStdString());
+    return ansi.size() == 1 ? static_cast<unsigned char>(ansi[0]) : 0;
 }
 
 // Cells keep their own colours when current (the voucher forms paint cells by

@@ -154,39 +154,48 @@ QString noticePage(const QString& title, const QString& detail) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the view
+// ---------------------------------------------------------------- the page and its view
+
+// The shown page; lives with the browser, so pages load without a window.
+class PageDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        // The page's style sheets are applied when it is loaded.
+        if (type == QTextDocument::StyleSheetResource) return QString();
+        if (type == QTextDocument::ImageResource) {
+            const QUrl u = baseUrl().resolved(name);
+            if (u.isLocalFile()) {
+                QImage image(qs(filePathOf(u)));
+                if (!image.isNull()) return image;
+            }
+        }
+        return {};
+    }
+};
 
 class BrowserView : public QTextBrowser {
 public:
-    explicit BrowserView(WebBrowser* browser) : browser_(browser) {
+    BrowserView(WebBrowser* browser, QTextDocument* page, QWidget* parent = nullptr)
+        : QTextBrowser(parent), browser_(browser) {
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setReadOnly(true);
+        setDocument(page);
         connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             if (browser_) browser_->linkClicked(ss(url.toString(QUrl::FullyEncoded)));
         });
     }
     void detach() { browser_ = nullptr; }
 
-    QVariant loadResource(int type, const QUrl& name) override {
-        // The page's style sheets are applied when it is loaded.
-        if (type == QTextDocument::StyleSheetResource) return QString();
-        if (type == QTextDocument::ImageResource) {
-            const QUrl u = document()->baseUrl().resolved(name);
-            if (u.isLocalFile() || u.scheme().isEmpty()) {
-                QImage image(qs(filePathOf(u)));
-                if (!image.isNull()) return image;
-            }
-            return {};
-        }
-        return {};
-    }
-
 private:
     WebBrowser* browser_;
 };
 
 struct WebBrowser::ViewHolder {
+    PageDocument page;
     QPointer<BrowserView> view;
 };
 
@@ -197,13 +206,14 @@ WebBrowser::WebBrowser() : view_(std::make_unique<ViewHolder>()) {}
 WebBrowser::~WebBrowser() {
     if (view_->view) {
         view_->view->detach();
+        view_->view->setDocument(nullptr);
         delete view_->view.data();
     }
 }
 
 QWidget* WebBrowser::widget() {
     if (!view_->view) {
-        view_->view = new BrowserView(this);
+        view_->view = new BrowserView(this, &view_->page);
         sync();
     }
     return view_->view.data();
@@ -264,25 +274,24 @@ void WebBrowser::Refresh() {
 }
 
 void WebBrowser::load(const std::string& address) {
-    widget();
-    BrowserView* v = view_->view.data();
+    QTextDocument* v = &view_->page;
     location_ = address;
     found_ = false;
     const QUrl local = localUrlOf(qs(address));
     if (startsWithNoCase(qs(address), "about:blank") || address.empty()) {
-        v->document()->setDefaultStyleSheet({});
+        v->setDefaultStyleSheet({});
         v->setHtml({});
         found_ = true;
     } else if (local.isEmpty()) {
-        v->document()->setDefaultStyleSheet({});
+        v->setDefaultStyleSheet({});
         v->setHtml(noticePage("No se puede mostrar la página",
                               "Este visor muestra sólo páginas del equipo: " + qs(address)));
     } else {
         const std::string path = filePathOf(local);
         std::string bytes;
         if (!readFile(path, bytes)) {
-            v->document()->setDefaultStyleSheet({});
-            v->setHtml(noticePage("No se encuentra la página", qs(decodedLocalText(local).toStdString())));
+            v->setDefaultStyleSheet({});
+            v->setHtml(noticePage("No se encuentra la página", decodedLocalText(local)));
         } else {
             QString html = fromAnsiFile(bytes);
             const QUrl folder = QUrl::fromLocalFile(qs(path)).adjusted(QUrl::RemoveFilename);
@@ -292,8 +301,8 @@ void WebBrowser::load(const std::string& address) {
                 const QUrl sheetUrl = folder.resolved(QUrl(QString(sheet).replace('\\', '/')));
                 if (sheetUrl.isLocalFile() && readFile(filePathOf(sheetUrl), cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
             }
-            v->document()->setBaseUrl(folder);
-            v->document()->setDefaultStyleSheet(mendStyleSheet(css));
+            v->setBaseUrl(folder);
+            v->setDefaultStyleSheet(mendStyleSheet(css));
             v->setHtml(lowerClassAttributes(mendColourAttributes(html)));
             found_ = true;
         }
@@ -302,7 +311,7 @@ void WebBrowser::load(const std::string& address) {
 }
 
 std::string WebBrowser::documentText() const {
-    return view_->view ? ss(view_->view->toPlainText()) : std::string();
+    return ss(view_->page.toPlainText());
 }
 
 }  // namespace ui

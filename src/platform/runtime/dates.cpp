@@ -208,6 +208,20 @@ DateTime dateAdd(Interval interval, long n, DateTime d) {
     raise(err::InvalidCall);
 }
 
+DateTime dateAdd(std::string_view interval, long n, DateTime d) {
+    std::string code;
+    for (char c : interval) code += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (code == "yyyy") return dateAdd(Interval::Year, n, d);
+    if (code == "q") return dateAdd(Interval::Month, 3 * n, d);
+    if (code == "m") return dateAdd(Interval::Month, n, d);
+    if (code == "d" || code == "y" || code == "w") return dateAdd(Interval::Day, n, d);
+    if (code == "ww") return dateAdd(Interval::Week, n, d);
+    if (code == "h") return dateAdd(Interval::Hour, n, d);
+    if (code == "n") return dateAdd(Interval::Minute, n, d);
+    if (code == "s") return dateAdd(Interval::Second, n, d);
+    raise(err::InvalidCall);
+}
+
 int year(DateTime d) { return civilFromDays(split(d).days - kEpochOffset).y; }
 int month(DateTime d) { return civilFromDays(split(d).days - kEpochOffset).m; }
 int day(DateTime d) { return civilFromDays(split(d).days - kEpochOffset).d; }

@@ -46,6 +46,9 @@ DateTime makeTime(int hh, int mi, int ss = 0);
 // that month's last day; the time of day is kept.
 enum class Interval { Day, Week, Month, Year, Hour, Minute, Second };
 DateTime dateAdd(Interval interval, long n, DateTime d);
+// The same with the language's interval codes, in any case: "yyyy", "q" (three
+// months), "m", "d", "y" and "w" (days), "ww", "h", "n", "s"; another code raises 5.
+DateTime dateAdd(std::string_view interval, long n, DateTime d);
 
 int year(DateTime d);
 int month(DateTime d);

@@ -141,6 +141,15 @@ TEST(Dates, DateAddClampsToTheMonthEndAndKeepsTheTime) {
     d = dateAdd(Interval::Month, 1, d);
     d = dateAdd(Interval::Month, 1, d);
     EXPECT_EQ(d, makeDate(2023, 3, 28));
+    struct Code { const char* code; long n; DateTime expected; };
+    const DateTime base = makeDate(2024, 1, 31, 8);
+    const std::vector<Code> codes = {
+        {"yyyy", 1, makeDate(2025, 1, 31, 8)}, {"q", 1, makeDate(2024, 4, 30, 8)}, {"M", 1, makeDate(2024, 2, 29, 8)},
+        {"d", 1, makeDate(2024, 2, 1, 8)},    {"ww", -1, makeDate(2024, 1, 24, 8)}, {"h", 16, makeDate(2024, 2, 1)},
+        {"n", 90, makeDate(2024, 1, 31, 9, 30)}, {"s", -1, makeDate(2024, 1, 31, 7, 59, 59)},
+    };
+    for (const auto& c : codes) EXPECT_EQ(dateAdd(c.code, c.n, base), c.expected) << c.code;
+    EXPECT_EQ(errorOf([&] { dateAdd("x", 1, base); }), 5);
     EXPECT_EQ(errorOf([] { dateAdd(Interval::Day, 1, makeDate(9999, 12, 31)); }), 5);
     EXPECT_EQ(errorOf([] { dateAdd(Interval::Year, -9900, makeDate(2013, 1, 1)); }), 5);
 }

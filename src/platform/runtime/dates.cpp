@@ -57,6 +57,7 @@ struct Parts {
 };
 
 Parts split(DateTime dt) {
+    if (!(dt.serial >= kMinSerial - 1 && dt.serial <= kMaxSerial + 1)) raise(err::Overflow);
     double whole = std::trunc(dt.serial);
     long secs = std::lround(std::fabs(dt.serial - whole) * 86400.0);
     long days = static_cast<long>(whole);

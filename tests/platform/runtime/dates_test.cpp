@@ -49,6 +49,7 @@ TEST(Dates, SerialsCountDaysFromTheZeroDate) {
     EXPECT_EQ(dateOnly(makeDate(2013, 3, 15, 14, 5, 9)), makeDate(2013, 3, 15));
     EXPECT_EQ(timeOnly(makeDate(2013, 3, 15, 14, 5, 9)), makeTime(14, 5, 9));
     EXPECT_LT(makeDate(2009, 12, 31), makeDate(2010, 1, 1));
+    EXPECT_EQ(errorOf([] { year(DateTime{1e300}); }), 6);
 }
 
 TEST(Dates, MakeDateRejectsPartsOutOfRange) {

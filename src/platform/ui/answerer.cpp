@@ -1,0 +1,179 @@
+#include "platform/ui/answerer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <functional>
+#include <map>
+
+#include "platform/ui/form.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/qt_detail.h"
+
+namespace ui {
+
+namespace {
+QtAnswerer desktopAnswerer;
+Answerer* current = &desktopAnswerer;
+std::string& appTitle() {
+    static std::string t;
+    return t;
+}
+}  // namespace
+
+Answerer* setAnswerer(Answerer* a) {
+    Answerer* before = current;
+    current = a ? a : &desktopAnswerer;
+    return before == &desktopAnswerer ? nullptr : before;
+}
+
+Answerer& answerer() { return *current; }
+
+const std::string& applicationTitle() {
+    if (appTitle().empty() && QCoreApplication::instance()) appTitle() = ss(QCoreApplication::applicationName());
+    return appTitle();
+}
+void setApplicationTitle(std::string title) { appTitle() = std::move(title); }
+
+std::vector<int> buttonsOf(int flags) {
+    switch (flags & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+int escapeAnswer(int flags) {
+    switch (flags & 7) {
+    case vbOKOnly: return vbOK;
+    case vbAbortRetryIgnore:
+    case vbYesNo: return 0;
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
+    default: return vbOK;
+    }
+}
+
+int defaultAnswer(int flags) {
+    const auto b = buttonsOf(flags);
+    const size_t i = size_t((flags >> 8) & 3);
+    return i < b.size() ? b[i] : b[0];
+}
+
+std::string normalizeLineBreaks(const std::string& text) {
+    std::string r;
+    r.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            r += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            r += text[i];
+        }
+    }
+    return r;
+}
+
+int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+    return answerer().msgBox(prompt, buttons, title.empty() ? applicationTitle() : title);
+}
+
+std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    return answerer().inputBox(prompt, title.empty() ? applicationTitle() : title, defaultText);
+}
+
+// --- the desktop's answerer ----------------------------------------------------------
+
+int QtAnswerer::msgBox(const std::string& prompt, int flags, const std::string& title) {
+    QMessageBox box;
+    box.setWindowTitle(qs(title));
+    box.setText(qs(normalizeLineBreaks(prompt)));
+    box.setTextFormat(Qt::PlainText);
+    switch (flags & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    static const std::map<int, const char*> captions = {{vbOK, "Aceptar"},     {vbCancel, "Cancelar"},
+                                                        {vbAbort, "Anular"},   {vbRetry, "Reintentar"},
+                                                        {vbIgnore, "Omitir"},  {vbYes, "Sí"},
+                                                        {vbNo, "No"}};
+    static const std::map<int, QMessageBox::ButtonRole> roles = {
+        {vbOK, QMessageBox::AcceptRole}, {vbCancel, QMessageBox::RejectRole}, {vbAbort, QMessageBox::DestructiveRole},
+        {vbRetry, QMessageBox::AcceptRole}, {vbIgnore, QMessageBox::ActionRole}, {vbYes, QMessageBox::YesRole},
+        {vbNo, QMessageBox::NoRole}};
+    std::map<QAbstractButton*, int> codes;
+    const int def = defaultAnswer(flags), esc = escapeAnswer(flags);
+    for (int code : buttonsOf(flags)) {
+        QPushButton* b = box.addButton(QString::fromUtf8(captions.at(code)), roles.at(code));
+        codes[b] = code;
+        if (code == def) box.setDefaultButton(b);
+        if (code == esc) box.setEscapeButton(b);
+    }
+    if (!esc) {
+        // A box with no way out but its buttons: the close box does nothing either.
+        box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+    }
+    for (;;) {
+        box.exec();
+        auto it = codes.find(box.clickedButton());
+        if (it != codes.end()) return it->second;
+        if (esc) return esc;
+    }
+}
+
+std::string QtAnswerer::inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(nullptr, qs(title), qs(normalizeLineBreaks(prompt)), QLineEdit::Normal,
+                                            qs(defaultText), &ok);
+    return ok ? ss(t) : std::string();
+}
+
+void QtAnswerer::showModal(Form& form) {
+    QEventLoop loop;
+    form.modalLoop_ = &loop;
+    if (form.Visible() && form.Loaded()) loop.exec(QEventLoop::DialogExec);
+    form.modalLoop_ = nullptr;
+}
+
+Menu* QtAnswerer::popupMenu(Menu& menu) {
+    QMenu popup;
+    std::map<QAction*, Menu*> chosen;
+    std::function<void(QMenu*, Menu&)> fill = [&](QMenu* into, Menu& m) {
+        for (Menu* item : m.items()) {
+            if (!item->Visible()) continue;
+            if (item->isSeparator()) {
+                into->addSeparator();
+                continue;
+            }
+            if (!item->items().empty()) {
+                QMenu* sub = into->addMenu(qs(item->Caption()));
+                sub->setEnabled(item->Enabled());
+                fill(sub, *item);
+                continue;
+            }
+            QAction* a = into->addAction(qs(item->Caption()));
+            a->setEnabled(item->Enabled());
+            a->setCheckable(item->Checked());
+            a->setChecked(item->Checked());
+            chosen[a] = item;
+        }
+    };
+    fill(&popup, menu);
+    QAction* a = popup.exec(QCursor::pos());
+    auto it = chosen.find(a);
+    return it == chosen.end() ? nullptr : it->second;
+}
+
+}  // namespace ui

@@ -1,0 +1,71 @@
+#pragma once
+// Message boxes, input boxes, modal forms and popup menus: everything that waits
+// for the operator goes through one replaceable answerer. The program uses the
+// desktop's (QtAnswerer); a test installs a ScriptedAnswerer with the operator's
+// answers, so no test ever waits on a modal loop.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Form;
+class Menu;
+
+// Button sets, icons and default button of a message box (add them up).
+constexpr int vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+              vbRetryCancel = 5;
+constexpr int vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64;
+constexpr int vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512;
+constexpr int vbApplicationModal = 0, vbSystemModal = 4096;
+// Answers.
+constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7;
+
+class Answerer {
+public:
+    virtual ~Answerer() = default;
+    // `title` is never empty here: MsgBox puts the application's title in.
+    virtual int msgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+    // The text typed; "" when cancelled.
+    virtual std::string inputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) = 0;
+    // Called with the form loaded and shown; returns when the form is hidden or unloaded.
+    virtual void showModal(Form& form) = 0;
+    // The chosen item, or nullptr when the menu was dismissed. The caller raises its Click.
+    virtual Menu* popupMenu(Menu& menu) = 0;
+};
+
+// Replaces the answerer; returns the one in place before. nullptr puts back the desktop's.
+Answerer* setAnswerer(Answerer* answerer);
+Answerer& answerer();
+
+// The application's title, used by boxes that have none of their own.
+const std::string& applicationTitle();
+void setApplicationTitle(std::string title);
+
+// Shows a message box; returns vbOK … vbNo. Line breaks may be CR LF or CR alone.
+int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
+// Asks for a text; "" when the operator cancels.
+std::string InputBox(const std::string& prompt, const std::string& title = {},
+                     const std::string& defaultText = {});
+
+// The button set (flags & 7) as the answers it offers, e.g. {vbYes, vbNo}.
+std::vector<int> buttonsOf(int flags);
+// The answer Esc or the close box gives for a set; 0 when the box cannot be dismissed.
+int escapeAnswer(int flags);
+// The answer Enter gives for a set, after the default-button flags.
+int defaultAnswer(int flags);
+// The text with CR LF and lone CR turned into "\n".
+std::string normalizeLineBreaks(const std::string& text);
+
+// The desktop's answerer: real dialogs with the desktop's look.
+class QtAnswerer : public Answerer {
+public:
+    int msgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override;
+    void showModal(Form& form) override;
+    Menu* popupMenu(Menu& menu) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,63 @@
+#pragma once
+// The layer's own Qt helpers; never included outside src/platform/ui.
+#include <QColor>
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "platform/ui/control.h"
+
+class QKeyEvent;
+
+namespace ui {
+
+class Form;
+
+inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QColor qcolor(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+inline uint32_t fromQColor(const QColor& c) {
+    return uint32_t(c.red()) | (uint32_t(c.green()) << 8) | (uint32_t(c.blue()) << 16);
+}
+// A caption with "&" access keys as Qt shows it (same convention).
+inline QString caption(const std::string& s) { return qs(s); }
+
+// The virtual-key code of a Qt key event (0 when it has none) and its shift mask.
+int keyCodeOf(const QKeyEvent* e);
+int shiftOf(Qt::KeyboardModifiers m);
+int mouseButtonOf(Qt::MouseButton b);
+
+// Routes the key, focus and mouse events of a control's widgets to the control
+// and its form.
+class ControlFilter : public QObject {
+public:
+    ControlFilter(Control* c, QObject* parent) : QObject(parent), control_(c) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void watch(QWidget* w);
+    Control* control() const { return control_; }
+    void detach() { control_ = nullptr; }
+
+private:
+    Control* control_;
+};
+
+// The top-level window of a form.
+class FormWindow : public QDialog {
+public:
+    explicit FormWindow(Form* form);
+    Form* form() const { return form_; }
+    void detach() { form_ = nullptr; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void reject() override {}
+
+private:
+    Form* form_;
+};
+
+}  // namespace ui

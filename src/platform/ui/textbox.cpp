@@ -1,0 +1,251 @@
+#include "platform/ui/textbox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "platform/runtime/errors.h"
+#include "platform/ui/qt_detail.h"
+#include "platform/ui/units.h"
+
+namespace ui {
+
+namespace {
+Qt::Alignment qtAlign(int a) {
+    switch (a) {
+    case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+}  // namespace
+
+// --- text box ----------------------------------------------------------------------
+
+TextBox::TextBox(Form* form, std::string name, int index) : ControlWith(form, std::move(name), index) {
+    c_.width = 1215;
+    c_.height = 285;
+    c_.backColor = SystemWindowBack;
+    c_.foreColor = SystemWindowText;
+}
+
+std::string TextBox::Text() const {
+    touch();
+    return s_.text;
+}
+
+void TextBox::setText(std::string v) {
+    touch();
+    if (v == s_.text) return;
+    s_.text = std::move(v);
+    s_.selStart = std::min<int>(s_.selStart, int(qs(s_.text).size()));
+    s_.selLength = 0;
+    if (QWidget* w = existingWidget()) {
+        syncing_ = true;
+        if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(qs(s_.text));
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(qs(s_.text));
+        syncing_ = false;
+        writeSelection();
+    }
+    if (Change) Change();
+}
+
+void TextBox::textFromWidget(const std::string& t) {
+    if (syncing_ || t == s_.text) return;
+    s_.text = t;
+    if (Change) Change();
+}
+
+void TextBox::readSelection() const {
+    auto& s = const_cast<TextBoxState&>(s_);
+    if (auto* le = qobject_cast<QLineEdit*>(existingWidget())) {
+        if (le->hasSelectedText()) {
+            s.selStart = le->selectionStart();
+            s.selLength = int(le->selectedText().size());
+        } else {
+            s.selStart = le->cursorPosition();
+            s.selLength = 0;
+        }
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(existingWidget())) {
+        const QTextCursor c = pe->textCursor();
+        s.selStart = c.selectionStart();
+        s.selLength = c.selectionEnd() - c.selectionStart();
+    }
+}
+
+void TextBox::writeSelection() {
+    if (auto* le = qobject_cast<QLineEdit*>(existingWidget())) {
+        if (s_.selLength > 0) le->setSelection(s_.selStart, s_.selLength);
+        else le->setCursorPosition(s_.selStart);
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(existingWidget())) {
+        QTextCursor c = pe->textCursor();
+        c.setPosition(s_.selStart);
+        if (s_.selLength > 0) c.setPosition(s_.selStart + s_.selLength, QTextCursor::KeepAnchor);
+        pe->setTextCursor(c);
+    }
+}
+
+int TextBox::SelStart() const {
+    touch();
+    readSelection();
+    return s_.selStart;
+}
+int TextBox::SelLength() const {
+    touch();
+    readSelection();
+    return s_.selLength;
+}
+std::string TextBox::SelText() const {
+    touch();
+    readSelection();
+    return ss(qs(s_.text).mid(s_.selStart, s_.selLength));
+}
+void TextBox::setSelStart(int v) {
+    touch();
+    if (v < 0) vbrt::raise(380, "El valor de la propiedad no es válido");
+    s_.selStart = std::min<int>(v, int(qs(s_.text).size()));
+    s_.selLength = 0;
+    writeSelection();
+}
+void TextBox::setSelLength(int v) {
+    touch();
+    if (v < 0) vbrt::raise(380, "El valor de la propiedad no es válido");
+    readSelection();
+    s_.selLength = std::min<int>(v, int(qs(s_.text).size()) - s_.selStart);
+    writeSelection();
+}
+
+int TextBox::MaxLength() const { touch(); return s_.maxLength; }
+void TextBox::setMaxLength(int v) {
+    touch();
+    if (v < 0) vbrt::raise(380, "El valor de la propiedad no es válido");
+    s_.maxLength = v;  // typing only: see handleKey
+}
+bool TextBox::Locked() const { touch(); return s_.locked; }
+void TextBox::setLocked(bool v) {
+    touch();
+    s_.locked = v;
+    if (existingWidget()) syncWidget();
+}
+const std::string& TextBox::PasswordChar() const { touch(); return s_.passwordChar; }
+void TextBox::setPasswordChar(std::string v) {
+    touch();
+    s_.passwordChar = std::move(v);
+    if (existingWidget()) syncWidget();
+}
+bool TextBox::MultiLine() const { touch(); return s_.multiLine; }
+void TextBox::setMultiLine(bool v) {
+    touch();
+    s_.multiLine = v;
+}
+int TextBox::Alignment() const { touch(); return s_.alignment; }
+void TextBox::setAlignment(int v) {
+    touch();
+    s_.alignment = v;
+    if (existingWidget()) syncWidget();
+}
+
+QWidget* TextBox::createWidget(QWidget* parent) {
+    auto* f = filterObject();
+    if (s_.multiLine) {
+        auto* pe = new QPlainTextEdit(parent);
+        QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] { textFromWidget(ss(pe->toPlainText())); });
+        return pe;
+    }
+    auto* le = new QLineEdit(parent);
+    QObject::connect(le, &QLineEdit::textChanged, f, [this](const QString& t) { textFromWidget(ss(t)); });
+    return le;
+}
+
+void TextBox::syncWidget() {
+    Control::syncWidget();
+    QWidget* w = existingWidget();
+    applyColors(w, false);
+    syncing_ = true;
+    if (auto* le = qobject_cast<QLineEdit*>(w)) {
+        if (le->text() != qs(s_.text)) le->setText(qs(s_.text));
+        le->setReadOnly(s_.locked);
+        le->setEchoMode(s_.passwordChar.empty() ? QLineEdit::Normal : QLineEdit::Password);
+        le->setAlignment(qtAlign(s_.alignment));
+    } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
+        if (pe->toPlainText() != qs(s_.text)) pe->setPlainText(qs(s_.text));
+        pe->setReadOnly(s_.locked);
+    }
+    syncing_ = false;
+    writeSelection();
+}
+
+bool TextBox::handleKey(int, int, int keyAscii) {
+    // The length limit holds for typing only, so a longer text set by code stays whole.
+    if (s_.maxLength > 0 && keyAscii >= 32) {
+        readSelection();
+        if (int(qs(s_.text).size()) - s_.selLength >= s_.maxLength) return true;
+    }
+    return false;
+}
+
+void TextBox::widgetDestroyed() {}
+
+// --- label -------------------------------------------------------------------------
+
+Label::Label(Form* form, std::string name, int index) : ControlWith(form, std::move(name), index) {
+    c_.width = 1215;
+    c_.height = 255;
+    c_.backColor = SystemButtonFace;
+    c_.foreColor = SystemButtonText;
+    c_.tabStop = false;
+}
+
+std::string Label::Caption() const { touch(); return s_.caption; }
+void Label::setCaption(std::string v) {
+    touch();
+    s_.caption = std::move(v);
+    if (auto* l = qobject_cast<QLabel*>(existingWidget())) l->setText(qs(s_.caption));
+}
+int Label::Alignment() const { touch(); return s_.alignment; }
+void Label::setAlignment(int v) {
+    touch();
+    s_.alignment = v;
+    if (existingWidget()) syncWidget();
+}
+bool Label::WordWrap() const { touch(); return s_.wordWrap; }
+void Label::setWordWrap(bool v) {
+    touch();
+    s_.wordWrap = v;
+    if (existingWidget()) syncWidget();
+}
+int Label::BackStyle() const { touch(); return s_.backStyle; }
+void Label::setBackStyle(int v) {
+    touch();
+    s_.backStyle = v;
+    if (existingWidget()) syncWidget();
+}
+int Label::BorderStyle() const { touch(); return s_.borderStyle; }
+void Label::setBorderStyle(int v) {
+    touch();
+    s_.borderStyle = v;
+    if (existingWidget()) syncWidget();
+}
+
+QWidget* Label::createWidget(QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+void Label::syncWidget() {
+    Control::syncWidget();
+    auto* l = qobject_cast<QLabel*>(existingWidget());
+    applyColors(l, true);
+    l->setText(qs(s_.caption));
+    l->setAlignment((qtAlign(s_.alignment) & ~Qt::AlignVCenter) | Qt::AlignTop);
+    l->setWordWrap(s_.wordWrap);
+    l->setAutoFillBackground(s_.backStyle == 1 && !isSystemColor(c_.backColor));
+    l->setFrameStyle(s_.borderStyle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+}
+
+}  // namespace ui

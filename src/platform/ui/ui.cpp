@@ -1,1 +1,0 @@
-// Placeholder until the desktop layer's first files land.

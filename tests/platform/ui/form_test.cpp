@@ -1,0 +1,323 @@
+// Forms: load on first touch, unload keeping variables, modal shows through the
+// answerer, default and cancel buttons, focus and key preview.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/runtime/errors.h"
+#include "platform/ui/answerer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/form.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/scripted_answerer.h"
+#include "platform/ui/textbox.h"
+
+namespace {
+
+class LoginForm : public ui::Form {
+public:
+    LoginForm() : Form("frmLogin") {
+        Load = [this] {
+            ++loads;
+            TxtUser.setText(presetUser);  // load reads a variable set before the first touch
+        };
+        Unload = [this](int&) { ++unloads; };
+        CmdOk.Click = [this] {
+            accepted = true;
+            Hide();
+        };
+        CmdCancel.Click = [this] {
+            accepted = false;
+            Hide();
+        };
+    }
+    ui::TextBox TxtUser{this, "TxtUser"};
+    ui::TextBox TxtPassword{this, "TxtPassword"};
+    ui::CommandButton CmdOk{this, "CmdOk"};
+    ui::CommandButton CmdCancel{this, "CmdCancel"};
+
+    // Public variables: they survive Unload.
+    std::string presetUser;
+    bool accepted = false;
+    int loads = 0, unloads = 0;
+
+protected:
+    void design() override {
+        setCaption("Control de Acceso");
+        Move(0, 0, 4800, 2400);
+        TxtUser.Move(1200, 120, 2400);
+        TxtPassword.Move(1200, 480, 2400);
+        TxtPassword.setPasswordChar("*");
+        TxtPassword.setText("design");
+        CmdOk.setCaption("Aceptar");
+        CmdOk.setDefault(true);
+        CmdOk.Move(1200, 960, 1100);
+        CmdCancel.setCaption("Cancelar");
+        CmdCancel.setCancel(true);
+        CmdCancel.Move(2500, 960, 1100);
+    }
+};
+
+TEST(Form, LoadsOnFirstTouchOfAControlNotOfAVariable) {
+    LoginForm f;
+    f.presetUser = "ana";
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(f.loads, 0);
+    EXPECT_EQ(f.TxtUser.Text(), "ana");
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_EQ(f.loads, 1);
+    ui::Load(f);  // nothing happens when it is loaded already
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(f.Caption(), "Control de Acceso");
+}
+
+TEST(Form, UnloadKeepsVariablesAndPutsControlsBackToTheirDesign) {
+    LoginForm f;
+    f.TxtPassword.setText("secret");
+    f.accepted = true;
+    ui::Unload(f);
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_TRUE(f.accepted);
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_EQ(f.TxtPassword.Text(), "design");  // touching reloads it
+    EXPECT_EQ(f.loads, 2);
+}
+
+TEST(Form, UnloadCanBeCancelled) {
+    LoginForm f;
+    f.Unload = [](int& cancel) { cancel = 1; };
+    f.Show();
+    ui::Unload(f);
+    EXPECT_TRUE(f.Loaded());
+    EXPECT_TRUE(f.Visible());
+}
+
+TEST(Form, ModalShowReturnsWhenTheOperatorHidesTheForm) {
+    LoginForm f;
+    ui::ScriptedAnswerer op;
+    op.modal([](ui::Form& form) {
+        auto& login = static_cast<LoginForm&>(form);
+        login.TxtUser.setText("juan");
+        QTest::mouseClick(login.CmdOk.widget(), Qt::LeftButton);
+    });
+    f.Show(ui::vbModal);
+    EXPECT_TRUE(op.done());
+    EXPECT_TRUE(f.accepted);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(f.TxtUser.Text(), "juan");
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].prompt, "frmLogin");
+    EXPECT_EQ(op.shown[0].title, "Control de Acceso");
+}
+
+TEST(Form, ModalFormLeftOpenByTheScriptFailsClearly) {
+    LoginForm f;
+    ui::ScriptedAnswerer op;
+    op.modal([](ui::Form&) {});
+    EXPECT_THROW(f.Show(ui::vbModal), ui::UnansweredPrompt);
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST(Form, ModalShowWithoutScriptFailsInsteadOfBlocking) {
+    LoginForm f;
+    ui::ScriptedAnswerer op;
+    EXPECT_THROW(f.Show(ui::vbModal), ui::UnansweredPrompt);
+}
+
+TEST(Form, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
+    struct Case {
+        Qt::Key key;
+        bool accepted;
+    };
+    for (auto c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
+        LoginForm f;
+        f.accepted = !c.accepted;
+        int keyDowns = 0;
+        f.TxtUser.KeyDown = [&](int&, int) { ++keyDowns; };
+        f.Show();
+        f.TxtUser.SetFocus();
+        QTest::keyClick(f.TxtUser.widget(), c.key);
+        EXPECT_EQ(f.accepted, c.accepted);
+        EXPECT_FALSE(f.Visible());
+        EXPECT_EQ(keyDowns, 0) << "the box never sees a key its form's button took";
+    }
+}
+
+TEST(Form, EnterOnAFocusedButtonPressesThatButton) {
+    LoginForm f;
+    f.Show();
+    f.accepted = true;
+    f.CmdCancel.SetFocus();
+    QTest::keyClick(f.CmdCancel.widget(), Qt::Key_Return);
+    EXPECT_FALSE(f.accepted);
+}
+
+TEST(Form, KeyPreviewRunsTheFormsHandlerFirstAndZeroSwallows) {
+    LoginForm f;
+    f.CmdOk.setDefault(false);
+    std::vector<std::string> order;
+    f.setKeyPreview(true);
+    f.KeyDown = [&](int& k, int shift) {
+        order.push_back("form-down " + std::to_string(k) + "/" + std::to_string(shift));
+        if (k == ui::vk::F12) k = 0;
+    };
+    f.KeyPress = [&](int& a) { order.push_back("form-press " + std::to_string(a)); };
+    f.TxtUser.KeyDown = [&](int& k, int) { order.push_back("box-down " + std::to_string(k)); };
+    f.TxtUser.KeyPress = [&](int& a) {
+        order.push_back("box-press " + std::to_string(a));
+        if (a >= 'a' && a <= 'z') a -= 32;  // upper-case what is typed
+    };
+    f.Show();
+    f.TxtUser.SetFocus();
+    QTest::keyClick(f.TxtUser.widget(), Qt::Key_F12);
+    QTest::keyClicks(f.TxtUser.widget(), "ab");
+    EXPECT_EQ(order, (std::vector<std::string>{"form-down 123/0", "form-down 65/0", "box-down 65", "form-press 97",
+                                               "box-press 97", "form-down 66/0", "box-down 66", "form-press 98",
+                                               "box-press 98"}));
+    EXPECT_EQ(f.TxtUser.Text(), "AB");
+}
+
+TEST(Form, FocusEventsRunInOrderAndSetFocusFailsWhereItCannot) {
+    LoginForm f;
+    EXPECT_THROW(
+        {
+            try {
+                f.TxtPassword.SetFocus();  // not shown yet
+            } catch (const vbrt::Error& e) {
+                EXPECT_EQ(e.number, 5);
+                throw;
+            }
+        },
+        vbrt::Error);
+    std::vector<std::string> log;
+    f.TxtUser.Validate = [&](bool&) { log.push_back("user validate"); };
+    f.TxtUser.LostFocus = [&] { log.push_back("user lost"); };
+    f.TxtPassword.GotFocus = [&] { log.push_back("password got"); };
+    f.Show();
+    EXPECT_EQ(f.ActiveControl(), &f.TxtUser);  // first in tab order
+    f.TxtPassword.SetFocus();
+    EXPECT_EQ(log, (std::vector<std::string>{"user validate", "user lost", "password got"}));
+    EXPECT_EQ(f.ActiveControl(), &f.TxtPassword);
+    f.TxtUser.setEnabled(false);
+    EXPECT_THROW(f.TxtUser.SetFocus(), vbrt::Error);
+    f.TxtUser.setEnabled(true);
+    f.TxtUser.setVisible(false);
+    EXPECT_THROW(f.TxtUser.SetFocus(), vbrt::Error);
+}
+
+TEST(Form, ValidateCancelKeepsTheFocus) {
+    LoginForm f;
+    f.TxtUser.Validate = [](bool& cancel) { cancel = true; };
+    f.Show();
+    f.TxtPassword.SetFocus();
+    EXPECT_EQ(f.ActiveControl(), &f.TxtUser);
+}
+
+TEST(Form, TabIndexKeepsTheOrderUnique) {
+    LoginForm f;
+    EXPECT_EQ(f.TxtUser.TabIndex(), 0);
+    EXPECT_EQ(f.CmdCancel.TabIndex(), 3);
+    f.CmdCancel.setTabIndex(0);
+    EXPECT_EQ(f.CmdCancel.TabIndex(), 0);
+    EXPECT_EQ(f.TxtUser.TabIndex(), 1);
+    EXPECT_EQ(f.CmdOk.TabIndex(), 3);
+    f.Show();
+    EXPECT_EQ(f.ActiveControl(), &f.CmdCancel);
+}
+
+TEST(Form, ClosingTheWindowUnloadsAndEndsAModalShow) {
+    LoginForm f;
+    ui::ScriptedAnswerer op;
+    op.modal([](ui::Form& form) { form.widget()->close(); });
+    f.Show(ui::vbModal);
+    EXPECT_FALSE(f.Loaded());
+    EXPECT_EQ(f.unloads, 1);
+}
+
+TEST(Form, ControlsAreFoundByNameInDesignOrder) {
+    LoginForm f;
+    auto all = f.Controls();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1]->Name(), "TxtPassword");
+    EXPECT_EQ(f.control("cmdok"), &f.CmdOk);
+    EXPECT_EQ(f.control("Missing"), nullptr);
+    EXPECT_STREQ(f.CmdOk.TypeName(), "CommandButton");
+}
+
+TEST(Form, ResizeRunsWhenCodeChangesTheSize) {
+    LoginForm f;
+    int resizes = 0;
+    f.Resize = [&] { ++resizes; };
+    f.setWidth(6000);
+    EXPECT_EQ(resizes, 1);
+    f.setWidth(6000);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_GT(f.TextWidth("XXXX"), f.TextWidth("XX"));
+}
+
+class ArrayForm : public ui::Form {
+public:
+    ArrayForm() : Form("frmArray") {
+        txtFields.Created = [this](ui::TextBox& t) {
+            t.Change = [this, &t] { changed.push_back(t.Index()); };
+        };
+    }
+    ui::ControlArray<ui::TextBox> txtFields{this, "txtFields"};
+    std::vector<int> changed;
+
+protected:
+    void design() override {
+        txtFields.add(0).setDataField("NUMERO");
+        txtFields.add(2).setDataField("Fecha");
+    }
+};
+
+TEST(ControlArray, ElementsByIndexAndByDataField) {
+    ArrayForm f;
+    ui::Load(f);
+    EXPECT_EQ(f.txtFields.Count(), 2);
+    EXPECT_EQ(ui::fieldIndex(f.txtFields, "fecha"), 2);
+    EXPECT_EQ(ui::fieldIndex(f.txtFields, "nada"), -1);
+    f.txtFields(2).setText("01/02/2026");
+    EXPECT_EQ(f.changed, std::vector<int>{2});
+    try {
+        f.txtFields(1);
+        FAIL() << "element 1 does not exist";
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.number, 340);
+    }
+}
+
+TEST(ControlArray, RunTimeElementsCopyTheFirstAndGoWithTheForm) {
+    ArrayForm f;
+    f.txtFields(0).setWidth(999);
+    auto& added = f.txtFields.Load(5);
+    EXPECT_EQ(added.Width(), 999);
+    EXPECT_FALSE(added.Visible());
+    EXPECT_EQ(added.Index(), 5);
+    try {
+        f.txtFields.Load(5);
+        FAIL() << "element 5 is loaded";
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.number, 360);
+    }
+    added.setText("x");
+    EXPECT_EQ(f.changed, std::vector<int>{5});
+    ui::Unload(f);
+    EXPECT_FALSE(f.txtFields.exists(5));
+    EXPECT_TRUE(f.txtFields.exists(2));
+}
+
+TEST(DefaultInstance, ReleaseMakesTheNextUseFresh) {
+    ui::DefaultInstance<LoginForm> frm;
+    frm().accepted = true;
+    EXPECT_TRUE(frm->accepted);
+    frm.release();
+    EXPECT_FALSE(frm.exists());
+    EXPECT_FALSE(frm->accepted);
+}
+
+}  // namespace

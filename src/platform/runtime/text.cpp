@@ -162,15 +162,36 @@ std::u32string codePoints(std::string_view s) {
 
 // ---------- comparison ----------
 
-bool equalsText(std::string_view a, std::string_view b) {
-    if (a.size() == b.size() && a == b) return true;
-    return folded(a, Compare::Text) == folded(b, Compare::Text);
+namespace {
+// Compares character by character, folding case under Compare::Text, without
+// building folded copies (names are compared this way in every lookup).
+int compareChars(std::string_view a, std::string_view b, Compare c) {
+    std::size_t i = 0, j = 0;
+    char32_t x, y;
+    while (i < a.size() && j < b.size()) {
+        i += decodeAt(a, i, x);
+        j += decodeAt(b, j, y);
+        if (c == Compare::Text) {
+            x = upperChar(x);
+            y = upperChar(y);
+        }
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
 }
+}  // namespace
+
+bool equalsText(std::string_view a, std::string_view b) { return a == b || compareChars(a, b, Compare::Text) == 0; }
 
 int strComp(std::string_view a, std::string_view b, Compare c) {
-    // UTF-8 byte order is code point order.
-    const int r = c == Compare::Binary ? a.compare(b) : folded(a, c).compare(folded(b, c));
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    if (c == Compare::Binary) {
+        // UTF-8 byte order is code point order.
+        const int r = a.compare(b);
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
+    return compareChars(a, b, c);
 }
 
 // ---------- measuring and cutting ----------

@@ -35,20 +35,7 @@ ColType classify(const std::string& declared) {
     return ColType::Unknown;
 }
 
-const std::unordered_set<std::string>& keywords() {
-    static const std::unordered_set<std::string> k = {
-        "select", "from", "where", "and", "or", "not", "as", "on", "join", "inner", "left", "right", "outer",
-        "full", "cross", "order", "group", "by", "having", "union", "all", "distinct", "top", "percent",
-        "insert", "into", "values", "update", "set", "delete", "is", "null", "like", "in", "between",
-        "exists", "case", "when", "then", "else", "end", "asc", "desc", "with", "collate", "escape", "limit",
-        "create", "drop", "alter", "table", "view", "index", "if", "exec", "execute", "begin", "commit",
-        "rollback", "tran", "transaction", "use", "print", "declare", "primary", "key", "foreign",
-        "references", "constraint", "unique", "default", "check", "identity", "clustered", "nonclustered",
-        "except", "intersect", "truncate", "save", "go"};
-    return k;
-}
-
-bool isKeyword(const Token& t) { return t.type == TokType::Word && keywords().count(lower(t.text)) != 0; }
+bool isKeyword(const Token& t) { return t.type == TokType::Word && t.keyword; }
 bool isIdent(const Token& t) { return t.type == TokType::QIdent || (t.type == TokType::Word && !isKeyword(t)); }
 
 const std::unordered_set<std::string>& textFunctions() {
@@ -1145,6 +1132,7 @@ struct Translator::Impl {
     Catalog catalog;
     bool accentInsensitive = false;
     bool validate = true;
+    std::vector<Token> tokens;  // kept between batches: a save batch holds thousands
 };
 
 Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
@@ -1164,9 +1152,9 @@ void Translator::setAccentInsensitive(bool on) {
 void Translator::setValidation(bool on) { impl_->validate = on; }
 
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
-    std::vector<Token> toks;
+    std::vector<Token>& toks = impl_->tokens;
     try {
-        toks = tokenize(tsql);
+        tokenize(tsql, toks);
     } catch (const LexError& err) {
         throw SyntaxError{err.native, err.message};
     }
@@ -1231,14 +1219,17 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
 }
 
 // A batch with a syntax error runs nothing: every statement is prepared first.
-void Translator::validate(const std::vector<Statement>& batch) const {
-    for (const auto& s : batch) {
+void Translator::validate(std::vector<Statement>& batch) const {
+    for (auto& s : batch) {
         if (!s.then.empty()) validate(s.then);
         if (s.sql.empty()) continue;
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v2(impl_->catalog.db, s.sql.c_str(), static_cast<int>(s.sql.size()), &st, nullptr);
+        if (rc == SQLITE_OK) {
+            if (st) s.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+            continue;
+        }
         sqlite3_finalize(st);
-        if (rc == SQLITE_OK) continue;
         const std::string msg = sqlite3_errmsg(impl_->catalog.db);
         if (msg.find("syntax error") == std::string::npos && msg.find("incomplete input") == std::string::npos &&
             msg.find("unrecognized token") == std::string::npos)

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace ado::tsql {
 
@@ -34,6 +35,10 @@ struct Statement {
     std::vector<std::string> arguments;
     bool negate = false;
     std::vector<Statement> then;
+    // `sql` already prepared on the translator's connection while the batch
+    // was checked (null when it could not be, e.g. a table made earlier in the
+    // same batch): stepping it saves preparing the text a second time.
+    std::shared_ptr<sqlite3_stmt> prepared;
 };
 
 // A batch the engine cannot read: nothing of it runs. native is 102 (incorrect
@@ -71,7 +76,7 @@ public:
     void setValidation(bool on);
 
 private:
-    void validate(const std::vector<Statement>& batch) const;
+    void validate(std::vector<Statement>& batch) const;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,6 +1,7 @@
 #include "platform/db/tsql_lexer.h"
 
 #include <cctype>
+#include <unordered_set>
 
 namespace ado::tsql {
 
@@ -8,6 +9,24 @@ namespace {
 
 bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
 bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80; }
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool reserved(std::string_view word) {
+    static const std::unordered_set<std::string_view> k = {
+        "select", "from", "where", "and", "or", "not", "as", "on", "join", "inner", "left", "right", "outer",
+        "full", "cross", "order", "group", "by", "having", "union", "all", "distinct", "top", "percent",
+        "insert", "into", "values", "update", "set", "delete", "is", "null", "like", "in", "between",
+        "exists", "case", "when", "then", "else", "end", "asc", "desc", "with", "collate", "escape", "limit",
+        "create", "drop", "alter", "table", "view", "index", "if", "exec", "execute", "begin", "commit",
+        "rollback", "tran", "transaction", "use", "print", "declare", "primary", "key", "foreign",
+        "references", "constraint", "unique", "default", "check", "identity", "clustered", "nonclustered",
+        "except", "intersect", "truncate", "save", "go"};
+    if (word.size() > 16) return false;
+    char buf[16];
+    for (size_t i = 0; i < word.size(); ++i) buf[i] = asciiLower(word[i]);
+    return k.count(std::string_view(buf, word.size())) != 0;
+}
 
 std::string excerpt(std::string_view text, size_t from) {
     std::string s(text.substr(from, 40));
@@ -19,14 +38,13 @@ std::string excerpt(std::string_view text, size_t from) {
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     return true;
 }
 
 std::string lower(std::string_view s) {
     std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : r) c = asciiLower(c);
     return r;
 }
 
@@ -64,6 +82,12 @@ std::string Token::value() const {
 
 std::vector<Token> tokenize(std::string_view text) {
     std::vector<Token> out;
+    tokenize(text, out);
+    return out;
+}
+
+void tokenize(std::string_view text, std::vector<Token>& out) {
+    out.clear();
     std::vector<int> open;
     size_t i = 0;
     const size_t n = text.size();
@@ -156,6 +180,7 @@ std::vector<Token> tokenize(std::string_view text) {
             while (j < n && isIdentChar(static_cast<unsigned char>(text[j]))) ++j;
             t.type = TokType::Word;
             t.text = std::string(text.substr(i, j - i));
+            t.keyword = reserved(t.text);
             i = j;
         } else {
             static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
@@ -183,7 +208,6 @@ std::vector<Token> tokenize(std::string_view text) {
         const auto& last = out.back();
         throw LexError{102, "Incorrect syntax near '" + last.text + "'."};
     }
-    return out;
 }
 
 }  // namespace ado::tsql

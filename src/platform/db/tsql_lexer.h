@@ -28,6 +28,7 @@ struct Token {
     std::string post;     // written after the token
     int match = -1;       // for ( and ): index of the other parenthesis
     int depth = 0;        // parenthesis depth (the parentheses themselves count outside)
+    bool keyword = false; // a Word that is a reserved word of the dialect (never a plain name)
 
     bool is(std::string_view word) const;   // a Word equal to word, without regard to case
     bool isOp(std::string_view op) const { return type == TokType::Op && text == op; }
@@ -46,6 +47,8 @@ struct LexError {
 
 // Cuts text into tokens and pairs the parentheses. Throws LexError.
 std::vector<Token> tokenize(std::string_view text);
+// The same into out, whose storage is reused (a batch can hold thousands of tokens).
+void tokenize(std::string_view text, std::vector<Token>& out);
 
 // Quotes a text as an SQL literal, doubling embedded quotes.
 std::string quoteLiteral(std::string_view value);

@@ -1,0 +1,1 @@
+// Placeholder until the first files of this subsystem land.

@@ -83,6 +83,11 @@ Variant arith(const Variant& a, const Variant& b, Op op) {
         return Variant(cdate(r));
     }
     if (ta == T::Currency || tb == T::Currency) {
+        // A product with a floating-point number stays floating (rounded only where it is
+        // stored as an amount); sums, differences and products of amounts and whole
+        // numbers are exact amounts.
+        auto floating = [](T t) { return t == T::Single || t == T::Double || t == T::String; };
+        if (op == Op::Mul && (floating(ta) || floating(tb))) return checkedDouble(numberOf(a) * numberOf(b));
         Currency x = ccur(a), y = ccur(b);
         switch (op) {
         case Op::Add: return Variant(x + y);

@@ -85,8 +85,10 @@ DateTime cdate(const Variant& v);
 
 // Arithmetic: Null on either side gives Null; Empty counts as 0; texts are read
 // as numbers (13 when they are none), except that + of two texts joins them.
-// Whole-number results widen instead of overflowing; amounts stay amounts;
-// a date plus or minus a number stays a date.
+// Whole-number results widen instead of overflowing; sums and differences with
+// an amount are amounts, as are products of amounts and whole numbers, while an
+// amount times a floating-point number is floating; a date plus or minus a
+// number stays a date.
 Variant add(const Variant& a, const Variant& b);
 Variant sub(const Variant& a, const Variant& b);
 Variant mul(const Variant& a, const Variant& b);

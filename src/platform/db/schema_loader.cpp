@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/db/connection.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 
@@ -171,6 +172,14 @@ void runScripts(const fs::path& folder, const BatchRunner& run, const ScriptFilt
         if (filter) text = filter(std::move(text));
         runScript(text, file.filename().string(), run);
     }
+}
+
+void runScript(Connection& connection, std::string_view text, const std::string& scriptName) {
+    runScript(text, scriptName, [&connection](const std::string& batch) { connection.Execute(batch); });
+}
+
+void runScripts(Connection& connection, const fs::path& folder, const ScriptFilter& filter) {
+    runScripts(folder, [&connection](const std::string& batch) { connection.Execute(batch); }, filter);
 }
 
 }  // namespace ado

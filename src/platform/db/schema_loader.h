@@ -10,6 +10,8 @@
 
 namespace ado {
 
+class Connection;
+
 // The name of the statistics database, beside the business database.
 inline constexpr const char* kStatsDatabase = "ZO_ZEVUDOVARIDE";
 
@@ -57,5 +59,9 @@ void runScript(std::string_view text, const std::string& scriptName, const Batch
 // each script's text before it is split.
 void runScripts(const std::filesystem::path& folder, const BatchRunner& run,
                 const ScriptFilter& filter = {});
+
+// The same through a connection's Execute (each batch runs as one execution).
+void runScript(Connection& connection, std::string_view text, const std::string& scriptName);
+void runScripts(Connection& connection, const std::filesystem::path& folder, const ScriptFilter& filter = {});
 
 }  // namespace ado

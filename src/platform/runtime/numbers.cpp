@@ -113,7 +113,7 @@ Currency Currency::round(int decimals) const {
 }
 
 std::ostream& operator<<(std::ostream& os, Currency c) {
-    return os << detail::plainText(detail::decimalOfTicks(c.ticks()), ".");
+    return os << numberText(c);
 }
 
 // ---------- texts ----------
@@ -145,6 +145,7 @@ double val(std::string_view s) {
 }
 
 std::string numberText(double v) { return numberToText(v, 15, 15, "."); }
+std::string numberText(Currency v) { return detail::plainText(detail::decimalOfTicks(v.ticks()), "."); }
 
 std::string str(double v) {
     std::string t = numberToText(v, 15, 15, ".");

@@ -57,6 +57,7 @@ double val(std::string_view s);
 
 // A number written with "." as decimal point, no blank, no grouping (up to 15 digits).
 std::string numberText(double v);
+std::string numberText(Currency v);  // all its significant decimals, exactly
 
 // The classic Str: a leading blank when not negative, "." as decimal point.
 std::string str(double v);

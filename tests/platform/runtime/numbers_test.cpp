@@ -130,6 +130,10 @@ TEST_P(Numbers, StrAndNumberTextAlwaysUseAPoint) {
     EXPECT_EQ(numberText(7.25), "7.25");
     EXPECT_EQ(numberText(-0.125), "-0.125");
     EXPECT_EQ(numberText(1e15), "1E+15");
+    EXPECT_EQ(numberText(Currency::min()), "-922337203685477.5808");
+    EXPECT_EQ(numberText(Currency::fromTicks(12345000)), "1234.5");
+    // Reading a regional text back with the numeric value loses the fraction under a comma.
+    EXPECT_EQ(val(cstr(90.5)), GetParam() == ',' ? 90 : 90.5);
 }
 
 TEST_P(Numbers, RegionalReadingAcceptsOnlyTheLocaleSeparator) {

@@ -1,0 +1,146 @@
+// A save-like batch of 200 statements (stock rows inserted, voucher rows
+// updated, on indexed tables) through the connection's SQL Server dialect,
+// against the same work written in SQLite's own dialect and run directly.
+// Both run in every iteration; the counter "ratio" is dialect time / direct time.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kVouchers = 100;  // 100 inserts + 100 updates
+
+std::string pathOf(const std::string& name) { return vbrt::dataDir() + "/" + name + ".sqlite"; }
+
+void fresh(const std::string& name) {
+    std::error_code ec;
+    for (const char* s : {"", "-wal", "-shm"}) fs::remove(pathOf(name) + s, ec);
+    sqlite3* db = nullptr;
+    sqlite3_open(pathOf(name).c_str(), &db);
+    sqlite3_close(db);
+}
+
+std::string id(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0001%08dX", n);
+    return buf;
+}
+
+// The batch as the system writes it: CR-joined, day-first dates, hints, no FROM.
+std::string dialectBatch(int round) {
+    std::string b = "BEGIN TRANSACTION \r\r";
+    for (int i = 0; i < kVouchers; ++i) {
+        b += "INSERT INTO V_MV_STOCK(TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDARTICULO,CANTIDAD,FECHA,TC_ORIGEN) VALUES ('RM','" +
+             id(i) + "','0','ART" + std::to_string(i % 37) + "'," + std::to_string(i + round) +
+             ".5,'15/03/13','NULL')\r";
+        b += " Update v_mv_cpte set fechaEntrega = '15/03/13', IdReparto=" + std::to_string(round) +
+             "  where tc = 'RM' and idcomprobante = '" + id(i) + "'\r";
+    }
+    return b;
+}
+
+std::string directBatch(int round) {
+    std::string b = "BEGIN IMMEDIATE;";
+    for (int i = 0; i < kVouchers; ++i) {
+        b += "INSERT INTO V_MV_STOCK(TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDARTICULO,CANTIDAD,FECHA,TC_ORIGEN) VALUES ('RM','" +
+             id(i) + "','0','ART" + std::to_string(i % 37) + "'," + std::to_string(i + round) +
+             ".5,'2013-03-15 00:00:00.000','NULL');";
+        b += "UPDATE V_MV_CPTE SET FECHAENTREGA = '2013-03-15 00:00:00.000', IDREPARTO=" + std::to_string(round) +
+             " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id(i) + "';";
+    }
+    return b + "COMMIT;";
+}
+
+const char* kDialectSchema[] = {
+    "CREATE TABLE V_MV_CPTE (TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, "
+    "FECHAENTREGA datetime NULL, IDREPARTO int NULL, CONSTRAINT PK_V_MV_CPTE PRIMARY KEY (TC, IDCOMPROBANTE))",
+    "CREATE TABLE V_MV_STOCK (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
+    "IDCOMPROBANTE varchar(13) NOT NULL, IDCOMPLEMENTO varchar(4) NOT NULL, IDARTICULO varchar(25) NOT NULL, "
+    "CANTIDAD float NULL, FECHA datetime NULL, TC_ORIGEN varchar(4) NULL)",
+    "CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE)",
+    "CREATE INDEX IX_STOCK_ART ON V_MV_STOCK (IDARTICULO)",
+};
+
+// The same tables in SQLite's dialect: case-blind texts, lengths checked.
+const char* kDirectSchema =
+    "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;"
+    "CREATE TABLE V_MV_CPTE (TC varchar(4) COLLATE NOCASE NOT NULL CHECK(length(TC) <= 4), "
+    "IDCOMPROBANTE varchar(13) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPROBANTE) <= 13), "
+    "FECHAENTREGA datetime NULL, IDREPARTO int NULL, PRIMARY KEY (TC, IDCOMPROBANTE));"
+    "CREATE TABLE V_MV_STOCK (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "TC varchar(4) COLLATE NOCASE NOT NULL CHECK(length(TC) <= 4), "
+    "IDCOMPROBANTE varchar(13) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPROBANTE) <= 13), "
+    "IDCOMPLEMENTO varchar(4) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPLEMENTO) <= 4), "
+    "IDARTICULO varchar(25) COLLATE NOCASE NOT NULL CHECK(length(IDARTICULO) <= 25), "
+    "CANTIDAD float NULL, FECHA datetime NULL, TC_ORIGEN varchar(4) COLLATE NOCASE NULL CHECK(length(TC_ORIGEN) <= 4));"
+    "CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE);"
+    "CREATE INDEX IX_STOCK_ART ON V_MV_STOCK (IDARTICULO);";
+
+void BM_SaveBatch(benchmark::State& state) {
+    fresh("BENCH_DIALECT");
+    fresh("BENCH_DIRECT");
+    auto cn = ado::Connection::create();
+    cn->Open("PROVIDER=SQLOLEDB;Server=(embedded);Database =BENCH_DIALECT;UId=sa;Pwd=;");
+    for (const char* ddl : kDialectSchema) cn->Execute(ddl);
+    sqlite3* db = nullptr;
+    sqlite3_open(pathOf("BENCH_DIRECT").c_str(), &db);
+    sqlite3_busy_timeout(db, 30000);
+    sqlite3_exec(db, kDirectSchema, nullptr, nullptr, nullptr);
+    std::string seed = "BEGIN TRANSACTION ";
+    std::string seedDirect = "BEGIN;";
+    for (int i = 0; i < kVouchers; ++i) {
+        seed += "\rinsert into V_MV_CPTE (TC, IDCOMPROBANTE) values ('RM','" + id(i) + "')";
+        seedDirect += "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE) VALUES ('RM','" + id(i) + "');";
+    }
+    cn->Execute(seed);
+    cn->Execute("COMMIT TRANSACTION");
+    sqlite3_exec(db, (seedDirect + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
+
+    using clock = std::chrono::steady_clock;
+    double dialect = 0, direct = 0;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        std::string a = dialectBatch(round);
+        std::string b = directBatch(round);
+        auto t0 = clock::now();
+        cn->Execute(a);
+        cn->Execute("COMMIT TRANSACTION");
+        auto t1 = clock::now();
+        if (sqlite3_exec(db, b.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        auto t2 = clock::now();
+        dialect += std::chrono::duration<double>(t1 - t0).count();
+        direct += std::chrono::duration<double>(t2 - t1).count();
+        // Both tables start each round the same size.
+        state.PauseTiming();
+        cn->Execute("DELETE V_MV_STOCK");
+        sqlite3_exec(db, "DELETE FROM V_MV_STOCK;", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    sqlite3_close(db);
+    if (direct > 0) {
+        state.counters["dialect_ms"] = dialect * 1000 / static_cast<double>(round);
+        state.counters["direct_ms"] = direct * 1000 / static_cast<double>(round);
+        state.counters["ratio"] = dialect / direct;
+        std::printf("save-like batch of %d statements: dialect/direct time ratio %.2f\n", 2 * kVouchers,
+                    dialect / direct);
+    }
+}
+BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,262 @@
+// The embedded engine running SQL Server texts: batches, transactions,
+// errors as the server reports them, typed fields and updatable recordsets.
+#include <gtest/gtest.h>
+
+#include "db_test_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+
+namespace {
+
+using ado::Connection;
+
+class EmbeddedExecute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        name_ = std::string("EXEC_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dbtest::makeEmbeddedFile(name_);
+        cn_ = Connection::create();
+        cn_->CursorLocation = ado::adUseClient;
+        cn_->Open(dbtest::embeddedText(name_));
+        cn_->Execute(
+            "CREATE TABLE dbo.MV_VIAJES (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
+            "TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, FECHA datetime NULL, "
+            "ANULADO bit NOT NULL DEFAULT (0), TOTAL money NULL, OBS varchar(10) NULL, "
+            "CONSTRAINT UQ_VIAJE UNIQUE (TC, IDCOMPROBANTE))");
+        cn_->Execute(
+            "CREATE TABLE dbo.MV_APLICACION (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
+            "IDVIAJE int NOT NULL, CANT int NULL, CONSTRAINT FK_APLIC_VIAJE FOREIGN KEY (IDVIAJE) "
+            "REFERENCES MV_VIAJES (ID))");
+        cn_->Execute("CREATE TABLE dbo.TA_CONFIGURACION (CLAVE varchar(40) NOT NULL PRIMARY KEY, "
+                     "VALOR varchar(100) NULL)");
+    }
+
+    long count(const std::string& table) {
+        auto rs = cn_->Execute("SELECT COUNT(*) AS N FROM " + table);
+        return vbrt::clng(rs->Fields(0).Value());
+    }
+
+    int32_t run(const std::string& text) {
+        try {
+            cn_->Execute(text);
+        } catch (const vbrt::Error& e) {
+            return e.number;
+        }
+        return 0;
+    }
+
+    std::vector<int32_t> natives() {
+        std::vector<int32_t> out;
+        for (const auto& e : cn_->Errors()) out.push_back(e.NativeError);
+        return out;
+    }
+
+    std::string name_;
+    ado::ConnectionPtr cn_;
+};
+
+TEST_F(EmbeddedExecute, BatchWithoutSeparatorsRunsInOrderInOneTransaction) {
+    const std::string cr = "\r";
+    std::string batch = "BEGIN TRANSACTION " + cr + cr +
+                        " insert into mv_VIAJES (TC,IDCOMPROBANTE,FECHA)values('VJ','000100000001X','15/03/13')" + cr +
+                        " UPDATE MV_VIAJES SET TOTAL = 10.5 WHERE TC='VJ'\r\n" +
+                        " insert into MV_APLICACION (IDVIAJE, CANT) values (1, 3)" + cr;
+    EXPECT_EQ(run(batch), 0);
+    EXPECT_EQ(cn_->Errors().Count(), 0);
+    EXPECT_EQ(run("COMMIT TRANSACTION"), 0);
+    EXPECT_EQ(count("MV_APLICACION"), 1);
+    auto rs = cn_->Execute("select * from MV_VIAJES with(nolock) where FECHA >= '01/03/13'");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields("fecha").Type(), ado::adDBTimeStamp);
+    auto fecha = vbrt::cdate(rs->Fields("FECHA").Value());
+    EXPECT_EQ(vbrt::day(fecha), 15);
+    EXPECT_EQ(vbrt::month(fecha), 3);
+    EXPECT_EQ(vbrt::year(fecha), 2013);
+    EXPECT_EQ(rs->Fields("ANULADO").Value().type(), vbrt::Variant::Type::Boolean);
+    EXPECT_FALSE(vbrt::cbool(rs->Fields("ANULADO").Value()));
+    EXPECT_EQ(rs->Fields("TOTAL").Type(), ado::adCurrency);
+    EXPECT_EQ(vbrt::ccur(rs->Fields("TOTAL").Value()), vbrt::Currency::fromDouble(10.5));
+}
+
+TEST_F(EmbeddedExecute, TransactionsNestAsOnTheServerAndRollBackEverything) {
+    EXPECT_EQ(cn_->BeginTrans(), 1);
+    EXPECT_EQ(run("BEGIN TRANSACTION\r insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','A')"), 0);
+    EXPECT_EQ(run("COMMIT TRANSACTION"), 0);  // inner: nothing is written yet
+    EXPECT_EQ(run("ROLLBACK TRANSACTION"), 0);
+    EXPECT_EQ(count("MV_VIAJES"), 0);
+    // Without a transaction the server says so; the program ignores it.
+    EXPECT_EQ(run("ROLLBACK TRANSACTION"), ado::err::ErrorsInCommand);
+    EXPECT_EQ(natives(), std::vector<int32_t>{3903});
+    EXPECT_EQ(run("COMMIT TRANSACTION"), ado::err::ErrorsInCommand);
+    EXPECT_EQ(natives(), std::vector<int32_t>{3902});
+    // An abandoned transaction does not stop the next BEGIN.
+    EXPECT_EQ(run("BEGIN TRANSACTION "), 0);
+    EXPECT_EQ(run("BEGIN TRANSACTION \r insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','B')"), 0);
+    EXPECT_EQ(run("ROLLBACK TRANSACTION"), 0);
+    EXPECT_EQ(count("MV_VIAJES"), 0);
+}
+
+TEST_F(EmbeddedExecute, StatementErrorsDoNotStopTheBatchAndAreReportedAsTheServerDoes) {
+    cn_->Execute("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')");
+    struct Case {
+        const char* text;
+        int32_t number;
+        std::vector<int32_t> natives;
+        const char* state;
+    } cases[] = {
+        {"insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')", ado::err::IntegrityViolation, {2627, 3621}, "23000"},
+        {"insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ',NULL)", ado::err::IntegrityViolation, {515, 3621}, "23000"},
+        {"insert into MV_APLICACION (IDVIAJE) values (999)", ado::err::IntegrityViolation, {547, 3621}, "23000"},
+        {"update MV_VIAJES set OBS = 'mucho mas de diez' where TC = 'VJ'", ado::err::ErrorsInCommand, {8152, 3621}, "22001"},
+        {"select * from NO_EXISTE", ado::err::NoTable, {208}, "42S02"},
+        {"select NO_EXISTE from MV_VIAJES", ado::err::ErrorsInCommand, {207}, "42S22"},
+        {"EXEC sp_no_existe 'x'", ado::err::ErrorsInCommand, {2812}, "42000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.text), c.number) << c.text;
+        EXPECT_EQ(natives(), c.natives) << c.text;
+        ASSERT_GE(cn_->Errors().Count(), 1) << c.text;
+        EXPECT_EQ(cn_->Errors()[0].SQLState, c.state) << c.text;
+        EXPECT_EQ(cn_->Errors()[0].Number, c.number) << c.text;
+    }
+    // A duplicate in the middle of a batch: the statements after it still run.
+    std::string batch = "BEGIN TRANSACTION \r\r insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\r"
+                        " insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','2')\r";
+    EXPECT_EQ(run(batch), ado::err::IntegrityViolation);
+    EXPECT_EQ(natives(), (std::vector<int32_t>{2627, 3621}));
+    auto rs = cn_->Execute("select count(*) from MV_VIAJES where IDCOMPROBANTE = '2'");
+    EXPECT_EQ(vbrt::clng(rs->Fields(0).Value()), 1);
+    run("ROLLBACK TRANSACTION");
+    EXPECT_EQ(count("MV_VIAJES"), 1);
+}
+
+TEST_F(EmbeddedExecute, SyntaxErrorRunsNothingOfTheBatch) {
+    EXPECT_EQ(run("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\r"
+                  "insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','2'"),
+              ado::err::ErrorsInCommand);
+    ASSERT_GE(cn_->Errors().Count(), 1);
+    EXPECT_TRUE(cn_->Errors()[0].NativeError == 102 || cn_->Errors()[0].NativeError == 156);
+    EXPECT_EQ(count("MV_VIAJES"), 0);
+    EXPECT_EQ(run("select * from MV_VIAJES where TC = 'VJ"), ado::err::ErrorsInCommand);
+}
+
+TEST_F(EmbeddedExecute, LoginProceduresAnswerAsAServerWhereTheLoginStands) {
+    std::string batch;
+    for (const char* role : {"sysadmin", "securityadmin", "serveradmin", " setupadmin"})
+        batch += std::string(" EXEC sp_addsrvrolemember N'ZO_X', ") + role;
+    EXPECT_EQ(run("EXEC  sp_addlogin N'ZO_X', 'clave', 'ZO_X','Spanish'"), 0);
+    EXPECT_EQ(run(batch), 0);
+    EXPECT_EQ(run(" EXEC sp_grantdbaccess @loginame = 'ZO_X' , @name_in_db ='ZO_X'"), 0);
+    EXPECT_EQ(run(" EXEC sp_addrolemember N'db_datareader', N'ZO_X' EXEC sp_addrolemember N'db_owner', N'ZO_X'"), 0);
+    EXPECT_EQ(cn_->Errors().Count(), 0);
+}
+
+TEST_F(EmbeddedExecute, IfExistsRunsTheGuardedStatementOnlyWhenItShould) {
+    const char* guarded =
+        "if not exists(select * from TA_CONFIGURACION where CLAVE = 'K') "
+        "INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) values ('K', 'uno')";
+    EXPECT_EQ(run(guarded), 0);
+    EXPECT_EQ(run(guarded), 0);
+    EXPECT_EQ(count("TA_CONFIGURACION"), 1);
+    EXPECT_EQ(run("if exists(select * from TA_CONFIGURACION  with(nolock)  where CLAVE='K') "
+                  "UPDATE TA_CONFIGURACION set VALOR='dos' where CLAVE='K'"),
+              0);
+    auto rs = cn_->Execute("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'K'");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("VALOR").Value()), "dos");
+}
+
+TEST_F(EmbeddedExecute, UpdatableRecordsetsWriteBackThroughTheirTable) {
+    cn_->Execute("insert into MV_VIAJES (TC,IDCOMPROBANTE,FECHA) values ('VJ','000100000007X','15/03/13')");
+    auto rs = ado::Recordset::create();
+    rs->Open("select FECHA from mv_viajes where tc = 'VJ' and idcomprobante = '000100000007X'", cn_,
+             ado::adOpenDynamic, ado::adLockOptimistic);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields().Count(), 1);
+    rs->Fields("fecha") = vbrt::Variant(vbrt::makeDate(2013, 4, 1, 8, 30));
+    rs->Update();
+    rs->Close();
+    auto check = cn_->Execute("select * from MV_VIAJES where FECHA = '01/04/2013 08:30:00'");
+    EXPECT_FALSE(check->Eof());
+
+    // A new configuration key, then an edit of it.
+    rs->Open("SELECT * FROM ta_configuracion with(nolock)  WHERE CLAVE = 'NUEVA'", cn_, ado::adOpenDynamic,
+             ado::adLockOptimistic);
+    EXPECT_TRUE(rs->Eof());
+    rs->AddNew();
+    rs->Fields("CLAVE") = vbrt::Variant("NUEVA");
+    rs->Fields("VALOR") = vbrt::Variant("1");
+    rs->Update();
+    rs->Fields("VALOR") = vbrt::Variant("2");
+    rs->Update();
+    rs->Close();
+    auto k = cn_->Execute("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA'");
+    EXPECT_EQ(vbrt::cstr(k->Fields(0).Value()), "2");
+
+    // The engine's identity reaches the new row.
+    rs->Open("select  top 1 * from MV_VIAJES  with(nolock) ", cn_, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs->AddNew();
+    rs->Fields("TC") = vbrt::Variant("VJ");
+    rs->Fields("IDCOMPROBANTE") = vbrt::Variant("000100000008X");
+    rs->Update();
+    EXPECT_EQ(vbrt::clng(rs->Fields("ID").Value()), 2);
+    rs->Close();
+}
+
+TEST_F(EmbeddedExecute, PendingAdditionsAndWrongValues) {
+    auto rs = ado::Recordset::create();
+    rs->Open("select  top 1 * from MV_VIAJES  with(nolock) ", cn_, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs->AddNew();
+    rs->Fields("TC") = vbrt::Variant("VJ");
+    try {
+        rs->Close();
+        FAIL() << "closed with a pending addition";
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.number, ado::err::OperationNotAllowedInContext);
+    }
+    rs->CancelUpdate();
+    rs->Close();
+    EXPECT_EQ(count("MV_VIAJES"), 0);
+
+    rs->Open("select * from MV_VIAJES", cn_, ado::adOpenDynamic, ado::adLockOptimistic);
+    rs->AddNew();
+    try {
+        rs->Fields("FECHA") = vbrt::Variant("no es fecha");
+        FAIL();
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.number, ado::err::WrongValueType);
+    }
+    // A failed write leaves the addition pending and the error in the collection.
+    rs->Fields("TC") = vbrt::Variant("VJ");
+    EXPECT_THROW(rs->Update(), vbrt::Error);
+    EXPECT_EQ(cn_->Errors()[0].NativeError, 515);
+    EXPECT_EQ(rs->EditMode(), ado::adEditAdd);
+    rs->CancelUpdate();
+    rs->Close();
+
+    // Read-only recordsets refuse edits.
+    auto ro = cn_->Execute("select * from TA_CONFIGURACION");
+    EXPECT_THROW(ro->AddNew(), vbrt::Error);
+}
+
+TEST_F(EmbeddedExecute, FieldsByNameFirstMatchWinsAndMissingNamesRaise3265) {
+    cn_->Execute("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','X1')");
+    auto rs = cn_->Execute("select TC, IDCOMPROBANTE AS TC from MV_VIAJES");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("tc").Value()), "VJ");
+    EXPECT_EQ(vbrt::cstr(rs->Fields(1).Value()), "X1");
+    try {
+        rs->Fields("NOPE");
+        FAIL();
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.number, ado::err::ItemNotFound);
+    }
+    EXPECT_THROW(rs->Fields(5), vbrt::Error);
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_THROW(rs->MoveNext(), vbrt::Error);
+    auto empty = cn_->Execute("select * from MV_VIAJES where 1 = 0");
+    EXPECT_TRUE(empty->Eof() && empty->Bof());
+    EXPECT_THROW(empty->MoveFirst(), vbrt::Error);
+}
+
+}  // namespace

@@ -144,9 +144,17 @@ void killFile(std::string_view path) {
 
 void renameFile(std::string_view from, std::string_view to) {
     const std::string a = resolvePath(from);
-    const std::string b = resolvePath(to);
+    std::string b = resolvePath(to);
     if (!pathExists(a)) raise(isFolder(parentOf(a)) ? err::FileNotFound : err::PathNotFound, {}, a);
-    if (pathExists(b)) raise(err::FileAlreadyExists, "El archivo ya existe", b);
+    if (b == a) {
+        // The same file under another case of its name: it takes the name as given.
+        std::string given(to);
+        std::replace(given.begin(), given.end(), '\\', '/');
+        b = joinPath(parentOf(a), given.substr(given.find_last_of('/') + 1));
+        if (b == a) return;
+    } else if (pathExists(b)) {
+        raise(err::FileAlreadyExists, "El archivo ya existe", b);
+    }
     if (!isFolder(parentOf(b))) raise(err::PathNotFound, {}, b);
     if (std::rename(a.c_str(), b.c_str()) != 0) raise(err::PathFileAccess, {}, a);
 }

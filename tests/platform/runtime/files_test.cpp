@@ -246,7 +246,11 @@ TEST(Paths, ExistenceDeleteRenameLength) {
     EXPECT_EQ(errorOf([&] { renameFile(dir / "none.txt", dir / "c.txt"); }), 53);
     EXPECT_EQ(errorOf([&] { renameFile(dir / "b.txt", dir / "no/c.txt"); }), 76);
 
-    killFile(dir / "B.TXT");
+    renameFile(dir / "b.txt", dir.path() + "\\B.TXT");  // only the case of the name changes
+    EXPECT_EQ(TempFolder::read(dir / "B.TXT"), "b");
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.txt"));
+    renameFile(dir / "B.TXT", dir / "B.TXT");  // onto itself: nothing happens
+    killFile(dir / "b.txt");
     EXPECT_FALSE(fileExists(dir / "b.txt"));
     EXPECT_EQ(errorOf([&] { killFile(dir / "b.txt"); }), 53);
     EXPECT_EQ(errorOf([&] { killFile(dir / "no/b.txt"); }), 76);

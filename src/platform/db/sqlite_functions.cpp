@@ -227,13 +227,15 @@ void conversionError(sqlite3_context* ctx, std::string_view text) {
     sqlite3_result_error(ctx, msg.c_str(), -1);
 }
 
-// tsql_num(x): a text compared with or added to a number becomes a number.
+// tsql_num(x): a text compared with a number becomes a number. A text that
+// is none matches nothing: the server would fail the statement, but only if
+// its plan happened to reach that row, so no row-order-dependent error here.
 void numFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) return sqlite3_result_value(ctx, argv[0]);
     sqlite3_int64 i = 0;
     double d = 0;
     bool isInt = false;
-    if (!numberOf(textOf(argv[0]), i, d, isInt)) return conversionError(ctx, textOf(argv[0]));
+    if (!numberOf(textOf(argv[0]), i, d, isInt)) return sqlite3_result_null(ctx);
     if (isInt) sqlite3_result_int64(ctx, i);
     else sqlite3_result_double(ctx, d);
 }

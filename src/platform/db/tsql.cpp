@@ -20,6 +20,7 @@ enum class ColType { Unknown, Text, Number, Date, Null };
 struct TableColumns {
     std::vector<std::string> order;                 // lower-case names in table order
     std::unordered_map<std::string, ColType> types;  // by lower-case name
+    std::string identity;                            // the identity column, lower case, if any
 };
 
 ColType classify(const std::string& declared) {
@@ -79,7 +80,7 @@ const TableColumns* Catalog::columns(const std::string& table) {
     const std::string key = lower(table);
     if (auto it = cache.find(key); it != cache.end()) return &it->second;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info(?1)", -1, &st, nullptr) != SQLITE_OK)
         return nullptr;
     sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
     TableColumns cols;
@@ -89,6 +90,8 @@ const TableColumns* Catalog::columns(const std::string& table) {
         const std::string n = lower(name ? name : "");
         cols.order.push_back(n);
         cols.types.emplace(n, classify(type ? type : ""));
+        // Identity columns are declared exactly so (see columnDefinition).
+        if (type && std::string_view(type) == "INTEGER" && sqlite3_column_int(st, 2) == 1) cols.identity = n;
     }
     sqlite3_finalize(st);
     if (cols.order.empty()) return nullptr;  // not there (yet): ask again next time
@@ -140,7 +143,8 @@ private:
     void castCall(size_t i);
     void collectTables(size_t b, size_t e);
     ColType columnType(size_t i, size_t e, size_t* last = nullptr);
-    void coerce(ColType type, Token& lit, bool comparison);
+    void coerce(ColType type, Token& lit);
+    ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
     void literalsMeetColumns(size_t b, size_t e);
     void insertValues(size_t b, size_t e);
     void collations(size_t b, size_t e);
@@ -374,7 +378,7 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
 }
 
 // A literal meeting a column of the given type takes the server's reading.
-void Rewriter::coerce(ColType type, Token& lit, bool) {
+void Rewriter::coerce(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
     if (type == ColType::Date) {
         if (auto d = parseDate(lit.value())) lit.text = quoteLiteral(d->stored());
@@ -387,52 +391,62 @@ void Rewriter::coerce(ColType type, Token& lit, bool) {
     }
 }
 
+// The type of the operand that ends at token l (a column, a.column or a call); start receives its first token.
+ColType Rewriter::operandEndingAt(size_t l, size_t b, size_t e, size_t& start) {
+    if (l == SIZE_MAX) return ColType::Unknown;
+    if (t_[l].isOp(")")) {
+        const auto m = static_cast<size_t>(t_[l].match);
+        if (m > b && t_[m - 1].type == TokType::Word && !t_[m - 1].drop) {
+            start = m - 1;
+            return unitType(start, e);
+        }
+        return ColType::Unknown;
+    }
+    if (!isIdent(t_[l])) return ColType::Unknown;
+    start = l;
+    if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
+    if (start > b && t_[start - 1].isOp(".")) return ColType::Unknown;
+    return columnType(start, e);
+}
+
 void Rewriter::literalsMeetColumns(size_t b, size_t e) {
     for (size_t i = b; i < e; ++i) {
         if (t_[i].drop) continue;
         const Token& op = t_[i];
         const bool assignment = i >= setBegin_ && i < setEnd_ && op.isOp("=") && op.depth == t_[setBegin_].depth;
         if (isComparison(op)) {
-            // column op literal
-            size_t l = prevKept(i, b);
-            if (l != SIZE_MAX && isIdent(t_[l])) {
-                size_t start = l;
-                if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
-                if (start > b && t_[start - 1].isOp(".")) continue;
-                const ColType ct = columnType(start, e);
-                const size_t r = nextKept(i, e);
-                if (r < e) {
-                    coerce(ct, t_[r], !assignment);
-                    if (ct == ColType::Text && t_[r].type == TokType::Number && !assignment) {
-                        t_[start].pre = "tsql_num(" + t_[start].pre;
-                        t_[l].post += ")";
-                    }
+            const size_t l = prevKept(i, b);
+            const size_t r = nextKept(i, e);
+            if (l == SIZE_MAX || r >= e) continue;
+            size_t start = l;
+            const ColType ct = operandEndingAt(l, b, e, start);
+            if (ct != ColType::Unknown) {  // column op literal
+                coerce(ct, t_[r]);
+                if (ct == ColType::Text && t_[r].type == TokType::Number && !assignment && isIdent(t_[l])) {
+                    // The server compares a text column with a number as numbers.
+                    t_[start].pre = "tsql_num(" + t_[start].pre;
+                    t_[l].post += ")";
                 }
-            }
-            // literal op column
-            if (l != SIZE_MAX && t_[l].type == TokType::String) {
-                const size_t r = nextKept(i, e);
-                if (r < e) coerce(columnType(r, e), t_[l], true);
+            } else if (t_[l].type == TokType::String) {  // literal op column
+                coerce(unitType(r, e), t_[l]);
             }
         } else if (op.is("between") || op.is("in")) {
             size_t l = prevKept(i, b);
             if (l != SIZE_MAX && t_[l].is("not")) l = prevKept(l, b);
-            if (l == SIZE_MAX || !isIdent(t_[l])) continue;
             size_t start = l;
-            if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
-            const ColType ct = columnType(start, e);
+            const ColType ct = operandEndingAt(l, b, e, start);
             if (ct == ColType::Unknown) continue;
             if (op.is("between")) {
                 const size_t lo = nextKept(i, e);
                 const size_t andTok = lo < e ? nextKept(lo, e) : e;
                 const size_t hi = andTok < e ? nextKept(andTok, e) : e;
-                if (lo < e) coerce(ct, t_[lo], true);
-                if (hi < e && t_[andTok].is("and")) coerce(ct, t_[hi], true);
+                if (lo < e) coerce(ct, t_[lo]);
+                if (hi < e && t_[andTok].is("and")) coerce(ct, t_[hi]);
             } else {
                 const size_t open = nextKept(i, e);
                 if (open >= e || !t_[open].isOp("(")) continue;
                 for (size_t q = open + 1; q < static_cast<size_t>(t_[open].match); ++q)
-                    if (t_[q].type == TokType::String) coerce(ct, t_[q], true);
+                    if (t_[q].type == TokType::String) coerce(ct, t_[q]);
             }
         }
     }
@@ -453,8 +467,15 @@ void Rewriter::insertValues(size_t b, size_t e) {
         for (size_t q = i + 1; q < static_cast<size_t>(t_[i].match); ++q)
             if (isIdent(t_[q])) names.push_back(lower(t_[q].name()));
         i = nextKept(static_cast<size_t>(t_[i].match), e);
-    } else {
-        names = cols->order;
+    } else if (i < e && t_[i].is("values")) {
+        // Without a column list the server fills every column but the identity one.
+        std::string list;
+        for (const auto& n : cols->order)
+            if (n != cols->identity) {
+                names.push_back(n);
+                list += (list.empty() ? "" : ", ") + std::string("\"") + n + "\"";
+            }
+        if (!cols->identity.empty()) t_[i].pre = "(" + list + ") " + t_[i].pre;
     }
     if (i >= e || !t_[i].is("values")) return;
     i = nextKept(i, e);
@@ -466,7 +487,7 @@ void Rewriter::insertValues(size_t b, size_t e) {
             if (q == close || t_[q].isOp(",")) {
                 if (q == itemStart + 1 && col < names.size()) {
                     auto it = cols->types.find(names[col]);
-                    if (it != cols->types.end()) coerce(it->second, t_[itemStart], false);
+                    if (it != cols->types.end()) coerce(it->second, t_[itemStart]);
                 }
                 ++col;
                 itemStart = q + 1;
@@ -541,6 +562,7 @@ ColType Rewriter::unitType(size_t s, size_t e) {
         const std::string f = lower(k.text);
         if (textFunctions().count(f)) return ColType::Text;
         if (numberFunctions().count(f)) return ColType::Number;
+        if (f == "tsql_date") return ColType::Date;
         if (f == "cast") {
             for (size_t q = s + 2; q < static_cast<size_t>(t_[s + 1].match); ++q)
                 if (t_[q].is("as") && q + 1 < e) {
@@ -556,14 +578,14 @@ ColType Rewriter::unitType(size_t s, size_t e) {
                 while (endArg < close && !t_[endArg].isOp(",")) endArg = after(endArg);
                 size_t last = a;
                 const ColType ct = columnType(a, close, &last);
-                if (ct != ColType::Unknown && last + 1 == endArg) return ct == ColType::Date ? ColType::Unknown : ct;
+                if (ct != ColType::Unknown && last + 1 == endArg) return ct;
                 if (endArg == a + 1) return unitType(a, close);
             }
         }
         return ColType::Unknown;
     }
-    const ColType ct = columnType(s, e);
-    return ct == ColType::Date ? ColType::Unknown : ct;
+    if (k.type == TokType::Word && k.text.rfind("strftime(", 0) == 0) return ColType::Date;  // getdate()
+    return columnType(s, e);
 }
 
 // The server's "+" joins texts and adds numbers; SQLite's adds always. Each
@@ -613,6 +635,7 @@ void Rewriter::plusChains(size_t b, size_t e) {
             while (u < units.size()) {
                 if (!units[u].op) {
                     type = unitType(units[u].s, units[u].e);
+                    if (type == ColType::Date) type = ColType::Unknown;
                     ++operands;
                     ++u;
                 } else if (!t_[units[u].s].isOp("+") && !t_[units[u].s].isOp("-") && u > start) {

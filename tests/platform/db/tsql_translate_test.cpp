@@ -260,6 +260,9 @@ const QueryCase kQueries[] = {
     {"LastRateBefore",
      "select top 1 * from ta_cotizacion  with(nolock)  where fecha_hora < '15/03/2013' order by fecha_hora desc",
      {"2013-03-14 00:00:00.000|4.9"}},
+    {"DateOfFunction", "SELECT COUNT(*) FROM MV_VIAJES WHERE CONVERT(datetime, FECHA) < '01/04/13'", {"2"}},
+    {"DateOfMax", "SELECT COUNT(*) FROM MV_VIAJES HAVING MAX(FECHA) > '30/12/49'", {"4"}},
+    {"DateAgainstNow", "SELECT COUNT(*) FROM MV_VIAJES WHERE FECHA < getdate() AND getdate() > '01/01/13'", {"3"}},
     {"DateIn", "SELECT COUNT(*) FROM ta_cotizacion WHERE fecha_hora IN ('14/03/13', '15/03/2013 10:20:30')", {"2"}},
     // numbers and quoted texts
     {"QuotedNumberAgainstInt", "SELECT CODIGO FROM V_TA_CPTE WHERE A_SUC_DEFAULT = '0002'", {"  VJ"}},
@@ -269,6 +272,8 @@ const QueryCase kQueries[] = {
      "[DEBE-HABER] = 'd'",
      {"integer|126|integer"}},
     {"NumberAgainstTextColumn", "SELECT COUNT(*) FROM MV_VIAJES WHERE NUMERO = 15", {"1"}},
+    {"NumberAgainstNonNumericText", "SELECT COUNT(*) FROM MV_VIAJES WHERE Observaciones = 15", {"0"}},
+    {"CastToShortText", "SELECT CAST(IDCOMPROBANTE AS varchar(4)) FROM MV_VIAJES WHERE ID = 1", {"0001"}},
     {"TextNumberStaysText", "SELECT COUNT(*) FROM MV_VIAJES WHERE NUMERO < '99999999'", {"4"}},
     {"UnaryMinusWithBlank", "SELECT COUNT(*) FROM MV_VIAJES WHERE (ANULADO = - 1)", {"0"}},
     // names
@@ -322,6 +327,9 @@ const ChangeCase kChanges[] = {
      "SELECT typeof(X_ULTIMO_NRO), X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'", {"integer|16"}},
     {"IdentityAndDefaults", "INSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('ANA')\r\nINSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('LUIS')",
      "SELECT ID, USUARIO, length(INGRESO) FROM CONTROL_ACCESO ORDER BY ID", {"1|ANA|23", "2|LUIS|23"}},
+    {"ValuesWithoutColumnList",
+     "INSERT INTO CONTROL_ACCESO VALUES ('ANA', '15/03/13 08:00', NULL)",
+     "SELECT ID, USUARIO, INGRESO, EGRESO FROM CONTROL_ACCESO", {"1|ANA|2013-03-15 08:00:00.000|NULL"}},
     {"BitDefault", "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE) VALUES ('VJ', '000100000017X')",
      "SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000017X'", {"0"}},
     {"EmptyTextIntoNumber", "INSERT INTO MV_ASIENTOS ([NUMERO ASIENTO], IMPORTE) VALUES ('', ' ')",

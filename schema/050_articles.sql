@@ -116,7 +116,18 @@ GO
 CREATE INDEX IX_V_MA_ARTICULOS_codigobarra ON dbo.V_MA_ARTICULOS (codigobarra)
 GO
 
--- Price lists: TIPOLISTA 'V' sales, 'C' purchases (with the supplier's own code).
+-- Price lists: TIPOLISTA 'V' sales, 'C' purchases; CONIVA: prices include VAT.
+CREATE TABLE dbo.V_MA_PRECIOSCAB (
+    IDLISTA      varchar(4)   NOT NULL,
+    TIPOLISTA    varchar(1)   NOT NULL,
+    DESCRIPCION  varchar(60)  NULL,
+    CONIVA       bit          NULL CONSTRAINT DF_V_MA_PRECIOSCAB_CONIVA DEFAULT (0),
+    MONEDA       varchar(4)   NULL,
+    CONSTRAINT PK_V_MA_PRECIOSCAB PRIMARY KEY CLUSTERED (IDLISTA, TIPOLISTA)
+)
+GO
+
+-- The prices of each list (purchase lists with the supplier's own code).
 CREATE TABLE dbo.V_MA_PRECIOS (
     IDLISTA              varchar(4)    NOT NULL,
     TIPOLISTA            varchar(1)    NOT NULL,

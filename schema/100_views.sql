@@ -55,10 +55,48 @@ FROM dbo.V_MV_STOCK
 GROUP BY IdArticulo, IdUnidadBase, IdDeposito
 GO
 
-CREATE VIEW dbo.VT_V_MV_STOCK_CONS AS
-SELECT IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO, SUM(Cantidad) AS CANTIDAD
+CREATE VIEW dbo.STK_STOCK_UDKG AS
+SELECT IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO, SUM(CantidadUD) AS CantidadUd
 FROM dbo.V_MV_STOCK
 GROUP BY IdArticulo, IdDeposito
+GO
+
+-- The quantity each stock row moved for its voucher, whatever its sign.
+CREATE VIEW dbo.VT_V_MV_STOCK_CONS AS
+SELECT TC, IdComprobante AS IDCOMPROBANTE, IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO,
+       ABS(Cantidad) AS CANTIDAD
+FROM dbo.V_MV_STOCK
+GO
+
+-- The quantity of each article a voucher orders.
+CREATE VIEW dbo.VT_V_MV_CPTEINSUMOS_CONS2 AS
+SELECT TC, IDCOMPROBANTE, IDARTICULO, SUM(CANTIDAD) AS Cantidad
+FROM dbo.V_MV_CPTEINSUMOS
+GROUP BY TC, IDCOMPROBANTE, IDARTICULO
+GO
+
+-- The quantities of a voucher's articles that later vouchers (invoices of a
+-- delivery note, delivery notes of an order note) already took over.
+CREATE VIEW dbo.VT_V_MV_INSUMOS_APLICACION AS
+SELECT TCO_ORIGEN, IDCOMPROBANTEORIGEN, IDARTICULO, SUM(CANTIDAD) AS CantidadAplicada
+FROM dbo.V_MV_CPTEINSUMOS
+WHERE TCO_ORIGEN IS NOT NULL
+GROUP BY TCO_ORIGEN, IDCOMPROBANTEORIGEN, IDARTICULO
+GO
+
+-- Every price of every list, with the list's kind and whether it includes VAT.
+CREATE VIEW dbo.VT_MA_PRECIOS_ARTICULOS AS
+SELECT P.IDLISTA, P.TIPOLISTA, P.IDARTICULO, P.idunidad AS IDUNIDAD, P.Precio AS PRECIO,
+       L.CONIVA, L.MONEDA, L.DESCRIPCION
+FROM dbo.V_MA_PRECIOS P INNER JOIN dbo.V_MA_PRECIOSCAB L
+  ON L.IDLISTA = P.IDLISTA AND L.TIPOLISTA = P.TIPOLISTA
+GO
+
+-- The voucher types, one row each, for the voucher lookups.
+CREATE VIEW dbo.VT_TA_CPTE AS
+SELECT CODIGO, DESCRIPCION, SISTEMA
+FROM dbo.V_TA_CPTE
+GROUP BY CODIGO, DESCRIPCION, SISTEMA
 GO
 
 -- Restricted views: users who are not administrators read these seven tables

@@ -211,6 +211,8 @@ INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IdUnidad, IdFamilia, idTipo
 INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IdUnidad, IdFamilia, idTipo, codigobarra, PESO, VOLUMEN, Costo, TasaIVA, Presentacion, CuentaContableC, CuentaContableV, SUSPENDIDO) VALUES ('                     3002', 'DETERGENTE 750 CC X 12', '  CJ', '3', '   1', '7790000300023', 9.6, 0.013, 10400.0, 21.0, '12 x 750 cc', '1160101', '4110101', 0)
 GO
 
+INSERT INTO V_MA_PRECIOSCAB (IDLISTA, TIPOLISTA, DESCRIPCION, CONIVA, MONEDA) VALUES ('   1', 'V', 'Lista general de venta', 0, '1')
+GO
 INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, idunidad, Precio, Moneda) VALUES ('   1', 'V', '                     1001', '  CJ', 7900.0, '1')
 INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, idunidad, Precio, Moneda) VALUES ('   1', 'V', '                     1002', '  CJ', 7450.0, '1')
 INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, idunidad, Precio, Moneda) VALUES ('   1', 'V', '                     1010', '  CJ', 3900.0, '1')

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 
@@ -416,11 +417,31 @@ private:
     bool runSql(const std::string& sql, const tsql::Statement& st, ExecResult& r, bool* firstRow = nullptr) {
         const char* tail = sql.c_str();
         const char* end = tail + sql.size();
-        while (tail < end) {
-            sqlite3_stmt* s = nullptr;
-            int rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &s, &tail);
+        // The translator hands the first statement over already prepared.
+        sqlite3_stmt* given = nullptr;
+        if (st.prepared && &sql == &st.sql) {
+            const char* text = sqlite3_sql(st.prepared.get());
+            size_t n = text ? std::strlen(text) : 0;
+            if (text && sql.compare(0, n, text) == 0) {
+                given = st.prepared.get();
+                tail += n;
+            }
+        }
+        while (tail < end || given) {
+            sqlite3_stmt* s = given;
+            int rc = SQLITE_OK;
+            if (!s) rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &s, &tail);
             if (rc != SQLITE_OK) return recordError(r, st, rc);
             if (!s) continue;  // blanks or a comment
+            // A given statement stays the translator's: it is reset, never finalised.
+            auto finish = [&](sqlite3_stmt* x) {
+                if (x == given) {
+                    sqlite3_reset(x);
+                    given = nullptr;
+                } else {
+                    sqlite3_finalize(x);
+                }
+            };
             bool rows = sqlite3_column_count(s) > 0;
             bool keep = rows && !r.rowset && !firstRow;
             std::vector<std::vector<RawCell>> raw;
@@ -446,12 +467,13 @@ private:
                 raw.push_back(std::move(row));
             }
             if (rc != SQLITE_DONE) {
-                sqlite3_finalize(s);
-                return recordError(r, st, rc);
+                bool goOn = recordError(r, st, rc);
+                finish(s);
+                return goOn;
             }
             if (keep) r.rowset = materialise(s, raw);
             else if (!rows) r.recordsAffected += sqlite3_changes(db_);
-            sqlite3_finalize(s);
+            finish(s);
         }
         return true;
     }

@@ -46,6 +46,21 @@ CREATE TABLE dbo.V_TA_VENDEDORES (
 )
 GO
 
+CREATE TABLE dbo.V_TA_TECNICOS (
+    IdTecnico  varchar(4)   NOT NULL,
+    Nombre     varchar(60)  NULL,
+    CONSTRAINT PK_V_TA_TECNICOS PRIMARY KEY CLUSTERED (IdTecnico)
+)
+GO
+
+-- Maintenance services offered to customers.
+CREATE TABLE dbo.V_MA_MANTENIMIENTOS (
+    Codigo       varchar(10)  NOT NULL,
+    Descripcion  varchar(100) NULL,
+    CONSTRAINT PK_V_MA_MANTENIMIENTOS PRIMARY KEY CLUSTERED (Codigo)
+)
+GO
+
 -- Sale conditions (cash, 30 days ...).
 CREATE TABLE dbo.V_TA_CPRA_VTA (
     IDCOND_CPRA_VTA  varchar(4)  NOT NULL,

@@ -31,6 +31,18 @@ CREATE TABLE dbo.MA_PROVEEDORES (
 )
 GO
 
+-- People to contact at customers and suppliers.
+CREATE TABLE dbo.MA_CONTACTOS (
+    ID                 int          IDENTITY(1,1) NOT NULL,
+    Cuenta             varchar(20)  NULL,
+    Nombre_y_Apellido  varchar(100) NOT NULL,
+    Domicilio          varchar(100) NULL,
+    Localidad          varchar(60)  NULL,
+    Telefono           varchar(30)  NULL,
+    CONSTRAINT PK_MA_CONTACTOS PRIMARY KEY CLUSTERED (ID)
+)
+GO
+
 -- Delivery data of an account (customer or supplier): its zone, contact and
 -- VAT condition. Queries join it to voucher headers and name header columns
 -- unqualified, so it must not share their names (NOMBRE, CUENTA, FECHA,

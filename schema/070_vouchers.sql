@@ -356,7 +356,8 @@ CREATE TABLE dbo.C_MV_CPTE_OBSERV (
 )
 GO
 -- One row per action on a voucher: Tipo_accion 'A' added, 'M' changed,
--- 'B' removed. TC is fitted to 4 characters ('  FC').
+-- 'B' removed; SYSTEMUSER holds the comment the action was logged with
+-- ("Movido de ..."). TC is fitted to 4 characters ('  FC').
 CREATE TABLE dbo.V_MV_CPTEACCIONES (
     ID             int           IDENTITY(1,1) NOT NULL,
     TC             varchar(4)    NOT NULL,
@@ -366,7 +367,7 @@ CREATE TABLE dbo.V_MV_CPTEACCIONES (
     FECHAHORA      datetime      NULL,
     Usuario        varchar(50)   NULL,
     PC             varchar(50)   NULL,
-    SYSTEMUSER     varchar(100)  NULL,
+    SYSTEMUSER     varchar(255)  NULL,
     NUMEROASIENTO  money         NULL,
     CONSTRAINT PK_V_MV_CPTEACCIONES PRIMARY KEY CLUSTERED (ID)
 )

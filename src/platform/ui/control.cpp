@@ -206,6 +206,7 @@ void Control::makeWidget(QWidget* parent) {
     filter_->setParent(widget_);
     filter_->watch(widget_);
     if (QWidget* in = inputWidget(); in && in != widget_) filter_->watch(in);
+    if (QWidget* m = mouseWidget(); m && m != widget_) filter_->watch(m);
     syncWidget();
 }
 
@@ -228,6 +229,7 @@ void Control::dropWidget() {
 QObject* Control::filterObject() const { return filter_; }
 
 QWidget* Control::inputWidget() const { return widget_; }
+QWidget* Control::mouseWidget() const { return widget_; }
 QWidget* Control::containerWidget(int) { return widget(); }
 bool Control::handleKey(int, int, int) { return false; }
 

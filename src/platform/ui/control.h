@@ -32,6 +32,9 @@ namespace ui {
 class Form;
 class ControlFilter;
 
+// Names, keys and data fields compare without regard to case.
+bool equalsNoCase(const std::string& a, const std::string& b);
+
 class Control {
 public:
     Control(Form* form, std::string name, int index = -1);
@@ -126,8 +129,10 @@ protected:
     virtual QWidget* createWidget(QWidget* parent) = 0;
     // Pushes the whole state to the widget (after creating it and after a reload).
     virtual void syncWidget();
-    // The widget the control's key and mouse events are read from (a child for some).
+    // The widget that takes the focus and the keys (a child for some controls).
     virtual QWidget* inputWidget() const;
+    // The widget the mouse events are read from (an item view's viewport).
+    virtual QWidget* mouseWidget() const;
     // Design values: kept after the form's design step, restored when it reloads.
     virtual void saveDesign();
     virtual void restoreDesign();
@@ -135,6 +140,9 @@ protected:
     virtual void copyStateFrom(const Control& other);
     // The widget contained controls are placed on (frames, pictures, tab pages).
     virtual QWidget* containerWidget(int page);
+    // Called before the operator's key or mouse press reaches the widget: a view
+    // refreshed later (after a batch of changes) is brought up to date first.
+    virtual void beforeInput() {}
     // Called after the widget is gone (form unloaded).
     virtual void widgetDestroyed() {}
     // A key the operator pressed on the control that the form did not take;

@@ -134,8 +134,11 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
     Control* c = control_;
     if (!c || !c->form_) return false;
     Form* f = c->form_;
+    QWidget* input = c->inputWidget() ? c->inputWidget() : c->widget_;
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (watched != input) return false;
+        c->beforeInput();
         if (resending || isPropagation(event, watched)) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         bool replaced = false;
@@ -160,6 +163,7 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyRelease: {
         if (watched == routedFrom) routedKey = nullptr;
+        if (watched != input) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         int code = keyCodeOf(ke);
         const int shift = shiftOf(ke->modifiers());
@@ -173,6 +177,7 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::FocusIn: {
+        if (watched != input && watched != c->widget_) return false;
         auto* fe = static_cast<QFocusEvent*>(event);
         if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) return false;
         f->focusMoved(c);
@@ -180,6 +185,8 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
+        if (watched != c->mouseWidget()) return false;
+        if (event->type() == QEvent::MouseButtonPress) c->beforeInput();
         auto* me = static_cast<QMouseEvent*>(event);
         auto& handler = event->type() == QEvent::MouseButtonPress ? c->MouseDown : c->MouseUp;
         if (handler) {

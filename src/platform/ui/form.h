@@ -300,8 +300,6 @@ private:
     std::map<int, Element> elements_;
 };
 
-bool equalsNoCase(const std::string& a, const std::string& b);
-
 // The index of the element whose DataField matches (case-blind); -1 when none.
 template <class T>
 int fieldIndex(ControlArray<T>& array, const std::string& dataField) {

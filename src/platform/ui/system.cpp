@@ -1,0 +1,60 @@
+#include "platform/ui/system.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
+#include "platform/runtime/process.h"
+#include "platform/ui/control.h"
+#include "platform/ui/units.h"
+
+namespace ui {
+
+void doEvents() {
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void installDoEventsHook() { vbrt::setDoEventsHook([] { doEvents(); }); }
+
+void ValidateRect(Control& control) {
+    if (QWidget* w = control.existingWidget()) w->setUpdatesEnabled(false);
+}
+
+void InvalidateRect(Control& control) {
+    if (QWidget* w = control.existingWidget()) {
+        w->setUpdatesEnabled(true);
+        w->update();
+    }
+}
+
+namespace {
+QSize screenPixels() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {1024, 768};
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size() : QSize(1024, 768);
+}
+}  // namespace
+
+int ScreenWidth() { return pixelsToTwips(screenPixels().width()); }
+int ScreenHeight() { return pixelsToTwips(screenPixels().height()); }
+
+int localeCurrencyDigits() {
+    // The operator's monetary locale, read without changing the program's own.
+    locale_t loc = newlocale(LC_MONETARY_MASK, "", nullptr);
+    if (!loc) return 0;
+    const char* v = nl_langinfo_l(FRAC_DIGITS, loc);
+    const int digits = v ? static_cast<unsigned char>(v[0]) : 0;
+    freelocale(loc);
+    // "Not available" is CHAR_MAX in the C locale.
+    return digits >= 0 && digits <= 10 ? digits : 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+// What the desktop offers besides forms: letting waiting window events run,
+// suspending the repaint of a list while it is filled, the screen's size and
+// the locale's currency digits.
+namespace ui {
+
+class Control;
+
+// Lets the window events that are waiting run (the operator's clicks and keys
+// included, as the program expects), and deletes the windows of unloaded forms.
+void doEvents();
+// Makes vbrt::doEvents run the desktop's events. Idempotent.
+void installDoEventsHook();
+
+// Stops repainting the control until InvalidateRect: the pending repaint is
+// dropped. Used after each row while a list is filled.
+void ValidateRect(Control& control);
+// Repaints the control (once), and lets it repaint again from now on.
+void InvalidateRect(Control& control);
+
+// The screen's size in twips.
+int ScreenWidth();
+int ScreenHeight();
+
+// The number of currency decimals of the operator's locale; 0 when the locale
+// does not tell.
+int localeCurrencyDigits();
+
+}  // namespace ui

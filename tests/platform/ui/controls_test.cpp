@@ -1,0 +1,271 @@
+// Standard controls: which events fire when code (not the operator) changes a
+// value, the limits the handlers rely on, and the operator's own clicks and keys.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include "platform/runtime/errors.h"
+#include "platform/ui/button.h"
+#include "platform/ui/form.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/textbox.h"
+#include "platform/ui/units.h"
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vbrt::Error& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+class Options : public ui::Form {
+public:
+    Options() : Form("FrmOptions") {
+        ChkTipo.Created = [this](ui::CheckBox& c) { c.Click = [this, &c] { log.push_back("chk" + std::to_string(c.Index())); }; };
+        OptDestino.Created = [this](ui::OptionButton& o) {
+            o.Click = [this, &o] { log.push_back("opt" + std::to_string(o.Index())); };
+        };
+        TxtSearch.Change = [this] { log.push_back("change:" + TxtSearch.Text()); };
+        CboTC.Click = [this] { log.push_back("cbo-click:" + std::to_string(CboTC.ListIndex())); };
+        CmbSearch.Change = [this] { log.push_back("cmb-change:" + CmbSearch.Text()); };
+        LstSellers.Click = [this] { log.push_back("lst-click:" + std::to_string(LstSellers.ListIndex())); };
+    }
+    ui::TextBox TxtSearch{this, "TxtSearch"};
+    ui::Frame FraDestino{this, "FraDestino"};
+    ui::ControlArray<ui::CheckBox> ChkTipo{this, "ChkTipo"};
+    ui::ControlArray<ui::OptionButton> OptDestino{this, "OptDestino"};
+    ui::ComboBox CboTC{this, "CboTC"};
+    ui::ComboBox CmbSearch{this, "CmbSearch"};
+    ui::ListBox LstSellers{this, "LstSellers"};
+    std::vector<std::string> log;
+
+protected:
+    void design() override {
+        for (int i = 0; i < 3; ++i) ChkTipo.add(i).Move(120, 120 + i * 300, 1800);
+        for (int i = 0; i < 3; ++i) {
+            auto& o = OptDestino.add(i);
+            o.setContainer(i < 2 ? &FraDestino : nullptr);  // two groups: the frame's and the form's
+            o.Move(120, 240 + i * 300, 1800);
+        }
+        CboTC.setStyle(ui::vbComboDropdownList);
+        LstSellers.setMultiSelect(ui::vbMultiSelectExtended);
+    }
+};
+
+TEST(EventsFromCode, TextChangeCheckAndOptionClickComboAndListClick) {
+    struct Case {
+        const char* what;
+        std::function<void(Options&)> act;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"text set raises Change", [](Options& f) { f.TxtSearch.setText("abc"); }, {"change:abc"}},
+        {"the same text raises nothing", [](Options& f) { f.TxtSearch.setText(""); }, {}},
+        {"check value raises Click", [](Options& f) { f.ChkTipo(2).setValue(ui::vbChecked); }, {"chk2"}},
+        {"greyed counts as a change", [](Options& f) { f.ChkTipo(1).setValue(ui::vbGrayed); }, {"chk1"}},
+        {"the same value raises nothing", [](Options& f) { f.ChkTipo(0).setValue(ui::vbUnchecked); }, {}},
+        {"option value raises Click", [](Options& f) { f.OptDestino(1).setValue(true); }, {"opt1"}},
+        {"combo index raises Click",
+         [](Options& f) {
+             f.CboTC.AddItem("A");
+             f.CboTC.AddItem("B");
+             f.CboTC.setListIndex(1);
+         },
+         {"cbo-click:1"}},
+        {"editable combo text raises Change", [](Options& f) { f.CmbSearch.setText("ro"); }, {"cmb-change:ro"}},
+        {"list index raises Click",
+         [](Options& f) {
+             f.LstSellers.AddItem("x");
+             f.LstSellers.setListIndex(0);
+         },
+         {"lst-click:0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Options f;
+        ui::Load(f);
+        f.log.clear();
+        c.act(f);
+        EXPECT_EQ(f.log, c.expected);
+    }
+}
+
+TEST(OptionButton, OneChosenPerContainer) {
+    Options f;
+    f.OptDestino(0).setValue(true);
+    f.OptDestino(2).setValue(true);  // another group
+    EXPECT_TRUE(f.OptDestino(0).Value());
+    f.OptDestino(1).setValue(true);
+    EXPECT_FALSE(f.OptDestino(0).Value());
+    EXPECT_TRUE(f.OptDestino(2).Value());
+}
+
+TEST(OptionButton, OperatorClickChoosesAndRaisesClickOnce) {
+    Options f;
+    f.Show();
+    f.OptDestino(0).setValue(true);
+    f.log.clear();
+    QTest::mouseClick(f.OptDestino(1).widget(), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(f.log, std::vector<std::string>{"opt1"});
+    EXPECT_FALSE(f.OptDestino(0).Value());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(f.OptDestino(0).widget())->isChecked());
+}
+
+TEST(CheckBox, OperatorClickTogglesAndRaisesClick) {
+    Options f;
+    f.Show();
+    f.ChkTipo(0).setValue(ui::vbGrayed);
+    f.log.clear();
+    QTest::mouseClick(f.ChkTipo(0).widget(), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(f.ChkTipo(0).Value(), ui::vbChecked);
+    QTest::mouseClick(f.ChkTipo(0).widget(), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_EQ(f.ChkTipo(0).Value(), ui::vbUnchecked);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"chk0", "chk0"}));
+    EXPECT_EQ(errorOf([&] { f.ChkTipo(0).setValue(3); }), 380);
+}
+
+TEST(TextBox, TypingRaisesChangeAndMaxLengthLimitsTypingOnly) {
+    Options f;
+    f.Show();
+    f.TxtSearch.setText("123456");
+    f.TxtSearch.setMaxLength(4);
+    EXPECT_EQ(f.TxtSearch.Text(), "123456") << "setting the limit never cuts the text";
+    f.TxtSearch.setText("");
+    f.log.clear();
+    f.TxtSearch.SetFocus();
+    QTest::keyClicks(f.TxtSearch.widget(), "abcdef");
+    EXPECT_EQ(f.TxtSearch.Text(), "abcd");
+    EXPECT_EQ(f.log.back(), "change:abcd");
+    EXPECT_EQ(f.log.size(), 4u);
+}
+
+TEST(TextBox, SelectionIsClampedAndWorksHeadless) {
+    struct Case {
+        bool shown;
+    };
+    for (auto c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.shown);
+        Options f;
+        if (c.shown) f.Show();
+        f.TxtSearch.setText("12:45");
+        f.TxtSearch.setSelStart(1000);
+        EXPECT_EQ(f.TxtSearch.SelStart(), 5);
+        f.TxtSearch.setSelStart(3);
+        f.TxtSearch.setSelLength(2);
+        EXPECT_EQ(f.TxtSearch.SelText(), "45");
+        f.TxtSearch.setSelLength(99);
+        EXPECT_EQ(f.TxtSearch.SelLength(), 2);
+    }
+}
+
+TEST(TextBox, LockedStillTakesTheFocus) {
+    Options f;
+    f.TxtSearch.setLocked(true);
+    f.TxtSearch.setText("x");
+    f.Show();
+    f.TxtSearch.SetFocus();
+    EXPECT_TRUE(f.TxtSearch.HasFocus());
+    QTest::keyClicks(f.TxtSearch.widget(), "yz");
+    EXPECT_EQ(f.TxtSearch.Text(), "x");
+}
+
+TEST(ComboBox, EntriesIndexesAndErrors) {
+    Options f;
+    auto& c = f.CboTC;
+    c.AddItem("SQL Server");
+    c.AddItem("ORACLE");
+    c.AddItem("Primero", 0);
+    EXPECT_EQ(c.NewIndex(), 0);
+    c.setItemData(2, 42);
+    EXPECT_EQ(c.ListCount(), 3);
+    EXPECT_EQ(c.List(1), "SQL Server");
+    EXPECT_EQ(c.List(7), "");
+    EXPECT_EQ(c.ItemData(2), 42);
+    EXPECT_EQ(c.ListIndex(), -1);
+    c.setText("oracle");
+    EXPECT_EQ(c.ListIndex(), 2);
+    EXPECT_EQ(c.Text(), "ORACLE");
+    c.RemoveItem(0);
+    EXPECT_EQ(c.ListIndex(), 1);
+    EXPECT_EQ(errorOf([&] { c.setListIndex(2); }), 380);
+    EXPECT_EQ(errorOf([&] { c.setText("Access"); }), 383);
+    EXPECT_EQ(errorOf([&] { c.ItemData(5); }), 381);
+    EXPECT_EQ(errorOf([&] { c.RemoveItem(5); }), 5);
+    c.Clear();
+    EXPECT_EQ(c.ListCount(), 0);
+    EXPECT_EQ(c.ListIndex(), -1);
+    EXPECT_EQ(c.Text(), "");
+}
+
+TEST(ComboBox, OperatorChoiceRaisesClick) {
+    Options f;
+    f.CboTC.AddItem("A");
+    f.CboTC.AddItem("B");
+    f.Show();
+    f.log.clear();
+    auto* cb = qobject_cast<QComboBox*>(f.CboTC.widget());
+    f.CboTC.SetFocus();
+    QTest::keyClick(cb, Qt::Key_Down);
+    EXPECT_EQ(f.CboTC.ListIndex(), 0);
+    EXPECT_EQ(f.log, std::vector<std::string>{"cbo-click:0"});
+}
+
+TEST(ListBox, MultiSelectionByCodeAndOperator) {
+    Options f;
+    auto& l = f.LstSellers;
+    for (const char* s : {"Ana", "Beto", "Carla"}) l.AddItem(s);
+    l.setSelected(0, true);
+    l.setSelected(2, true);
+    EXPECT_EQ(l.SelCount(), 2);
+    EXPECT_EQ(errorOf([&] { l.Selected(3); }), 381);
+    f.Show();
+    auto* lw = qobject_cast<QListWidget*>(l.widget());
+    EXPECT_TRUE(lw->item(2)->isSelected());
+    QTest::mouseClick(lw->viewport(), Qt::LeftButton, Qt::ControlModifier, lw->visualItemRect(lw->item(1)).center());
+    EXPECT_TRUE(l.Selected(1));
+    EXPECT_EQ(l.SelCount(), 3);
+}
+
+TEST(ListBox, SortedInsertsInPlace) {
+    Options f;
+    f.LstSellers.setSorted(true);
+    for (const char* s : {"beto", "Ana", "carla", "Ángel"}) f.LstSellers.AddItem(s);
+    EXPECT_EQ(f.LstSellers.List(0), "Ana");
+    EXPECT_EQ(f.LstSellers.List(1), "beto");
+}
+
+TEST(Control, FrameDisablesWhatItHoldsAndHidesItLogicallyApart) {
+    Options f;
+    f.Show();
+    f.FraDestino.setEnabled(false);
+    EXPECT_TRUE(f.OptDestino(0).Enabled()) << "the control's own flag stays";
+    EXPECT_FALSE(f.OptDestino(0).effectivelyEnabled());
+    EXPECT_FALSE(f.OptDestino(0).widget()->isEnabled());
+    EXPECT_EQ(errorOf([&] { f.OptDestino(0).SetFocus(); }), 5);
+    f.FraDestino.setEnabled(true);
+    f.FraDestino.setVisible(false);
+    EXPECT_TRUE(f.OptDestino(0).Visible());
+    EXPECT_FALSE(f.OptDestino(0).effectivelyVisible());
+}
+
+TEST(Control, TwipsAndColoursReachTheWidget) {
+    Options f;
+    f.TxtSearch.Move(150, 300, 1500, 300);
+    f.TxtSearch.setBackColor(ui::Cyan);
+    auto* le = qobject_cast<QLineEdit*>(f.TxtSearch.widget());
+    EXPECT_EQ(le->geometry(), QRect(10, 20, 100, 20));
+    EXPECT_EQ(le->palette().color(QPalette::Base), QColor(0, 255, 255));
+    EXPECT_EQ(ui::rgb(0, 255, 255), 0xFFFF00u);
+}
+
+}  // namespace

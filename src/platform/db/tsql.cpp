@@ -214,11 +214,15 @@ void Rewriter::tokenRules(size_t b, size_t e) {
             k.text = "IFNULL";
         } else if ((k.is("getdate") || k.is("getutcdate")) && callNext && t_[i + 1].match == static_cast<int>(i + 2)) {
             k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";
-            t_[i + 1].drop = t_[i + 2].drop = true;
+            // The parentheses stay as empty tokens: later rules may write around them.
+            t_[i + 1].text.clear();
+            t_[i + 2].text.clear();
+            t_[i + 1].match = t_[i + 2].match = -1;
         } else if (k.is("current_timestamp")) {
             k.text = kNow;
         } else if ((k.is("left") || k.is("right")) && callNext) {
             k.text = k.is("left") ? "tsql_left" : "tsql_right";
+            k.keyword = false;
         } else if (k.is("convert") && callNext) {
             convertCall(i);
         } else if (k.is("cast") && callNext) {
@@ -635,7 +639,6 @@ void Rewriter::plusChains(size_t b, size_t e) {
             while (u < units.size()) {
                 if (!units[u].op) {
                     type = unitType(units[u].s, units[u].e);
-                    if (type == ColType::Date) type = ColType::Unknown;
                     ++operands;
                     ++u;
                 } else if (!t_[units[u].s].isOp("+") && !t_[units[u].s].isOp("-") && u > start) {
@@ -654,12 +657,14 @@ void Rewriter::plusChains(size_t b, size_t e) {
             }
         }
         units.clear();
-        bool anyNumber = false, allText = true;
+        bool anyNumber = false, allText = true, anyDate = false;
         for (const auto& t : terms) {
             if (t.type == ColType::Number) anyNumber = true;
+            if (t.type == ColType::Date) anyDate = true;
             if (t.type != ColType::Text && t.type != ColType::Null) allText = false;
         }
-        if (anyNumber || minus || terms.size() < 2) return;
+        // A date plus a number moves the date by days: tsql_add knows the stored form.
+        if ((anyNumber && !anyDate) || minus || terms.size() < 2) return;
         if (allText) {
             for (size_t p : plusOps) t_[p].text = "||";
             return;

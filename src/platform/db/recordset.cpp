@@ -124,11 +124,16 @@ void Recordset::prepareUpdatable(const std::string& source) {
         if (!findColumn(rows, k.name)) missing.push_back(k.name);
     if (!missing.empty()) {
         if (auto withKey = withLeadingColumns(source, missing)) {
-            bool again = false;
-            RowSet keyed = d_->connection->runQuery(*withKey, &again);
-            if (again && keyed.columns.size() == rows.columns.size() + missing.size()) {
-                for (size_t i = 0; i < missing.size(); ++i) keyed.columns[i].hidden = true;
-                rows = std::move(keyed);
+            try {
+                bool again = false;
+                RowSet keyed = d_->connection->runQuery(*withKey, &again);
+                if (again && keyed.columns.size() == rows.columns.size() + missing.size()) {
+                    for (size_t i = 0; i < missing.size(); ++i) keyed.columns[i].hidden = true;
+                    rows = std::move(keyed);
+                }
+            } catch (const vbrt::Error&) {
+                // Without the key the rows are found by all their values.
+                d_->connection->Errors().Clear();
             }
         }
     }

@@ -260,3 +260,55 @@ TEST_F(EmbeddedExecute, FieldsByNameFirstMatchWinsAndMissingNamesRaise3265) {
 }
 
 }  // namespace
+
+namespace {
+
+class EmbeddedSharing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbtest::makeEmbeddedFile("SHARED", "CREATE TABLE T (A int PRIMARY KEY, FECHA datetime);");
+        for (auto* cn : {&writer_, &reader_}) {
+            *cn = ado::Connection::create();
+            (*cn)->Open(dbtest::embeddedText("SHARED"));
+        }
+    }
+    ado::ConnectionPtr writer_, reader_;
+};
+
+TEST_F(EmbeddedSharing, ReadersDoNotWaitForAWriterAndWritersWaitOnlyTheCommandTimeOut) {
+    writer_->Execute("BEGIN TRANSACTION\r insert into T (A) values (1)");
+    auto rs = reader_->Execute("select count(*) from T with(nolock)");
+    EXPECT_EQ(vbrt::clng(rs->Fields(0).Value()), 0);  // committed rows only, without waiting
+    reader_->CommandTimeout = 1;
+    try {
+        reader_->Execute("insert into T (A) values (2)");
+        FAIL() << "a second writer went through";
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.number, ado::err::Timeout);
+    }
+    writer_->Execute("COMMIT TRANSACTION");
+    reader_->Execute("insert into T (A) values (2)");
+    EXPECT_EQ(vbrt::clng(reader_->Execute("select count(*) from T")->Fields(0).Value()), 2);
+}
+
+TEST_F(EmbeddedSharing, ClosingRollsBackAnOpenTransaction) {
+    writer_->Execute("BEGIN TRANSACTION\r insert into T (A) values (1)");
+    writer_->Close();
+    EXPECT_EQ(vbrt::clng(reader_->Execute("select count(*) from T")->Fields(0).Value()), 0);
+    reader_->Execute("insert into T (A) values (1)");  // and the lock is gone
+}
+
+TEST_F(EmbeddedSharing, ServerDateAndDateAggregatesComeBackAsDates) {
+    writer_->Execute("insert into T (A, FECHA) values (1, '15/03/13 10:20')");
+    auto now = writer_->Execute("select getDate() as fecha");
+    EXPECT_EQ(now->Fields("fecha").Type(), ado::adDBTimeStamp);
+    EXPECT_EQ(now->Fields("fecha").Value().type(), vbrt::Variant::Type::Date);
+    auto max = writer_->Execute("SELECT MAX(FECHA) AS ULTIMA FROM T");
+    ASSERT_EQ(max->Fields(0).Value().type(), vbrt::Variant::Type::Date);
+    EXPECT_EQ(vbrt::minute(vbrt::cdate(max->Fields(0).Value())), 20);
+    long affected = 0;
+    writer_->Execute("select * from T", &affected);
+    EXPECT_EQ(affected, -1);
+}
+
+}  // namespace

@@ -148,3 +148,39 @@ TEST(OdbcConnectionFailure, PasswordsNeverReachMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+// The SQL Server path builds its own driver text; the SQLite ODBC driver stands
+// in for the server's driver here, so the text, the session set-up, the reading
+// of every result and the password's fate are exercised for real.
+TEST(OdbcSqlServerPath, BuildsTheDriverTextFromTheSystemsConnectionText) {
+    std::string driver = dbtest::sqliteOdbcDriver();
+    if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    std::string file = vbrt::dataDir() + "/sqlserver_path.db";
+    std::filesystem::remove(file);
+    setenv("RIVE_SQLSERVER_ODBC_DRIVER", driver.c_str(), 1);
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 360;
+    cn->IsolationLevel = ado::adXactReadUncommitted;
+    cn->Open("PROVIDER=SQLOLEDB;Server=dbhost,1433;Database =" + file + ";UId=sa;Pwd=\"se;cr}et\";");
+    unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
+    EXPECT_EQ(cn->ConnectionString.find("cr}et"), std::string::npos);
+    cn->Execute("CREATE TABLE T (A int PRIMARY KEY, B varchar(10))");
+    long affected = 0;
+    // (This driver takes one statement per execution; batches need the server's driver.)
+    cn->Execute("INSERT INTO T VALUES (1, 'uno')", &affected);
+    EXPECT_EQ(affected, 1);
+    auto rs = cn->Execute("SELECT B FROM T ORDER BY A");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("b").Value()), "uno");
+    try {
+        cn->Execute("INSERT INTO T VALUES (1, 'otra vez')");
+        FAIL();
+    } catch (const vbrt::Error& e) {
+        EXPECT_EQ(e.description.find("cr}et"), std::string::npos);
+    }
+    EXPECT_GE(cn->Errors().Count(), 1);
+    cn->Close();
+}
+
+}  // namespace

@@ -9,8 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/db/field_types.h"
 #include "platform/db/tsql.h"
 #include "platform/db/tsql_text.h"
+#include "platform/runtime/dates.h"
 
 namespace ado::tsql {
 
@@ -221,44 +223,6 @@ bool numberOf(std::string_view s, sqlite3_int64& i, double& d, bool& isInt) {
     return false;
 }
 
-// Days from 1970-01-01 of a civil date, and back.
-long long daysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-DateTime addDays(const DateTime& d, double days) {
-    const double day0 = static_cast<double>(daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)));
-    const double ms = (day0 + days) * 86400000.0 +
-                      ((d.hour * 60.0 + d.minute) * 60.0 + d.second) * 1000.0 + d.milli;
-    auto total = static_cast<long long>(std::llround(ms));
-    long long z = total / 86400000;
-    long long rest = total % 86400000;
-    if (rest < 0) {
-        rest += 86400000;
-        --z;
-    }
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    DateTime r;
-    r.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    r.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    r.year = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (r.month <= 2));
-    r.hour = static_cast<int>(rest / 3600000);
-    r.minute = static_cast<int>(rest / 60000 % 60);
-    r.second = static_cast<int>(rest / 1000 % 60);
-    r.milli = static_cast<int>(rest % 1000);
-    return r;
-}
-
 void conversionError(sqlite3_context* ctx, std::string_view text) {
     const std::string msg = "Conversion failed when converting the varchar value '" + std::string(text) +
                             "' to data type int.";
@@ -311,7 +275,8 @@ void addFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (sqlite3_value_type(date) != SQLITE_TEXT || sqlite3_value_type(days) == SQLITE_TEXT) continue;
         const std::string_view text = textOf(date);
         if (text.size() != 23 || text[4] != '-' || text[10] != ' ') continue;
-        if (const auto d = parseDate(text)) return resultText(ctx, addDays(*d, sqlite3_value_double(days)).stored());
+        if (const auto d = parseStoredDate(text))
+            return resultText(ctx, storedDateText(vbrt::DateTime{d->serial + sqlite3_value_double(days)}));
     }
     if (!read(argv[0], ta, ia, da, inta)) return conversionError(ctx, textOf(argv[0]));
     if (!read(argv[1], tb, ib, db, intb)) return conversionError(ctx, textOf(argv[1]));
@@ -322,6 +287,9 @@ void addFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     sqlite3_result_double(ctx, (inta ? static_cast<double>(ia) : da) + (intb ? static_cast<double>(ib) : db));
 }
+
+// tsql_now(): the server's getdate(), from the runtime's clock (which tests can fix).
+void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, storedDateText(vbrt::now())); }
 
 struct Fn {
     const char* name;
@@ -346,6 +314,8 @@ int installFunctions(sqlite3* db, bool accentInsensitive) {
         {"tsql_text", 2, textFunction},   {"tsql_text", 3, textFunction},
         {"tsql_num", 1, numFunction},     {"tsql_add", 2, addFunction},
     };
+    rc = sqlite3_create_function_v2(db, "tsql_now", 0, SQLITE_UTF8, nullptr, nowFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
     for (const auto& f : fns) {
         rc = sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.fn,
                                         nullptr, nullptr, nullptr);

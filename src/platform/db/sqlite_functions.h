@@ -10,7 +10,8 @@ namespace ado::tsql {
 // space, year, month, day, tsql_add (the server's "+": texts join, numbers
 // add, NULL gives NULL), tsql_date (a text read as a date, stored form),
 // tsql_text (CONVERT to a text, with the server's date styles) and tsql_num
-// (a text compared with a number converts to a number). Returns the SQLite
+// (a text compared with a number converts to a number) and tsql_now (getdate()
+// from the runtime's clock). Returns the SQLite
 // result code.
 int installFunctions(sqlite3* db, bool accentInsensitive);
 

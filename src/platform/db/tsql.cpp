@@ -59,7 +59,7 @@ bool isComparison(const Token& t) {
            t.text == "<=" || t.text == ">=";
 }
 
-constexpr const char* kNow = "strftime('%Y-%m-%d %H:%M:%f','now','localtime')";
+constexpr const char* kNow = "tsql_now()";
 
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
@@ -213,7 +213,7 @@ void Rewriter::tokenRules(size_t b, size_t e) {
         } else if (k.is("isnull") && callNext) {
             k.text = "IFNULL";
         } else if ((k.is("getdate") || k.is("getutcdate")) && callNext && t_[i + 1].match == static_cast<int>(i + 2)) {
-            k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";
+            k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";  // UTC
             // The parentheses stay as empty tokens: later rules may write around them.
             t_[i + 1].text.clear();
             t_[i + 2].text.clear();
@@ -588,7 +588,8 @@ ColType Rewriter::unitType(size_t s, size_t e) {
         }
         return ColType::Unknown;
     }
-    if (k.type == TokType::Word && k.text.rfind("strftime(", 0) == 0) return ColType::Date;  // getdate()
+    if (k.type == TokType::Word && (k.text == kNow || k.text.rfind("strftime(", 0) == 0))
+        return ColType::Date;  // getdate()
     return columnType(s, e);
 }
 

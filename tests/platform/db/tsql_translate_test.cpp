@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/db/tsql.h"
+#include "platform/runtime/dates.h"
 
 using namespace ado::tsql;
 
@@ -294,10 +294,12 @@ const QueryCase kQueries[] = {
 INSTANTIATE_TEST_SUITE_P(Constructs, Queries, ::testing::ValuesIn(kQueries),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Translated, GetDateGivesTheStoredForm) {
-    const Rows rows = db.run("select getDate() as fecha");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(std::regex_match(rows[0], std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})"))) << rows[0];
+TEST_F(Translated, GetDateFollowsTheRuntimeClock) {
+    const vbrt::ScopedNow fixed(vbrt::makeDate(2013, 3, 15, 10, 20, 30));
+    EXPECT_EQ(db.run("select getDate() as fecha"), Rows{"2013-03-15 10:20:30.000"});
+    db.run("INSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('ANA')");
+    EXPECT_EQ(db.run("SELECT INGRESO FROM CONTROL_ACCESO WHERE INGRESO = getdate()"), Rows{"2013-03-15 10:20:30.000"});
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM MV_VIAJES WHERE FECHA < getdate()"), Rows{"2"});
 }
 
 struct ChangeCase {

@@ -371,13 +371,13 @@ void RandomFile::close() {
     file_ = nullptr;
 }
 
-FixedRecord::FixedRecord(std::vector<FieldSpec> fields, std::size_t length)
+FixedRecord::FixedRecord(std::vector<FieldLayout> fields, std::size_t length)
     : fields_(std::move(fields)), bytes_(length, '\0') {
     for (const auto& f : fields_)
         if (f.offset + f.width > length) raise(err::InvalidCall, "El campo " + f.name + " no cabe en el registro");
 }
 
-const FieldSpec& FixedRecord::spec(std::string_view field) const {
+const FieldLayout& FixedRecord::layoutOf(std::string_view field) const {
     for (const auto& f : fields_)
         if (f.name == field) return f;
     raise(err::InvalidCall, "El registro no tiene el campo " + std::string(field));
@@ -390,14 +390,14 @@ void FixedRecord::setText(std::string_view field, std::string_view utf8Text) {
 std::string FixedRecord::text(std::string_view field) const { return fromAnsi(rawBytes(field)); }
 
 void FixedRecord::setBytes(std::string_view field, std::string_view raw) {
-    const FieldSpec& f = spec(field);
+    const FieldLayout& f = layoutOf(field);
     std::string value(raw.substr(0, f.width));
     value.resize(f.width, ' ');
     bytes_.replace(f.offset, f.width, value);
 }
 
 std::string FixedRecord::rawBytes(std::string_view field) const {
-    const FieldSpec& f = spec(field);
+    const FieldLayout& f = layoutOf(field);
     return bytes_.substr(f.offset, f.width);
 }
 

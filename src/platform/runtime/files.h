@@ -120,7 +120,7 @@ private:
     bool eof_ = false;
 };
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;
     std::size_t offset = 0, width = 0;
 };
@@ -130,7 +130,7 @@ struct FieldSpec {
 // untrimmed. A field never assigned holds zero bytes.
 class FixedRecord {
 public:
-    FixedRecord(std::vector<FieldSpec> fields, std::size_t length);
+    FixedRecord(std::vector<FieldLayout> fields, std::size_t length);
 
     void setText(std::string_view field, std::string_view utf8);
     std::string text(std::string_view field) const;
@@ -144,9 +144,9 @@ public:
     void clear();  // every byte zero
 
 private:
-    const FieldSpec& spec(std::string_view field) const;
+    const FieldLayout& layoutOf(std::string_view field) const;
 
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldLayout> fields_;
     std::string bytes_;
 };
 

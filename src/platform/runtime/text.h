@@ -48,7 +48,7 @@ std::string right(std::string_view s, long n);                 // n < 0 -> 5
 std::string mid(std::string_view s, long start);               // to the end; start < 1 -> 5
 std::string mid(std::string_view s, long start, long length);  // start < 1 or length < 0 -> 5
 // As mid, but a negative length or a start before 1 give what is left of the
-// piece instead of failing (link parsing, where a missing marker gives "").
+// text instead of failing (link parsing, where a missing marker gives "").
 std::string midClamped(std::string_view s, long start, long length);
 
 // ---------- searching and replacing ----------

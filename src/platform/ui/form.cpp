@@ -16,6 +16,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/qt_detail.h"
+#include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
 namespace ui {
@@ -240,7 +241,11 @@ void FormWindow::changeEvent(QEvent* e) {
 
 // --- form --------------------------------------------------------------------------
 
-Form::Form(std::string name) : name_(std::move(name)) {}
+Form::Form(std::string name) : name_(std::move(name)) {
+    // Once there are forms, the runtime's DoEvents runs the desktop's events.
+    static const bool hooked = (installDoEventsHook(), true);
+    (void)hooked;
+}
 
 Form::~Form() {
     endModal();

@@ -121,6 +121,15 @@ vbrt::Variant valueOf(const RawCell& c, long type) {
     return numberOf(c, type);
 }
 
+// The size of a computed text column: its longest value, in characters, as the
+// server sizes an expression from its operands.
+long longestText(const std::vector<std::vector<RawCell>>& rows, size_t col) {
+    long longest = 1;
+    for (const auto& row : rows)
+        if (row[col].type == SQLITE_TEXT) longest = std::max(longest, vbrt::len(row[col].s));
+    return longest;
+}
+
 // The type of a column the engine declares nothing for (an expression): taken
 // from its values, a text in the stored date form counting as a date.
 TypeInfo typeFromValues(const std::vector<std::vector<RawCell>>& rows, size_t col) {
@@ -133,10 +142,10 @@ TypeInfo typeFromValues(const std::vector<std::vector<RawCell>>& rows, size_t co
         case SQLITE_FLOAT: return TypeInfo{adDouble, 8};
         default:
             if (c.s.size() >= 19 && parseStoredDate(c.s)) return TypeInfo{adDBTimeStamp, 16};
-            return TypeInfo{adVarChar, 8000};
+            return TypeInfo{adVarChar, longestText(rows, col)};
         }
     }
-    return TypeInfo{adVarChar, 8000};
+    return TypeInfo{adVarChar, longestText(rows, col)};
 }
 
 class EmbeddedProvider final : public Provider {
@@ -169,8 +178,13 @@ public:
             return r;
         }
         startClock();
-        for (const auto& st : statements)
-            if (!run(st, r)) break;
+        try {
+            for (const auto& st : statements)
+                if (!run(st, r)) break;
+        } catch (const std::exception& e) {
+            // Whatever else goes wrong reaches the caller as the provider's failure.
+            fail(r, err::Fail, 0, "HY000", e.what());
+        }
         deadline_.reset();
         return r;
     }

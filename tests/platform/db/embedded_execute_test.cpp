@@ -312,3 +312,19 @@ TEST_F(EmbeddedSharing, ServerDateAndDateAggregatesComeBackAsDates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EmbeddedComputedColumns, TextExpressionsAreSizedByTheirValues) {
+    dbtest::makeEmbeddedFile("COMPUTED", "CREATE TABLE V (IDCOMPROBANTE varchar(13), OBS varchar(40));"
+                                         "INSERT INTO V VALUES ('000100000001X', 'x');");
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("COMPUTED"));
+    auto rs = cn->Execute("select IDCOMPROBANTE + '    ' as NroViaje, OBS from V");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("NroViaje").Value()), "000100000001X    ");
+    EXPECT_EQ(rs->Fields("NroViaje").Type(), ado::adVarChar);
+    EXPECT_EQ(rs->Fields("NroViaje").DefinedSize(), 17);
+    EXPECT_EQ(rs->Fields("OBS").DefinedSize(), 40);
+}
+
+}  // namespace

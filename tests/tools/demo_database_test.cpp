@@ -76,7 +76,8 @@ TEST_F(DemoDatabase, HasTheBusinessOfASmallDistributor) {
             << "voucher book of '" << type << "'";
     }
     EXPECT_EQ(rows(db_, "SELECT X_ULTIMO_NRO, X_NRO_HASTA FROM V_TA_CPTE WHERE CODIGO = '  VJ' and a_suc_default =1"),
-              (Rows{{"1", "99999999"}}));
+              (Rows{{"2", "99999999"}}))
+        << "the saved run 0001 00000001 X used the first number";
 
     ado::ConnectionPtr stats = open(ado::kStatsDatabase);
     EXPECT_EQ(rows(stats, "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'"), (Rows{{"360"}}));
@@ -106,8 +107,12 @@ TEST_F(DemoDatabase, VoucherTypesFollowThePaddingRule) {
         EXPECT_FALSE(types.empty()) << sql;
         for (const std::string& tc : types) EXPECT_EQ(tc.find(' '), std::string::npos) << sql << ": '" << tc << "'";
     }
-    // Every voucher's used number is recorded under its fitted type.
-    EXPECT_EQ(rows(db_, "SELECT COUNT(*) FROM V_MV_CPTE"), rows(db_, "SELECT COUNT(*) FROM V_MV_CTROL_CPTE"));
+    // Every voucher's and run's used number is recorded under its fitted type.
+    const auto count = [&](const std::string& sql) { return std::stoi(rows(db_, sql).at(0).at(0)); };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM V_MV_CPTE") + count("SELECT COUNT(*) FROM MV_VIAJES"),
+              count("SELECT COUNT(*) FROM V_MV_CPTE C INNER JOIN V_MV_CTROL_CPTE U ON U.TC = '  ' + C.TC AND "
+                    "U.SUCURSAL = C.SUCURSAL AND U.NUMERO = C.NUMERO AND U.LETRA = C.LETRA") +
+                  count("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'"));
 }
 
 TEST_F(DemoDatabase, PendingVouchersAreConsistentAndRecent) {
@@ -126,8 +131,8 @@ TEST_F(DemoDatabase, PendingVouchersAreConsistentAndRecent) {
     }
     // Dated around the day of loading, so the run form's default filter (from
     // the first of the month two months back) shows them.
-    EXPECT_EQ(rows(db_, demo::expandDates("SELECT COUNT(*) FROM V_MV_CPTE WHERE FECHA > '{HOY}' OR FECHA < '{HOY-30}' "
-                                          "OR FECHAESTINICIO < '{HOY}'",
+    EXPECT_EQ(rows(db_, demo::expandDates("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND (FECHA > '{HOY}' "
+                                          "OR FECHA < '{HOY-30}' OR FECHAESTINICIO < '{HOY}')",
                                           demo::localToday())),
               (Rows{{"0"}}));
 }
@@ -163,6 +168,34 @@ TEST_F(DemoDatabase, RunFormQueriesFindThePendingVouchers) {
                                      " inner join MA_CUENTASADIC on CPTE.Cuenta = MA_CUENTASADIC.Codigo " +
                                      " and cpte.idreparto <> -2 and CPTE.tc ='NP' AND CPTE.ANULADA = 0" + group);
     EXPECT_EQ(notes.size(), 3u);
+}
+
+// The saved run shows its two delivered vouchers through the run display's
+// query, which joins links to stock rows by the joined parts of the identity.
+TEST_F(DemoDatabase, SavedRunShowsItsVouchers) {
+    EXPECT_EQ(rows(db_, "SELECT ANULADO, vehiculo, chofer FROM MV_VIAJES WHERE TC='VJ' AND IDCOMPROBANTE='000100000001X'"),
+              (Rows{{"0", "AC456EF", "   2"}}));
+    const Rows shown = rows(
+        db_,
+        "SELECT  stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, "
+        " cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, sum(abs(stk.cantidad)) as Cantidad, cpte.m3, "
+        "cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as Zona "
+        " FROM MV_APLICACION  aplic INNER JOIN  v_mv_stock stk ON "
+        "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = stk.IdComprobante "
+        " and APLIC.tco_origen = stk.TC "
+        " inner join v_mv_cpte cpte on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante inner join "
+        "MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta "
+        " WHERE APLIC.TC = 'VJ' AND APLIC.IDCOMPROBANTE = '000100000001X' "
+        " group by stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre,"
+        " cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.m3, cpte.importe, cpte.idvendedor, "
+        "cpte.iddeposito, cpte.idpalm");
+    ASSERT_EQ(shown.size(), 2u);
+    std::set<std::string> ids;
+    for (const auto& r : shown) ids.insert(r[2]);
+    EXPECT_EQ(ids, (std::set<std::string>{"000100000009R", "000100000010R"}));
+    // The links' package counts are the packages the stock rows moved.
+    EXPECT_EQ(rows(db_, "SELECT SUM(IMPORTE) FROM MV_APLICACION WHERE TC = 'VJ'"),
+              rows(db_, "SELECT SUM(ABS(Cantidad)) FROM V_MV_STOCK WHERE TC = 'RM'"));
 }
 
 TEST(DemoDatabaseModes, IfMissingKeepsForceReplacesCreateRefuses) {

@@ -266,10 +266,13 @@ namespace {
 class EmbeddedSharing : public ::testing::Test {
 protected:
     void SetUp() override {
-        dbtest::makeEmbeddedFile("SHARED", "CREATE TABLE T (A int PRIMARY KEY, FECHA datetime);");
+        // One file per test: tests may run side by side in one data folder.
+        const std::string name =
+            std::string("SHARED_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dbtest::makeEmbeddedFile(name, "CREATE TABLE T (A int PRIMARY KEY, FECHA datetime);");
         for (auto* cn : {&writer_, &reader_}) {
             *cn = ado::Connection::create();
-            (*cn)->Open(dbtest::embeddedText("SHARED"));
+            (*cn)->Open(dbtest::embeddedText(name));
         }
     }
     ado::ConnectionPtr writer_, reader_;

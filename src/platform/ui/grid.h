@@ -17,14 +17,15 @@
 // - an invalid row raises error 30009, an invalid column error 30010, and
 //   removing the last movable row error 30015, as callers' handlers test;
 // - a new grid has 2 rows, 2 columns, 1 fixed row and 1 fixed column, the
-//   designer's defaults: forms set what they need.
+//   designer's defaults: forms set what they need in design();
+// - a grid needs no form: one built with a null form works as a plain model.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QWidget;
+#include "platform/ui/control.h"
 
 namespace ui {
 
@@ -33,46 +34,54 @@ constexpr int32_t InvalidRow = 30009, InvalidCol = 30010, CannotRemoveLastRow = 
 }
 
 class GridView;
+class GridModel;
 
-class MSFlexGrid {
+// The grid's whole content: kept as design values and restored on reload.
+struct GridState {
+    struct CellFormat {
+        int64_t back = -1, fore = -1;  // -1: the grid's colour
+        bool bold = false;
+    };
+    struct Row {
+        std::vector<std::string> text;
+        std::vector<CellFormat> format;  // empty until a cell of the row is formatted
+        int32_t height = -1;
+        int32_t data = 0;
+    };
+    struct Column {
+        int32_t width = -1;
+        int32_t alignment = 9;
+        int32_t data = 0;
+    };
+    std::vector<Row> rows;
+    std::vector<Column> columns;
+    int32_t fixedRows = 1, fixedCols = 1;
+    int32_t row = 1, col = 1, rowSel = 1, colSel = 1, topRow = 1, leftCol = 1;
+    uint32_t backColorFixed = 0x8000000Fu, foreColorFixed = 0x80000012u;
+    bool redraw = true;
+};
+
+class MSFlexGrid : public ControlWith<MSFlexGrid, GridState> {
 public:
-    MSFlexGrid();
-    ~MSFlexGrid();
-    MSFlexGrid(const MSFlexGrid&) = delete;
-    MSFlexGrid& operator=(const MSFlexGrid&) = delete;
+    explicit MSFlexGrid(Form* form = nullptr, std::string name = "MSFlexGrid1", int index = -1);
+    ~MSFlexGrid() override;
+    const char* TypeName() const override { return "MSFlexGrid"; }
 
-    // --- Events (raised for code and for the operator alike) ---
+    // --- Events (raised for code and for the operator alike; the key and
+    // focus events are the control's own, see control.h) ---
     std::function<void()> EnterCell;
     std::function<void()> LeaveCell;
     std::function<void()> Click;
     std::function<void()> DblClick;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
-    std::function<void(int& keyCode, int shift)> KeyDown;
-    std::function<void(int& keyAscii)> KeyPress;
-
-    // --- Identity and placement on the form (twips) ---
-    std::string Name;
-    int32_t Left = 0, Top = 0;
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
-    void setWidth(int32_t twips);
-    void setHeight(int32_t twips);
-    void Move(int32_t left, int32_t top, int32_t width = -1, int32_t height = -1);
-    bool Visible() const { return visible_; }
-    void setVisible(bool v);
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool v);
-    int32_t TabIndex = 0;
 
     // --- Size ---
-    int32_t Rows() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t Rows() const;
     void setRows(int32_t n);
-    int32_t Cols() const { return cols_; }
+    int32_t Cols() const;
     void setCols(int32_t n);
-    int32_t FixedRows() const { return fixedRows_; }
+    int32_t FixedRows() const;
     void setFixedRows(int32_t n);
-    int32_t FixedCols() const { return fixedCols_; }
+    int32_t FixedCols() const;
     void setFixedCols(int32_t n);
 
     // --- Cells ---
@@ -82,22 +91,22 @@ public:
     const std::string& TextArray(int32_t index) const;
     void setTextArray(int32_t index, std::string text);
     // The current cell's text.
-    const std::string& Text() const { return TextMatrix(row_, col_); }
-    void setText(std::string text) { setTextMatrix(row_, col_, std::move(text)); }
+    const std::string& Text() const;
+    void setText(std::string text);
 
     // --- Current cell and selection ---
-    int32_t Row() const { return row_; }
+    int32_t Row() const;
     void setRow(int32_t row);
-    int32_t Col() const { return col_; }
+    int32_t Col() const;
     void setCol(int32_t col);
-    int32_t RowSel() const { return rowSel_; }
+    int32_t RowSel() const;
     void setRowSel(int32_t row);
-    int32_t ColSel() const { return colSel_; }
+    int32_t ColSel() const;
     void setColSel(int32_t col);
     // First movable row shown at the top; kept within FixedRows..Rows-1.
-    int32_t TopRow() const { return topRow_; }
+    int32_t TopRow() const;
     void setTopRow(int32_t row);
-    int32_t LeftCol() const { return leftCol_; }
+    int32_t LeftCol() const;
     void setLeftCol(int32_t col);
 
     // --- Columns and rows ---
@@ -126,12 +135,15 @@ public:
     // TopRow/LeftCol on (works without a window).
     int32_t CellLeft() const;
     int32_t CellTop() const;
-    int32_t CellWidth() const { return ColWidth(col_); }
-    int32_t CellHeight() const { return RowHeight(row_); }
+    int32_t CellWidth() const { return ColWidth(Col()); }
+    int32_t CellHeight() const { return RowHeight(Row()); }
 
-    // Grid colours (0x00BBGGRR).
-    uint32_t BackColor = 0xFFFFFF, ForeColor = 0x000000;
-    uint32_t BackColorFixed = 0xC0C0C0, ForeColorFixed = 0x000000;
+    // Colours of the fixed cells (those of the movable cells are BackColor and
+    // ForeColor); values with the high bit set are the desktop's own colours.
+    uint32_t BackColorFixed() const;
+    void setBackColorFixed(uint32_t c);
+    uint32_t ForeColorFixed() const;
+    void setForeColorFixed(uint32_t c);
 
     // --- Rows as a whole ---
     // Adds a row at index (at the end when -1); the text's tab-separated parts
@@ -143,45 +155,30 @@ public:
     void Clear();
 
     // While false, a shown grid does not repaint; true again repaints once.
-    bool Redraw() const { return redraw_; }
+    bool Redraw() const;
     void setRedraw(bool on);
-    void Refresh();
-    // Gives the shown grid the focus; a grid not shown raises error 5, as a
-    // control that cannot take the focus does.
-    void SetFocus();
-
-    // The Qt view, made on first request.  Only the layer calls it.
-    QWidget* widget();
-    bool hasWidget() const;
 
     // Default lengths in twips.
     static constexpr int32_t kDefaultColWidth = 960;
     static constexpr int32_t kDefaultRowHeight = 240;
 
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+    void widgetDestroyed() override;
+    void restoreDesign() override;
+
 private:
     friend class GridView;
     friend class GridModel;
-    struct CellFormat {
-        int64_t back = -1, fore = -1;  // -1: the grid's colour
-        bool bold = false;
-    };
-    struct GridRow {
-        std::vector<std::string> text;
-        std::unique_ptr<std::vector<CellFormat>> format;  // only when a cell is formatted
-        int32_t height = -1;
-        int32_t data = 0;
-    };
-    struct ColInfo {
-        int32_t width = -1;
-        int32_t alignment = 9;
-        int32_t data = 0;
-    };
 
     void checkRow(int32_t row) const;
     void checkCol(int32_t col) const;
-    CellFormat& formatOf(int32_t row, int32_t col);
-    const CellFormat* findFormat(int32_t row, int32_t col) const;
-    void resizeRow(GridRow& r) const;
+    void checkCell(int32_t row, int32_t col) const;
+    GridState::CellFormat& formatOf(int32_t row, int32_t col);
+    const GridState::CellFormat* findFormat(int32_t row, int32_t col) const;
+    void resizeRow(GridState::Row& r) const;
+    bool isFixed(int32_t row, int32_t col) const;
     void clampCurrent();
     void notifyCell(int32_t row, int32_t col);
     void notifyReset();
@@ -190,14 +187,6 @@ private:
     // The operator moved to a cell: one LeaveCell, both coordinates, one EnterCell.
     void moveCurrent(int32_t row, int32_t col);
 
-    std::vector<GridRow> rows_;
-    std::vector<ColInfo> colInfo_;
-    int32_t cols_ = 0;
-    int32_t fixedRows_ = 1, fixedCols_ = 1;
-    int32_t row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
-    int32_t topRow_ = 1, leftCol_ = 1;
-    int32_t width_ = 4800, height_ = 2400;
-    bool visible_ = true, enabled_ = true, redraw_ = true;
     struct ViewHolder;
     std::unique_ptr<ViewHolder> view_;  // the shown grid, when there is one
 };

@@ -1,6 +1,5 @@
 #include "platform/ui/gridview.h"
 
-#include <QFocusEvent>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,18 +10,17 @@
 
 #include <cctype>
 
-#include "platform/runtime/text.h"
+#include "platform/ui/qt_detail.h"
+#include "platform/ui/units.h"
 
 namespace ui {
 
 namespace {
 
-QColor colorOf(uint32_t bgr) {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                  static_cast<int>((bgr >> 16) & 0xFF));
+// A colour of the grid; the desktop's own colours (high bit) come from the palette.
+QColor colorOf(uint32_t bgr, QPalette::ColorRole role) {
+    return isSystemColor(bgr) ? QPalette().color(role) : qcolor(bgr);
 }
-
-QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A text that reads as a number: aligned right under the general alignment.
 bool looksNumeric(const std::string& s) {
@@ -53,52 +51,6 @@ Qt::Alignment alignmentOf(int32_t code, const std::string& text) {
     default: h = looksNumeric(text) ? Qt::AlignRight : Qt::AlignLeft; break;
     }
     return h | v;
-}
-
-// Windows virtual-key code of a Qt key; 0 when it has none.
-int virtualKeyOf(int key) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Cancel: return 3;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-int shiftMaskOf(Qt::KeyboardModifiers mods) {
-    int m = 0;
-    if (mods & Qt::ShiftModifier) m |= 1;
-    if (mods & Qt::ControlModifier) m |= 2;
-    if (mods & Qt::AltModifier) m |= 4;
-    return m;
-}
-
-// The 8-bit character code (Windows-1252) the handlers see for a typed text; 0 for none.
-int charCodeOf(const QString& text) {
-    if (text.size() != 1 && !(text.size() == 2 && text.at(0).isHighSurrogate())) return 0;
-    if (text == "\r" || text == "\n") return 13;
-    const std::string ansi = vbrt::toAnsi(text.toStdString());
-    return ansi.size() == 1 ? static_cast<unsigned char>(ansi[0]) : 0;
 }
 
 // Cells keep their own colours when current (the voucher forms paint cells by
@@ -140,19 +92,19 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!grid_ || !index.isValid()) return {};
     const int32_t r = index.row() + grid_->FixedRows(), c = index.column();
     if (r >= grid_->Rows() || c >= grid_->Cols()) return {};
-    const auto& row = grid_->rows_[static_cast<size_t>(r)];
+    const auto& row = grid_->s_.rows[static_cast<size_t>(r)];
     const std::string& text = row.text[static_cast<size_t>(c)];
-    const MSFlexGrid::CellFormat* f = row.format ? &(*row.format)[static_cast<size_t>(c)] : nullptr;
+    const GridState::CellFormat* f = row.format.empty() ? nullptr : &row.format[static_cast<size_t>(c)];
     const bool fixed = c < grid_->FixedCols();
     switch (role) {
     case Qt::DisplayRole: return qs(text);
     case Qt::TextAlignmentRole: return int(alignmentOf(grid_->ColAlignment(c), text));
     case Qt::BackgroundRole:
-        if (f && f->back >= 0) return colorOf(static_cast<uint32_t>(f->back));
-        return colorOf(fixed ? grid_->BackColorFixed : grid_->BackColor);
+        if (f && f->back >= 0) return colorOf(static_cast<uint32_t>(f->back), QPalette::Base);
+        return fixed ? colorOf(grid_->s_.backColorFixed, QPalette::Button) : colorOf(grid_->BackColor(), QPalette::Base);
     case Qt::ForegroundRole:
-        if (f && f->fore >= 0) return colorOf(static_cast<uint32_t>(f->fore));
-        return colorOf(fixed ? grid_->ForeColorFixed : grid_->ForeColor);
+        if (f && f->fore >= 0) return colorOf(static_cast<uint32_t>(f->fore), QPalette::Text);
+        return fixed ? colorOf(grid_->s_.foreColorFixed, QPalette::ButtonText) : colorOf(grid_->ForeColor(), QPalette::Text);
     case Qt::FontRole:
         if (f && f->bold) {
             QFont font;
@@ -169,7 +121,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole) {
         QStringList lines;
         for (int32_t r = 0; r < grid_->FixedRows(); ++r)
-            lines << qs(grid_->rows_[static_cast<size_t>(r)].text[static_cast<size_t>(section)]);
+            lines << qs(grid_->s_.rows[static_cast<size_t>(r)].text[static_cast<size_t>(section)]);
         return lines.join('\n');
     }
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
@@ -200,7 +152,8 @@ void GridModel::resetAll() {
 
 // ---------------------------------------------------------------- view
 
-GridView::GridView(MSFlexGrid* grid) : grid_(grid), model_(new GridModel(grid, this)) {
+GridView::GridView(MSFlexGrid* grid, QWidget* parent)
+    : QTableView(parent), grid_(grid), model_(new GridModel(grid, this)) {
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -214,11 +167,12 @@ GridView::GridView(MSFlexGrid* grid) : grid_(grid), model_(new GridModel(grid, t
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setWordWrap(false);
+    setTabKeyNavigation(false);  // Tab leaves the grid
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (grid_ && !syncing_) grid_->topRow_ = std::min(grid_->Rows() - 1, v + grid_->FixedRows());
+        if (grid_ && !syncing_) grid_->s_.topRow = std::min(grid_->Rows() - 1, v + grid_->FixedRows());
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-        if (grid_ && !syncing_) grid_->leftCol_ = std::min(grid_->Cols() - 1, std::max(v, grid_->FixedCols()));
+        if (grid_ && !syncing_) grid_->s_.leftCol = std::min(grid_->Cols() - 1, std::max(v, grid_->FixedCols()));
     });
     refill();
 }
@@ -228,8 +182,8 @@ void GridView::detach() {
     model_->detach();
 }
 
-int GridView::toPixelsX(int twips) const { return (twips * logicalDpiX() + 720) / 1440; }
-int GridView::toPixelsY(int twips) const { return (twips * logicalDpiY() + 720) / 1440; }
+int GridView::toPixelsX(int twips) const { return twipsToPixels(twips); }
+int GridView::toPixelsY(int twips) const { return twipsToPixels(twips); }
 
 void GridView::refill() {
     if (!grid_) return;
@@ -254,19 +208,11 @@ void GridView::relayout() {
         if (w > 0) setColumnWidth(c, toPixelsX(w));
     }
     for (int32_t r = grid_->FixedRows(); r < grid_->Rows(); ++r)
-        if (grid_->rows_[static_cast<size_t>(r)].height >= 0) {
+        if (grid_->s_.rows[static_cast<size_t>(r)].height >= 0) {
             const int32_t h = grid_->RowHeight(r);
             setRowHidden(r - grid_->FixedRows(), h == 0);
             if (h > 0) setRowHeight(r - grid_->FixedRows(), toPixelsY(h));
         }
-    setEnabled(grid_->Enabled());
-    if (parentWidget()) {
-        setGeometry(toPixelsX(grid_->Left), toPixelsY(grid_->Top), toPixelsX(grid_->Width()),
-                    toPixelsY(grid_->Height()));
-        setVisible(grid_->Visible());
-    } else {
-        resize(toPixelsX(grid_->Width()), toPixelsY(grid_->Height()));
-    }
     verticalScrollBar()->setValue(grid_->TopRow() - grid_->FixedRows());
     syncing_ = false;
 }
@@ -283,10 +229,6 @@ void GridView::syncCurrent() {
     }
     syncing_ = false;
 }
-
-bool GridView::canTakeFocus() const { return grid_ && grid_->Enabled() && isVisible() && isEnabled(); }
-
-void GridView::takeFocus() { setFocus(Qt::OtherFocusReason); }
 
 void GridView::moveBy(int dRow, int dCol, int key) {
     if (!grid_) return;
@@ -313,13 +255,9 @@ void GridView::moveBy(int dRow, int dCol, int key) {
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
+    // KeyDown and KeyPress reached the grid's handlers through its form already;
+    // what they let through moves the current cell.
     if (!grid_) return;
-    int code = virtualKeyOf(e->key());
-    if (code != 0 && grid_->KeyDown) {
-        grid_->KeyDown(code, shiftMaskOf(e->modifiers()));
-        if (!grid_) return;
-    }
-    if (code == 0 && virtualKeyOf(e->key()) != 0) return;  // swallowed by the handler
     switch (e->key()) {
     case Qt::Key_Up: moveBy(-1, 0, e->key()); return;
     case Qt::Key_Down: moveBy(1, 0, e->key()); return;
@@ -328,13 +266,8 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
         moveBy(0, 0, e->key());
         return;
-    case Qt::Key_Tab: case Qt::Key_Backtab:
-        QTableView::keyPressEvent(e);  // leaves the grid
-        return;
-    default: break;
+    default: e->ignore(); return;
     }
-    int ascii = charCodeOf(e->text());
-    if (ascii != 0 && grid_->KeyPress) grid_->KeyPress(ascii);
 }
 
 void GridView::mousePressEvent(QMouseEvent* e) {
@@ -351,16 +284,6 @@ void GridView::mousePressEvent(QMouseEvent* e) {
 
 void GridView::mouseDoubleClickEvent(QMouseEvent*) {
     if (grid_ && grid_->DblClick) grid_->DblClick();
-}
-
-void GridView::focusInEvent(QFocusEvent* e) {
-    QTableView::focusInEvent(e);
-    if (grid_ && grid_->GotFocus) grid_->GotFocus();
-}
-
-void GridView::focusOutEvent(QFocusEvent* e) {
-    QTableView::focusOutEvent(e);
-    if (grid_ && grid_->LostFocus) grid_->LostFocus();
 }
 
 }  // namespace ui

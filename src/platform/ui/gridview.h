@@ -1,6 +1,8 @@
 #pragma once
 // The Qt side of MSFlexGrid: a table view over the grid's model.  Internal to
-// the desktop layer; the grid creates it when it is first shown.
+// the desktop layer; the grid makes it with its form's window.  The control's
+// key and focus events come through the form (control.h); the view adds the
+// grid's own: cell moves by mouse and arrow keys, Click and DblClick.
 //
 // Fixed rows become the view's column header (their texts one per line);
 // fixed columns stay ordinary cells painted in the fixed colour that the
@@ -35,7 +37,7 @@ private:
 class GridView : public QTableView {
     Q_OBJECT
 public:
-    explicit GridView(MSFlexGrid* grid);
+    GridView(MSFlexGrid* grid, QWidget* parent);
 
     // Called by the model object.
     void detach();
@@ -43,15 +45,11 @@ public:
     void refill();
     void relayout();
     void syncCurrent();
-    bool canTakeFocus() const;
-    void takeFocus();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int toPixelsX(int twips) const;

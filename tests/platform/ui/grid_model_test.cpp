@@ -39,7 +39,7 @@ TEST(GridModel, NewGridHasTheDesignerDefaults) {
     EXPECT_EQ(g.FixedCols(), 1);
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 1);
-    EXPECT_FALSE(g.hasWidget());
+    EXPECT_EQ(g.existingWidget(), nullptr);
 }
 
 TEST(GridModel, CellsAreTextsAddressedFromZeroHeaderRowIncluded) {
@@ -127,7 +127,7 @@ TEST(GridModel, ClearEmptiesCellsAndFormatsButKeepsShapeAndWidths) {
     EXPECT_EQ(g.ColWidth(1), 0);
     EXPECT_EQ(g.ColWidth(2), 1650);
     EXPECT_EQ(g.ColAlignment(1), 1);
-    EXPECT_EQ(g.CellBackColor(), g.BackColor);
+    EXPECT_EQ(g.CellBackColor(), g.BackColor());
 }
 
 TEST(GridModel, SettingRowOrColRaisesLeaveThenEnterOncePerAssignment) {
@@ -184,19 +184,19 @@ TEST(GridModel, CellColoursAndBoldApplyToTheCurrentCell) {
         EXPECT_EQ(g.CellBackColor(), 65535u) << c;
     }
     g.setRow(2);
-    EXPECT_EQ(g.CellBackColor(), g.BackColor);
+    EXPECT_EQ(g.CellBackColor(), g.BackColor());
     g.setCellForeColor(0xFFFFFF);
     g.setCellFontBold(true);
     EXPECT_EQ(g.CellForeColor(), 0xFFFFFFu);
     EXPECT_TRUE(g.CellFontBold());
     g.setRow(0);
-    EXPECT_EQ(g.CellBackColor(), g.BackColorFixed) << "the header row has the fixed colour";
+    EXPECT_EQ(g.CellBackColor(), g.BackColorFixed()) << "the header row has the fixed colour";
     // A removed row takes its colours with it.
     g.RemoveItem(2);
     g.setRow(2);
     g.setCol(4);
     EXPECT_EQ(g.CellBackColor(), 65535u) << "row 3 moved up to 2";
-    EXPECT_EQ(g.CellForeColor(), g.ForeColor);
+    EXPECT_EQ(g.CellForeColor(), g.ForeColor());
 }
 
 TEST(GridModel, AddItemSplitsTabsAndInsertsAtTheIndex) {

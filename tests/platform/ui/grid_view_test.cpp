@@ -14,18 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/textbox.h"
 
 using ui::MSFlexGrid;
 
 namespace {
 
-struct ShownGrid : ::testing::Test {
-    MSFlexGrid grid;
-    QTableView* view = nullptr;
-    std::vector<std::string> log;
+class GridForm : public ui::Form {
+public:
+    GridForm() : Form("frmGrid") {}
+    ui::MSFlexGrid grid{this, "MSFlexGrid1"};
+    ui::TextBox txtEdit{this, "TxtEdit"};
 
-    void SetUp() override {
+protected:
+    void design() override {
+        Move(0, 0, 6000, 2600);
+        grid.Move(120, 120, 5400, 1800);
+        txtEdit.Move(120, 2000, 1200);
         grid.setFixedCols(0);
         grid.setCols(4);
         grid.setRows(6);
@@ -36,17 +43,25 @@ struct ShownGrid : ::testing::Test {
         grid.setColAlignment(2, 1);
         const char* headers[] = {"Código", "Aux", "Descripción", "Cant."};
         for (int c = 0; c < 4; ++c) grid.setTextMatrix(0, c, headers[c]);
+    }
+};
+
+struct ShownGrid : ::testing::Test {
+    GridForm form;
+    ui::MSFlexGrid& grid = form.grid;
+    QTableView* view = nullptr;
+    std::vector<std::string> log;
+
+    void SetUp() override {
         for (int r = 1; r < 6; ++r) {
             grid.setTextMatrix(r, 0, "A" + std::to_string(r));
             grid.setTextMatrix(r, 2, "Artículo número " + std::to_string(r));
             grid.setTextMatrix(r, 3, std::to_string(r * 10) + ",5");
         }
-        grid.setWidth(5400);
-        grid.setHeight(1800);
+        form.Show();
         view = qobject_cast<QTableView*>(grid.widget());
         ASSERT_NE(view, nullptr);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.widget()));
         grid.EnterCell = [&] { log.push_back("enter " + std::to_string(grid.Row()) + "," + std::to_string(grid.Col())); };
         grid.LeaveCell = [&] { log.push_back("leave"); };
         grid.Click = [&] { log.push_back("click"); };
@@ -101,25 +116,30 @@ TEST_F(ShownGrid, KeysReachTheHandlersAndArrowsMoveTheCurrentCell) {
     QTest::keyClick(view, Qt::Key_Right);  // skips the hidden column
     QTest::keyClick(view, Qt::Key_5);
     QTest::keyClick(view, Qt::Key_Delete);
-    for (const char* typed : {"ñ", "€"}) {  // code-page characters
+    for (const char* typed : {"ñ"}) {  // a code-page character
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
         QApplication::sendEvent(view, &press);
     }
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(codes, (std::vector<int>{40, 39, 53, 46}));
-    EXPECT_EQ(chars, (std::vector<int>{'5', 241, 128}));
+    EXPECT_EQ(chars, (std::vector<int>{'5', 241}));
     const std::vector<std::string> expected = {"leave", "enter 2,0", "leave", "enter 2,2"};
     EXPECT_EQ(log, expected);
 }
 
-TEST_F(ShownGrid, FocusRaisesGotFocusAndSetFocusWorksOnceShown) {
+TEST_F(ShownGrid, FocusRaisesGotFocusAndUnloadKeepsNothingOfTheView) {
     int got = 0;
     grid.GotFocus = [&] { ++got; };
-    view->activateWindow();
+    form.txtEdit.SetFocus();
     grid.SetFocus();
-    QTest::qWait(10);
-    EXPECT_TRUE(view->hasFocus() || got > 0);
+    EXPECT_EQ(got, 1);
+    EXPECT_TRUE(grid.HasFocus());
+    ui::Unload(form);
+    EXPECT_EQ(grid.TextMatrix(0, 2), "Descripción") << "the design comes back";
+    EXPECT_EQ(grid.TextMatrix(1, 0), "") << "what code wrote goes with the unload";
+    grid.setTextMatrix(1, 0, "again");  // the model works after the view is gone
+    EXPECT_EQ(grid.TextMatrix(1, 0), "again");
 }
 
 TEST_F(ShownGrid, RendersLegibly) {

@@ -18,16 +18,11 @@
 #include "platform/ui/textbox.h"
 #include "platform/ui/treeview.h"
 
+#include "error_number.h"
+
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vbrt::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using uitest::errorOf;
 
 class TabForm : public ui::Form {
 public:

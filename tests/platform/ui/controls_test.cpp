@@ -14,19 +14,15 @@
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/listbox.h"
+#include "platform/ui/scrollbar.h"
 #include "platform/ui/textbox.h"
 #include "platform/ui/units.h"
 
+#include "error_number.h"
+
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vbrt::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using uitest::errorOf;
 
 class Options : public ui::Form {
 public:
@@ -266,6 +262,30 @@ TEST(Control, TwipsAndColoursReachTheWidget) {
     EXPECT_EQ(le->geometry(), QRect(10, 20, 100, 20));
     EXPECT_EQ(le->palette().color(QPalette::Base), QColor(0, 255, 255));
     EXPECT_EQ(ui::rgb(0, 255, 255), 0xFFFF00u);
+}
+
+}  // namespace
+
+namespace {
+
+class Scrolled : public ui::Form {
+public:
+    Scrolled() : Form("Lib_Scrolled") {
+        HScroll1.Change = [this] { ++changes; };
+    }
+    ui::HScrollBar HScroll1{this, "HScroll1"};
+    int changes = 0;
+};
+
+TEST(ScrollBar, ValueWithinItsRangeRaisesChange) {
+    Scrolled f;
+    f.HScroll1.setMax(32700);
+    f.HScroll1.setValue(100);
+    f.HScroll1.setValue(100);
+    EXPECT_EQ(f.changes, 1);
+    EXPECT_EQ(errorOf([&] { f.HScroll1.setValue(32701); }), 380);
+    EXPECT_EQ(errorOf([&] { f.HScroll1.setMax(40000); }), 380);
+    EXPECT_STREQ(f.HScroll1.TypeName(), "HScrollBar");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
 
+#include "error_number.h"
+
 namespace {
 
 class RunForm : public ui::Form {
@@ -60,14 +62,7 @@ std::vector<std::string> order(ui::ListView& l, int column = 1) {
     return r;
 }
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vbrt::Error& e) {
-        return e.number;
-    }
-    return 0;
-}
+using uitest::errorOf;
 
 TEST(ListView, TicksByCodeRaiseNoItemCheck) {
     RunForm f;

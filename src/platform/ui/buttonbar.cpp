@@ -22,8 +22,6 @@ bool sameText(std::string_view a, std::string_view b) {
 
 constexpr int kF2 = 113, kF3 = 114, kF4 = 115, kF5 = 116, kF6 = 117, kF7 = 118, kF8 = 119, kF10 = 121;
 
-int twipsToPx(int twips) { return (twips + 7) / 15; }
-
 }  // namespace
 
 const std::array<UtilVel::ButtonInfo, UtilVel::kButtons>& UtilVel::buttons() {
@@ -44,7 +42,7 @@ const std::array<UtilVel::ButtonInfo, UtilVel::kButtons>& UtilVel::buttons() {
 
 class ButtonBarView : public QFrame {
 public:
-    explicit ButtonBarView(UtilVel* bar) : bar_(bar) {
+    ButtonBarView(UtilVel* bar, QWidget* parent) : QFrame(parent), bar_(bar) {
         setObjectName("UtilVel");
         auto* box = new QHBoxLayout(this);
         box->setContentsMargins(2, 2, 2, 2);
@@ -72,18 +70,12 @@ public:
         if (!bar_) return;
         for (int i = 0; i < UtilVel::kButtons; ++i) {
             auto* button = buttons_[static_cast<size_t>(i)];
-            button->setEnabled(bar_->enabledFlags_[static_cast<size_t>(i)]);
-            button->setAutoRaise(bar_->StyleBar() != 0);
+            button->setEnabled(bar_->s_.enabled[static_cast<size_t>(i)]);
+            button->setAutoRaise(bar_->s_.styleBar != 0);
         }
-        setFrameShape(bar_->StyleBar() != 0 ? QFrame::NoFrame : QFrame::StyledPanel);
-        setEnabled(bar_->Enabled());
-        const QSize want(std::max(twipsToPx(bar_->Width), sizeHint().width()), twipsToPx(bar_->Height));
-        if (parentWidget()) {
-            setGeometry(QRect(QPoint(twipsToPx(bar_->Left), twipsToPx(bar_->Top)), want));
-            setVisible(bar_->Visible());
-        } else {
-            resize(want);
-        }
+        setFrameShape(bar_->s_.styleBar != 0 ? QFrame::NoFrame : QFrame::StyledPanel);
+        // Never narrower than its captions, whatever width the form gives it.
+        setMinimumWidth(sizeHint().width());
     }
 
     QToolButton* button(int i) const { return buttons_[static_cast<size_t>(i)]; }
@@ -99,38 +91,46 @@ struct UtilVel::ViewHolder {
 
 // ---------------------------------------------------------------- the bar
 
-UtilVel::UtilVel() : view_(std::make_unique<ViewHolder>()) { enabledFlags_.fill(true); }
+UtilVel::UtilVel(Form* form, std::string name, int index)
+    : ControlWith(form, std::move(name), index), view_(std::make_unique<ViewHolder>()) {
+    c_.left = 120;
+    c_.top = 0;
+    c_.width = 5655;
+    c_.height = 615;
+    c_.tabStop = false;
+}
 
 UtilVel::~UtilVel() {
-    if (view_->view) {
-        view_->view->detach();
-        delete view_->view.data();
-    }
+    if (view_->view) view_->view->detach();
 }
 
-QWidget* UtilVel::widget() {
-    if (!view_->view) {
-        view_->view = new ButtonBarView(this);
-        view_->view->sync();
-    }
-    return view_->view.data();
+QWidget* UtilVel::createWidget(QWidget* parent) {
+    auto* view = new ButtonBarView(this, parent);
+    view_->view = view;
+    return view;
 }
 
-bool UtilVel::hasWidget() const { return !view_->view.isNull(); }
-
-void UtilVel::sync() {
+void UtilVel::syncWidget() {
     if (view_->view) view_->view->sync();
+    Control::syncWidget();
+}
+
+void UtilVel::widgetDestroyed() {
+    if (view_->view) view_->view->detach();
+    view_->view = nullptr;
 }
 
 bool UtilVel::BotonHabilitado(int n) const {
+    touch();
     if (n < 1 || n > kButtons) vbrt::raise(vbrt::err::InvalidCall);
-    return enabledFlags_[static_cast<size_t>(n - 1)];
+    return s_.enabled[static_cast<size_t>(n - 1)];
 }
 
 void UtilVel::setBotonHabilitado(int n, bool on) {
+    touch();
     if (n < 1 || n > kButtons) vbrt::raise(vbrt::err::InvalidCall);
-    enabledFlags_[static_cast<size_t>(n - 1)] = on;
-    sync();
+    s_.enabled[static_cast<size_t>(n - 1)] = on;
+    if (view_->view) view_->view->sync();
 }
 
 int UtilVel::indexOfKey(std::string_view key) const {
@@ -141,11 +141,15 @@ int UtilVel::indexOfKey(std::string_view key) const {
 
 bool UtilVel::keyEnabled(std::string_view key) const {
     const int i = indexOfKey(key);
-    return i >= 0 && enabledFlags_[static_cast<size_t>(i)];
+    return i >= 0 && BotonHabilitado(i + 1);
+}
+
+bool UtilVel::usable(int index) const {
+    return Enabled() && Visible() && s_.enabled[static_cast<size_t>(index)];
 }
 
 void UtilVel::click(int index) {
-    if (!enabled_ || !visible_ || !enabledFlags_[static_cast<size_t>(index)]) return;
+    if (!usable(index)) return;
     std::string key = buttons()[static_cast<size_t>(index)].key;
     if (ButtonClick) ButtonClick(key);
 }
@@ -153,7 +157,7 @@ void UtilVel::click(int index) {
 bool UtilVel::ProcesaTecla(int keyCode) {
     for (int i = 0; i < kButtons; ++i) {
         if (buttons()[static_cast<size_t>(i)].shortcut != keyCode) continue;
-        if (!enabled_ || !visible_ || !enabledFlags_[static_cast<size_t>(i)]) return false;
+        if (!usable(i)) return false;
         click(i);
         return true;
     }
@@ -170,19 +174,15 @@ void UtilVel::pressButton(std::string_view key) {
     click(i);
 }
 
+int UtilVel::StyleBar() const {
+    touch();
+    return s_.styleBar;
+}
+
 void UtilVel::setStyleBar(int style) {
-    styleBar_ = style;
-    sync();
-}
-
-void UtilVel::setVisible(bool v) {
-    visible_ = v;
-    sync();
-}
-
-void UtilVel::setEnabled(bool v) {
-    enabled_ = v;
-    sync();
+    touch();
+    s_.styleBar = style;
+    if (view_->view) view_->view->sync();
 }
 
 namespace {
@@ -213,7 +213,7 @@ void UtilVel::setByName(std::string_view property, int value) {
 
 int UtilVel::getByName(std::string_view property) const {
     if (const int flag = flagNamed(property)) return BotonHabilitado(flag) ? -1 : 0;
-    if (sameText(property, "StyleBar")) return styleBar_;
+    if (sameText(property, "StyleBar")) return StyleBar();
     noSuchProperty();
 }
 

@@ -21,7 +21,8 @@
 // may start from a key press.
 //
 // StyleBar: 0 raised buttons, any other value flat buttons (the INI's
-// FlatToolbars).  The bar works without a window; widget() makes its Qt side.
+// FlatToolbars).  The bar works without a window (and without a form); its
+// buttons never take the focus from the form's fields.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -29,13 +30,18 @@
 #include <string>
 #include <string_view>
 
-class QWidget;
+#include "platform/ui/control.h"
 
 namespace ui {
 
 class ButtonBarView;
 
-class UtilVel {
+struct UtilVelState {
+    std::array<bool, 8> enabled{true, true, true, true, true, true, true, true};
+    int styleBar = 1;
+};
+
+class UtilVel : public ControlWith<UtilVel, UtilVelState> {
 public:
     static constexpr int kButtons = 8;
     struct ButtonInfo {
@@ -48,15 +54,13 @@ public:
     // In the bar's own order: index 0 is governed by BotonHabilitado1.
     static const std::array<ButtonInfo, kButtons>& buttons();
 
-    UtilVel();
-    ~UtilVel();
-    UtilVel(const UtilVel&) = delete;
-    UtilVel& operator=(const UtilVel&) = delete;
+    explicit UtilVel(Form* form = nullptr, std::string name = "UtilVel1", int index = -1);
+    ~UtilVel() override;
+    const char* TypeName() const override { return "UtilVel"; }
+    bool canHoldFocus() const override { return false; }
 
     // Raised with the pressed button's key; the handler may change its copy.
     std::function<void(std::string& key)> ButtonClick;
-
-    std::string Name = "UtilVel1";
 
     // Enabled flags, 1 to 8 in the bar's order; other numbers raise error 5.
     bool BotonHabilitado(int n) const;
@@ -80,7 +84,7 @@ public:
     // button is disabled or the key unknown).
     void pressButton(std::string_view key);
 
-    int StyleBar() const { return styleBar_; }
+    int StyleBar() const;
     void setStyleBar(int style);
 
     // Properties set by name, as the form decoration and the run form do:
@@ -90,26 +94,17 @@ public:
     void setByName(std::string_view property, int value);
     int getByName(std::string_view property) const;
 
-    bool Visible() const { return visible_; }
-    void setVisible(bool v);
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool v);
-    int32_t Left = 120, Top = 0;
-    int32_t Width = 5655, Height = 615;
-
-    // The Qt side, made on first request.  Only the layer calls it.
-    QWidget* widget();
-    bool hasWidget() const;
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void syncWidget() override;
+    void widgetDestroyed() override;
 
 private:
     friend class ButtonBarView;
     int indexOfKey(std::string_view key) const;
+    bool usable(int index) const;
     void click(int index);
-    void sync();
 
-    std::array<bool, kButtons> enabledFlags_{};
-    int styleBar_ = 1;
-    bool visible_ = true, enabled_ = true;
     struct ViewHolder;
     std::unique_ptr<ViewHolder> view_;
 };

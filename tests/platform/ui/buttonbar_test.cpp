@@ -12,6 +12,8 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/buttonbar.h"
+#include "platform/ui/form.h"
+#include "platform/ui/textbox.h"
 
 using ui::UtilVel;
 
@@ -150,4 +152,58 @@ TEST_F(Bar, FlatAndRaisedStylesRenderLegibly) {
     // Every caption fits its button.
     for (auto* b : w->findChildren<QToolButton*>())
         EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().section('\n', 0, 0))) << b->objectName().toStdString();
+}
+
+namespace {
+
+// A form built like the run form: key preview on, every key handed to the bar.
+class RunLikeForm : public ui::Form {
+public:
+    RunLikeForm() : Form("frmRunLike") {
+        KeyDown = [this](int& keyCode, int) { UtilVel1.ProcesaTecla(keyCode); };
+        UtilVel1.ButtonClick = [this](std::string& key) {
+            keys.push_back(key);
+            if (key == "NUEVO") UtilVel1.setBotonHabilitado2(false);
+        };
+    }
+    ui::UtilVel UtilVel1{this, "UtilVel1"};
+    ui::TextBox txtFields{this, "txtFields"};
+    std::vector<std::string> keys;
+
+protected:
+    void design() override {
+        setKeyPreview(true);
+        Move(0, 0, 9000, 3000);
+        txtFields.Move(240, 900, 2400);
+        UtilVel1.setBotonHabilitado8(false);  // a design-time setting
+    }
+};
+
+}  // namespace
+
+TEST(BarOnAForm, KeysTypedInAFieldReachTheBarThroughTheForm) {
+    RunLikeForm f;
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget()));
+    f.txtFields.SetFocus();
+    QWidget* field = f.txtFields.widget();
+    QTest::keyClick(field, Qt::Key_F3);
+    QTest::keyClick(field, Qt::Key_F3);  // new is off now
+    QTest::keyClick(field, Qt::Key_F10);  // close is off by design
+    QTest::keyClick(field, Qt::Key_F2);
+    EXPECT_EQ(f.keys, (std::vector<std::string>{"NUEVO", "GRABAR"}));
+    // Clicking the bar leaves the focus in the field.
+    QTest::mouseClick(f.UtilVel1.widget()->findChild<QToolButton*>("REPORTE"), Qt::LeftButton);
+    EXPECT_EQ(f.keys.back(), "REPORTE");
+    EXPECT_TRUE(f.txtFields.HasFocus());
+    // The form decoration finds the bar by name and sets its style.
+    auto* bar = dynamic_cast<ui::UtilVel*>(f.control("utilvel1"));
+    ASSERT_NE(bar, nullptr);
+    bar->setByName("StyleBar", 0);
+    EXPECT_FALSE(f.UtilVel1.widget()->findChild<QToolButton*>("GRABAR")->autoRaise());
+    // Unloading puts the design-time flags back.
+    ui::Unload(f);
+    EXPECT_TRUE(f.UtilVel1.BotonHabilitado(2));
+    EXPECT_FALSE(f.UtilVel1.BotonHabilitado(8));
+    EXPECT_EQ(f.UtilVel1.StyleBar(), 1);
 }

@@ -121,15 +121,21 @@ void ListItem::setSubItems(int k, std::string v) {
 ListSubItem& ListItem::ListSubItems(int k) {
     checkSub(k);
     if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
+    // The caller may change the cell through the reference: refresh the view afterwards.
+    owner_->rowsChanged();
     return cells_[size_t(k)];
 }
 int ListItem::ListSubItemsCount() const { return owner_ ? std::max(0, owner_->columnCount() - 1) : 0; }
 void ListItem::setSubItemForeColor(int k, uint32_t c) {
-    ListSubItems(k).foreColor = c;
+    checkSub(k);
+    if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
+    cells_[size_t(k)].foreColor = c;
     owner_->rowChanged(*this, -1);
 }
 void ListItem::setSubItemBold(int k, bool v) {
-    ListSubItems(k).bold = v;
+    checkSub(k);
+    if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
+    cells_[size_t(k)].bold = v;
     owner_->rowChanged(*this, -1);
 }
 void ListItem::setChecked(bool v) {

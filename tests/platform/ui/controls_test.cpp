@@ -13,6 +13,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/textbox.h"
@@ -214,6 +215,23 @@ TEST(ComboBox, OperatorChoiceRaisesClick) {
     QTest::keyClick(cb, Qt::Key_Down);
     EXPECT_EQ(f.CboTC.ListIndex(), 0);
     EXPECT_EQ(f.log, std::vector<std::string>{"cbo-click:0"});
+}
+
+TEST(ComboBox, TypingInAnEditableComboRaisesChangeAndItsKeys) {
+    Options f;
+    std::vector<int> keys;
+    f.CmbSearch.KeyDown = [&](int& k, int) {
+        keys.push_back(k);
+        if (k == ui::vk::F5) k = 0;
+    };
+    f.Show();
+    f.CmbSearch.SetFocus();
+    f.log.clear();
+    QTest::keyClicks(f.CmbSearch.widget(), "ro");
+    QTest::keyClick(f.CmbSearch.widget(), Qt::Key_F5);
+    EXPECT_EQ(f.CmbSearch.Text(), "ro");
+    EXPECT_EQ(f.log, (std::vector<std::string>{"cmb-change:r", "cmb-change:ro"}));
+    EXPECT_EQ(keys, (std::vector<int>{'R', 'O', ui::vk::F5}));
 }
 
 TEST(ListBox, MultiSelectionByCodeAndOperator) {

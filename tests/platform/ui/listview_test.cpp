@@ -190,6 +190,10 @@ TEST(ListView, RowColoursAndBoldPerCell) {
     EXPECT_EQ(row->foreground(2).color(), QColor(0, 0, 255));
     EXPECT_TRUE(row->font(2).bold());
     EXPECT_FALSE(row->font(1).bold());
+    it.ListSubItems(1).foreColor = ui::Green;  // through the cell itself
+    ui::doEvents();
+    row = qobject_cast<QTreeWidget*>(f.List.widget())->topLevelItem(0);
+    EXPECT_EQ(row->foreground(1).color(), QColor(0, 255, 0));
 }
 
 TEST(ListView, UnloadEmptiesTheRowsAndKeepsTheDesignedColumns) {

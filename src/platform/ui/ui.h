@@ -1,0 +1,20 @@
+#pragma once
+// The whole desktop layer: forms, controls, message boxes and the answerer.
+// (The grid, the browser and the button bar have headers of their own.)
+#include "platform/ui/answerer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/control.h"
+#include "platform/ui/form.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/imagelist.h"
+#include "platform/ui/keys.h"
+#include "platform/ui/listbox.h"
+#include "platform/ui/listview.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/sstab.h"
+#include "platform/ui/statusbar.h"
+#include "platform/ui/system.h"
+#include "platform/ui/textbox.h"
+#include "platform/ui/treeview.h"
+#include "platform/ui/units.h"

@@ -19,8 +19,6 @@ namespace {
 QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string ss(const QString& s) { return s.toStdString(); }
 
-int twipsToPx(int twips) { return (twips + 7) / 15; }
-
 bool startsWithNoCase(const QString& s, const char* prefix) { return s.startsWith(QLatin1String(prefix), Qt::CaseInsensitive); }
 
 bool isWindowsDrivePath(const QString& s) {
@@ -178,7 +176,7 @@ protected:
 
 class BrowserView : public QTextBrowser {
 public:
-    BrowserView(WebBrowser* browser, QTextDocument* page, QWidget* parent = nullptr)
+    BrowserView(WebBrowser* browser, QTextDocument* page, QWidget* parent)
         : QTextBrowser(parent), browser_(browser) {
         setOpenLinks(false);
         setOpenExternalLinks(false);
@@ -201,47 +199,25 @@ struct WebBrowser::ViewHolder {
 
 // ---------------------------------------------------------------- the browser
 
-WebBrowser::WebBrowser() : view_(std::make_unique<ViewHolder>()) {}
-
-WebBrowser::~WebBrowser() {
-    if (view_->view) {
-        view_->view->detach();
-        view_->view->setDocument(nullptr);
-        delete view_->view.data();
-    }
+WebBrowser::WebBrowser(Form* form, std::string name, int index)
+    : Control(form, std::move(name), index), view_(std::make_unique<ViewHolder>()) {
+    c_.width = 8895;
+    c_.height = 6750;
 }
 
-QWidget* WebBrowser::widget() {
-    if (!view_->view) {
-        view_->view = new BrowserView(this, &view_->page);
-        sync();
-    }
-    return view_->view.data();
+WebBrowser::~WebBrowser() { widgetDestroyed(); }
+
+QWidget* WebBrowser::createWidget(QWidget* parent) {
+    auto* view = new BrowserView(this, &view_->page, parent);
+    view_->view = view;
+    return view;
 }
 
-void WebBrowser::sync() {
-    BrowserView* v = view_->view.data();
-    if (!v) return;
-    const QSize size(std::max(0, twipsToPx(Width)), std::max(0, twipsToPx(Height)));
-    if (v->parentWidget()) {
-        v->setGeometry(QRect(QPoint(twipsToPx(Left), twipsToPx(Top)), size));
-        v->setVisible(visible_);
-    } else {
-        v->resize(size);
-    }
-}
-
-void WebBrowser::Move(int32_t left, int32_t top, int32_t width, int32_t height) {
-    Left = left;
-    Top = top;
-    if (width >= 0) Width = width;
-    if (height >= 0) Height = height;
-    sync();
-}
-
-void WebBrowser::setVisible(bool v) {
-    visible_ = v;
-    sync();
+void WebBrowser::widgetDestroyed() {
+    if (!view_->view) return;
+    view_->view->detach();
+    view_->view->setDocument(nullptr);  // the page stays with the browser
+    view_->view = nullptr;
 }
 
 std::string WebBrowser::handlerAddress(const std::string& url, const std::string& pageUrl) {

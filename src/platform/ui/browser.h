@@ -23,18 +23,17 @@
 #include <memory>
 #include <string>
 
-class QWidget;
+#include "platform/ui/control.h"
 
 namespace ui {
 
 class BrowserView;
 
-class WebBrowser {
+class WebBrowser : public Control {
 public:
-    WebBrowser();
-    ~WebBrowser();
-    WebBrowser(const WebBrowser&) = delete;
-    WebBrowser& operator=(const WebBrowser&) = delete;
+    explicit WebBrowser(Form* form = nullptr, std::string name = "wbExplorer", int index = -1);
+    ~WebBrowser() override;
+    const char* TypeName() const override { return "WebBrowser"; }
 
     // Raised before every navigation; setting cancel keeps the current page.
     std::function<void(const std::string& url, bool& cancel)> BeforeNavigate2;
@@ -57,29 +56,22 @@ public:
     bool FullScreen = false;
     bool TheaterMode = true;
 
-    std::string Name = "wbExplorer";
-    int32_t Left = 0, Top = 0, Width = 8895, Height = 6750;
-    void Move(int32_t left, int32_t top, int32_t width = -1, int32_t height = -1);
-    bool Visible() const { return visible_; }
-    void setVisible(bool v);
-
     // The text the before-navigation handler receives for an address, given
     // the address of the page it was found on ("" for none).
     static std::string handlerAddress(const std::string& url, const std::string& pageUrl = {});
 
-    // The Qt view (made with the browser; not shown until its form is).
-    QWidget* widget();
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+    void widgetDestroyed() override;
 
 private:
     friend class BrowserView;
     void go(const std::string& url, const std::string& from);
     void load(const std::string& url);
     void linkClicked(const std::string& href);
-    void sync();
 
     std::string location_;
     bool found_ = false;
-    bool visible_ = true;
     struct ViewHolder;
     std::unique_ptr<ViewHolder> view_;
 };

@@ -18,6 +18,7 @@
 
 #include "platform/runtime/text.h"
 #include "platform/ui/browser.h"
+#include "platform/ui/form.h"
 
 using ui::WebBrowser;
 
@@ -254,4 +255,60 @@ TEST_F(Pages, RendersLegibly) {
     browser.Navigate("file://" + pagePath());
     const QImage image = browser.widget()->grab().toImage();
     EXPECT_TRUE(image.save(QDir::temp().filePath("rive-browser.png")));
+}
+
+namespace {
+
+// A viewer window built like the system's: the page is written and navigated
+// before the window shows; Ctrl+Break hides it, Escape does nothing.
+class ViewerForm : public ui::Form {
+public:
+    ViewerForm() : Form("FrmViewer") {
+        KeyDown = [this](int& keyCode, int) {
+            if (keyCode == 3) Hide();
+        };
+        Resize = [this] {
+            if (WindowState() == 1) return;
+            wbExplorer.Move(0, wbExplorer.Top(), std::max(0, Width() - 130), std::max(0, Height() - 410));
+        };
+        wbExplorer.BeforeNavigate2 = [this](const std::string& url, bool& cancel) {
+            seen.push_back(url);
+            cancel = false;
+        };
+    }
+    ui::WebBrowser wbExplorer{this, "wbExplorer"};
+    std::vector<std::string> seen;
+
+    void Mostrar(const std::string& page) {
+        setCaption("Detalle del Comprobante FC 000100001234A");
+        wbExplorer.FullScreen = true;
+        wbExplorer.Navigate("file://" + page);
+        wbExplorer.TheaterMode = false;
+    }
+
+protected:
+    void design() override {
+        setKeyPreview(true);
+        Move(0, 0, 9000, 7000);
+    }
+};
+
+}  // namespace
+
+TEST_F(Pages, AViewerFormShowsItsPageAndHidesOnCtrlBreak) {
+    ViewerForm f;
+    f.Mostrar(pagePath());
+    EXPECT_EQ(f.seen, std::vector<std::string>{slashToBack(pagePath())});
+    EXPECT_EQ(f.wbExplorer.existingWidget(), nullptr) << "no window was needed to load the page";
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget()));
+    auto* v = qobject_cast<QTextBrowser*>(f.wbExplorer.widget());
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->toPlainText().contains(QString::fromUtf8("José Muñoz")));
+    f.setWidth(8000);
+    EXPECT_EQ(f.wbExplorer.Width(), 8000 - 130);
+    QTest::keyClick(v, Qt::Key_Escape);
+    EXPECT_TRUE(f.Visible());
+    QTest::keyClick(v, Qt::Key_Pause, Qt::ControlModifier);
+    EXPECT_FALSE(f.Visible());
 }

@@ -19,6 +19,7 @@ struct Recordset::Data {
     std::vector<ColumnInfo> tableColumns;
     std::vector<size_t> keyFields;   // indexes into rows.columns
     bool updatable = false;
+    bool executed = false;  // the source has run (a text runs once per open)
     // The pending edit or addition.
     std::vector<vbrt::Variant> buffer;
     std::vector<bool> changed;
@@ -91,7 +92,7 @@ void Recordset::Open(const std::string& source, ConnectionPtr activeConnection, 
     d_->connection = ActiveConnection;
     if (LockType != adLockReadOnly) {
         prepareUpdatable(Source);
-        if (d_->updatable) return;
+        if (d_->executed) return;
     }
     bool returned = false;
     RowSet rows = d_->connection->runQuery(Source, &returned);
@@ -113,6 +114,7 @@ void Recordset::prepareUpdatable(const std::string& source) {
 
     bool returned = false;
     RowSet rows = d_->connection->runQuery(source, &returned);
+    d_->executed = true;
     if (!returned) return;
     auto findColumn = [&](const RowSet& r, const std::string& name) -> std::optional<size_t> {
         for (size_t i = 0; i < r.columns.size(); ++i)

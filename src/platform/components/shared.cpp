@@ -4,6 +4,7 @@
 
 #include "platform/components/archivo_ini.h"
 #include "platform/components/cartel.h"
+#include "platform/components/formularios.h"
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
 
@@ -29,12 +30,14 @@ ClsUtilidades& gUtil() { return onFirstUse<ClsUtilidades>(); }
 ClsSistema& gSistema() { return onFirstUse<ClsSistema>(); }
 ClsArchivoIni& gIni() { return onFirstUse<ClsArchivoIni>(); }
 ClsCartel& gCartel() { return onFirstUse<ClsCartel>(); }
+ClsFormularios& gControles() { return onFirstUse<ClsFormularios>(); }
 
 void LiberaCompartidos() {
     slot<ClsUtilidades>().reset();
     slot<ClsSistema>().reset();
     slot<ClsArchivoIni>().reset();
     slot<ClsCartel>().reset();
+    slot<ClsFormularios>().reset();
 }
 
 }  // namespace Zentrax2

@@ -8,11 +8,13 @@ class ClsUtilidades;
 class ClsSistema;
 class ClsArchivoIni;
 class ClsCartel;
+class ClsFormularios;
 
 ClsUtilidades& gUtil();
 ClsSistema& gSistema();
 ClsArchivoIni& gIni();
 ClsCartel& gCartel();
+ClsFormularios& gControles();
 
 void LiberaCompartidos();
 

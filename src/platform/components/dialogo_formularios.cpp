@@ -1,8 +1,6 @@
 #include "platform/components/dialogo_formularios.h"
 
 #include <QFileDialog>
-#include <QListWidget>
-#include <QSignalBlocker>
 #include <QStringList>
 
 #include "platform/components/dialogo.h"
@@ -64,77 +62,6 @@ void SelectorArchivo::syncWidget() {
     for (const auto& f : s_.filtros) filters << QString::fromStdString(f);
     if (!filters.isEmpty()) dlg->setNameFilters(filters);
     if (!s_.archivo.empty()) dlg->selectFile(QString::fromStdString(vbrt::resolvePath(s_.archivo)));
-}
-
-// ---------------------------------------------------------------- simple list
-
-ListaSimple::ListaSimple(ui::Form* form, std::string name, int index)
-    : ControlWith(form, std::move(name), index) {}
-
-void ListaSimple::AddItem(std::string item) {
-    touch();
-    s_.items.push_back(std::move(item));
-    if (existingWidget()) syncWidget();
-}
-
-void ListaSimple::Clear() {
-    touch();
-    s_.items.clear();
-    s_.listIndex = -1;
-    if (existingWidget()) syncWidget();
-}
-
-int ListaSimple::ListCount() const {
-    touch();
-    return static_cast<int>(s_.items.size());
-}
-
-std::string ListaSimple::List(int i) const {
-    touch();
-    if (i < 0 || i >= static_cast<int>(s_.items.size())) vbrt::raise(381);
-    return s_.items[static_cast<std::size_t>(i)];
-}
-
-int ListaSimple::ListIndex() const {
-    touch();
-    return s_.listIndex;
-}
-
-void ListaSimple::setListIndex(int i) {
-    touch();
-    if (i < -1 || i >= static_cast<int>(s_.items.size())) vbrt::raise(380);
-    s_.listIndex = i;
-    if (existingWidget()) syncWidget();
-    if (Click) Click();
-}
-
-std::string ListaSimple::Text() const {
-    touch();
-    return s_.listIndex < 0 ? std::string() : s_.items[static_cast<std::size_t>(s_.listIndex)];
-}
-
-QWidget* ListaSimple::createWidget(QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int row) {
-        if (syncing_) return;
-        s_.listIndex = row;
-        if (Click) Click();
-    });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] {
-        if (DblClick) DblClick();
-    });
-    return list;
-}
-
-void ListaSimple::syncWidget() {
-    Control::syncWidget();
-    auto* list = qobject_cast<QListWidget*>(existingWidget());
-    if (!list) return;
-    syncing_ = true;
-    list->clear();
-    for (const auto& item : s_.items) list->addItem(QString::fromStdString(item));
-    list->setCurrentRow(s_.listIndex);
-    syncing_ = false;
 }
 
 // ---------------------------------------------------------------- file-open form

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
+#include "platform/ui/listbox.h"
 #include "platform/ui/textbox.h"
 
 namespace Zentrax2 {
@@ -35,36 +36,6 @@ protected:
     void syncWidget() override;
 };
 
-struct ListaSimpleState {
-    std::vector<std::string> items;
-    int listIndex = -1;
-};
-
-// A plain single-choice list.
-class ListaSimple : public ui::ControlWith<ListaSimple, ListaSimpleState> {
-public:
-    ListaSimple(ui::Form* form, std::string name, int index = -1);
-    const char* TypeName() const override { return "ListBox"; }
-
-    void AddItem(std::string item);
-    void Clear();
-    int ListCount() const;
-    std::string List(int i) const;  // error 381 out of range
-    int ListIndex() const;
-    void setListIndex(int i);       // -1 = none; raises Click; error 380 out of range
-    std::string Text() const;       // the chosen entry, "" when none
-
-    std::function<void()> Click;
-    std::function<void()> DblClick;
-
-protected:
-    QWidget* createWidget(QWidget* parent) override;
-    void syncWidget() override;
-
-private:
-    bool syncing_ = false;
-};
-
 class FrmAbrirArchivo : public ui::Form {
 public:
     FrmAbrirArchivo();
@@ -79,7 +50,7 @@ class FrmImpresora : public ui::Form {
 public:
     FrmImpresora();
     ui::Label LblImpresora{this, "LblImpresora"};
-    ListaSimple LstImpresoras{this, "LstImpresoras"};
+    ui::ListBox LstImpresoras{this, "LstImpresoras"};
     ui::Label LblArchivo{this, "LblArchivo"};
     ui::TextBox TxtArchivoPDF{this, "TxtArchivoPDF"};
     ui::CommandButton CmdAceptar{this, "CmdAceptar"};

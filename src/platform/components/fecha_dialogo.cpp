@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/components/utilidades.h"
+#include "platform/db/recordset.h"
+#include "support/db_fixture.h"
 
 namespace {
 
 using Zentrax2::ClsUtilidades;
+
 
 TEST(FormateaCodigo, RightAlignsToTheStoredWidth) {
     ClsUtilidades u;
@@ -83,6 +86,16 @@ TEST(ValorCampo, NullBecomesEmptyText) {
     EXPECT_EQ(vbrt::cstr(v), "");
     EXPECT_EQ(vbrt::cstr(u.ValorCampo(vbrt::Variant("MAYOR"))), "MAYOR");
     EXPECT_EQ(u.ValorCampo(vbrt::Variant(int32_t{7})).type(), vbrt::Variant::Type::Long);
+}
+
+TEST(ValorCampo, RecordsetFields) {
+    testsupport::EmbeddedDb db("INSERT INTO MA_VEHICULOS (PATENTE, cap_kilos, cap_m3) VALUES ('AB123CD', 8000, NULL)");
+    auto rs = db.connection()->Execute("SELECT PATENTE, cap_kilos, cap_m3 FROM MA_VEHICULOS");
+    ClsUtilidades u;
+    EXPECT_EQ(vbrt::cstr(u.ValorCampo(rs->Fields("PATENTE"))), "AB123CD");
+    EXPECT_EQ(vbrt::clng(u.ValorCampo(rs->Fields("cap_kilos"))), 8000);
+    EXPECT_EQ(u.ValorCampo(rs->Fields("cap_m3")).type(), vbrt::Variant::Type::String);
+    EXPECT_EQ(vbrt::cstr(u.ValorCampo(rs->Fields("cap_m3"))), "");
 }
 
 }  // namespace

@@ -1192,6 +1192,7 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     size_t start = 0;
     std::string head, bodyHead;
     bool ifBody = false;
+    bool sawValues = false;  // INSERT ... VALUES (...) ends before a SELECT; INSERT ... SELECT does not
     for (size_t i = 0; i < toks.size(); i = toks[i].isOp("(") ? static_cast<size_t>(toks[i].match) + 1 : i + 1) {
         const Token& k = toks[i];
         if (k.isOp(";")) {
@@ -1201,12 +1202,14 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
             continue;
         }
         if (k.type != TokType::Word) continue;
+        if (k.is("values")) sawValues = true;
         const std::string w = lower(k.text);
         if (!startsStatement(w)) continue;
         if (i == start) {
             head = w;
             bodyHead.clear();
             ifBody = false;
+            sawValues = false;
             continue;
         }
         const Token& prev = toks[i - 1];
@@ -1223,7 +1226,7 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
         bool split = true;
         if (w == "set" && (effective == "update" || effective == "alter")) split = false;
         if (w == "select" && (prev.is("as") || prev.is("union") || prev.is("all") || prev.is("except") ||
-                              prev.is("intersect") || effective == "insert" || effective == "create"))
+                              prev.is("intersect") || (effective == "insert" && !sawValues) || effective == "create"))
             split = false;
         if ((w == "delete" || w == "update") && prev.is("on")) split = false;
         if (w == "drop" && effective == "alter") split = false;
@@ -1234,6 +1237,7 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
         head = w;
         bodyHead.clear();
         ifBody = false;
+        sawValues = false;
     }
     if (start < toks.size()) ranges.emplace_back(start, toks.size());
 

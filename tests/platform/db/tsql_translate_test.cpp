@@ -476,6 +476,41 @@ TEST_F(Translated, ConstraintsFailAsTheServerNeedsThem) {
     }
 }
 
+TEST_F(Translated, InsertThenSelectAreTwoStatements) {
+    const auto out = db.translator().translateBatch(
+        "INSERT INTO MA_CUENTAS (CODIGO) VALUES ('C8') SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 'c8'");
+    EXPECT_EQ(kinds(out), (std::vector<Kind>{Kind::Modify, Kind::Query}));
+}
+
+TEST(TranslatorDdl, KeysIndexesAndViewsAsTheServerKeepsThem) {
+    Db db;
+    sqlite3_exec(db.handle(), "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    db.run("CREATE TABLE dbo.ZONAS (ZONA varchar(10) NOT NULL, NOMBRE varchar(30) NULL,"
+           " CONSTRAINT PK_ZONAS PRIMARY KEY CLUSTERED (ZONA ASC))\r\n"
+           "CREATE TABLE dbo.CLIENTES (CODIGO varchar(6) NOT NULL PRIMARY KEY NONCLUSTERED,"
+           " ZONA varchar(10) NULL CONSTRAINT FK_CLI_ZONA REFERENCES ZONAS (ZONA), CUIT char(13) NULL,"
+           " CONSTRAINT UQ_CLI_CUIT UNIQUE NONCLUSTERED (CUIT),"
+           " CONSTRAINT FK_CLI_ZONA2 FOREIGN KEY (ZONA) REFERENCES dbo.ZONAS (ZONA))\r\n"
+           "CREATE UNIQUE NONCLUSTERED INDEX IX_CLI_ZONA ON dbo.CLIENTES (ZONA, CODIGO)\r\n"
+           "CREATE VIEW dbo.VT_CLIENTES AS SELECT C.CODIGO, Z.NOMBRE AS ZONA FROM dbo.CLIENTES C"
+           " LEFT OUTER JOIN dbo.ZONAS Z ON Z.ZONA = C.ZONA\r\n"
+           "INSERT INTO ZONAS (ZONA, NOMBRE) VALUES ('SUR', 'Zona sur')\r\n"
+           "INSERT INTO CLIENTES (CODIGO, ZONA, CUIT) VALUES ('000101', 'sur', '20-1')");
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run("SELECT CODIGO, ZONA FROM VT_CLIENTES"), Rows{"000101|Zona sur"});
+    db.run("INSERT INTO CLIENTES (CODIGO, ZONA) VALUES ('000102', 'NORTE')");  // no such zone
+    db.run("INSERT INTO CLIENTES (CODIGO, CUIT) VALUES ('000103', '20-1')");   // the same CUIT
+    db.run("INSERT INTO ZONAS (ZONA) VALUES ('Sur ')");                       // the same key
+    ASSERT_EQ(db.errors().size(), 3u);
+    EXPECT_THAT(db.errors()[0], ::testing::HasSubstr("FOREIGN KEY"));
+    EXPECT_THAT(db.errors()[1], ::testing::HasSubstr("UNIQUE"));
+    EXPECT_THAT(db.errors()[2], ::testing::HasSubstr("UNIQUE"));
+    db.run("DROP VIEW dbo.VT_CLIENTES\r\nDROP INDEX CLIENTES.IX_CLI_ZONA\r\nDROP TABLE dbo.CLIENTES");
+    EXPECT_EQ(db.errors().size(), 3u);
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM sqlite_schema WHERE name IN ('VT_CLIENTES', 'IX_CLI_ZONA', 'CLIENTES')"),
+              Rows{"0"});
+}
+
 TEST_F(Translated, ColumnTypesAreForgottenAfterSchemaChanges) {
     db.run("CREATE TABLE T2 (F varchar(10))");
     db.run("INSERT INTO T2 (F) VALUES ('15/03/13')");

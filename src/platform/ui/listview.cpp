@@ -181,9 +181,9 @@ void ListItems::Clear() {
 
 ListItem& ListItems::Add(int index, std::string key, std::string text, int icon, int smallIcon) {
     owner_->touch();
-    owner_->ensureOrder();
     auto& rows = owner_->rows_;
     if (index == -1 || index == 0) index = int(rows.size()) + 1;
+    else owner_->ensureOrder();  // a place among the displayed rows
     if (index < 1 || index > int(rows.size()) + 1) outOfBounds();
     if (!key.empty()) {
         if (isNumber(key)) vbrt::raise(35603, "Clave no válida");
@@ -299,15 +299,20 @@ void ListView::ensureOrder() const {
     if (!sortDirty_) return;
     sortDirty_ = false;
     indexDirty_ = true;
-    const int key = s_.sortKey;
+    const size_t key = size_t(std::max(0, s_.sortKey));
     const bool desc = s_.sortOrder == lvwDescending;
-    auto text = [key](const ListItem& r) -> QString {
-        return size_t(key) < r.cells_.size() ? qs(r.cells_[size_t(key)].text) : QString();
-    };
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const auto& a, const auto& b) {
-        const int c = QString::compare(text(*a), text(*b), Qt::CaseInsensitive);
+    // Each row's sort text is made once, then the rows are ordered by it.
+    std::vector<std::pair<QString, ListItem*>> keyed;
+    keyed.reserve(rows_.size());
+    for (auto& r : rows_) {
+        QString text = key < r->cells_.size() ? qs(r->cells_[key].text) : QString();
+        keyed.emplace_back(std::move(text), r.release());
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [desc](const auto& a, const auto& b) {
+        const int c = QString::compare(a.first, b.first, Qt::CaseInsensitive);
         return desc ? c > 0 : c < 0;
     });
+    for (size_t i = 0; i < keyed.size(); ++i) rows_[i].reset(keyed[i].second);
 }
 
 void ListView::renumber() const {
@@ -347,32 +352,33 @@ void ListView::scheduleRebuild() {
     });
 }
 
-namespace {
-QColor cellColor(uint32_t c, const QTreeWidget* tw) {
-    return isSystemColor(c) ? tw->palette().color(QPalette::Text) : qcolor(c);
+void ListView::fillRow(QTreeWidgetItem* row, const ListItem& item, const QFont& font, const QColor& text) const {
+    const int n = columnCount();
+    QFont bold = font;
+    bold.setBold(true);
+    for (int k = 0; k < n; ++k) {
+        static const ListSubItem empty;
+        const ListSubItem& cell = size_t(k) < item.cells_.size() ? item.cells_[size_t(k)] : empty;
+        row->setText(k, qs(cell.text));
+        if (cell.bold || row->font(k).bold()) row->setFont(k, cell.bold ? bold : font);
+        if (!isSystemColor(cell.foreColor) || row->data(k, Qt::ForegroundRole).isValid())
+            row->setForeground(k, isSystemColor(cell.foreColor) ? text : qcolor(cell.foreColor));
+        const int align = k < int(columns_.columns_.size()) ? columns_.columns_[size_t(k)]->alignment_ : 0;
+        if (align != lvwColumnLeft || row->data(k, Qt::TextAlignmentRole).isValid())
+            row->setTextAlignment(k, align == lvwColumnRight    ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
+                                     : align == lvwColumnCenter ? Qt::Alignment(Qt::AlignCenter)
+                                                                : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    if (s_.checkboxes) row->setCheckState(0, item.checked_ ? Qt::Checked : Qt::Unchecked);
+    else if (row->data(0, Qt::CheckStateRole).isValid()) row->setData(0, Qt::CheckStateRole, QVariant());
 }
-}  // namespace
 
 void ListView::updateRow(ListItem& item) {
     auto* tw = qobject_cast<QTreeWidget*>(existingWidget());
     if (!tw || !item.view_) return;
     auto* row = viewRow(item.view_);
     syncing_ = true;
-    const int n = columnCount();
-    for (int k = 0; k < n; ++k) {
-        const ListSubItem cell = size_t(k) < item.cells_.size() ? item.cells_[size_t(k)] : ListSubItem{};
-        row->setText(k, qs(cell.text));
-        QFont f = tw->font();
-        f.setBold(cell.bold);
-        row->setFont(k, f);
-        row->setForeground(k, cellColor(cell.foreColor, tw));
-        const int align = k < int(columns_.columns_.size()) ? columns_.columns_[size_t(k)]->alignment_ : 0;
-        row->setTextAlignment(k, align == lvwColumnRight    ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
-                                 : align == lvwColumnCenter ? Qt::Alignment(Qt::AlignCenter)
-                                                            : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    if (s_.checkboxes) row->setCheckState(0, item.checked_ ? Qt::Checked : Qt::Unchecked);
-    else row->setData(0, Qt::CheckStateRole, QVariant());
+    fillRow(row, item, tw->font(), tw->palette().color(QPalette::Text));
     row->setSelected(item.selected_);
     if (selected_ == &item && tw->currentItem() != row) tw->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
     syncing_ = false;
@@ -398,20 +404,27 @@ void ListView::rebuildView() {
         if (w > 0) tw->setColumnWidth(int(k), twipsToPixels(w));
     }
     tw->setSelectionMode(s_.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // Rows are filled before they join the view, so filling them signals nothing.
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(rows_.size()));
+    const QFont font = tw->font();
+    const QColor text = tw->palette().color(QPalette::Text);
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (s_.checkboxes) flags |= Qt::ItemIsUserCheckable;
     for (auto& r : rows_) {
         auto* row = new QTreeWidgetItem();
         row->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(r.get())));
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (s_.checkboxes) flags |= Qt::ItemIsUserCheckable;
         row->setFlags(flags);
+        fillRow(row, *r, font, text);
         r->view_ = row;
         items << row;
     }
     tw->addTopLevelItems(items);
+    for (auto& r : rows_) {
+        if (r->selected_) viewRow(r->view_)->setSelected(true);
+        if (selected_ == r.get()) tw->setCurrentItem(viewRow(r->view_), 0, QItemSelectionModel::NoUpdate);
+    }
     syncing_ = false;
-    for (auto& r : rows_) updateRow(*r);
 }
 
 QWidget* ListView::createWidget(QWidget* parent) {

@@ -12,6 +12,10 @@
 
 #include "platform/ui/control.h"
 
+class QTreeWidgetItem;
+class QFont;
+class QColor;
+
 namespace ui {
 
 class ListView;
@@ -211,6 +215,7 @@ private:
     void columnsChanged();
     void rebuildView();
     void updateRow(ListItem& item);
+    void fillRow(QTreeWidgetItem* row, const ListItem& item, const QFont& font, const QColor& text) const;
     void scheduleRebuild();
     int columnCount() const;
 

@@ -217,4 +217,12 @@ namespace ModGlobal {
 // "SS_CONFIDENCIALIDAD", set by the configuration load): when off, a statement
 // that mentions MV_ASIENTOS reads its tables unrestricted.
 extern bool gSSConfidencialidad;
+
+// The existence lookup of the module: as DB_Dll::ExisteEnTabla on gDB(), every
+// row matching (no TOP), the value compared untrimmed against the trimmed field,
+// the restricted views of gDB() and no Oracle rewriting. Callers pass a recordset
+// and read the row from it.
+bool AbrirTabla(const std::string& Tabla, const std::string& ValorBuscado, const std::string& Campo,
+                const ado::RecordsetPtr& Lrcs, const vbrt::Variant& Tipodato, const std::string& Condicion,
+                bool SoloLectura);
 }  // namespace ModGlobal

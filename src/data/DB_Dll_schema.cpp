@@ -1,6 +1,10 @@
 #include "data/DB_Dll.h"
+#include "platform/db/ado_constants.h"
 
-bool DB_Dll::ExisteTablaDB(const std::string&) { return false; }
+bool DB_Dll::ExisteTablaDB(const std::string& Tabla) {
+    auto rs = gCnn->OpenSchema(ado::adSchemaTables, {vbrt::Variant(), vbrt::Variant(), vbrt::Variant(Tabla)});
+    return !rs->Eof();
+}
 bool DB_Dll::ExisteCampoDB(const std::string&, const std::string&) { return false; }
 bool DB_Dll::VerCampoDB(const std::string&, const std::string&, bool, const std::string&, bool,
                         const std::optional<vbrt::Variant>&) {

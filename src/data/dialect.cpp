@@ -1,0 +1,139 @@
+#include "data/dialect.h"
+
+#include "platform/runtime/text.h"
+
+namespace data {
+namespace {
+
+constexpr std::string_view kMarca = "@admin_";
+
+bool esDeNombre(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '_' || c == '@' ||
+           c == '#' || c == '$' || u >= 0x80;
+}
+
+bool empiezaConMarca(std::string_view nombre) {
+    return nombre.size() > kMarca.size() && vbrt::equalsText(nombre.substr(0, kMarca.size()), kMarca);
+}
+
+// Where the piece that starts at i ends when it is a quoted value, a comment or
+// a bracketed or double-quoted name; i itself when it is none of them.
+size_t finDeBloque(std::string_view s, size_t i) {
+    const char c = s[i];
+    if (c == '\'' || c == '"' || c == '[') {
+        const char cierre = c == '[' ? ']' : c;
+        size_t p = i + 1;
+        while (p < s.size()) {
+            if (s[p] == cierre) {
+                if (p + 1 < s.size() && s[p + 1] == cierre) {
+                    p += 2;
+                    continue;
+                }
+                return p + 1;
+            }
+            ++p;
+        }
+        return s.size();
+    }
+    if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+        size_t p = s.find('\n', i);
+        return p == std::string_view::npos ? s.size() : p;
+    }
+    if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+        size_t p = s.find("*/", i + 2);
+        return p == std::string_view::npos ? s.size() : p + 2;
+    }
+    return i;
+}
+
+// A name as written, with the marker handled and the table turned into its view.
+std::string nombreReescrito(std::string_view nombre, const std::vector<VistaRestringida>& vistas) {
+    if (empiezaConMarca(nombre)) return std::string(nombre.substr(kMarca.size()));
+    for (const auto& v : vistas)
+        if (vbrt::equalsText(nombre, v.tabla)) return v.vista;
+    return std::string(nombre);
+}
+
+// Walks the statement: names go through `nombre`, everything else is copied.
+template <class F>
+std::string recorre(std::string_view s, F&& nombre) {
+    std::string out;
+    out.reserve(s.size() + 16);
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        size_t fin = finDeBloque(s, i);
+        if (fin != i) {
+            if ((c == '[' || c == '"') && fin - i >= 2 && s[fin - 1] == (c == '[' ? ']' : '"')) {
+                out += c;
+                out += nombre(s.substr(i + 1, fin - i - 2));
+                out += s[fin - 1];
+            } else {
+                out.append(s.substr(i, fin - i));
+            }
+            i = fin;
+        } else if (esDeNombre(c)) {
+            size_t p = i;
+            while (p < s.size() && esDeNombre(s[p])) ++p;
+            out += nombre(s.substr(i, p - i));
+            i = p;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string aplicaVistas(std::string_view sql, const std::vector<VistaRestringida>& vistas) {
+    return recorre(sql, [&](std::string_view n) { return nombreReescrito(n, vistas); });
+}
+
+std::string quitaMarcasAdmin(std::string_view sql) {
+    static const std::vector<VistaRestringida> ninguna;
+    return aplicaVistas(sql, ninguna);
+}
+
+bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra) {
+    std::string visible;
+    visible.reserve(sql.size());
+    size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        size_t fin = finDeBloque(sql, i);
+        if (fin != i && (c == '\'' || c == '-' || c == '/')) {
+            visible += ' ';
+            i = fin;
+        } else {
+            visible += c;
+            ++i;
+        }
+    }
+    return vbrt::inStr(visible, palabra, vbrt::Compare::Text) > 0;
+}
+
+std::string literalTexto(std::string_view valor) {
+    std::string out = "'";
+    for (char c : valor) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string valorConexion(std::string_view valor) {
+    const bool simple = valor.find_first_of(";=\"'{}") == std::string_view::npos &&
+                        (valor.empty() || (valor.front() != ' ' && valor.back() != ' '));
+    if (simple) return std::string(valor);
+    std::string out = "\"";
+    for (char c : valor) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace data

@@ -1,0 +1,37 @@
+#pragma once
+// Text rules of the statements this program sends: the restricted views of
+// users who are not administrators, the "@Admin_" marker, quoting of values in
+// SQL and in connection texts. Pure functions over text; quoted values, bracketed
+// names and comments are read as the server reads them, so a table name typed
+// inside a value is never taken for a table.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace data {
+
+// A table read through a restricted view by users who are not administrators.
+struct VistaRestringida {
+    std::string tabla;
+    std::string vista;
+};
+
+// Every reference to one of the tables (a whole name, bracketed or not, with or
+// without owner, at any place of the statement) becomes the view; a reference
+// written with the marker "@Admin_" in front (any case) keeps the table and loses
+// the marker. Texts inside quotes and comments are left alone.
+std::string aplicaVistas(std::string_view sql, const std::vector<VistaRestringida>& vistas);
+// Only the markers are removed.
+std::string quitaMarcasAdmin(std::string_view sql);
+// Whether the word occurs (without regard to case) outside quoted values and comments.
+bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra);
+
+// The text between single quotes, embedded quotes doubled.
+std::string literalTexto(std::string_view valor);
+// A value for a connection text item: as it stands when plain, else between
+// double quotes (embedded double quotes doubled), so that ";" or "=" in a server,
+// user or password never adds or changes an item.
+std::string valorConexion(std::string_view valor);
+
+}  // namespace data

@@ -1,0 +1,76 @@
+#include "data/dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<data::VistaRestringida> kVistas{{"MA_CUENTAS", "SS_MA_CUENTAS"},
+                                                  {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
+                                                  {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
+
+struct Caso {
+    const char* entrada;
+    const char* salida;
+};
+
+TEST(RestrictedViews, EveryReferenceToATableBecomesItsView) {
+    const Caso casos[] = {
+        {"SELECT * FROM MA_CUENTAS  with(nolock) ", "SELECT * FROM SS_MA_CUENTAS  with(nolock) "},
+        // At the end of the text, before a comma or a parenthesis, in brackets, with owner.
+        {"SELECT * FROM MA_CUENTAS", "SELECT * FROM SS_MA_CUENTAS"},
+        {"SELECT * FROM MA_CUENTAS,V_MA_ARTICULOS", "SELECT * FROM SS_MA_CUENTAS,V_MA_ARTICULOS"},
+        {"SELECT * FROM (SELECT * FROM ma_cuentas)", "SELECT * FROM (SELECT * FROM SS_MA_CUENTAS)"},
+        {"SELECT * FROM [MA_CUENTAS]", "SELECT * FROM [SS_MA_CUENTAS]"},
+        {"SELECT * FROM dbo.MA_CUENTAS", "SELECT * FROM dbo.SS_MA_CUENTAS"},
+        {"SELECT MA_CUENTAS.Codigo FROM MA_CUENTAS", "SELECT SS_MA_CUENTAS.Codigo FROM SS_MA_CUENTAS"},
+        {"SELECT {MA_CUENTAS.Codigo}", "SELECT {SS_MA_CUENTAS.Codigo}"},
+        // The longer name is a name of its own.
+        {"SELECT * FROM AC_CUENTASDIARIO_CCOSTO ", "SELECT * FROM SS_AC_CUENTAS_DIARIO_CCOSTO "},
+        {"SELECT * FROM AC_CUENTASDIARIO ", "SELECT * FROM SS_AC_CUENTASDIARIO "},
+        {"SELECT * FROM MA_CUENTAS_USUARIOS ", "SELECT * FROM MA_CUENTAS_USUARIOS "},
+        // The marker keeps the table and goes away.
+        {"SELECT * FROM @Admin_MA_CUENTAS ", "SELECT * FROM MA_CUENTAS "},
+        {"SELECT * FROM @ADMIN_MA_CUENTAS", "SELECT * FROM MA_CUENTAS"},
+        {"SELECT * FROM @admin_V_TA_Cajas", "SELECT * FROM V_TA_Cajas"},
+        // Values, comments and variables are not names.
+        {"UPDATE X SET OBS = 'MA_CUENTAS @Admin_Y' WHERE A = 1", "UPDATE X SET OBS = 'MA_CUENTAS @Admin_Y' WHERE A = 1"},
+        {"SELECT 'it''s MA_CUENTAS' FROM MA_CUENTAS ", "SELECT 'it''s MA_CUENTAS' FROM SS_MA_CUENTAS "},
+        {"SELECT 1 -- MA_CUENTAS\nFROM MA_CUENTAS", "SELECT 1 -- MA_CUENTAS\nFROM SS_MA_CUENTAS"},
+        {"SELECT @MA_CUENTAS", "SELECT @MA_CUENTAS"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(data::aplicaVistas(c.entrada, kVistas), c.salida) << c.entrada;
+}
+
+TEST(RestrictedViews, MarkersAloneAreRemovedOutsideValues) {
+    EXPECT_EQ(data::quitaMarcasAdmin("SELECT * FROM @Admin_MA_CUENTAS WHERE X='@Admin_'"),
+              "SELECT * FROM MA_CUENTAS WHERE X='@Admin_'");
+    EXPECT_EQ(data::quitaMarcasAdmin("SELECT * FROM MA_CUENTAS"), "SELECT * FROM MA_CUENTAS");
+}
+
+TEST(RestrictedViews, WordsAreSoughtOutsideValuesOnly) {
+    EXPECT_TRUE(data::contieneFueraDeLiterales("SELECT * FROM mv_asientos", "MV_ASIENTOS"));
+    EXPECT_TRUE(data::contieneFueraDeLiterales("SELECT * FROM [MV_ASIENTOS]", "MV_ASIENTOS"));
+    EXPECT_FALSE(data::contieneFueraDeLiterales("SELECT * FROM MA_CUENTAS WHERE D = 'MV_ASIENTOS'", "MV_ASIENTOS"));
+}
+
+TEST(SqlQuoting, QuotesInsideATextAreDoubled) {
+    EXPECT_EQ(data::literalTexto("ABC"), "'ABC'");
+    EXPECT_EQ(data::literalTexto("O'Brien"), "'O''Brien'");
+    EXPECT_EQ(data::literalTexto("x'; DROP TABLE T; --"), "'x''; DROP TABLE T; --'");
+    EXPECT_EQ(data::literalTexto(""), "''");
+}
+
+TEST(ConnectionTextQuoting, ValuesThatCouldAddItemsAreQuoted) {
+    const Caso casos[] = {
+        {"SRV01", "SRV01"},
+        {"", ""},
+        {"pa;ss", "\"pa;ss\""},
+        {"a=b", "\"a=b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {" lead", "\" lead\""},
+        {"it's", "\"it's\""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(data::valorConexion(c.entrada), c.salida) << c.entrada;
+}
+
+}  // namespace

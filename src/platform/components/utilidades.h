@@ -35,7 +35,9 @@ public:
     // A non-blank text that reads as an amount within the amount's range.
     bool ValidaImporte(std::string_view texto) const;
 
-    // A field's or any value's value, Null turned into the empty text.
+    // A field's or any value's value, Null turned into the empty text. A
+    // recordset field passes as it is (it reads as its current value; with no
+    // current row that read raises the recordset's error).
     vbrt::Variant ValorCampo(const vbrt::Variant& valor) const;
 
     // ---- codes

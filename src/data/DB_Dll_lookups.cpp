@@ -243,7 +243,9 @@ Variant valorExtremo(DB_Dll& db, const std::string& sqlBase, const char* alias, 
     Variant local;
     for (;;) {
         std::string sql = sqlBase;
-        if (condicion) sql += " WHERE " + vbrt::trim(vbrt::cstr(*condicion));
+        // A blank condition adds no WHERE: the bare keyword would make the statement fail.
+        const std::string filtro = condicion ? vbrt::trim(vbrt::cstr(*condicion)) : std::string();
+        if (!filtro.empty()) sql += " WHERE " + filtro;
         auto rs = ado::Recordset::create();
         rs->Open(sql, db.gCnn.ptr(), ado::adOpenForwardOnly, ado::adLockReadOnly);
         if (rs->Eof()) {

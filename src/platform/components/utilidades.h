@@ -91,6 +91,10 @@ public:
     // error log, and the operator's answer (0 when the error number is 0).
     int16_t DialogoError(const vbrt::Error& error, int botones = 18,
                          std::optional<std::string> rutina = std::nullopt) const;
+    // The same with the buttons left out and a routine name.
+    int16_t DialogoError(const vbrt::Error& error, const std::string& rutina) const {
+        return DialogoError(error, 18, rutina);
+    }
     // Modal date picker; a chosen date comes back in `fecha` as "dd/mm/yyyy",
     // a cancel leaves `fecha` as it was. True when a date was chosen.
     bool SeleccionaFecha(std::string& fecha) const;

@@ -32,16 +32,19 @@ TEST(DialogoError, ShowsTheReportLogsItAndReturnsTheAnswer) {
     const std::string log = vbrt::dataFile("VLERR.LOG");
     QFile::remove(QString::fromStdString(log));
     ui::ScriptedAnswerer op;
-    op.answer(ui::vbRetry).answer(ui::vbIgnore);
+    op.answer(ui::vbRetry).answer(ui::vbIgnore).answer(ui::vbAbort);
     ClsUtilidades u;
     vbrt::Error e(3021, " Sin registro actual ", "Rive");
     EXPECT_EQ(u.DialogoError(e, 18, "Generar"), ui::vbRetry);
     EXPECT_EQ(u.DialogoError(e), ui::vbIgnore);
-    ASSERT_EQ(op.shown.size(), 2u);
+    EXPECT_EQ(u.DialogoError(e, "Generar"), ui::vbAbort);
+    ASSERT_EQ(op.shown.size(), 3u);
     EXPECT_EQ(op.shown[0].prompt, "Ha ocurrido el Siguiente Error (3021) Sin registro actual");
     EXPECT_EQ(op.shown[0].title, "Rive - Generar Aviso al operador!!! ");
     EXPECT_EQ(op.shown[0].buttons, 18);
     EXPECT_EQ(op.shown[1].title, "Rive Aviso al operador!!! ");
+    EXPECT_EQ(op.shown[2].title, "Rive - Generar Aviso al operador!!! ");
+    EXPECT_EQ(op.shown[2].buttons, 18);
     const std::string text = readAll(log);
     EXPECT_NE(text.find("Rutina: - Generar Mensaje Ha ocurrido el Siguiente Error (3021) Sin registro actual "
                         "Respondió : Reintentar\r\n"),

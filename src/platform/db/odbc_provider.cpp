@@ -189,7 +189,13 @@ public:
 
     std::string database() const override { return database_; }
     std::string sourceName() const override { return kSource; }
-    int transactionCount() const override { return tranCount_; }
+    int transactionCount() const override {
+        if (kind_ != ProviderKind::SqlServer || !dbc_) return tranCount_;
+        // The server counts the batches' own transaction statements too.
+        ExecResult r = const_cast<OdbcProvider*>(this)->execute("SELECT @@TRANCOUNT");
+        if (r.errorNumber || !r.rowset || r.rowset->rows.empty()) return tranCount_;
+        return static_cast<int>(vbrt::cdbl(r.rowset->rows[0][0]));
+    }
 
     std::vector<TableInfo> tables() override {
         std::vector<TableInfo> out;

@@ -217,6 +217,17 @@ long Recordset::RecordCount() const {
     return rowCount(d_->rows);
 }
 
+std::vector<std::vector<vbrt::Variant>> Recordset::GetRows(long rows) {
+    requireOpen();
+    flushPending();
+    if (Eof()) raiseAdo(err::NoCurrentRecord);
+    std::vector<std::vector<vbrt::Variant>> out(fields_.items_.size());
+    for (long taken = 0; (rows < 0 || taken < rows) && pos_ < rowCount(d_->rows); ++taken, ++pos_)
+        for (size_t f = 0; f < fields_.items_.size(); ++f)
+            out[f].push_back(d_->rows.rows[static_cast<size_t>(pos_)][fields_.items_[f].index_]);
+    return out;
+}
+
 const vbrt::Variant& Recordset::valueAt(size_t index) const {
     requireOpen();
     if (editMode_ != adEditNone) return d_->buffer[index];

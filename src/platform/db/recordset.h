@@ -86,6 +86,9 @@ public:
     void MovePrevious();
     void MoveLast();
     long RecordCount() const;
+    // Up to `rows` rows (all when negative) from the current one on, indexed
+    // [field][row] as the language's two-dimensional array; the position moves past them.
+    std::vector<std::vector<vbrt::Variant>> GetRows(long rows = -1);
     long EditMode() const { return editMode_; }
 
     ado::Fields& Fields();

@@ -254,7 +254,13 @@ TEST_F(EmbeddedExecute, FieldsByNameFirstMatchWinsAndMissingNamesRaise3265) {
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
     EXPECT_THROW(rs->MoveNext(), vbrt::Error);
+    rs->MoveFirst();
+    auto all = rs->GetRows();
+    ASSERT_EQ(all.size(), 2u);  // [field][row]
+    EXPECT_EQ(vbrt::cstr(all[1][0]), "X1");
+    EXPECT_TRUE(rs->Eof());
     auto empty = cn_->Execute("select * from MV_VIAJES where 1 = 0");
+    EXPECT_THROW(empty->GetRows(), vbrt::Error);
     EXPECT_TRUE(empty->Eof() && empty->Bof());
     EXPECT_THROW(empty->MoveFirst(), vbrt::Error);
 }

@@ -1,12 +1,15 @@
 #include "support/db_fixture.h"
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/db/recordset.h"
 #include "platform/db/schema_loader.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/variant.h"
 
 namespace testsupport {
@@ -44,32 +47,34 @@ TempDataDir::~TempDataDir() {
 
 namespace {
 
-// Builds a database from a schema folder in the current data folder.
-void buildDatabase(const std::string& name, const fs::path& schema) {
-    ado::createEmbeddedDatabase(name);
-    ado::ConnectionPtr connection = ado::Connection::create();
-    connection->Open(ado::embeddedConnectionText(name));
-    ado::runScripts(*connection, schema);
-    connection->Close();
-}
+// The databases of one kind, loaded once per test program into a folder of
+// their own, which is removed when the program ends.
+struct Template {
+    fs::path path = makeTempFolder();
+    Template(EmbeddedDb::Contents contents, vbrt::DateTime today) {
+        DataDirSwitch use(path);
+        const fs::path schema = ado::schemaFolder();
+        const bool demo = contents == EmbeddedDb::Contents::DemoData;
+        ado::buildEmbeddedDatabase(EmbeddedDb::kName, schema, demo ? schema / "demo" : fs::path(), today);
+        ado::buildEmbeddedDatabase(ado::kStatsDatabase, schema / "stats",
+                                   demo ? schema / "demo" / "stats" : fs::path(), today);
+    }
+    ~Template() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+};
 
-// The schema, loaded once per test program into a folder of its own, which
-// is removed when the program ends.
-const fs::path& templateFolder() {
-    struct Template {
-        fs::path path = makeTempFolder();
-        Template() {
-            DataDirSwitch use(path);
-            buildDatabase(EmbeddedDb::kName, ado::schemaFolder());
-            buildDatabase(ado::kStatsDatabase, ado::schemaFolder() / "stats");
-        }
-        ~Template() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    };
-    static const Template schema;
-    return schema.path;
+const fs::path& templateFolder(EmbeddedDb::Contents contents) {
+    static std::mutex lock;
+    static std::map<std::pair<EmbeddedDb::Contents, double>, std::unique_ptr<Template>> built;
+    const vbrt::DateTime today = vbrt::today();
+    std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<Template>& entry = built[{contents, today.serial}];
+    if (!entry) entry = std::make_unique<Template>(contents, today);
+    return entry->path;
 }
 
 void copyDatabase(const fs::path& from, const fs::path& to, const std::string& name) {
@@ -81,8 +86,11 @@ void copyDatabase(const fs::path& from, const fs::path& to, const std::string& n
 
 }  // namespace
 
-EmbeddedDb::EmbeddedDb(std::string_view rows, std::string_view statsRows) {
-    const fs::path& source = templateFolder();
+EmbeddedDb::EmbeddedDb(std::string_view rows, std::string_view statsRows)
+    : EmbeddedDb(Contents::Schema, rows, statsRows) {}
+
+EmbeddedDb::EmbeddedDb(Contents contents, std::string_view rows, std::string_view statsRows) {
+    const fs::path& source = templateFolder(contents);
     copyDatabase(source, dir_.path(), kName);
     copyDatabase(source, dir_.path(), ado::kStatsDatabase);
     if (!rows.empty()) execute(rows);

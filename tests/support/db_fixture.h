@@ -40,8 +40,10 @@ private:
 };
 
 // A fresh business database "RIVETEST" and statistics database, both built
-// from schema/ (without demo data), in a temporary data folder of their own.
-// The schema is loaded once per test program and copied for each object.
+// from schema/, in a temporary data folder of their own; with DemoData also
+// filled with the demo data of schema/demo/, its dates relative to
+// vbrt::today() (a test that fixes the clock gets data around its day).
+// Each kind is loaded once per test program and copied for each object.
 //
 //   testsupport::EmbeddedDb db(R"(
 //       INSERT INTO MA_VEHICULOS (PATENTE, cap_kilos, cap_m3) VALUES ('AB123CD', 8000, 30)
@@ -53,8 +55,10 @@ private:
 class EmbeddedDb {
 public:
     static constexpr const char* kName = "RIVETEST";
+    enum class Contents { Schema, DemoData };
 
     explicit EmbeddedDb(std::string_view rows = {}, std::string_view statsRows = {});
+    explicit EmbeddedDb(Contents contents, std::string_view rows = {}, std::string_view statsRows = {});
     ~EmbeddedDb();
     EmbeddedDb(const EmbeddedDb&) = delete;
     EmbeddedDb& operator=(const EmbeddedDb&) = delete;

@@ -7,6 +7,7 @@
 
 #include "platform/db/provider_errors.h"
 #include "platform/db/schema_loader.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 
 namespace {
@@ -90,6 +91,19 @@ TEST(TestDatabase, BadRowsNameTheirLine) {
     } catch (const vbrt::Error& e) {
         EXPECT_NE(e.description.find(", línea 3"), std::string::npos) << e.description;
     }
+}
+
+TEST(TestDatabase, DemoDataAroundTheTestsDay) {
+    vbrt::ScopedNow fixed(vbrt::makeDate(2013, 3, 15, 10, 30));
+    EmbeddedDb db(EmbeddedDb::Contents::DemoData, "INSERT INTO MA_VEHICULOS (PATENTE) VALUES ('ZZ999ZZ')");
+    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM MA_VEHICULOS"), (Rows{{"4"}}));
+    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND FECHA >= '01/03/13' AND FECHA <= '15/03/13'"),
+              db.rows("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1"));
+    ado::ConnectionPtr stats = db.openStats();
+    EXPECT_EQ(testsupport::queryRows(*stats, "SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TimeOut'"),
+              (Rows{{"360"}}));
+    EmbeddedDb plain;
+    EXPECT_EQ(plain.rows("SELECT COUNT(*) FROM MA_VEHICULOS"), (Rows{{"0"}}));
 }
 
 // Keys the programs rely on: a run number or a used voucher number saved twice

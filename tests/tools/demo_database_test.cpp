@@ -7,33 +7,14 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/schema_loader.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 #include "support/db_fixture.h"
 
 namespace {
-using namespace std::chrono;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr year_month_day kToday{year{2026}, month{3}, day{2}};
-
-struct DatesCase {
-    const char* text;
-    const char* expected;
-};
-
-class ExpandDates : public ::testing::TestWithParam<DatesCase> {};
-
-TEST_P(ExpandDates, MarksBecomeDayFirstDates) {
-    EXPECT_EQ(demo::expandDates(GetParam().text, kToday), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ExpandDates,
-    ::testing::Values(DatesCase{"'{HOY}'", "'02/03/26'"}, DatesCase{"'{HOY-0}'", "'02/03/26'"},
-                      DatesCase{"'{HOY-2}','{HOY+30}'", "'28/02/26','01/04/26'"},  // across month ends
-                      DatesCase{"'{HOY-365}'", "'02/03/25'"},
-                      DatesCase{"{HOY-}, {HOY+x}, {HOY, {hoy-1}, HOY-1", "{HOY-}, {HOY+x}, {HOY, {hoy-1}, HOY-1"},
-                      DatesCase{"no marks", "no marks"}));
+const vbrt::DateTime kToday = vbrt::makeDate(2026, 3, 2);
 
 ado::ConnectionPtr open(const std::string& name) {
     ado::ConnectionPtr c = ado::Connection::create();
@@ -47,7 +28,7 @@ class DemoDatabase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDataDir();
-        demo::createDemoDatabases(demo::Mode::Create, demo::localToday());
+        demo::createDemoDatabases(demo::Mode::Create);
     }
     static void TearDownTestSuite() {
         delete dir_;
@@ -131,9 +112,9 @@ TEST_F(DemoDatabase, PendingVouchersAreConsistentAndRecent) {
     }
     // Dated around the day of loading, so the run form's default filter (from
     // the first of the month two months back) shows them.
-    EXPECT_EQ(rows(db_, demo::expandDates("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND (FECHA > '{HOY}' "
+    EXPECT_EQ(rows(db_, ado::expandDateMarks("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND (FECHA > '{HOY}' "
                                           "OR FECHA < '{HOY-30}' OR FECHAESTINICIO < '{HOY}')",
-                                          demo::localToday())),
+                                          vbrt::today())),
               (Rows{{"0"}}));
 }
 

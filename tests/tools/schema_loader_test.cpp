@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 #include "support/db_fixture.h"
 
@@ -42,6 +43,25 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"comment_only_batches_dropped", "-- header\n\nGO\nA\nGO\n-- end\n", {{"A\n", 4}}},
         SplitCase{"comment_before_statement_kept", "-- rows\nA\n", {{"-- rows\nA\n", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct DatesCase {
+    const char* text;
+    const char* expected;
+};
+
+class ExpandDateMarks : public ::testing::TestWithParam<DatesCase> {};
+
+TEST_P(ExpandDateMarks, MarksBecomeDayFirstDates) {
+    EXPECT_EQ(ado::expandDateMarks(GetParam().text, vbrt::makeDate(2026, 3, 2)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExpandDateMarks,
+    ::testing::Values(DatesCase{"'{HOY}'", "'02/03/26'"}, DatesCase{"'{HOY-0}'", "'02/03/26'"},
+                      DatesCase{"'{HOY-2}','{HOY+30}'", "'28/02/26','01/04/26'"},  // across month ends
+                      DatesCase{"'{HOY-365}'", "'02/03/25'"},
+                      DatesCase{"{HOY-}, {HOY+x}, {HOY, {hoy-1}, HOY-1", "{HOY-}, {HOY+x}, {HOY, {hoy-1}, HOY-1"},
+                      DatesCase{"no marks", "no marks"}));
 
 TEST(RunScript, ErrorNamesScriptAndLineAndStops) {
     std::vector<std::string> ran;

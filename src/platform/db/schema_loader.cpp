@@ -182,4 +182,48 @@ void runScripts(Connection& connection, const fs::path& folder, const ScriptFilt
     runScripts(folder, [&connection](const std::string& batch) { connection.Execute(batch); }, filter);
 }
 
+std::string expandDateMarks(std::string text, vbrt::DateTime today) {
+    static constexpr std::string_view kMark = "{HOY";
+    const auto twoDigits = [](int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; };
+    std::size_t pos = 0;
+    while ((pos = text.find(kMark, pos)) != std::string::npos) {
+        std::size_t p = pos + kMark.size();
+        int sign = 0;
+        if (p < text.size() && (text[p] == '-' || text[p] == '+')) sign = text[p++] == '-' ? -1 : 1;
+        const std::size_t digits = p;
+        long count = 0;
+        while (p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])) && p - digits < 5) {
+            count = count * 10 + (text[p++] - '0');
+        }
+        const bool wellFormed = p < text.size() && text[p] == '}' && (sign == 0) == (p == digits);
+        if (!wellFormed) {  // not a date mark: leave it
+            pos += kMark.size();
+            continue;
+        }
+        const vbrt::DateTime d = vbrt::dateAdd(vbrt::Interval::Day, sign * count, today);
+        const std::string date =
+            twoDigits(vbrt::day(d)) + "/" + twoDigits(vbrt::month(d)) + "/" + twoDigits(vbrt::year(d) % 100);
+        text.replace(pos, p + 1 - pos, date);
+        pos += date.size();
+    }
+    return text;
+}
+
+void buildEmbeddedDatabase(std::string_view name, const fs::path& schema, const fs::path& data,
+                           vbrt::DateTime today) {
+    createEmbeddedDatabase(name, true);
+    try {
+        ConnectionPtr connection = Connection::create();
+        connection->Open(embeddedConnectionText(name));
+        runScripts(*connection, schema);
+        if (!data.empty()) {
+            runScripts(*connection, data, [today](std::string text) { return expandDateMarks(std::move(text), today); });
+        }
+        connection->Close();
+    } catch (...) {
+        removeEmbeddedDatabase(name);
+        throw;
+    }
+}
+
 }  // namespace ado

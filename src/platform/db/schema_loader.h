@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/dates.h"
+
 namespace ado {
 
 class Connection;
@@ -59,6 +61,17 @@ void runScript(std::string_view text, const std::string& scriptName, const Batch
 // each script's text before it is split.
 void runScripts(const std::filesystem::path& folder, const BatchRunner& run,
                 const ScriptFilter& filter = {});
+
+// Data scripts write dates relative to the day they are loaded: "{HOY}",
+// "{HOY-n}" and "{HOY+n}" become that day, or n days before or after it, as
+// the program writes dates ('dd/mm/yy'). Anything else is left as it is.
+std::string expandDateMarks(std::string text, vbrt::DateTime today);
+
+// Creates (or recreates) an embedded database and runs the scripts of the
+// schema folder, then those of the data folder (when given) with their date
+// marks expanded for today. A failure removes the file and throws vbrt::Error.
+void buildEmbeddedDatabase(std::string_view name, const std::filesystem::path& schema,
+                           const std::filesystem::path& data = {}, vbrt::DateTime today = vbrt::today());
 
 // The same through a connection's Execute (each batch runs as one execution).
 void runScript(Connection& connection, std::string_view text, const std::string& scriptName);

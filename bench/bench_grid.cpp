@@ -4,16 +4,20 @@
 // Goal: 500 lines of 97 columns well under 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <string>
 
+#include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 
 namespace {
 
-void fillHiddenGrid(benchmark::State& state) {
+// The loader's fill of one voucher's article lines.
+void fill(ui::MSFlexGrid& grid, benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     constexpr int kCols = 97;
-    ui::MSFlexGrid grid;
     int bound = 0;
     grid.EnterCell = [&] { bound += grid.Col(); };
     grid.LeaveCell = [&] { bound -= 1; };
@@ -43,6 +47,28 @@ void fillHiddenGrid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lines * kCols);
 }
 
+// A grid with no form at all.
+void fillHiddenGrid(benchmark::State& state) {
+    ui::MSFlexGrid grid;
+    fill(grid, state);
+}
+
+// The run form's case: the form is on screen, the grid sits on a page that is
+// not, so its view exists but is hidden.
+class GridForm : public ui::Form {
+public:
+    GridForm() : Form("frmBench") {}
+    ui::MSFlexGrid MSFlexGrid2{this, "MSFlexGrid2"};
+};
+
+void fillGridOnHiddenPage(benchmark::State& state) {
+    GridForm form;
+    form.MSFlexGrid2.setVisible(false);
+    form.Show();
+    fill(form.MSFlexGrid2, state);
+    form.Hide();
+}
+
 // Reading every cell back, as the stock posting reads the article grid.
 void readHiddenGrid(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
@@ -64,5 +90,14 @@ void readHiddenGrid(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(fillHiddenGrid)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(fillGridOnHiddenPage)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(readHiddenGrid)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -185,8 +185,24 @@ void GridView::detach() {
 int GridView::toPixelsX(int twips) const { return twipsToPixels(twips); }
 int GridView::toPixelsY(int twips) const { return twipsToPixels(twips); }
 
+bool GridView::deferred() {
+    if (isVisible()) return false;
+    stale_ = true;
+    return true;
+}
+
+void GridView::showEvent(QShowEvent* e) {
+    QTableView::showEvent(e);
+    if (stale_) refill();
+}
+
+void GridView::cellChanged(int row, int col) {
+    if (!deferred()) model_->cellChanged(row, col);
+}
+
 void GridView::refill() {
-    if (!grid_) return;
+    if (!grid_ || deferred()) return;
+    stale_ = false;
     syncing_ = true;
     model_->resetAll();
     syncing_ = false;
@@ -195,7 +211,7 @@ void GridView::refill() {
 }
 
 void GridView::relayout() {
-    if (!grid_) return;
+    if (!grid_ || deferred()) return;
     syncing_ = true;
     horizontalHeader()->setVisible(grid_->FixedRows() > 0);
     int headerHeight = 0;
@@ -218,7 +234,7 @@ void GridView::relayout() {
 }
 
 void GridView::syncCurrent() {
-    if (!grid_) return;
+    if (!grid_ || deferred()) return;
     syncing_ = true;
     const int r = grid_->Row() - grid_->FixedRows();
     if (r >= 0 && grid_->Col() >= grid_->FixedCols()) {

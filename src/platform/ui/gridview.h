@@ -41,13 +41,14 @@ public:
 
     // Called by the model object.
     void detach();
-    void cellChanged(int row, int col) { model_->cellChanged(row, col); }
+    void cellChanged(int row, int col);
     void refill();
     void relayout();
     void syncCurrent();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -55,10 +56,14 @@ private:
     int toPixelsX(int twips) const;
     int toPixelsY(int twips) const;
     void moveBy(int dRow, int dCol, int key);
+    // A grid that is not on screen (a hidden tab page) only notes that it
+    // changed and catches up when it shows, so filling it costs no view work.
+    bool deferred();
 
     MSFlexGrid* grid_;
     GridModel* model_;
     bool syncing_ = false;
+    bool stale_ = false;
 };
 
 struct MSFlexGrid::ViewHolder {

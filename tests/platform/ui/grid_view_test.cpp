@@ -158,3 +158,19 @@ TEST_F(ShownGrid, RendersLegibly) {
     const QPoint p = cellRect(3, 3).topLeft() + QPoint(2, 2) + view->viewport()->pos();
     EXPECT_EQ(image.pixelColor(p), QColor(255, 255, 0));
 }
+
+TEST_F(ShownGrid, AGridFilledWhileHiddenShowsItsContentWhenShown) {
+    grid.setVisible(false);  // as on a tab page that is not selected
+    grid.setRows(40);
+    grid.setTextMatrix(39, 2, "última línea");
+    grid.setColWidth(3, 0);
+    grid.setRow(39);
+    EXPECT_FALSE(view->isVisible());
+    grid.setVisible(true);
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->model()->rowCount(), 39);
+    EXPECT_EQ(view->model()->index(38, 2).data().toString(), QString::fromUtf8("última línea"));
+    EXPECT_TRUE(view->isColumnHidden(3));
+    EXPECT_EQ(view->currentIndex(), view->model()->index(38, grid.Col()));
+    EXPECT_EQ(view->verticalHeader()->count(), 39) << "the view caught up with the rows";
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/dialect.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/text.h"
 
@@ -31,7 +32,30 @@ void LiberaGDBConsultas() { slot(2).reset(); }
 
 // ---- Oracle
 std::string DB_Dll::ORACLE_Dicc(const std::string& Valor) { return Valor; }
-void DB_Dll::EjecutaScriptOracle(std::string&, long&) {}
+void DB_Dll::EjecutaScriptOracle(std::string& SentenciaSQL, long& RecordsAffected) {
+    const auto sentencias = data::sentenciasDeLote(SentenciaSQL);
+    // The batch is consumed; a failing statement leaves the rest of it unrun and a
+    // transaction it began open until the caller's commit or rollback text arrives.
+    SentenciaSQL.clear();
+    for (const auto& sentencia : sentencias) {
+        if (vbrt::equalsText(sentencia, "SET TRANSACTION")) {
+            gCnn->BeginTrans();
+        } else if (vbrt::equalsText(sentencia, "COMMIT")) {
+            gCnn->CommitTrans();
+        } else if (vbrt::equalsText(sentencia, "ROLLBACK")) {
+            gCnn->RollbackTrans();
+        } else {
+            std::string texto = ORACLE_Dicc(sentencia);
+            if (vbrt::trim(FiltraSentencia(texto)).empty()) continue;
+            long filas = 0;
+            gCnn->Execute(texto, &filas, -1);
+            RecordsAffected += filas;
+        }
+    }
+    // "No result" is no error.
+    auto& errores = gCnn->Errors();
+    if (errores.Count() == 1 && errores[0].Number == 265929) errores.Clear();
+}
 std::string& DB_Dll::FiltraSentencia(std::string& Sentencia) {
     if (vbrt::inStr(Sentencia, "SET NOCOUNT", vbrt::Compare::Text) > 0 ||
         vbrt::inStr(Sentencia, "IF NOT EXIST", vbrt::Compare::Text) > 0)

@@ -104,8 +104,12 @@ bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra) {
     while (i < sql.size()) {
         const char c = sql[i];
         size_t fin = finDeBloque(sql, i);
-        if (fin != i && (c == '\'' || c == '-' || c == '/')) {
-            visible += ' ';
+        if (fin != i) {
+            // Names keep their text; values and comments are blanked out.
+            if (c == '[' || c == '"')
+                visible.append(sql.substr(i, fin - i));
+            else
+                visible += ' ';
             i = fin;
         } else {
             visible += c;
@@ -134,6 +138,73 @@ std::string valorConexion(std::string_view valor) {
         out += c;
     }
     return out + "\"";
+}
+
+std::string reemplazaFueraDeLiterales(std::string_view sql, std::string_view buscado, std::string_view nuevo) {
+    std::string out;
+    size_t i = 0, tramo = 0;
+    auto cierraTramo = [&](size_t hasta) {
+        if (hasta > tramo) out += vbrt::replace(sql.substr(tramo, hasta - tramo), buscado, nuevo, vbrt::Compare::Text);
+    };
+    while (i < sql.size()) {
+        if (sql[i] == '\'') {
+            cierraTramo(i);
+            const size_t fin = finDeBloque(sql, i);
+            out.append(sql.substr(i, fin - i));
+            i = tramo = fin;
+        } else {
+            ++i;
+        }
+    }
+    cierraTramo(sql.size());
+    return out;
+}
+
+namespace {
+
+constexpr std::string_view kPalabrasClave[] = {"INSERT ", "DELETE ", "UPDATE ", "CREATE ", "DROP ", "ALTER ",
+                                               "SET TRANSACTION", "COMMIT", "ROLLBACK", "IF NOT EXIST",
+                                               "IF EXIST", "GRANT "};
+
+// The position of the first keyword at or after `desde` that begins a word outside
+// quoted values; npos when none.
+size_t proximaPalabraClave(std::string_view s, size_t desde) {
+    size_t i = desde;
+    while (i < s.size()) {
+        if (s[i] == '\'' || s[i] == '"' || s[i] == '[') {
+            i = finDeBloque(s, i);
+            continue;
+        }
+        if (i == 0 || !esDeNombre(s[i - 1])) {
+            for (auto k : kPalabrasClave)
+                if (i + k.size() <= s.size() && vbrt::equalsText(s.substr(i, k.size()), k)) return i;
+        }
+        ++i;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> sentenciasDeLote(std::string_view lote) {
+    const std::string cr = "\r", lf = "\n";
+    std::string s(lote);
+    const std::pair<std::string, std::string> normaliza[] = {
+        {"SET NOCOUNT ON", ""}, {"SET NOCOUNT OFF", ""}, {" GO ", " "}, {cr + lf + "GO ", " "},
+        {cr + lf + "GO ", " "}, {cr + lf + "GO" + cr + lf, " "}, {cr, " "}, {lf, " "},
+        {"BEGIN TRANSACTION", "SET TRANSACTION"}, {"BEGIN TRANS", "SET TRANSACTION"},
+        {"COMMIT TRANSACTION", "COMMIT"}, {"COMMIT TRANS", "COMMIT"},
+        {"ROLLBACK TRANSACTION", "ROLLBACK"}, {"ROLLBACK TRANS", "ROLLBACK"},
+    };
+    for (const auto& [buscado, nuevo] : normaliza) s = reemplazaFueraDeLiterales(s, buscado, nuevo);
+    std::vector<std::string> sentencias;
+    size_t inicio = proximaPalabraClave(s, 0);
+    while (inicio != std::string::npos) {
+        const size_t fin = proximaPalabraClave(s, inicio + 1);
+        sentencias.push_back(vbrt::trim(s.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio)));
+        inicio = fin;
+    }
+    return sentencias;
 }
 
 }  // namespace data

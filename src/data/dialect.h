@@ -34,4 +34,15 @@ std::string literalTexto(std::string_view valor);
 // user or password never adds or changes an item.
 std::string valorConexion(std::string_view valor);
 
+// Every occurrence of `buscado` (without regard to case) outside quoted values
+// becomes `nuevo`.
+std::string reemplazaFueraDeLiterales(std::string_view sql, std::string_view buscado, std::string_view nuevo);
+
+// A batch for a server without batches (Oracle): the line breaks, GO separators and
+// NOCOUNT settings taken out, the transaction statements written as "SET
+// TRANSACTION", "COMMIT" and "ROLLBACK", then cut into statements where one of
+// the statement keywords begins a word. Quoted values are never changed nor cut.
+// Text before the first keyword is dropped.
+std::vector<std::string> sentenciasDeLote(std::string_view lote);
+
 }  // namespace data

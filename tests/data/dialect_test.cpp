@@ -74,3 +74,35 @@ TEST(ConnectionTextQuoting, ValuesThatCouldAddItemsAreQuoted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BatchesForOracle, CutAtStatementKeywordsOutsideValues) {
+    const std::string cr = "\r";
+    const struct {
+        std::string lote;
+        std::vector<std::string> sentencias;
+    } casos[] = {
+        {"BEGIN TRANSACTION " + cr + cr + "INSERT INTO T (A) VALUES ('x')" + cr +
+             "UPDATE V_MV_CPTE SET OBS = 'call before DELETE FROM X; UPDATE Y' WHERE ID = 1" + cr,
+         {"SET TRANSACTION", "INSERT INTO T (A) VALUES ('x')",
+          "UPDATE V_MV_CPTE SET OBS = 'call before DELETE FROM X; UPDATE Y' WHERE ID = 1"}},
+        {"COMMIT TRANSACTION", {"COMMIT"}},
+        {"rollback trans", {"ROLLBACK"}},
+        {"SET NOCOUNT ON\r\nGO\r\nDELETE FROM T WHERE A = 'SET NOCOUNT ON'", {"DELETE FROM T WHERE A = 'SET NOCOUNT ON'"}},
+        {"SELECT * FROM T", {}},
+        {"EXEC sp_x DROP TABLE T", {"DROP TABLE T"}},
+        // A keyword inside a name does not begin a statement.
+        {"UPDATE T SET FECHA_COMMIT = 1, XUPDATE = 2", {"UPDATE T SET FECHA_COMMIT = 1, XUPDATE = 2"}},
+        {"IF NOT EXISTS (SELECT 1 FROM T) CREATE TABLE T (A int)",
+         {"IF NOT EXISTS (SELECT 1 FROM T)", "CREATE TABLE T (A int)"}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(data::sentenciasDeLote(c.lote), c.sentencias) << c.lote;
+}
+
+TEST(BatchesForOracle, ReplacementsLeaveValuesAlone) {
+    EXPECT_EQ(data::reemplazaFueraDeLiterales("a\rb '\r' c\r", "\r", " "), "a b '\r' c ");
+    EXPECT_EQ(data::reemplazaFueraDeLiterales("'it''s go' go", "GO", "x"), "'it''s go' x");
+}
+
+}  // namespace

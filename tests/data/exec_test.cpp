@@ -187,3 +187,32 @@ TEST_F(Ejecucion, LargestValueIsReadDirectly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A connection that reports itself as Oracle runs batches statement by statement
+// with the connection's own transaction calls; here the statements reach the
+// embedded engine unchanged, since the object's own text names no Oracle.
+TEST(OracleBatches, RunStatementByStatementInTheConnectionsTransaction) {
+    datatest::BaseDePrueba b(kFilas);
+    auto& db = gDB();
+    db.gCnn->ConnectionString += "Application Name=ORACLE;";
+    std::string lote = std::string("BEGIN TRANSACTION \r\r") +
+                       "INSERT INTO MA_CHOFERES (CODIGO, APELLIDO) VALUES ('   3', 'UPDATE MA_CHOFERES SET X')\r" +
+                       "SET NOCOUNT ON\r" + "UPDATE MA_CHOFERES SET NOMBRES = 'x' WHERE CODIGO <> '   1'\r";
+    long filas = 10;
+    db.EjecutaConsultaSQL(lote, filas);
+    EXPECT_EQ(lote, "");
+    EXPECT_EQ(filas, 13);
+    std::string fin = "ROLLBACK TRANSACTION";
+    db.EjecutaConsultaSQL(fin);
+    EXPECT_EQ(b.db.rows("SELECT COUNT(*) FROM MA_CHOFERES"), (std::vector<std::vector<std::string>>{{"2"}}));
+    lote = "BEGIN TRANSACTION \rINSERT INTO MA_CHOFERES (CODIGO, APELLIDO) VALUES ('   3', 'it''s; DELETE FROM T')\r";
+    db.EjecutaConsultaSQL(lote);
+    db.EjecutaConsultaSQL("COMMIT TRANSACTION");
+    EXPECT_EQ(b.db.rows("SELECT APELLIDO FROM MA_CHOFERES WHERE CODIGO = '   3'"),
+              (std::vector<std::vector<std::string>>{{"it's; DELETE FROM T"}}));
+    EXPECT_TRUE(b.op.shown.empty());
+}
+
+}  // namespace

@@ -28,7 +28,8 @@ GO
 CREATE INDEX IX_TA_CONFIG_FORM_FORMULARIO ON dbo.TA_CONFIG_FORM (FORMULARIO, USUARIO)
 GO
 
--- Lines per printed sheet of a voucher type and letter.
+-- Lines per printed sheet of a voucher type and letter. TC holds the type
+-- unpadded ('FC'), as the voucher loader asks for it.
 CREATE TABLE dbo.TA_CONFIG_IMP_CPTE (
     ID          int         IDENTITY(1,1) NOT NULL,
     TC          varchar(4)  NOT NULL,

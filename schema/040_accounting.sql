@@ -24,9 +24,9 @@ CREATE TABLE dbo.MA_CUENTAS_USUARIOS (
 )
 GO
 
--- Accounting entry lines. TC holds the voucher type fitted to 4 characters
--- ('  RM', ' CMV'), the form in which the entry lookups compare it; writers
--- fit the type before they insert. [DEBE-HABER] is 'D' (debit) or 'H' (credit).
+-- Accounting entry lines. TC and TC_ORIGEN hold the voucher type fitted to
+-- 4 characters ('  RM', ' CMV'), the form in which the entry lookups compare
+-- it; writers fit the type before they insert. [DEBE-HABER] is 'D' (debit) or 'H' (credit).
 -- TIPO_REG is the record type of the voucher type's subdiary.
 CREATE TABLE dbo.MV_ASIENTOS (
     ID                   int           IDENTITY(1,1) NOT NULL,

@@ -366,14 +366,25 @@ void Form::Hide() {
     endModal();
 }
 
+Control* Form::nextInTabOrder(const Control* from, bool backwards) {
+    ensureLoaded();
+    const int n = int(tabOrder_.size());
+    if (n == 0) return nullptr;
+    auto it = std::find(tabOrder_.begin(), tabOrder_.end(), from);
+    int start = it == tabOrder_.end() ? (backwards ? 0 : n - 1) : int(it - tabOrder_.begin());
+    for (int step = 1; step <= n; ++step) {
+        Control* c = tabOrder_[size_t(((start + (backwards ? -step : step)) % n + n) % n)];
+        if (c->canHoldFocus() && c->c_.tabStop && c->effectivelyVisible() && c->effectivelyEnabled()) return c;
+    }
+    return nullptr;
+}
+
 void Form::focusFirst() {
-    for (Control* c : tabOrder_) {
-        if (!c->canHoldFocus() || !c->c_.tabStop || !c->effectivelyVisible() || !c->effectivelyEnabled()) continue;
+    if (Control* c = nextInTabOrder(nullptr)) {
         QWidget* w = c->widget();
         QWidget* in = c->inputWidget();
         (in ? in : w)->setFocus(Qt::TabFocusReason);
         focusMoved(c);
-        return;
     }
 }
 

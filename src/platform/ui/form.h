@@ -91,6 +91,10 @@ public:
     std::vector<Control*> Controls();
     // A control by name (case-blind) and index; nullptr when there is none.
     Control* control(const std::string& name, int index = -1);
+    // The control after (or before) `from` in tab order that can take the focus
+    // now (visible, enabled, tab stop), wrapping round; nullptr when none.
+    // From nullptr: the first (or last) one.
+    Control* nextInTabOrder(const Control* from, bool backwards = false);
     // The default and cancel buttons (Enter and Esc), or nullptr.
     CommandButton* defaultButton() const;
     CommandButton* cancelButton() const;

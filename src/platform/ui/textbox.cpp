@@ -15,6 +15,16 @@
 namespace ui {
 
 namespace {
+// A multi-line box keeps its lines ended with CR LF, as the program writes and
+// reads them; the view wants "\n".
+QString toView(const std::string& t) {
+    QString s = qs(t);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+std::string fromView(QString s) { return ss(s.replace(QLatin1Char('\n'), QLatin1String("\r\n"))); }
+
 Qt::Alignment qtAlign(int a) {
     switch (a) {
     case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
@@ -47,7 +57,7 @@ void TextBox::setText(std::string v) {
     if (QWidget* w = existingWidget()) {
         syncing_ = true;
         if (auto* le = qobject_cast<QLineEdit*>(w)) le->setText(qs(s_.text));
-        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(qs(s_.text));
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) pe->setPlainText(toView(s_.text));
         syncing_ = false;
         writeSelection();
     }
@@ -153,7 +163,7 @@ QWidget* TextBox::createWidget(QWidget* parent) {
     auto* f = filterObject();
     if (s_.multiLine) {
         auto* pe = new QPlainTextEdit(parent);
-        QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] { textFromWidget(ss(pe->toPlainText())); });
+        QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] { textFromWidget(fromView(pe->toPlainText())); });
         return pe;
     }
     auto* le = new QLineEdit(parent);
@@ -172,7 +182,7 @@ void TextBox::syncWidget() {
         le->setEchoMode(s_.passwordChar.empty() ? QLineEdit::Normal : QLineEdit::Password);
         le->setAlignment(qtAlign(s_.alignment));
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(w)) {
-        if (pe->toPlainText() != qs(s_.text)) pe->setPlainText(qs(s_.text));
+        if (pe->toPlainText() != toView(s_.text)) pe->setPlainText(toView(s_.text));
         pe->setReadOnly(s_.locked);
     }
     syncing_ = false;

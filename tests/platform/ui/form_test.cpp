@@ -321,3 +321,38 @@ TEST(DefaultInstance, ReleaseMakesTheNextUseFresh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Form, NextInTabOrderSkipsWhatCannotTakeTheFocusAndWraps) {
+    LoginForm f;
+    f.TxtPassword.setEnabled(false);
+    EXPECT_EQ(f.nextInTabOrder(&f.TxtUser), &f.CmdOk);
+    EXPECT_EQ(f.nextInTabOrder(&f.CmdCancel), &f.TxtUser);
+    EXPECT_EQ(f.nextInTabOrder(&f.TxtUser, true), &f.CmdCancel);
+    EXPECT_EQ(f.nextInTabOrder(nullptr), &f.TxtUser);
+    f.CmdOk.setTabStop(false);
+    EXPECT_EQ(f.nextInTabOrder(&f.TxtUser), &f.CmdCancel);
+}
+
+class Notes : public ui::Form {
+public:
+    Notes() : Form("frmNotes") {}
+    ui::TextBox TxtNotes{this, "TxtNotes"};
+
+protected:
+    void design() override { TxtNotes.setMultiLine(true); }
+};
+
+TEST(TextBox, MultiLineKeepsCrLfLineEnds) {
+    Notes f;
+    f.TxtNotes.setText("uno\r\ndos");
+    f.Show();
+    f.TxtNotes.SetFocus();
+    QTest::keyClick(f.TxtNotes.widget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(f.TxtNotes.widget(), Qt::Key_Return);
+    QTest::keyClicks(f.TxtNotes.widget(), "tres");
+    EXPECT_EQ(f.TxtNotes.Text(), "uno\r\ndos\r\ntres");
+}
+
+}  // namespace

@@ -109,8 +109,6 @@ std::u32string folded(std::string_view s, Compare c) {
 
 bool isBlank(char c) { return c == ' '; }
 
-bool isLetter(char32_t c) { return upperChar(c) != c || lowerChar(c) != c || c == 0xDF || c == 0xAA || c == 0xBA; }
-
 }  // namespace
 
 // ---------- encoding ----------
@@ -352,12 +350,12 @@ std::string ucase(std::string_view s) { return mapChars(s, upperChar); }
 std::string lcase(std::string_view s) { return mapChars(s, lowerChar); }
 
 std::string properCase(std::string_view s) {
+    // Words are separated by blanks, tabs, line ends, form feeds and NUL only:
+    // "o'neil" gives "O'neil" and "2da-parte" stays "2da-parte".
     bool wordStart = true;
     return mapChars(s, [&](char32_t c) {
-        const bool letter = isLetter(c);
-        const char32_t r = letter ? (wordStart ? upperChar(c) : lowerChar(c)) : c;
-        // An apostrophe or a digit keeps the word going ("o'neil" -> "O'neil", "2da" -> "2da").
-        wordStart = !(letter || c == U'\'' || (c >= U'0' && c <= U'9'));
+        const char32_t r = wordStart ? upperChar(c) : lowerChar(c);
+        wordStart = c == U' ' || c == 0 || (c >= 9 && c <= 13);
         return r;
     });
 }

@@ -76,7 +76,8 @@ char32_t upperChar(char32_t c);
 char32_t lowerChar(char32_t c);
 std::string ucase(std::string_view s);
 std::string lcase(std::string_view s);
-// First letter of each word upper case, the other letters lower case.
+// First character of each word upper case, the others lower case; words are
+// separated by blanks, tabs, line ends and NUL.
 std::string properCase(std::string_view s);
 
 // ---------- building ----------

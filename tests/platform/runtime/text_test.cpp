@@ -118,7 +118,8 @@ TEST(Text, CaseMappingCoversTheCodePage) {
     EXPECT_EQ(ucase("a\xFF" "b"), "A\xFF" "B");  // a stray byte is kept
     EXPECT_EQ(properCase("código DE artículo"), "Código De Artículo");
     EXPECT_EQ(properCase("  dos  palabras"), "  Dos  Palabras");
-    EXPECT_EQ(properCase("o'neil 2da-parte"), "O'neil 2da-Parte");
+    EXPECT_EQ(properCase("o'neil 2da-parte (nota)"), "O'neil 2da-parte (nota)");
+    EXPECT_EQ(properCase("UNO\tDOS\r\ntres"), "Uno\tDos\r\nTres");
 }
 
 TEST(Text, Comparisons) {

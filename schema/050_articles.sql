@@ -88,6 +88,66 @@ CREATE TABLE dbo.V_TA_MOTIVOSTOCK (
 )
 GO
 
+-- Further code tables of the lookups: banks, sales and purchase motives,
+-- article groups and categories, origins and destinations.
+
+CREATE TABLE dbo.V_TA_BANCOS (
+    IdBanco      varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_BANCOS PRIMARY KEY CLUSTERED (IdBanco)
+)
+GO
+
+CREATE TABLE dbo.V_TA_MOTIVOVTA (
+    IdMotivoVta  varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_MOTIVOVTA PRIMARY KEY CLUSTERED (IdMotivoVta)
+)
+GO
+
+CREATE TABLE dbo.V_TA_MOTIVOCPRA (
+    IdMotivoCpra varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_MOTIVOCPRA PRIMARY KEY CLUSTERED (IdMotivoCpra)
+)
+GO
+
+CREATE TABLE dbo.V_TA_RUBROS (
+    IdRubro      varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_RUBROS PRIMARY KEY CLUSTERED (IdRubro)
+)
+GO
+
+CREATE TABLE dbo.V_TA_CATEGORIA (
+    IdCategoria  varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_CATEGORIA PRIMARY KEY CLUSTERED (IdCategoria)
+)
+GO
+
+CREATE TABLE dbo.V_TA_DESTINO (
+    IdDestino    varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_DESTINO PRIMARY KEY CLUSTERED (IdDestino)
+)
+GO
+
+CREATE TABLE dbo.V_TA_ORIGEN (
+    IdOrigen     varchar(4)  NOT NULL,
+    Descripcion  varchar(60) NULL,
+    CONSTRAINT PK_V_TA_ORIGEN PRIMARY KEY CLUSTERED (IdOrigen)
+)
+GO
+
+-- The accounts of each sales motive (COSTO_MERCADERIA: cost of goods sold).
+CREATE TABLE dbo.V_TA_INPUT_VENTAS (
+    IdMotivoVta       varchar(4)   NOT NULL,
+    COSTO_MERCADERIA  varchar(20)  NULL,
+    CONSTRAINT PK_V_TA_INPUT_VENTAS PRIMARY KEY CLUSTERED (IdMotivoVta)
+)
+GO
+
 -- The article master. idTipo is the business unit the article belongs to;
 -- PESO (kilos) and VOLUMEN (cubic metres) are per base unit.
 CREATE TABLE dbo.V_MA_ARTICULOS (

@@ -226,3 +226,12 @@ INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, idunidad, Precio, Mone
 INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, idunidad, Precio, Moneda) VALUES ('   1', 'V', '                     3001', '  CJ', 8700.0, '1')
 INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, idunidad, Precio, Moneda) VALUES ('   1', 'V', '                     3002', '  CJ', 14600.0, '1')
 GO
+INSERT INTO V_TA_MOTIVOVTA (IdMotivoVta, Descripcion) VALUES ('   1', 'Venta de mercaderias')
+INSERT INTO V_TA_INPUT_VENTAS (IdMotivoVta, COSTO_MERCADERIA) VALUES ('   1', '5110101')
+INSERT INTO V_TA_BANCOS (IdBanco, Descripcion) VALUES ('   7', 'BANCO REGIONAL DEL CENTRO')
+INSERT INTO V_TA_BANCOS (IdBanco, Descripcion) VALUES ('  11', 'BANCO COOPERATIVO DEL SUR')
+INSERT INTO V_TA_RUBROS (IdRubro, Descripcion) VALUES ('   1', 'Bebidas')
+INSERT INTO V_TA_RUBROS (IdRubro, Descripcion) VALUES ('   2', 'Almacen')
+INSERT INTO V_TA_RUBROS (IdRubro, Descripcion) VALUES ('   3', 'Limpieza')
+INSERT INTO V_TA_TECNICOS (IdTecnico, Nombre) VALUES ('   1', 'Servicio tecnico propio')
+GO

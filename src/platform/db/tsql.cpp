@@ -161,6 +161,8 @@ private:
 
 std::string Rewriter::render(size_t b, size_t e) const {
     std::string out;
+    if (b >= e) return out;
+    out.reserve(t_[e - 1].end - t_[b].begin + 16);
     bool pendingSpace = false;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t_[i];
@@ -168,15 +170,17 @@ std::string Rewriter::render(size_t b, size_t e) const {
             pendingSpace = pendingSpace || k.space;
             continue;
         }
-        std::string piece = k.pre + k.text + k.post;
-        if (!out.empty() && !piece.empty()) {
+        const std::string& head = !k.pre.empty() ? k.pre : !k.text.empty() ? k.text : k.post;
+        if (!out.empty() && !head.empty()) {
             const auto last = static_cast<unsigned char>(out.back());
-            const auto first = static_cast<unsigned char>(piece.front());
+            const auto first = static_cast<unsigned char>(head.front());
             const bool glue = (std::isalnum(last) || last == '_' || last >= 0x80) &&
                               (std::isalnum(first) || first == '_' || first >= 0x80);
             if (k.space || pendingSpace || glue) out += ' ';
         }
-        out += piece;
+        out += k.pre;
+        out += k.text;
+        out += k.post;
         pendingSpace = false;
     }
     return out;
@@ -329,7 +333,7 @@ void Rewriter::collectTables(size_t b, size_t e) {
     static const std::unordered_set<std::string> starters = {"from", "join", "into", "update", "table"};
     refs_.clear();
     for (size_t i = b; i < e; ++i) {
-        if (t_[i].drop || t_[i].type != TokType::Word) continue;
+        if (t_[i].drop || !t_[i].keyword) continue;
         const std::string w = lower(t_[i].text);
         const bool deleteTarget = w == "delete";
         if (!starters.count(w) && !deleteTarget) continue;
@@ -1201,7 +1205,7 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
             head.clear();
             continue;
         }
-        if (k.type != TokType::Word) continue;
+        if (!k.keyword) continue;
         if (k.is("values")) sawValues = true;
         const std::string w = lower(k.text);
         if (!startsStatement(w)) continue;

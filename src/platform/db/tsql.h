@@ -42,7 +42,9 @@ struct Statement {
 };
 
 // A batch the engine cannot read: nothing of it runs. native is 102 (incorrect
-// syntax near ...) or 156 (incorrect syntax near the keyword ...).
+// syntax near ...) or 156 (incorrect syntax near the keyword ...); also 105
+// (unclosed quotation mark) and 113 (missing end comment mark), as the server
+// numbers those.
 struct SyntaxError {
     int native = 102;
     std::string message;

@@ -211,6 +211,29 @@ TEST_F(Conexion, ReconnectingKeepsTheConfiguredTimeOut) {
     EXPECT_TRUE(op.shown.empty());
 }
 
+TEST_F(Conexion, AQueryOnABrokenConnectionReconnectsAndRuns) {
+    auto& o = abre("ana");
+    o.gCnn->Close();
+    o.gCnn->Errors().add({ado::err::Fail, "Communication link failure", "", "08S01", 0});
+    ado::RecordsetPtr rs;
+    o.AbrirRecordset("SELECT Nombre FROM TA_USUARIOS WHERE Nombre = 'ana'", rs);
+    ASSERT_EQ(rs->State(), ado::adStateOpen);
+    EXPECT_EQ(rs->Fields("Nombre").Value().textOrEmpty(), "ana");
+    EXPECT_TRUE(o.gOpenFlag);
+    EXPECT_TRUE(op.shown.empty());
+}
+
+TEST_F(Conexion, AReconnectionThatCannotOpenSaysNothing) {
+    auto& o = abre("ana");
+    o.gCnn->CommandTimeout = 360;
+    o.gCnn->ConnectionString = "PROVIDER=SQLOLEDB;Server=(embedded);Database=NOEXISTE;";
+    o.ReintentaConectar();
+    EXPECT_FALSE(o.gOpenFlag);
+    EXPECT_EQ(o.gCnn->State(), ado::adStateClosed);
+    EXPECT_EQ(o.gCnn->CommandTimeout, 360);
+    EXPECT_TRUE(op.shown.empty());
+}
+
 TEST_F(Conexion, EachSharedObjectReconnectsWithItsOwnLogin) {
     abre("jefe");
     auto& est = gDBEstadisticas();

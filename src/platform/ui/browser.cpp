@@ -72,6 +72,14 @@ QString mendColourAttributes(QString html) {
     return html;
 }
 
+// A "<" that starts no tag (a value such as "Precio < 100") is text, as the
+// old engine read it.
+QString mendLoneLessThan(QString html) {
+    static const QRegularExpression re(R"(<(?![A-Za-z/!?]))");
+    html.replace(re, "&lt;");
+    return html;
+}
+
 // Class names matched without regard to case: both sides go to lower case.
 QString lowerClassAttributes(const QString& html) {
     static const QRegularExpression re(R"(\bclass\s*=\s*(["']?)([^"'\s>]+))", QRegularExpression::CaseInsensitiveOption);
@@ -279,7 +287,7 @@ void WebBrowser::load(const std::string& address) {
             }
             v->setBaseUrl(folder);
             v->setDefaultStyleSheet(mendStyleSheet(css));
-            v->setHtml(lowerClassAttributes(mendColourAttributes(html)));
+            v->setHtml(lowerClassAttributes(mendColourAttributes(mendLoneLessThan(html))));
             found_ = true;
         }
     }

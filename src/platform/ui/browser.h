@@ -16,8 +16,8 @@
 // for a page file that is missing.
 //
 // The pages are written for an old engine: colours without "#", unitless font
-// sizes, class names in several letter cases, "bolder".  The browser mends
-// these on the way in so the page reads as its writer meant.
+// sizes, class names in several letter cases, "bolder", a "<" inside a
+// database value.  The browser mends these on the way in so the page reads as its writer meant.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -312,3 +312,15 @@ TEST_F(Pages, AViewerFormShowsItsPageAndHidesOnCtrlBreak) {
     QTest::keyClick(v, Qt::Key_Pause, Qt::ControlModifier);
     EXPECT_FALSE(f.Visible());
 }
+
+TEST_F(Pages, UnquotedLinksEndAtABlankAndRawSignsInDataShowAsWritten) {
+    writeAnsi(folder + "Datos.htm",
+              {"<html><body><table><tr><td>Precio < 100 & > 50 <td>a<b</table>",
+               "<A HREF=_TC_FC_SUCURSAL_0001_NUMERO_0000 1234_LETRA_A>[LINK]</A>", "</body></html>"});
+    browser.Navigate("file://" + folder + "Datos.htm");
+    const std::string text = browser.documentText();
+    EXPECT_NE(text.find("Precio < 100 & > 50"), std::string::npos) << text;
+    QTextCursor c = view()->document()->find("[LINK]");
+    ASSERT_FALSE(c.isNull());
+    EXPECT_EQ(c.charFormat().anchorHref().toStdString(), "_TC_FC_SUCURSAL_0001_NUMERO_0000");
+}

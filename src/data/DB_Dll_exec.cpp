@@ -53,14 +53,22 @@ std::string DB_Dll::SS_TSinonimos(const std::string& SQL) {
     // entries reads every table of it in full.
     if (!ModGlobal::gSSConfidencialidad && data::contieneFueraDeLiterales(SQL, "MV_ASIENTOS"))
         return data::quitaMarcasAdmin(SQL);
-    std::vector<data::VistaRestringida> vistas{{"MA_CUENTAS", "SS_MA_CUENTAS"}};
-    if (!programaEnLista(data::programasConDepositosAbiertos())) vistas.push_back({"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"});
-    vistas.push_back({"MV_ASIENTOS", "SS_MV_ASIENTOS"});
-    if (!programaEnLista(data::programasConFamiliasAbiertas())) vistas.push_back({"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"});
-    vistas.push_back({"V_TA_CAJAS", "SS_V_TA_CAJAS"});
-    vistas.push_back({"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"});
-    vistas.push_back({"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"});
-    return data::aplicaVistas(SQL, vistas);
+    // The four combinations of the two exemptions, each list made once.
+    static const auto lista = [](bool depositos, bool familias) {
+        std::vector<data::VistaRestringida> v{{"MA_CUENTAS", "SS_MA_CUENTAS"}};
+        if (depositos) v.push_back({"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"});
+        v.push_back({"MV_ASIENTOS", "SS_MV_ASIENTOS"});
+        if (familias) v.push_back({"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"});
+        v.push_back({"V_TA_CAJAS", "SS_V_TA_CAJAS"});
+        v.push_back({"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"});
+        v.push_back({"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"});
+        return v;
+    };
+    static const std::vector<data::VistaRestringida> listas[2][2] = {{lista(false, false), lista(false, true)},
+                                                                      {lista(true, false), lista(true, true)}};
+    const bool depositos = !programaEnLista(data::programasConDepositosAbiertos());
+    const bool familias = !programaEnLista(data::programasConFamiliasAbiertas());
+    return data::aplicaVistas(SQL, listas[depositos][familias]);
 }
 
 bool DB_Dll::conexionOracle() {

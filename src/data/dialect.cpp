@@ -13,8 +13,21 @@ bool esDeNombre(char c) {
            c == '#' || c == '$' || u >= 0x80;
 }
 
+// Names are compared letter by letter without regard to case; a name that is
+// not plain ASCII never matches the ASCII names compared here.
+bool mismoNombre(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 bool empiezaConMarca(std::string_view nombre) {
-    return nombre.size() > kMarca.size() && vbrt::equalsText(nombre.substr(0, kMarca.size()), kMarca);
+    return nombre.size() > kMarca.size() && nombre[0] == '@' && mismoNombre(nombre.substr(0, kMarca.size()), kMarca);
 }
 
 // Where the piece that starts at i ends when it is a quoted value, a comment or
@@ -48,11 +61,11 @@ size_t finDeBloque(std::string_view s, size_t i) {
 }
 
 // A name as written, with the marker handled and the table turned into its view.
-std::string nombreReescrito(std::string_view nombre, const std::vector<VistaRestringida>& vistas) {
-    if (empiezaConMarca(nombre)) return std::string(nombre.substr(kMarca.size()));
+std::string_view nombreReescrito(std::string_view nombre, const std::vector<VistaRestringida>& vistas) {
+    if (empiezaConMarca(nombre)) return nombre.substr(kMarca.size());
     for (const auto& v : vistas)
-        if (vbrt::equalsText(nombre, v.tabla)) return v.vista;
-    return std::string(nombre);
+        if (mismoNombre(nombre, v.tabla)) return v.vista;
+    return nombre;
 }
 
 // Walks the statement: names go through `nombre`, everything else is copied.

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEventLoop>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,11 @@
 #include "platform/ui/qt_detail.h"
 
 namespace ui {
+
+bool NoEscape::eventFilter(QObject*, QEvent* e) {
+    return (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) &&
+           static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+}
 
 namespace {
 QtAnswerer desktopAnswerer;
@@ -93,8 +99,7 @@ std::string InputBox(const std::string& prompt, const std::string& title, const 
 
 // --- the desktop's answerer ----------------------------------------------------------
 
-int QtAnswerer::msgBox(const std::string& prompt, int flags, const std::string& title) {
-    QMessageBox box;
+MessageBoxView::MessageBoxView(const std::string& prompt, int flags, const std::string& title) {
     box.setWindowTitle(qs(title));
     box.setText(qs(normalizeLineBreaks(prompt)));
     box.setTextFormat(Qt::PlainText);
@@ -113,23 +118,35 @@ int QtAnswerer::msgBox(const std::string& prompt, int flags, const std::string& 
         {vbOK, QMessageBox::AcceptRole}, {vbCancel, QMessageBox::RejectRole}, {vbAbort, QMessageBox::DestructiveRole},
         {vbRetry, QMessageBox::AcceptRole}, {vbIgnore, QMessageBox::ActionRole}, {vbYes, QMessageBox::YesRole},
         {vbNo, QMessageBox::NoRole}};
-    std::map<QAbstractButton*, int> codes;
-    const int def = defaultAnswer(flags), esc = escapeAnswer(flags);
+    const int def = defaultAnswer(flags);
+    escape = escapeAnswer(flags);
     for (int code : buttonsOf(flags)) {
         QPushButton* b = box.addButton(QString::fromUtf8(captions.at(code)), roles.at(code));
         codes[b] = code;
         if (code == def) box.setDefaultButton(b);
-        if (code == esc) box.setEscapeButton(b);
+        if (code == escape) box.setEscapeButton(b);
     }
-    if (!esc) {
-        // A box with no way out but its buttons: the close box does nothing either.
+    if (!escape) {
+        // A box with no way out but its buttons: Esc and the close box do nothing.
+        noEscape_ = std::make_unique<NoEscape>();
         box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+        box.installEventFilter(noEscape_.get());
+        for (QAbstractButton* b : box.buttons()) b->installEventFilter(noEscape_.get());
     }
+}
+
+MessageBoxView::~MessageBoxView() = default;
+
+int MessageBoxView::answer() const {
+    auto it = codes.find(box.clickedButton());
+    return it != codes.end() ? it->second : escape;
+}
+
+int QtAnswerer::msgBox(const std::string& prompt, int flags, const std::string& title) {
+    MessageBoxView view(prompt, flags, title);
     for (;;) {
-        box.exec();
-        auto it = codes.find(box.clickedButton());
-        if (it != codes.end()) return it->second;
-        if (esc) return esc;
+        view.box.exec();
+        if (int a = view.answer()) return a;
     }
 }
 

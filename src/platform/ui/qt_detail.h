@@ -2,6 +2,9 @@
 // The layer's own Qt helpers; never included outside src/platform/ui.
 #include <QColor>
 #include <QDialog>
+#include <QMessageBox>
+#include <map>
+#include <memory>
 #include <QObject>
 #include <QString>
 #include <string>
@@ -40,6 +43,28 @@ public:
 
 private:
     Control* control_;
+};
+
+// Swallows Esc on a box that has no way out but its buttons (the desktop's own
+// box would otherwise take Esc as its No or Cancel).
+class NoEscape : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override;
+};
+
+// The desktop's message box for a prompt and the legacy flags, ready to show.
+struct MessageBoxView {
+    MessageBoxView(const std::string& prompt, int flags, const std::string& title);
+    ~MessageBoxView();
+    // The answer of the button pressed; for Esc or the close box the escape
+    // answer; 0 when the box cannot be left that way.
+    int answer() const;
+    QMessageBox box;
+    std::map<QAbstractButton*, int> codes;
+    int escape = 0;
+
+private:
+    std::unique_ptr<NoEscape> noEscape_;
 };
 
 // The top-level window of a form.

@@ -1,7 +1,13 @@
-// Message and input boxes through the scripted answerer.
+// Message and input boxes through the scripted answerer, and the desktop's box
+// built from the same flags.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
+
 #include "platform/ui/answerer.h"
+#include "platform/ui/qt_detail.h"
 #include "platform/ui/scripted_answerer.h"
 
 namespace {
@@ -98,6 +104,35 @@ TEST(ScriptedAnswerer, PutsBackTheAnswererItReplaced) {
         EXPECT_EQ(&ui::answerer(), &outer);
     }
     EXPECT_EQ(&ui::answerer(), &before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DesktopMessageBox, ButtonsDefaultAndEscapeFollowTheFlags) {
+    ui::MessageBoxView v("Confirma la baja de este Viaje?\rSí o no", 308, "Atención!");
+    EXPECT_EQ(v.box.text(), "Confirma la baja de este Viaje?\nSí o no");
+    EXPECT_EQ(v.box.windowTitle(), "Atención!");
+    EXPECT_EQ(v.box.icon(), QMessageBox::Warning);
+    ASSERT_EQ(v.box.buttons().size(), 2);
+    EXPECT_EQ(v.codes.at(static_cast<QAbstractButton*>(v.box.defaultButton())), ui::vbNo);
+    v.box.show();
+    QTest::keyClick(&v.box, Qt::Key_Escape);
+    EXPECT_TRUE(v.box.isVisible()) << "a Yes/No box cannot be escaped";
+    EXPECT_EQ(v.answer(), 0);
+    for (auto [button, code] : v.codes)
+        if (code == ui::vbYes) button->click();
+    EXPECT_EQ(v.answer(), ui::vbYes);
+}
+
+TEST(DesktopMessageBox, EscGivesCancelWhereTheBoxHasIt) {
+    ui::MessageBoxView v("x", ui::vbYesNoCancel + ui::vbQuestion, "t");
+    EXPECT_EQ(v.box.icon(), QMessageBox::Question);
+    v.box.show();
+    QTest::keyClick(&v.box, Qt::Key_Escape);
+    EXPECT_FALSE(v.box.isVisible());
+    EXPECT_EQ(v.answer(), ui::vbCancel);
 }
 
 }  // namespace

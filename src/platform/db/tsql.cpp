@@ -548,7 +548,8 @@ void Rewriter::collations(size_t b, size_t e) {
             const auto close = static_cast<size_t>(t_[i + 1].match);
             const size_t before = prevKept(i, b);
             const size_t next = nextKept(close, e);
-            const bool wholeItem = before != SIZE_MAX && (t_[before].is("select") || t_[before].isOp(",")) &&
+            const bool wholeItem = before != SIZE_MAX &&
+                                   (t_[before].is("select") || t_[before].is("distinct") || t_[before].isOp(",")) &&
                                    (next >= e || t_[next].isOp(",") || t_[next].is("from") || t_[next].isOp(")")) &&
                                    inSelectList(i, b);
             if (!wholeItem) t_[close].post += collate;

@@ -278,7 +278,10 @@ bool readTime(Reader& r, DateTime& d) {
     }
     r.blanks();
     if (!r.done()) {
-        const std::string_view ampm = r.s.substr(r.i);
+        // "PM", "pm", "p.m.", "p. m." alike.
+        std::string ampm;
+        for (char c : r.s.substr(r.i))
+            if (c != '.' && c != ' ') ampm += c;
         const bool am = ampm.size() == 2 && (ampm[0] == 'a' || ampm[0] == 'A') && (ampm[1] == 'm' || ampm[1] == 'M');
         const bool pm = ampm.size() == 2 && (ampm[0] == 'p' || ampm[0] == 'P') && (ampm[1] == 'm' || ampm[1] == 'M');
         if (!am && !pm) return false;

@@ -201,6 +201,7 @@ const QueryCase kQueries[] = {
     {"DatePlusDays", "SELECT FECHA + 1, FECHA + 0.5, 1 + FECHA FROM MV_VIAJES WHERE ID = 2",
      {"2013-04-02 10:30:00.000|2013-04-01 22:30:00.000|2013-04-02 10:30:00.000"}},
     {"DatePlusDaysAcrossYear", "SELECT FECHA + 1 FROM MV_VIAJES WHERE ID = 3", {"2050-01-01 00:00:00.000"}},
+    {"DistinctTrimmed", "SELECT DISTINCT LTRIM(ZONA) FROM MA_CUENTAS WHERE CODIGO = 'C3'", {"NORTE"}},
     {"LeftRight", "SELECT LEFT(IDCOMPROBANTE, 4), RIGHT(IDCOMPROBANTE, 1) FROM MV_VIAJES WHERE ID = 1",
      {"0001|X"}},
     // the select item alias = expression

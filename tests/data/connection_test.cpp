@@ -316,3 +316,21 @@ TEST_F(Acceso, ClosingTheWindowLeavesItNotAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AccessFile, NoSuchProviderHereSoTheFailureIsShown) {
+    ui::ScriptedAnswerer op;
+    DB_Dll o;
+    o.gProveedor = o.pJETOLEDB40();
+    o.gDBName = "/tmp/datos.mdb";
+    op.answer(ui::vbOK);
+    o.OpenLocalADODB();
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].buttons, ui::vbCritical);
+    EXPECT_EQ(op.shown[0].prompt.rfind("3706  ", 0), 0u) << op.shown[0].prompt;
+    EXPECT_FALSE(o.gOpenFlag);
+    EXPECT_EQ(o.gConnString, "");
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "platform/ui/form.h"
+#include "platform/runtime/text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -125,7 +126,16 @@ int asciiOf(const QKeyEvent* e) {
     if (t.size() != 1) return 0;
     const char16_t ch = t.at(0).unicode();
     if (ch == 127) return 0;
-    return int(ch);
+    // Handlers test the code-page code of a typed character ("€" is 128), as
+    // the rest of the system counts characters in Windows-1252.
+    const std::string ansi = vbrt::toAnsi(t.toStdString());
+    if (ansi.size() != 1 || (ansi[0] == '?' && ch != u'?')) return 0;
+    return static_cast<unsigned char>(ansi[0]);
+}
+
+// The character a handler asked to type instead, from its code-page code.
+QString charOfAnsi(int code) {
+    return QString::fromStdString(vbrt::fromAnsi(std::string(1, static_cast<char>(code & 0xFF))));
 }
 }  // namespace
 
@@ -148,7 +158,7 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
         if (consumed || !control_) return true;
         if (replaced) {
             // The handler turned the key into another character: type that one instead.
-            const QString text{QChar(char16_t(newAscii))};
+            const QString text = charOfAnsi(newAscii);
             QKeyEvent other(QEvent::KeyPress, 0, ke->modifiers(), text);
             routedKey = &other;
             routedFrom = watched;

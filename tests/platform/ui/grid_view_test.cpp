@@ -116,14 +116,14 @@ TEST_F(ShownGrid, KeysReachTheHandlersAndArrowsMoveTheCurrentCell) {
     QTest::keyClick(view, Qt::Key_Right);  // skips the hidden column
     QTest::keyClick(view, Qt::Key_5);
     QTest::keyClick(view, Qt::Key_Delete);
-    for (const char* typed : {"ñ"}) {  // a code-page character
+    for (const char* typed : {"ñ", "€"}) {  // code-page characters: "€" is 128 there
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
         QApplication::sendEvent(view, &press);
     }
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 2);
     EXPECT_EQ(codes, (std::vector<int>{40, 39, 53, 46}));
-    EXPECT_EQ(chars, (std::vector<int>{'5', 241}));
+    EXPECT_EQ(chars, (std::vector<int>{'5', 241, 128}));
     const std::vector<std::string> expected = {"leave", "enter 2,0", "leave", "enter 2,2"};
     EXPECT_EQ(log, expected);
 }

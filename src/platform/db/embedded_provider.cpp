@@ -67,9 +67,7 @@ vbrt::Variant numberOf(const RawCell& c, long type) {
     int64_t i = c.i;
     if (c.type == SQLITE_TEXT) {
         // A text in a numeric column (the engine keeps what does not read as a number).
-        char* end = nullptr;
-        d = std::strtod(c.s.c_str(), &end);
-        if (c.s.empty() || (end && *end != '\0')) return vbrt::Variant(c.s);
+        if (!readPlainNumber(c.s, d)) return vbrt::Variant(c.s);
         whole = std::floor(d) == d && std::fabs(d) < 9e18;
         i = static_cast<int64_t>(d);
     }

@@ -221,4 +221,18 @@ vbrt::Variant fitToType(const vbrt::Variant& value, long adoType) {
     }
 }
 
+bool readPlainNumber(std::string_view text, double& value) {
+    if (text.empty()) return false;
+    if (text.find_first_not_of("+-0123456789.eE") != std::string_view::npos) return false;
+    // from_chars takes no leading plus sign.
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    }
+    const char* first = text.data();
+    const char* last = first + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last;
+}
+
 }  // namespace ado

@@ -35,4 +35,9 @@ DateParts partsOfDate(vbrt::DateTime d);
 // dates (error 3421 when they are not), Empty as Null.
 vbrt::Variant fitToType(const vbrt::Variant& value, long adoType);
 
+// Reads a whole text as a number with "." as decimal point, whatever the C
+// library's locale says (the desktop switches it to the user's, which may write
+// a comma). Signs, digits, one point and an exponent; no hex, infinity or NaN.
+bool readPlainNumber(std::string_view text, double& value);
+
 }  // namespace ado

@@ -214,9 +214,7 @@ bool numberOf(std::string_view s, sqlite3_int64& i, double& d, bool& isInt) {
         isInt = true;
         return true;
     }
-    end = nullptr;
-    d = std::strtod(t.c_str(), &end);
-    if (end && *end == '\0' && std::isfinite(d) && t.find_first_of("xXnN") == std::string::npos) {
+    if (ado::readPlainNumber(t, d) && std::isfinite(d)) {
         isInt = false;
         return true;
     }

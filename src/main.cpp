@@ -1,9 +1,13 @@
+// Rive ro Zudov: the main window opens and the program runs until it closes.
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/runtime/version.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/system.h"
+#include "runform/frmReparto.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
@@ -13,7 +17,9 @@ int main(int, char**) {
                      "Start it from a desktop session, or under a virtual display: xvfb-run -a rive-ro-zudov\n");
         return 1;
     }
-    auto v = vbrt::appVersion();
-    std::printf("Rive ro Zudov %d.%d.%d\n", v.major, v.minor, v.revision);
-    return 0;
+    QApplication app(argc, argv);
+    vbrt::setCommandLine(argc, argv);
+    ui::installDoEventsHook();
+    FrmReparto().Show();
+    return QApplication::exec();
 }

@@ -1,0 +1,301 @@
+#include "startup/ModGlobal_startup.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "data/DB_Dll.h"
+#include "platform/components/archivo_ini.h"
+#include "platform/components/shared.h"
+#include "platform/components/sistema.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/answerer.h"
+#include "startup/ModGlobal_config.h"
+#include "startup/startup_detail.h"
+#if __has_include("lookup/Lib_ClsCons3.h")
+#include "lookup/Lib_ClsCons3.h"
+#define RIVE_HAS_LOOKUP 1
+#endif
+#if __has_include("platform/reports/DLL_Print.h")
+#include "platform/reports/DLL_Print.h"
+#define RIVE_HAS_REPORTS 1
+#endif
+#if __has_include("startup/ModGlobal_masks.h")
+#include "startup/ModGlobal_masks.h"
+#define RIVE_HAS_MASKS 1
+#endif
+
+namespace ModGlobal {
+
+std::string gUsuarioLogeado;
+std::string gCaja;
+std::string gParametroAdicional;
+std::string gMenu;
+std::string gSeccionIni;
+int32_t gFlatToolbars = 0;
+std::string gDsnReportes;
+int16_t gTimeOut = 0;
+int32_t gColorLetra = 0;
+int32_t gColorFondo = 0;
+std::string gArchivoAyuda;
+
+namespace detalle {
+std::function<void()> terminaPrograma = [] { vbrt::endProgram(0); };
+}  // namespace detalle
+
+namespace {
+
+// The item names of the suite's command line, in the order they are read.
+constexpr const char* kItems[] = {"@ParametroAdicional", "@Menu",    "@Server", "@DbName",
+                                  "@Usuario",            "@Password", "@UsuarioLogeado", "@Caja"};
+
+std::string carpetaPrograma() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::appPath()); }
+[[maybe_unused]] std::string carpetaDatos() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::dataDir()); }
+
+// The command text of the INI connection option. The password is never kept
+// in the INI file: the login dialog asks for it.
+std::string comandoDesdeIni() {
+    const std::string seccion = vbrt::ucase(Zentrax2::gSistema().NombreEquipo()) + "|" +
+                                vbrt::ucase(Zentrax2::gSistema().NombreUsuarioSistema()) + "BaseDeDatos";
+    auto lee = [&](const char* clave) {
+        return Zentrax2::gUtil().QuitaCaracteres(Zentrax2::gIni().LeeValor(kArchivoIni, seccion, clave, ""), "|");
+    };
+    return "@server=" + lee("Servidor") + "; @dbname= " + lee("DbName") + "; @usuario= " + lee("Usuario") +
+           "; @Password= ; @ParametroAdicional=; @Caja=1;" + MarcaMenu();
+}
+
+// The error policy of the start-up: an invalid call (5) is passed over; any
+// other error is reported, and the operator retries the step, goes on, or
+// stops the start-up there.
+vbrt::ErrorPolicy politicaInicio() {
+    return [](const vbrt::Error& e) {
+        if (e.number == vbrt::err::InvalidCall) return vbrt::Answer::Ignore;
+        const int16_t r = detalle::reporta(e, "InicializaSistema");
+        if (r == 4) return vbrt::Answer::Retry;
+        if (r == 5) return vbrt::Answer::Ignore;
+        return vbrt::Answer::Abort;
+    };
+}
+
+// A value that cannot travel as an item of the suite's command line: it would
+// end its item (";") or bring in another item (peers find names anywhere).
+bool valorInseguro(const std::string& valor) {
+    if (valor.find(';') != std::string::npos) return true;
+    for (const char* item : kItems)
+        if (vbrt::inStr(valor, item, vbrt::Compare::Text) > 0) return true;
+    return vbrt::inStr(valor, "@idarticulo", vbrt::Compare::Text) > 0;
+}
+
+}  // namespace
+
+std::string LeeItemComando(const std::string& Comando, const std::string& Nombre, const std::string& Ausente) {
+    size_t inicio = 0;
+    while (inicio <= Comando.size()) {
+        size_t fin = Comando.find(';', inicio);
+        if (fin == std::string::npos) fin = Comando.size();
+        const std::string item = Comando.substr(inicio, fin - inicio);
+        const size_t igual = item.find('=');
+        const std::string nombre = vbrt::trim(item.substr(0, igual));
+        if (vbrt::equalsText(nombre, Nombre))
+            return igual == std::string::npos ? std::string() : vbrt::trim(item.substr(igual + 1));
+        inicio = fin + 1;
+    }
+    return Ausente;
+}
+
+std::string SeccionIni() {
+    std::string s = vbrt::ucase(Zentrax2::gSistema().NombreEquipo()) + "|" +
+                    vbrt::ucase(Zentrax2::gSistema().NombreUsuarioSistema());
+    if (vbrt::len(vbrt::trim(s)) > 50) s = vbrt::left(vbrt::trim(s), 50);
+    return s;
+}
+
+std::string ArmaItemsComando(const std::string& ParametroAdicional) {
+    DB_Dll& db = gDB();
+    return " ; @server=" + db.gServidor + "; @dbname=" + db.gDBName + "; @usuario=" + db.gUsuario +
+           "; @Password=" + db.gUserPassWord + "; @ParametroAdicional=" + ParametroAdicional + "; " + MarcaMenu() +
+           " ; @UsuarioLogeado = " + gUsuarioLogeado + "; @Caja=" + gCaja + ";";
+}
+
+void InicializaSistema(bool LeeIni, const std::string& Comando) {
+    std::string conexion;
+    InicializaSistema(LeeIni, Comando, conexion, 3);
+}
+
+void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor) {
+    DB_Dll& db = gDB();
+    std::string carpeta;
+    std::string comando;
+    std::string servidor, base, usuario, password;
+    bool termina = false;
+    bool sinBase = false;
+
+    const std::initializer_list<std::function<void()>> conexion = {
+        [&] {
+            for (const char* item : kItems) {
+                const std::string v = LeeItemComando(comando, item, vbrt::equalsText(item, "@Caja") ? "1" : "");
+                if (vbrt::equalsText(item, "@ParametroAdicional")) gParametroAdicional = v;
+                else if (vbrt::equalsText(item, "@Menu")) gMenu = v;
+                else if (vbrt::equalsText(item, "@Server")) servidor = v;
+                else if (vbrt::equalsText(item, "@DbName")) base = v;
+                else if (vbrt::equalsText(item, "@Usuario")) usuario = v;
+                else if (vbrt::equalsText(item, "@Password")) password = v;
+                else if (vbrt::equalsText(item, "@UsuarioLogeado")) gUsuarioLogeado = v;
+                else gCaja = v;
+            }
+        },
+        [&] {
+            if (!vbrt::trim(servidor).empty() && vbrt::left(vbrt::trim(servidor), 1) == "#") {
+                servidor = vbrt::mid(vbrt::trim(servidor), 2);
+                if (ConnString.empty())
+                    ConnString = "Provider=OraOLEDB.Oracle.1;Data Source=" + base + ";User Id=" + usuario +
+                                 ";Password=" + password + ";";
+            }
+        },
+        [&] {
+            db.gUsuario = usuario;
+            db.gDBName = base;
+            db.gUserPassWord = password;
+            db.gServidor = ServidorSinProtocolo(servidor);
+        },
+        [&] {
+            const bool pide = vbrt::trim(servidor).empty() || vbrt::trim(usuario).empty();
+            db.OpenServerADODB(pide, lCursor, ConnString, true, true);
+        },
+        [&] {
+            if (!db.gOpenFlag) termina = true;
+        },
+    };
+    const std::initializer_list<std::function<void()>> sesion = {
+        [&] { ConectaEstadisticas(); },
+        [&] { gUsuarioLogeado = db.gUsuario; },
+        [&] { db.gCnn->CommandTimeout = gTimeOut; },
+        [&] { db.gCnn->IsolationLevel = ado::adXactReadUncommitted; },
+    };
+    const std::initializer_list<std::function<void()>> configuracion = {
+        [&] { gDsnReportes = "DSN=" + db.gDBName + "; UID=" + db.gUsuario + "; PWD=" + db.gUserPassWord; },
+        [&] {
+#ifdef RIVE_HAS_REPORTS
+            gReportes().setPPathSistema(carpeta);
+#endif
+        },
+        [&] { db.gCnn->DefaultDatabase = db.gDBName; },
+        [&] {
+#ifdef RIVE_HAS_LOOKUP
+            Lib_ClsCons3& consulta = gConsulta();
+            consulta.gConnString = db.gConnString;
+            consulta.gUsarMascarasConsultas = true;
+            // The masks file is written by the program: it lives in the data folder.
+            consulta.gRutaMascaraConsultas = carpetaDatos() + "consultas.vlm";
+#endif
+        },
+        [&] {
+#if defined(RIVE_HAS_LOOKUP) && defined(RIVE_HAS_MASKS)
+            if (!vbrt::fileExists(gConsulta().gRutaMascaraConsultas)) CreaArchivoConsultas();
+#endif
+        },
+        [&] { CargaConfiguracion(carpeta); },
+        [&] { RegistraAcceso(""); },
+    };
+
+    const auto politica = politicaInicio();
+    const auto inicio = vbrt::runSteps(
+        {
+            [&] { carpeta = carpetaPrograma(); },
+            [&] { gArchivoAyuda = carpeta + "htmlhelp/vuvuzoravoz.chm"; },
+            [&] {
+                gColorLetra = 0;
+                gColorFondo = 0xFFFFFF;
+            },
+            [&] { comando = Comando.empty() ? vbrt::commandLine() : Comando; },
+            [&] {
+                if (LeeIni && vbrt::trim(comando).empty()) comando = comandoDesdeIni();
+            },
+            [&] {
+                gSeccionIni = SeccionIni();
+                gFlatToolbars = vbrt::clng(vbrt::val(Zentrax2::gIni().LeeValor(kArchivoIni, gSeccionIni, "FlatToolbars", "1")));
+            },
+        },
+        politica);
+    if (inicio == vbrt::StepsEnd::Left) return;
+
+    if (!db.gOpenFlag) {
+        if (vbrt::runSteps(conexion, politica) == vbrt::StepsEnd::Left) return;
+        if (termina) {
+            // No connection: the program ends here, before its window shows.
+            detalle::terminaPrograma();
+            return;
+        }
+        if (vbrt::runSteps(sesion, politica) == vbrt::StepsEnd::Left) return;
+    }
+    if (db.gDBName.empty()) sinBase = true;
+    if (sinBase) {
+        vbrt::runSteps({[&] { RegistraAcceso(""); }}, politica);
+        return;
+    }
+    vbrt::runSteps(configuracion, politica);
+}
+
+void FinalizaSistema() {
+    CierraRegistroAcceso();
+    Zentrax2::LiberaCompartidos();
+    LiberaGDB();
+#ifdef RIVE_HAS_REPORTS
+    LiberaGReportes();
+#endif
+}
+
+void MenuExes(const std::string& Programa, const std::string& ParametroAdicional, int32_t& IdProceso) {
+    std::string comando;
+    bool inseguro = false;
+    vbrt::runSteps(
+        {
+            [&] {
+                DB_Dll& db = gDB();
+                std::string resto = vbrt::len(Programa) > 6 ? vbrt::mid(Programa, 7) : std::string();
+                // The caller's own item follows the program: " @idarticulo=...".
+                std::string propio;
+                const long arroba = vbrt::inStr(resto, " @");
+                if (arroba > 0) {
+                    propio = vbrt::trim(vbrt::mid(resto, arroba));
+                    resto = vbrt::left(resto, arroba - 1);
+                }
+                std::string programa = vbrt::trim(resto);
+                const std::string valorPropio =
+                    propio.find('=') == std::string::npos ? std::string() : propio.substr(propio.find('=') + 1);
+                for (const std::string* v : std::initializer_list<const std::string*>{&db.gServidor, &db.gDBName, &db.gUsuario, &db.gUserPassWord,
+                                             &ParametroAdicional, &gUsuarioLogeado, &gCaja, &valorPropio})
+                    if (valorInseguro(*v)) inseguro = true;
+                if (inseguro) return;
+                if (programa.find('\\') == std::string::npos && programa.find('/') == std::string::npos)
+                    programa = carpetaPrograma() + programa;
+                programa = vbrt::replace(programa, "\\", "/");
+                comando = "\"" + programa + "\"" + (propio.empty() ? "" : " " + propio) + ArmaItemsComando(ParametroAdicional);
+            },
+            [&] {
+                if (!inseguro) IdProceso = vbrt::shell(comando, true);
+            },
+            [&] {
+                if (inseguro) {
+                    ui::MsgBox("No se puede abrir el programa: un dato de la conexión contiene \";\" o el "
+                               "nombre de un parámetro.",
+                               ui::vbCritical, "Atención");
+                } else if (IdProceso == 0) {
+                    ui::MsgBox("Opcion no Implementada!\r\nComuniquese con su proveedor de sistemas", ui::vbCritical,
+                               "Atención");
+                }
+            },
+        },
+        [](const vbrt::Error& e) {
+            const int16_t r = detalle::reporta(e, "MenuExes");
+            if (r == 4) return vbrt::Answer::Retry;
+            if (r == 5) return vbrt::Answer::Ignore;
+            return vbrt::Answer::Abort;
+        });
+}
+
+}  // namespace ModGlobal

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "startup/ModGlobal.h"
+#include "startup_fixture.h"
+
+namespace {
+
+using ModGlobal::LeeItemComando;
+
+TEST(CommandLine, ItemsAreReadWholeByName) {
+    const struct {
+        const char* texto;
+        const char* item;
+        const char* ausente;
+        const char* valor;
+    } casos[] = {
+        {"@Caja=7;", "@Caja", "1", "7"},
+        {"@Server=S;", "@Caja", "1", "1"},
+        {"@Caja=;", "@Caja", "1", ""},
+        {"@server= SRV1 ;", "@Server", "", "SRV1"},
+        {"@Password=a=b;", "@Password", "", "a=b"},
+        {"@DbName=ABCDEFGHIJ", "@DbName", "", "ABCDEFGHIJ"},
+        {"@UsuarioLogeado=ana; @Usuario=sa;", "@Usuario", "", "sa"},
+        {"@UsuarioLogeado=ana; @Usuario=sa;", "@UsuarioLogeado", "", "ana"},
+        {"@usuario=sa; @UsuarioLogeado = ana;", "@UsuarioLogeado", "", "ana"},
+        {"@DBNAME=Rive;", "@DbName", "", "Rive"},
+        {"", "@Server", "", ""},
+        {"@Caja=2;@Caja=3;", "@Caja", "1", "2"},
+        {"@Caja", "@Caja", "1", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(LeeItemComando(c.texto, c.item, c.ausente), c.valor) << c.texto << " " << c.item;
+}
+
+TEST(CommandLine, ServerLosesProtocolAndPort) {
+    EXPECT_EQ(ModGlobal::ServidorSinProtocolo("tcp/SRV01:1433"), "SRV01");
+    EXPECT_EQ(ModGlobal::ServidorSinProtocolo("SRV01:1433"), "SRV01");
+    EXPECT_EQ(ModGlobal::ServidorSinProtocolo("SRV01"), "SRV01");
+}
+
+TEST(CommandLine, SectionOfTheIniIsAtMostFiftyCharacters) {
+    const std::string s = ModGlobal::SeccionIni();
+    EXPECT_LE(s.size(), 50u);
+    EXPECT_NE(s.find('|'), std::string::npos);
+}
+
+TEST(CommandLine, ItemsOfLaunchedProgramsReadBack) {
+    startuptest::Arranque a;
+    a.inicia(startuptest::comando("DESPACHO", "@Caja=2;"));
+    ModGlobal::gUsuarioLogeado = "DESPACHO";
+    const std::string items = ModGlobal::ArmaItemsComando("   3");
+    EXPECT_EQ(LeeItemComando(items, "@Server"), "(embedded)");
+    EXPECT_EQ(LeeItemComando(items, "@DbName"), "RIVETEST");
+    EXPECT_EQ(LeeItemComando(items, "@Usuario"), "DESPACHO");
+    EXPECT_EQ(LeeItemComando(items, "@UsuarioLogeado"), "DESPACHO");
+    EXPECT_EQ(LeeItemComando(items, "@Caja", "1"), "2");
+    EXPECT_EQ(LeeItemComando(items, "@ParametroAdicional"), "3");
+    EXPECT_NE(items.find("; " + ModGlobal::MarcaMenu() + " ;"), std::string::npos);
+    EXPECT_EQ(ModGlobal::MarcaMenu().size(), 5u);
+    EXPECT_EQ(ModGlobal::MarcaMenu().back(), '@');
+}
+
+TEST(CommandLine, LaunchRefusesValuesThatWouldAddItems) {
+    startuptest::Arranque a;
+    a.inicia();
+    for (const char* extra : {"1;@Caja=9", "x @Server=otro"}) {
+        a.op.answer(ui::vbOK);
+        int32_t pid = 0;
+        ModGlobal::MenuExes("shell:programa-inexistente", extra, pid);
+        EXPECT_EQ(pid, 0);
+        ASSERT_FALSE(a.op.shown.empty());
+        EXPECT_NE(a.op.shown.back().prompt.find("No se puede abrir"), std::string::npos) << extra;
+    }
+}
+
+}  // namespace

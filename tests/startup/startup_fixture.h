@@ -1,0 +1,46 @@
+#pragma once
+// A fresh embedded business and statistics database, brought up as the
+// program brings itself up, with the operator's answers scripted.
+#include <string>
+#include <string_view>
+
+#include "data/DB_Dll.h"
+#include "platform/ui/scripted_answerer.h"
+#include "startup/ModGlobal.h"
+#include "support/db_fixture.h"
+
+namespace startuptest {
+
+inline std::string comando(const std::string& usuario = "DESPACHO", const std::string& extra = "") {
+    return "@Server=(embedded);@DbName=RIVETEST;@Usuario=" + usuario + ";@Password=;" + extra;
+}
+
+// Every shared object and start-up value back to how a new run finds it.
+inline void reinicia() {
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+    ModGlobal::gUsuarioLogeado.clear();
+    ModGlobal::gCaja.clear();
+    ModGlobal::gParametroAdicional.clear();
+    ModGlobal::gIdAcceso = 0;
+    ModGlobal::gTimeOut = 0;
+    ModGlobal::gTablaConfig.clear();
+    ModGlobal::gUNegocio.clear();
+    ModGlobal::gSSConfidencialidad = false;
+}
+
+class Arranque {
+public:
+    explicit Arranque(std::string_view filas = {}, std::string_view filasEstadisticas = {})
+        : db(filas, filasEstadisticas) {
+        reinicia();
+    }
+    ~Arranque() { reinicia(); }
+    // Brings the program up with this command line.
+    void inicia(const std::string& texto = comando()) { ModGlobal::InicializaSistema(false, texto); }
+
+    testsupport::EmbeddedDb db;
+    ui::ScriptedAnswerer op;
+};
+
+}  // namespace startuptest

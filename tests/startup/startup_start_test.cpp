@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "startup/ModGlobal.h"
+#include "startup_fixture.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+using startuptest::Arranque;
+using startuptest::comando;
+
+TEST(StartUp, ConnectsAndLoadsTheSettings) {
+    Arranque a(R"(
+        INSERT INTO TA_USUARIOS (Nombre, Administrador, UNegocio) VALUES ('DESPACHO', 0, '   2')
+        INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('CANTIDADDECIMALES', '3')
+    )");
+    a.inicia(comando("DESPACHO", "@Caja=4;@UsuarioLogeado=otro;"));
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gUsuarioLogeado, "DESPACHO");
+    EXPECT_EQ(ModGlobal::gCaja, "4");
+    EXPECT_EQ(ModGlobal::gCantidadDecimales, "3");
+    EXPECT_EQ(ModGlobal::gUNegocio, "   2");
+    EXPECT_EQ(gDB().gCnn->IsolationLevel, ado::adXactReadUncommitted);
+    EXPECT_EQ(ModGlobal::gDsnReportes, "DSN=RIVETEST; UID=DESPACHO; PWD=");
+    EXPECT_GT(ModGlobal::gIdAcceso, 0);
+    EXPECT_TRUE(a.op.shown.empty());
+}
+
+TEST(StartUp, TimeOutComesFromTheStatisticsDatabase) {
+    {
+        Arranque a({}, "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', 'TIMEOUT', '120')");
+        a.inicia();
+        EXPECT_EQ(ModGlobal::gTimeOut, 120);
+        EXPECT_EQ(gDB().gCnn->CommandTimeout, 120);
+    }
+    {
+        Arranque a;
+        a.inicia();
+        EXPECT_EQ(ModGlobal::gTimeOut, 360);
+        auto est = a.db.openStats();
+        auto filas = testsupport::queryRows(*est, "SELECT Grupo, Valor FROM TA_CONFIGURACION WHERE Clave = 'TIMEOUT'");
+        ASSERT_EQ(filas.size(), 1u);
+        EXPECT_EQ(filas[0][0], "BaseDeDatos");
+        EXPECT_EQ(filas[0][1], "0");
+    }
+}
+
+TEST(StartUp, NoConnectionEndsTheProgram) {
+    Arranque a;
+    bool termino = false;
+    auto anterior = ModGlobal::detalle::terminaPrograma;
+    ModGlobal::detalle::terminaPrograma = [&] { termino = true; };
+    // A database that does not exist: the operator gives up at the retry question.
+    for (int i = 0; i < 4; ++i) a.op.answer(ui::vbNo);
+    a.op.answer(ui::vbCancel);
+    a.inicia("@Server=(embedded);@DbName=NOEXISTE;@Usuario=DESPACHO;");
+    ModGlobal::detalle::terminaPrograma = anterior;
+    EXPECT_TRUE(termino);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+}
+
+TEST(StartUp, ALaterCallNeitherReadsTheCommandLineNorConnectsAgain) {
+    Arranque a;
+    a.inicia(comando("DESPACHO", "@Caja=4;"));
+    const int32_t primera = ModGlobal::gIdAcceso;
+    a.inicia(comando("OTRO", "@Caja=9;"));
+    EXPECT_EQ(ModGlobal::gCaja, "4");
+    EXPECT_EQ(gDB().gUsuario, "DESPACHO");
+    EXPECT_GT(ModGlobal::gIdAcceso, primera);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/DB_Dll.h"
+#include "platform/runtime/process.h"
+#include "startup/ModGlobal.h"
+#include "startup_fixture.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+using startuptest::Arranque;
+
+TEST(Statistics, PasswordAndMarkerAreSettings) {
+    EXPECT_EQ(ModGlobal::ClaveEstadisticas().size(), 15u);
+    EXPECT_EQ(ModGlobal::MarcaMenu().size(), 5u);
+}
+
+TEST(Statistics, ConnectionOpensTheStatisticsDatabase) {
+    Arranque a;
+    a.inicia();
+    EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(gDBEstadisticas().gDBName, ModGlobal::kBaseEstadisticas);
+    EXPECT_EQ(gDBEstadisticas().gUsuario, ModGlobal::kBaseEstadisticas);
+}
+
+TEST(Statistics, CreationScriptKeepsThePasswordOut) {
+    testsupport::TempDataDir dir;
+    const std::filesystem::path programa = dir.path() / "programa";
+    const std::filesystem::path temporal = dir.path() / "temp";
+    std::filesystem::create_directories(programa);
+    std::filesystem::create_directories(temporal);
+    std::ofstream(programa / "completovle.sql") << "-- tablas\n";
+    vbrt::setAppPath(programa.string());
+    const std::string previo = vbrt::environVar("TEMP");
+    setenv("TEMP", temporal.string().c_str(), 1);
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbNo);  // the reopening cannot connect: no retry
+    ModGlobal::CreaBaseEstadisticas("tcp/NOHAY:1433", "ZO_ZEVUDOVARIDE", "secreta", "ZO_ZEVUDOVARIDE");
+    vbrt::setAppPath("");
+    if (previo.empty())
+        unsetenv("TEMP");
+    else
+        setenv("TEMP", previo.c_str(), 1);
+    std::ifstream f(temporal / "CDB7.SQL", std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string texto = s.str();
+    EXPECT_EQ(texto.rfind("Create Database [ZO_ZEVUDOVARIDE] COLLATE Latin1_General_CI_AI \r\r\n", 0), 0u);
+    EXPECT_EQ(texto.find("secreta"), std::string::npos);
+    EXPECT_NE(texto.find("$(ClaveEstadisticas)"), std::string::npos);
+    EXPECT_EQ(texto.find("sp_addsrvrolemember"), std::string::npos);
+    EXPECT_EQ(texto.find("db_owner"), std::string::npos);
+    EXPECT_EQ(gDBEstadisticas().gServidor, "NOHAY");
+    LiberaGDBEstadisticas();
+}
+
+TEST(Statistics, MissingSourceScriptIsReportedAndNothingIsWritten) {
+    testsupport::TempDataDir dir;
+    vbrt::setAppPath(dir.path().string());
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbOK);
+    EXPECT_FALSE(ModGlobal::CreaBaseEstadisticas("SRV", "ZO_ZEVUDOVARIDE", "secreta", "ZO_ZEVUDOVARIDE"));
+    vbrt::setAppPath("");
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("completovle.sql"), std::string::npos);
+}
+
+}  // namespace

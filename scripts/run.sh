@@ -23,4 +23,4 @@ Run this command from a desktop session, or give it a virtual display:
 MSG
   exit 1
 fi
-exec "$build/src/rive-ro-zudov" "$@"
+exec "$build/src/rive-ro-zudov" "${@:-@Server=(embedded);@DbName=RIVEDEMO;@Usuario=DESPACHO;@Password=;@UsuarioLogeado=DESPACHO;@Caja=2;}"

@@ -1,0 +1,52 @@
+#pragma once
+// The common look of the forms (icon, button-bar style, status bar, progress
+// bar), the per-user form settings kept in TA_CONFIG_FORM, and the default
+// lookup masks file.
+#include <cstdint>
+#include <string>
+
+namespace ui {
+class Form;
+class StatusBar;
+class PictureBox;
+}  // namespace ui
+
+namespace ModGlobal {
+
+// Settings of the start-up module read here, set from the command line and
+// the INI file at start-up: the logged-in user, the till and the style of the
+// button bars.
+extern std::string gUsuarioLogeado;
+extern std::string gCaja;
+extern int gFlatToolbars;
+
+// Appends the eleven default masks to the file at gConsulta().gRutaMascaraConsultas
+// (created when missing), after its last whole record. Errors pass to the caller.
+void CreaArchivoConsultas();
+
+// The form's icon, then (except for the main MDI form) the style of its
+// button bars "UtilVel1", "TBarRep1" and "Util0011". Errors are passed over.
+void DecoraForm(ui::Form& form);
+
+// Sets the panel "MENSAJE"; on the first call also fills the panels "SERVER",
+// "USUARIO", "BASEDEDATOS", "CAJA" and "VERSION" from the business connection,
+// the till and the program's version. An empty till becomes "1". A till
+// missing from V_TA_CAJAS is added by an administrator's connection only.
+// Errors are passed over.
+void ActualizaBarraEstado(ui::StatusBar& barra, const std::string& mensaje);
+
+// A progress bar in a picture box: the text, a blank and the percentage
+// centred, with the bar drawn in the colour up to the percentage (inverting
+// the label under it).
+void DibujaProgreso(ui::PictureBox& caja, double porcentaje, int32_t color, const std::string& texto);
+
+// Writes the values of the form's controls (all, or only the named one) to
+// TA_CONFIG_FORM for the logged-in user, or for every user when the suffix
+// holds "@". The old rows go and the new ones come in one transaction.
+void GuardaConfigForm(ui::Form& form, const std::string& sufijo = "", const std::string& control = "");
+// Puts the stored values back into the form's controls.
+void CargaConfigForm(ui::Form& form, const std::string& sufijo = "", const std::string& control = "");
+// Has no effect.
+void ProcedimientoVacio(ui::Form& form, const std::string& sufijo);
+
+}  // namespace ModGlobal

@@ -1,0 +1,119 @@
+#include "startup/ModGlobal_forms.h"
+
+#include <functional>
+
+#include "data/DB_Dll.h"
+#include "platform/components/zentrax2.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/version.h"
+#include "platform/ui/buttonbar.h"
+#include "platform/ui/form.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/statusbar.h"
+
+namespace ModGlobal {
+
+std::string gUsuarioLogeado;
+std::string gCaja = "1";
+int gFlatToolbars = 0;
+
+namespace {
+
+// Runs one step of a routine that passes over its errors.
+void paso(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vbrt::Error&) {
+    }
+}
+
+// A till code as the till table keeps them: one to four digits.
+bool codigoDeCajaValido(const std::string& caja) {
+    const std::string t = vbrt::trim(caja);
+    if (t.empty() || t.size() > 4) return false;
+    for (char c : t)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+void DecoraForm(ui::Form& form) {
+    // The program's own icon first; the icon file of the current folder only
+    // when the form still has none.
+    paso([&] {
+        const std::string propio = vbrt::appFile("velmora.ico");
+        if (vbrt::fileExists(propio)) form.setIcon(propio);
+    });
+    paso([&] {
+        if (form.Icon().empty() && vbrt::fileExists("velmora.ico")) form.setIcon(vbrt::resolvePath("velmora.ico"));
+    });
+    if (vbrt::equalsText(form.Name(), "FRMMDI")) return;
+    for (const char* nombre : {"UtilVel1", "TBarRep1", "Util0011"}) {
+        paso([&] {
+            if (auto* barra = dynamic_cast<ui::UtilVel*>(form.control(nombre))) barra->setStyleBar(gFlatToolbars);
+        });
+    }
+    vbrt::doEvents();
+}
+
+void ActualizaBarraEstado(ui::StatusBar& barra, const std::string& mensaje) {
+    auto& paneles = barra.Panels();
+    paso([&] { paneles("MENSAJE").setText(mensaje); });
+    bool primeraVez = true;
+    paso([&] { primeraVez = paneles("SERVER").Text().empty(); });
+    if (!primeraVez) return;
+
+    DB_Dll& db = gDB();
+    paso([&] { paneles("SERVER").setText("Srv: " + db.gServidor); });
+    paso([&] { paneles("USUARIO").setText("Uid: " + db.gUsuario); });
+    paso([&] {
+        paneles("BASEDEDATOS").setText("Db: " + db.gDBName);
+        paneles("BASEDEDATOS").setToolTipText("Db: " + db.gDBName);
+    });
+    if (gCaja.empty()) gCaja = "1";
+
+    std::string descripcion;
+    paso([&] { descripcion = db.DatosTabla("@Admin_V_TA_Cajas", gCaja, "Descripcion", "IdCajas").textOrEmpty(); });
+    // A missing till is added only for a till code of digits and by an
+    // administrator: an operator's command line cannot create tills past the
+    // restricted view.
+    if (vbrt::trim(descripcion).empty() && codigoDeCajaValido(gCaja) && db.gEsAdmin && db.gOpenFlag) {
+        paso([&] {
+            const std::string codigo = Zentrax2::gUtil().FormateaCodigo(vbrt::trim(gCaja), 4);
+            db.EjecutaConsultaSQL("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES(" +
+                                  db.SQLValue(codigo).textOrEmpty() + "," +
+                                  db.SQLValue("CAJA " + vbrt::trim(gCaja)).textOrEmpty() + ")");
+        });
+    }
+    paso([&] {
+        std::string leida;
+        paso([&] { leida = db.DatosTabla("V_TA_Cajas", gCaja, "Descripcion", "IdCajas").textOrEmpty(); });
+        paneles("CAJA").setText(gCaja + " " + leida);
+    });
+    paso([&] {
+        const vbrt::Version v = vbrt::appVersion();
+        paneles("VERSION").setText("V." + std::to_string(v.major) + "." + std::to_string(v.minor) + "." +
+                                   std::to_string(v.revision));
+    });
+    for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"})
+        paso([&] { paneles(clave).setToolTipText(paneles(clave).Text()); });
+}
+
+void DibujaProgreso(ui::PictureBox& caja, double porcentaje, int32_t color, const std::string& texto) {
+    if (!caja.AutoRedraw()) caja.setAutoRedraw(true);
+    caja.Cls();
+    caja.setScaleWidth(100);
+    caja.setDrawMode(ui::vbNotXorPen);
+    const std::string etiqueta = texto + " " + vbrt::format(porcentaje, "###") + "%";
+    caja.setCurrentX(50 - caja.TextWidth(etiqueta) / 2);
+    caja.setCurrentY((caja.ScaleHeight() - caja.TextHeight(etiqueta)) / 2);
+    caja.Print(etiqueta);
+    caja.Line(0, 0, porcentaje, caja.ScaleHeight(), static_cast<uint32_t>(color), true, true);
+    caja.Refresh();
+}
+
+}  // namespace ModGlobal

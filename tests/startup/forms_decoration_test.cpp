@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "data/data_fixture.h"
+#include "platform/runtime/version.h"
+#include "platform/ui/buttonbar.h"
+#include "platform/ui/form.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/statusbar.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+class FrmConBarra : public ui::Form {
+public:
+    explicit FrmConBarra(std::string nombre = "frmReparto") : ui::Form(std::move(nombre)) {}
+    ui::UtilVel barra{this, "UtilVel1"};
+    ui::StatusBar estado{this, "StatusBar1"};
+    ui::PictureBox progreso{this, "picMensaje"};
+
+protected:
+    void design() override {
+        for (const char* k : {"MENSAJE", "SERVER", "USUARIO", "BASEDEDATOS", "CAJA", "VERSION"})
+            estado.Panels().Add(-1, k);
+        progreso.Move(0, 0, 3000, 400);
+    }
+};
+
+TEST(DecoraForm, StylesTheButtonBarsExceptOnTheMainMdiForm) {
+    ModGlobal::gFlatToolbars = 0;
+    FrmConBarra f;
+    ModGlobal::DecoraForm(f);
+    EXPECT_EQ(f.barra.StyleBar(), 0);
+
+    FrmConBarra mdi("frmMDI");
+    ModGlobal::DecoraForm(mdi);
+    EXPECT_EQ(mdi.barra.StyleBar(), 1);
+    ModGlobal::gFlatToolbars = 1;
+}
+
+class BarraEstado : public ::testing::Test {
+protected:
+    void TearDown() override { ModGlobal::gCaja = "1"; }
+};
+
+std::string version() {
+    auto v = vbrt::appVersion();
+    return "V." + std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.revision);
+}
+
+TEST_F(BarraEstado, FillsThePanelsOnceAndAddsAMissingTillForAnAdministrator) {
+    datatest::BaseDePrueba base("INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1)");
+    FrmConBarra f;
+    ModGlobal::gCaja = "7";
+    ModGlobal::ActualizaBarraEstado(f.estado, "Listo");
+    auto& p = f.estado.Panels();
+    EXPECT_EQ(p("MENSAJE").Text(), "Listo");
+    EXPECT_EQ(p("SERVER").Text(), "Srv: (embedded)");
+    EXPECT_EQ(p("USUARIO").Text(), "Uid: ana");
+    EXPECT_EQ(p("BASEDEDATOS").Text(), "Db: RIVETEST");
+    EXPECT_EQ(p("CAJA").Text(), "7 CAJA 7");
+    EXPECT_EQ(p("CAJA").ToolTipText(), "7 CAJA 7");
+    EXPECT_EQ(p("VERSION").Text(), version());
+    EXPECT_EQ(p("VERSION").ToolTipText(), "");
+    EXPECT_EQ(base.db.rows("SELECT IDCAJAS, DESCRIPCION FROM V_TA_CAJAS"),
+              (std::vector<std::vector<std::string>>{{"   7", "CAJA 7"}}));
+
+    base.db.execute("UPDATE V_TA_CAJAS SET DESCRIPCION = 'OTRA'");
+    ModGlobal::ActualizaBarraEstado(f.estado, "Grabando");
+    EXPECT_EQ(p("MENSAJE").Text(), "Grabando");
+    EXPECT_EQ(p("CAJA").Text(), "7 CAJA 7");
+}
+
+TEST_F(BarraEstado, AnEmptyTillBecomesTillOneAndAPresentTillIsNotWritten) {
+    datatest::BaseDePrueba base(R"(
+        INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1);
+        INSERT INTO V_TA_CAJAS (IDCAJAS, DESCRIPCION) VALUES ('   1', 'MOSTRADOR');
+    )");
+    FrmConBarra f;
+    ModGlobal::gCaja = "";
+    ModGlobal::ActualizaBarraEstado(f.estado, "");
+    EXPECT_EQ(ModGlobal::gCaja, "1");
+    EXPECT_EQ(f.estado.Panels()("CAJA").Text(), "1 MOSTRADOR");
+    EXPECT_EQ(base.db.rows("SELECT COUNT(*) FROM V_TA_CAJAS")[0][0], "1");
+}
+
+TEST_F(BarraEstado, AnOperatorOrAMalformedTillAddsNoTill) {
+    struct Caso {
+        const char* caja;
+        int administrador;
+    };
+    for (const Caso c : {Caso{"7", 0}, Caso{"1','X'); DELETE V_TA_CAJAS; --", 1}, Caso{"12345", 1}}) {
+        datatest::BaseDePrueba base(std::string("INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', ") +
+                                    std::to_string(c.administrador) + ")");
+        FrmConBarra f;
+        ModGlobal::gCaja = c.caja;
+        ModGlobal::ActualizaBarraEstado(f.estado, "");
+        EXPECT_EQ(base.db.rows("SELECT COUNT(*) FROM V_TA_CAJAS")[0][0], "0") << c.caja;
+        EXPECT_EQ(f.estado.Panels()("CAJA").Text(), std::string(c.caja) + " ");
+    }
+}
+
+TEST(DibujaProgreso, DrawsTheBarUpToThePercentage) {
+    FrmConBarra f;
+    ModGlobal::DibujaProgreso(f.progreso, 50, 0xFF0000, "Actualizando Datos... Espere por favor... ");
+    EXPECT_TRUE(f.progreso.AutoRedraw());
+    EXPECT_EQ(f.progreso.ScaleWidth(), 100);
+    EXPECT_EQ(f.progreso.DrawMode(), ui::vbNotXorPen);
+    const double alto = f.progreso.ScaleHeight();
+    EXPECT_NE(f.progreso.Point(1, alto - 1), f.progreso.Point(99, alto - 1));
+    ModGlobal::DibujaProgreso(f.progreso, 0, 0xFF0000, "x");
+    EXPECT_EQ(f.progreso.Point(1, alto - 1), f.progreso.Point(99, alto - 1));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "startup/ModGlobal_format.h"
 
+#include "startup/ModGlobal_config.h"
+
 #include <cmath>
 
 #include "data/DB_Dll.h"
@@ -15,28 +17,7 @@
 
 namespace ModGlobal {
 
-std::string gCantidadDecimales;
-bool gUtilizarFechaDia = false;
-
 namespace {
-
-// A configuration key read at call time: a single blank when no row holds it,
-// "" when the business connection is closed or the read fails.
-std::string leeClave(const std::string& clave) {
-    DB_Dll& db = gDB();
-    if (!db.gOpenFlag) return "";
-    try {
-        ado::RecordsetPtr rs;
-        db.AbrirRecordset("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = " + db.SQLValue(clave).textOrEmpty(),
-                          rs);
-        std::string valor = " ";
-        if (rs && !rs->Eof()) valor = rs->Fields("Valor").Value().textOrEmpty();
-        db.CierraRecordset(rs);
-        return valor;
-    } catch (const vbrt::Error&) {
-        return "";
-    }
-}
 
 bool enLista(const std::string& texto, std::initializer_list<std::string_view> lista) {
     for (auto v : lista)
@@ -90,7 +71,7 @@ double CalculaHoras(const std::string& duracion, const std::string& horas, const
 }
 
 std::string FormateaHoras(double minutos, int32_t& horas, int32_t& resto) {
-    std::string sep = vbrt::trim(leeClave("SeparadorHora"));
+    std::string sep = vbrt::trim(Cfg("SeparadorHora"));
     if (sep.empty()) sep = ":";
     if (sep == ".") {
         std::string t = vbrt::format(minutos / 60.0, "#####.00");
@@ -189,7 +170,7 @@ vbrt::DateTime FechaServidor() {
     if (resultado) return *resultado;
     if (!consultada) return vbrt::now();
     if (gUtilizarFechaDia) {
-        std::string operativa = leeClave("FECHAOPERHASTA");
+        std::string operativa = Cfg("FECHAOPERHASTA");
         if (auto d = vbrt::parseDate(vbrt::trim(operativa))) return *d;
     }
     return vbrt::today();

@@ -18,12 +18,8 @@ class MSFlexGrid;
 
 namespace ModGlobal {
 
-// Settings these routines read, loaded from the configuration store at
-// start-up: the decimals of amounts (key "CantidadDecimales", as text) and
-// whether the operating date may stand in for the server's (key
-// "UTILIZARFECHADIA" = "SI").
-extern std::string gCantidadDecimales;
-extern bool gUtilizarFechaDia;
+// The settings read here (gCantidadDecimales, gUtilizarFechaDia) are loaded
+// with the configuration at start-up.
 
 // A yes/no text as a truth value. With default true only "FALSE", "FALSO",
 // "0", "NO" and "N" give false; with default false only "TRUE", "VERDADERO",

@@ -1,5 +1,7 @@
 #include "startup/ModGlobal_forms.h"
 
+#include "startup/ModGlobal_startup.h"
+
 #include <functional>
 
 #include "data/DB_Dll.h"
@@ -15,10 +17,6 @@
 #include "platform/ui/statusbar.h"
 
 namespace ModGlobal {
-
-std::string gUsuarioLogeado;
-std::string gCaja = "1";
-int gFlatToolbars = 0;
 
 namespace {
 

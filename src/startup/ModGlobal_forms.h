@@ -1,7 +1,7 @@
 #pragma once
 // The common look of the forms (icon, button-bar style, status bar, progress
-// bar), the per-user form settings kept in TA_CONFIG_FORM, and the default
-// lookup masks file.
+// bar) and the per-user form settings kept in TA_CONFIG_FORM. They read the
+// start-up values gUsuarioLogeado, gCaja and gFlatToolbars.
 #include <cstdint>
 #include <string>
 
@@ -12,17 +12,6 @@ class PictureBox;
 }  // namespace ui
 
 namespace ModGlobal {
-
-// Settings of the start-up module read here, set from the command line and
-// the INI file at start-up: the logged-in user, the till and the style of the
-// button bars.
-extern std::string gUsuarioLogeado;
-extern std::string gCaja;
-extern int gFlatToolbars;
-
-// Appends the eleven default masks to the file at gConsulta().gRutaMascaraConsultas
-// (created when missing), after its last whole record. Errors pass to the caller.
-void CreaArchivoConsultas();
 
 // The form's icon, then (except for the main MDI form) the style of its
 // button bars "UtilVel1", "TBarRep1" and "Util0011". Errors are passed over.

@@ -15,6 +15,7 @@
 #include "platform/ui/textbox.h"
 #include "startup/ModGlobal_format.h"
 #include "startup/ModGlobal_forms.h"
+#include "startup/ModGlobal_startup.h"
 
 namespace ModGlobal {
 

@@ -4,7 +4,7 @@
 #include "lookup/RegistroMascaraConsulta.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "startup/ModGlobal_forms.h"
+#include "startup/ModGlobal_masks.h"
 
 namespace ModGlobal {
 

@@ -8,7 +8,7 @@
 #include "lookup/RegistroMascaraConsulta.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
-#include "startup/ModGlobal.h"
+#include "startup/ModGlobal_masks.h"
 #include "support/db_fixture.h"
 
 namespace {

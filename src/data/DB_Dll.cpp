@@ -31,7 +31,6 @@ void LiberaGDBEstadisticas() { slot(1).reset(); }
 void LiberaGDBConsultas() { slot(2).reset(); }
 
 // ---- Oracle
-std::string DB_Dll::ORACLE_Dicc(const std::string& Valor) { return Valor; }
 void DB_Dll::EjecutaScriptOracle(std::string& SentenciaSQL, long& RecordsAffected) {
     const auto sentencias = data::sentenciasDeLote(SentenciaSQL);
     // The batch is consumed; a failing statement leaves the rest of it unrun and a

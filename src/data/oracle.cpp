@@ -1,6 +1,7 @@
 #include "data/oracle.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -248,14 +249,16 @@ std::string recorta(std::string_view s) {
 // after the rows are read, a ROWNUM filter is added to the query's own WHERE (or
 // starts one); otherwise Oracle would number the rows before sorting, grouping
 // or removing duplicates, so the query is filtered from outside instead.
-// Returns nullopt when there is no count after TOP.
+// Returns nullopt when no count follows TOP.
 std::optional<std::string> reescribeTop(const std::string& m, size_t p) {
     const std::string cabeza = m.substr(0, p);
     const size_t inicio = saltaBlancos(m, p + 3);
     size_t finN = inicio;
     while (finN < m.size() && !esBlanco(m[finN])) ++finN;
     const std::string n = m.substr(inicio, finN - inicio);
-    if (n.empty()) return std::nullopt;
+    // A count is a number or a parenthesised expression; anything else (a name
+    // that happens to be "top") is no TOP clause.
+    if (n.empty() || !(std::isdigit(static_cast<unsigned char>(n[0])) || n[0] == '(')) return std::nullopt;
     const size_t cuerpo = finN < m.size() ? finN + 1 : finN;
     const size_t fin = std::max(finDeNivel(m, cuerpo), cuerpo);
     const std::string consulta = m.substr(cuerpo, fin - cuerpo), resto = m.substr(fin);

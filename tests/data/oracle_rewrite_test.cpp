@@ -39,6 +39,7 @@ TEST(OracleRewrite, TopBecomesARownumFilter) {
         {"SELECT STOCK_TOPE FROM T WHERE OBS = 'top 10 de la semana'",
          "SELECT STOCK_TOPE FROM T WHERE OBS = 'top 10 de la semana'"},
         {"SELECT DESKTOP FROM T", "SELECT DESKTOP FROM T"},
+        {"SELECT A AS top FROM T", "SELECT A AS top FROM T"},
     });
 }
 

@@ -42,15 +42,11 @@ void frmReparto::Form_Load() {
                 if (!ModGlobal::gParametroAdicional.empty()) ModGlobal::gUNegocio = ModGlobal::gParametroAdicional;
             },
             [this] {
-#if __has_include("startup/ModGlobal_forms.h")
                 ModGlobal::ActualizaBarraEstado(StatusBar1, "");
-#endif
             },
             [this] { Zentrax2::gUtil().PreparaFormulario(*this); },
             [this] {
-#if __has_include("startup/ModGlobal_forms.h")
                 ModGlobal::DecoraForm(*this);
-#endif
             },
         },
         vbrt::ignoreAll());

@@ -5,29 +5,20 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/components/archivo_ini.h"
 #include "platform/components/shared.h"
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
+#include "platform/reports/DLL_Print.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
 #include "startup/ModGlobal_config.h"
-#include "startup/startup_detail.h"
-#if __has_include("lookup/Lib_ClsCons3.h")
-#include "lookup/Lib_ClsCons3.h"
-#define RIVE_HAS_LOOKUP 1
-#endif
-#if __has_include("platform/reports/DLL_Print.h")
-#include "platform/reports/DLL_Print.h"
-#define RIVE_HAS_REPORTS 1
-#endif
-#if __has_include("startup/ModGlobal_masks.h")
 #include "startup/ModGlobal_masks.h"
-#define RIVE_HAS_MASKS 1
-#endif
+#include "startup/startup_detail.h"
 
 namespace ModGlobal {
 
@@ -54,7 +45,7 @@ constexpr const char* kItems[] = {"@ParametroAdicional", "@Menu",    "@Server", 
                                   "@Usuario",            "@Password", "@UsuarioLogeado", "@Caja"};
 
 std::string carpetaPrograma() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::appPath()); }
-[[maybe_unused]] std::string carpetaDatos() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::dataDir()); }
+std::string carpetaDatos() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::dataDir()); }
 
 // The command text of the INI connection option. The password is never kept
 // in the INI file: the login dialog asks for it.
@@ -179,24 +170,18 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     const std::initializer_list<std::function<void()>> configuracion = {
         [&] { gDsnReportes = "DSN=" + db.gDBName + "; UID=" + db.gUsuario + "; PWD=" + db.gUserPassWord; },
         [&] {
-#ifdef RIVE_HAS_REPORTS
             gReportes().setPPathSistema(carpeta);
-#endif
         },
         [&] { db.gCnn->DefaultDatabase = db.gDBName; },
         [&] {
-#ifdef RIVE_HAS_LOOKUP
             Lib_ClsCons3& consulta = gConsulta();
             consulta.gConnString = db.gConnString;
             consulta.gUsarMascarasConsultas = true;
             // The masks file is written by the program: it lives in the data folder.
             consulta.gRutaMascaraConsultas = carpetaDatos() + "consultas.vlm";
-#endif
         },
         [&] {
-#if defined(RIVE_HAS_LOOKUP) && defined(RIVE_HAS_MASKS)
             if (!vbrt::fileExists(gConsulta().gRutaMascaraConsultas)) CreaArchivoConsultas();
-#endif
         },
         [&] { CargaConfiguracion(carpeta); },
         [&] { RegistraAcceso(""); },
@@ -244,9 +229,7 @@ void FinalizaSistema() {
     CierraRegistroAcceso();
     Zentrax2::LiberaCompartidos();
     LiberaGDB();
-#ifdef RIVE_HAS_REPORTS
     LiberaGReportes();
-#endif
 }
 
 void MenuExes(const std::string& Programa, const std::string& ParametroAdicional, int32_t& IdProceso) {

@@ -37,8 +37,12 @@ TEST_F(ArranqueVentana, LoadBringsTheProgramUpAndClosingTakesItDown) {
     EXPECT_TRUE(gDB().gOpenFlag);
     EXPECT_EQ(ModGlobal::gUNegocio, "3");
     EXPECT_EQ(ModGlobal::gCaja, "2");
-    for (const char* clave : {"MENSAJE", "SERVER", "USUARIO", "BASEDEDATOS", "CAJA", "VERSION"})
-        EXPECT_NO_THROW(f.StatusBar1.Panels()(std::string(clave))) << clave;
+    auto panel = [&](const char* clave) { return f.StatusBar1.Panels()(std::string(clave)).Text(); };
+    EXPECT_EQ(panel("SERVER"), "Srv: (embedded)");
+    EXPECT_EQ(panel("USUARIO"), "Uid: DESPACHO");
+    EXPECT_EQ(panel("BASEDEDATOS"), "Db: RIVETEST");
+    EXPECT_EQ(panel("CAJA"), "2 CAJA DESPACHO");
+    EXPECT_EQ(panel("VERSION").rfind("V.", 0), 0u);
     const int32_t fila = ModGlobal::gIdAcceso;
     ASSERT_GT(fila, 0);
     ui::Unload(f);

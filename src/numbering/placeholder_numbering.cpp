@@ -1,1 +1,0 @@
-// Placeholder until the first files of this subsystem land.

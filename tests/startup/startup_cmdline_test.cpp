@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "startup/ModGlobal.h"
+#include "platform/runtime/process.h"
 #include "startup_fixture.h"
+#include "support/db_fixture.h"
 
 namespace {
 
@@ -70,6 +77,39 @@ TEST(CommandLine, LaunchRefusesValuesThatWouldAddItems) {
         ASSERT_FALSE(a.op.shown.empty());
         EXPECT_NE(a.op.shown.back().prompt.find("No se puede abrir"), std::string::npos) << extra;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, LaunchedProgramInAFolderWithBlanksGetsItsItems) {
+    startuptest::Arranque a;
+    a.inicia(startuptest::comando("DESPACHO", "@Caja=2;"));
+    testsupport::TempDataDir dir;
+    const std::filesystem::path carpeta = dir.path() / "con blancos";
+    std::filesystem::create_directories(carpeta);
+    const std::filesystem::path salida = carpeta / "items.txt";
+    {
+        std::ofstream s(carpeta / "otro-programa");
+        s << "#!/bin/sh\necho \"$*\" > \"$(dirname \"$0\")/items.tmp\" && mv \"$(dirname \"$0\")/items.tmp\" \"$(dirname \"$0\")/items.txt\"\n";
+    }
+    std::filesystem::permissions(carpeta / "otro-programa", std::filesystem::perms::owner_all);
+    vbrt::setAppPath(carpeta.string());
+    int32_t pid = 0;
+    ModGlobal::MenuExes("shell:otro-programa @idarticulo=A1", "   3", pid);
+    vbrt::setAppPath("");
+    EXPECT_GT(pid, 0);
+    for (int i = 0; i < 500 && !std::filesystem::exists(salida); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream f(salida);
+    std::string items;
+    std::getline(f, items);
+    EXPECT_EQ(ModGlobal::LeeItemComando(items, "@idarticulo"), "A1");
+    EXPECT_EQ(ModGlobal::LeeItemComando(items, "@DbName"), "RIVETEST");
+    EXPECT_EQ(ModGlobal::LeeItemComando(items, "@Caja"), "2");
+    EXPECT_EQ(ModGlobal::LeeItemComando(items, "@ParametroAdicional"), "3");
+    EXPECT_TRUE(a.op.shown.empty());
 }
 
 }  // namespace

@@ -1,0 +1,379 @@
+// The script runner, the statement builders and the two audit rows.
+#include "startup/ModGlobal_script.h"
+
+#include "data/DB_Dll.h"
+#include "data/dialect.h"
+#include "platform/components/shared.h"
+#include "platform/components/sistema.h"
+#include "platform/components/utilidades.h"
+#include "platform/db/ado_constants.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/answerer.h"
+#include "startup/ModGlobal_errors.h"
+
+#if __has_include("startup/ModGlobal_startup.h")
+#include "startup/ModGlobal_startup.h"
+#define RIVE_USUARIO_LOGEADO ModGlobal::gUsuarioLogeado
+#else
+// Until the start-up module keeps the logged-in user, it is the database login.
+#define RIVE_USUARIO_LOGEADO gDB().gUsuario
+#endif
+
+namespace ModGlobal {
+
+ArregloCampos gCampos;
+
+namespace detalle {
+std::function<void()> alLeerErroresDelLote;
+}
+
+namespace {
+
+const std::string kCR = "\r";
+const std::string kCRLF = "\r\n";
+
+// "native : description" and a line end, as the runner lists provider errors.
+std::string lineaError(int32_t nativo, const std::string& descripcion) {
+    return std::to_string(nativo) + " : " + descripcion + kCRLF;
+}
+
+// Runs a transaction statement on the business connection; what it leaves in the
+// error collection is for the caller to read.
+void ejecutaTransaccion(const char* sentencia) {
+    std::string texto = sentencia;
+    gDB().EjecutaConsultaSQL(texto);
+}
+
+// Rolls back whatever the batch left open; nothing of it is reported.
+void deshaceSinAviso() {
+    try {
+        ejecutaTransaccion("ROLLBACK TRANSACTION");
+        gDB().gCnn->Errors().Clear();
+    } catch (const vbrt::Error&) {
+    }
+}
+
+std::string fechaHora() { return vbrt::format(vbrt::now(), "dd/mm/yy hh:mm"); }
+
+// A value between the delimiter; a quote delimiter doubles the quotes inside.
+std::string delimita(const std::string& valor, const std::string& delimitador) {
+    if (delimitador.find('\'') == std::string::npos) return delimitador + valor + delimitador;
+    return delimitador + vbrt::replace(valor, "'", "''") + delimitador;
+}
+
+// A condition that could not be built matches nothing: the operator is told and
+// no filter silently widens to every row.
+std::string condicionFallida(const vbrt::Error& e, const char* rutina) {
+    ReportaError(e, ui::vbCritical + ui::vbOKOnly, std::string(rutina));
+    return "1=0";
+}
+
+}  // namespace
+
+void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError, bool IgnoraClaveDuplicada,
+                           bool IgnoraRestriccion, std::string& ScriptEjecutado, std::string& MensajeError,
+                           bool MuestraMensaje) {
+    HuboError = false;
+    DB_Dll& db = gDB();
+    std::string unido, lote, mensaje;
+    int32_t nro = 0;
+    bool enviado = false;     // the batch reached the server
+    bool abierta = false;     // its transaction may still be open there
+    bool fallido = false;     // the batch's own errors were read: rolled back, logged, shown
+    bool confirmado = false;  // the COMMIT went through
+    // The COMMIT's failure, for the results when it is not retried successfully.
+    int32_t nroConfirmacion = 0;
+    std::string textoConfirmacion;
+    vbrt::Error ultimo;
+
+    vbrt::runSteps(
+        {
+            [&] {
+                unido.clear();
+                for (long i = Script.lbound(); i <= Script.ubound(); ++i)
+                    if (!vbrt::trim(Script[i]).empty()) unido += kCR + Script[i];
+            },
+            [&] {
+                if (unido.empty()) return;
+                lote = "BEGIN TRANSACTION " + kCR + kCR + unido + kCR;
+                ScriptEjecutado = lote;
+                enviado = abierta = true;
+                try {
+                    std::string texto = lote;
+                    db.EjecutaConsultaSQL(texto);
+                } catch (const vbrt::Error&) {
+                }
+            },
+            [&] {
+                if (!enviado) return;
+                if (detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
+                auto& errores = db.gCnn->Errors();
+                const long n = errores.Count();
+                if (n == 0) return;
+                nro = errores[0].NativeError;
+                fallido = HuboError = true;
+                mensaje.clear();
+                if (n == 1) {
+                    mensaje = lineaError(errores[0].NativeError, errores[0].Description);
+                    MensajeError = mensaje;
+                } else {
+                    // The last entry is the provider's closing notice.
+                    for (long i = 0; i <= n - 2; ++i) {
+                        mensaje += lineaError(errores[i].NativeError, errores[i].Description);
+                        MensajeError = mensaje;
+                    }
+                }
+                if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) {
+                    MensajeError = errores[0].Description;
+                    mensaje.clear();
+                }
+                errores.Clear();
+            },
+            [&] {
+                if (!fallido) return;
+                try {
+                    ejecutaTransaccion("ROLLBACK TRANSACTION");
+                } catch (const vbrt::Error&) {
+                }
+                abierta = false;
+                RegistraErrorSQL(lote, nro, mensaje);
+                if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
+                    ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
+            },
+            [&] {
+                if (!enviado || fallido) return;
+                ejecutaTransaccion("COMMIT TRANSACTION");
+                // A COMMIT the server refused leaves nothing written: it is a failure
+                // of the batch, never a success.
+                auto& errores = db.gCnn->Errors();
+                if (errores.Count() > 0) {
+                    const ado::Error primero = errores[0];
+                    nroConfirmacion = primero.NativeError ? primero.NativeError : primero.Number;
+                    textoConfirmacion = lineaError(primero.NativeError, primero.Description);
+                    errores.Clear();
+                    vbrt::raise(primero.Number, primero.Description, primero.Source);
+                }
+                confirmado = true;
+                abierta = false;
+            },
+        },
+        [&](const vbrt::Error& e) {
+            ultimo = e;
+            return static_cast<vbrt::Answer>(ReportaError(e, 18, std::string("GActualizarDatoScript")));
+        });
+
+    if (!enviado) return;
+    // Whatever way the runner is left, no transaction of the batch stays open on
+    // the shared connection for later statements to join.
+    if (abierta) deshaceSinAviso();
+    if (confirmado) {
+        NroError = 0;
+        return;
+    }
+    if (!fallido) {
+        // Left (or ignored) after the batch was sent and before it was committed.
+        HuboError = true;
+        if (nroConfirmacion != 0) {
+            nro = nroConfirmacion;
+            mensaje = textoConfirmacion;
+        } else {
+            nro = ultimo.number;
+            mensaje = lineaError(ultimo.number, ultimo.description);
+        }
+        MensajeError = mensaje;
+        RegistraErrorSQL(lote, nro, mensaje);
+    }
+    NroError = nro;
+}
+
+void AgregaCampo(const std::string& Campo, const vbrt::Variant& Valor, const std::string& Tipo, bool Primero) {
+    if (Primero)
+        gCampos.redim(0, 0);
+    else
+        gCampos.redimPreserve(gCampos.ubound() + 1);
+    CampoValor& c = gCampos[gCampos.ubound()];
+    c.Campo = Campo;
+    if (!Valor.isNull() && vbrt::ucase(Valor.textOrEmpty()) == "NULL")
+        c.Valor = "Null";
+    else
+        c.Valor = vbrt::cstr(gDB().SQLValue(Valor, Tipo));
+}
+
+void ArmaSentencia(ArregloCampos& Campos, ScriptSQL& Sentencias, const std::string& Tabla, bool EsUpdate,
+                   std::string& Condicion, bool ConservaCampos) {
+    std::string sentencia;
+    if (!EsUpdate) {
+        std::string columnas, valores;
+        for (long i = Campos.lbound(); i <= Campos.ubound(); ++i) {
+            const std::string fin = i < Campos.ubound() ? "," : ")";
+            columnas += Campos[i].Campo + fin;
+            valores += Campos[i].Valor + fin;
+        }
+        sentencia = "INSERT INTO " + Tabla + " " + "(" + columnas + " VALUES (" + valores;
+    } else {
+        if (vbrt::inStr(Condicion, "WHERE", vbrt::Compare::Text) == 0) Condicion = " WHERE " + Condicion;
+        std::string asignaciones;
+        for (long i = Campos.lbound(); i <= Campos.ubound(); ++i) {
+            if (i > Campos.lbound()) asignaciones += ",";
+            asignaciones += Campos[i].Campo + " = " + Campos[i].Valor;
+        }
+        sentencia = "UPDATE " + Tabla + " SET " + asignaciones + " " + Condicion;
+    }
+    // The list becomes 0-based, gains the statement and one blank element.
+    ScriptSQL nuevas;
+    for (const auto& s : Sentencias) nuevas.append(s);
+    nuevas.append(sentencia);
+    nuevas.append("");
+    Sentencias = std::move(nuevas);
+    if (!ConservaCampos) Campos.redim(0, 0);
+}
+
+void ArmaSentencia(ArregloCampos& Campos, ScriptSQL& Sentencias, const std::string& Tabla, bool EsUpdate,
+                   const std::string& Condicion, bool ConservaCampos) {
+    std::string copia = Condicion;
+    ArmaSentencia(Campos, Sentencias, Tabla, EsUpdate, copia, ConservaCampos);
+}
+
+void GeneraInsert(std::string& Sentencia, ArregloCampos& Campos, bool Borra) {
+    std::string columnas, valores;
+    for (long i = Campos.lbound(); i <= Campos.ubound(); ++i) {
+        if (i > Campos.lbound()) {
+            columnas += ",";
+            valores += ",";
+        }
+        columnas += Campos[i].Campo;
+        valores += Campos[i].Valor;
+    }
+    Sentencia += "(" + columnas + ")" + " VALUES (" + valores + ")";
+    if (Borra) Campos.erase();
+}
+
+std::string ArmaCondicionIN(const std::string& Campo, const std::string& Operador,
+                            const vbrt::VbArray<std::string>& Valores, const std::string& Conector,
+                            const std::string& Delimitador, const vbrt::Variant& IncluyeNulos, bool OmiteVacios) {
+    try {
+        std::string texto = Campo + Operador + delimita(Valores[0], Delimitador);
+        for (long i = 1; i <= Valores.ubound(); ++i) {
+            if (OmiteVacios && vbrt::trim(Valores[i]).empty()) continue;
+            texto += Conector + Campo + Operador + delimita(Valores[i], Delimitador);
+        }
+        if (vbrt::truthy(IncluyeNulos)) texto += Conector + Campo + " is null ";
+        return texto;
+    } catch (const vbrt::Error& e) {
+        return condicionFallida(e, "ArmaCondicionIN");
+    }
+}
+
+std::string ArmaCondicion(const vbrt::VbArray<std::string>& Campos, const vbrt::VbArray<std::string>& Operadores,
+                          const MatrizTexto& Valores, const std::string& Conector, const std::string& ConectorGrupos,
+                          const std::string& Delimitador) {
+    try {
+        std::string texto;
+        for (long g = 0; g <= Valores.ubound(); ++g) {
+            texto += g == 0 ? " ( " : ConectorGrupos + " ( ";
+            for (long i = 0; i <= Campos.ubound() - 1; ++i) {
+                if (i > 0) texto += Conector;
+                texto += Campos[i] + Operadores[i] + delimita(Valores[g][i], Delimitador);
+            }
+            texto += " )";
+        }
+        return texto;
+    } catch (const vbrt::Error& e) {
+        return condicionFallida(e, "ArmaCondicion");
+    }
+}
+
+int16_t PosicionEnArreglo(const vbrt::VbArray<std::string>& Arreglo, const std::string& Texto, int16_t Desde) {
+    for (long i = Desde; i <= Arreglo.ubound(); ++i)
+        if (vbrt::equalsText(Arreglo[i], Texto)) return static_cast<int16_t>(i);
+    return -1;
+}
+
+int16_t ManejaErrorGrabacion(const vbrt::Error& Err, const std::string& Campo) {
+    const std::string conversion = "Verifique las siguientes opciones: " + kCRLF + kCRLF +
+                                   "1) Ha ingresado letras donde debe ingresar numeros" + kCRLF + kCRLF +
+                                   "2) Debe ingresar una fecha y el formato es incorrecto" + kCRLF + kCRLF +
+                                   "En el campo: " + Campo;
+    constexpr int kCaja = ui::vbCritical + ui::vbOKOnly;
+    if (Err.number == ado::err::WrongValueType) {
+        ui::MsgBox(conversion, kCaja, "Error en conversion de datos");
+        return 0;
+    }
+    auto& errores = gDB().gCnn->Errors();
+    if (errores.Count() > 0) {
+        const ado::Error primero = errores[0];
+        const std::string descripcion =
+            "Descripcion del Error: " + std::to_string(primero.NativeError) + " - " + primero.Description;
+        bool mostrado = true;
+        switch (primero.NativeError) {
+            case 1010: ui::MsgBox(conversion, kCaja, "Error en conversion de datos "); break;
+            case 515: ui::MsgBox(descripcion, kCaja, "Error en conversion de datos - NULOS NO PERMITIDO"); break;
+            case 2627:
+                ui::MsgBox(descripcion + kCRLF + kCRLF +
+                               "La grabacion se ha cancelado... Cambie el campo principal e intente grabar nuevamente",
+                           kCaja, "Clave Duplicada");
+                break;
+            default: mostrado = false;
+        }
+        if (mostrado) {
+            errores.Clear();
+            return 0;
+        }
+    }
+    const int16_t respuesta = ReportaError(Err, 18, std::string("Actualizar Datos"));
+    return respuesta == 3 || respuesta == 4 || respuesta == 5 ? respuesta : 0;
+}
+
+void RegistraErrorSQL(const std::string& SQL, int32_t NroError, const std::string& Descripcion) {
+    DB_Dll& db = gDB();
+    ado::RecordsetPtr rs = ado::Recordset::create();
+    auto campo = [&](const char* nombre, vbrt::Variant valor) {
+        return [&rs, nombre, valor] { rs->Fields(nombre) = valor; };
+    };
+    vbrt::runSteps(
+        {
+            [&] {
+                std::string sql = "select  top 1 * from AUX_ERR  with(nolock) ";
+                db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+            },
+            [&] { rs->AddNew(); },
+            campo("Proceso", vbrt::appExeName()),
+            campo("Fecha", fechaHora()),
+            campo("Error", NroError),
+            campo("Descripcion", Zentrax2::gUtil().CortaTexto(Descripcion, 250)),
+            campo("SQL", SQL),
+            campo("PC", Zentrax2::gSistema().NombreEquipo()),
+            campo("Usuario", db.gUsuario),
+            [&] { rs->Update(); },
+            [&] { db.CierraRecordset(rs); },
+        },
+        vbrt::ignoreAll());
+}
+
+void RegistraAccionCpte(const std::string& TC, const std::string& IdComprobante, const std::string& IdComplemento,
+                        bool Alta, bool Modificacion, bool Baja, const std::string& Comentario) {
+    (void)Baja;  // 'B' is what neither of the other flags gives
+    std::string sentencia = " INSERT INTO V_MV_CPTEACCIONES ";
+    vbrt::runSteps(
+        {
+            [&] {
+                gCampos.redim(0, 7);
+                const auto& util = Zentrax2::gUtil();
+                gCampos[0] = {"TC", data::literalTexto(util.FormateaCodigo(vbrt::trim(TC), 4))};
+                gCampos[1] = {"IdComprobante", data::literalTexto(IdComprobante)};
+                gCampos[2] = {"IdComplemento", IdComplemento};
+                gCampos[3] = {"Tipo_accion", Alta ? "'A'" : Modificacion ? "'M'" : "'B'"};
+                gCampos[4] = {"FECHAHORA", data::literalTexto(fechaHora())};
+                gCampos[5] = {"Usuario", data::literalTexto(RIVE_USUARIO_LOGEADO)};
+                gCampos[6] = {"PC", data::literalTexto(Zentrax2::gSistema().NombreEquipo())};
+                gCampos[7] = {"SYSTEMUSER", data::literalTexto(Comentario)};
+            },
+            [&] { GeneraInsert(sentencia, gCampos, true); },
+            [&] { gDB().EjecutaConsultaSQL(sentencia); },
+        },
+        vbrt::ignoreAll());
+}
+
+}  // namespace ModGlobal

@@ -10,6 +10,7 @@ using vbrt::Compare;
 
 // Walks a schema rowset for a row whose column, trimmed, names the object.
 bool hayFila(const ado::RecordsetPtr& rs, const char* columna, const std::string& nombre) {
+    if (!rs) vbrt::raise(91);  // the schema was not read (its failure was passed over)
     if (rs->Eof()) return false;
     const std::string buscado = vbrt::trim(nombre);
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())

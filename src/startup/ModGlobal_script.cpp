@@ -12,14 +12,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
 #include "startup/ModGlobal_errors.h"
-
-#if __has_include("startup/ModGlobal_startup.h")
 #include "startup/ModGlobal_startup.h"
-#define RIVE_USUARIO_LOGEADO ModGlobal::gUsuarioLogeado
-#else
-// Until the start-up module keeps the logged-in user, it is the database login.
-#define RIVE_USUARIO_LOGEADO gDB().gUsuario
-#endif
 
 namespace ModGlobal {
 
@@ -366,7 +359,7 @@ void RegistraAccionCpte(const std::string& TC, const std::string& IdComprobante,
                 gCampos[2] = {"IdComplemento", IdComplemento};
                 gCampos[3] = {"Tipo_accion", Alta ? "'A'" : Modificacion ? "'M'" : "'B'"};
                 gCampos[4] = {"FECHAHORA", data::literalTexto(fechaHora())};
-                gCampos[5] = {"Usuario", data::literalTexto(RIVE_USUARIO_LOGEADO)};
+                gCampos[5] = {"Usuario", data::literalTexto(gUsuarioLogeado)};
                 gCampos[6] = {"PC", data::literalTexto(Zentrax2::gSistema().NombreEquipo())};
                 gCampos[7] = {"SYSTEMUSER", data::literalTexto(Comentario)};
             },

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/data_fixture.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/version.h"
+#include "support/db_fixture.h"
 #include "platform/ui/buttonbar.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
@@ -35,6 +40,16 @@ TEST(DecoraForm, StylesTheButtonBarsExceptOnTheMainMdiForm) {
     ModGlobal::DecoraForm(mdi);
     EXPECT_EQ(mdi.barra.StyleBar(), 1);
     ModGlobal::gFlatToolbars = 1;
+}
+
+TEST(DecoraForm, TakesTheProgramIconFromItsFolder) {
+    testsupport::TempDataDir carpeta;
+    std::ofstream(carpeta.path() / "velmora.ico") << "icono";
+    vbrt::setAppPath(carpeta.path().string());
+    FrmConBarra f;
+    ModGlobal::DecoraForm(f);
+    vbrt::setAppPath("");
+    EXPECT_EQ(std::filesystem::path(f.Icon()), carpeta.path() / "velmora.ico");
 }
 
 class BarraEstado : public ::testing::Test {

@@ -1,0 +1,75 @@
+#pragma once
+// Business lookups of the voucher engine: an article by what the operator
+// typed or scanned, the exchange rate of a currency on a date, an account of
+// the plan of accounts, and whether a task lets its amount be changed.
+//
+// Every typed value reaches the SQL text quoted through DB_Dll::SQLValue
+// (embedded quotes doubled).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/db/recordset.h"
+#include "platform/runtime/numbers.h"
+
+namespace ast {
+
+// The settings the article lookup follows. Unless gReglasArticulo holds a
+// value, they come from the configuration load.
+struct ReglasArticulo {
+    bool AsignacionAutomaticaDeLoteING = false;  // a lot may be typed as <lot>A<code>
+    bool RazonSocialPorUneg = false;             // articles belong to business units
+    std::string UNegocio = "   1";               // the operator's business unit
+};
+extern std::optional<ReglasArticulo> gReglasArticulo;
+ReglasArticulo ReglasArticuloVigentes();
+
+// Executable names (without extension, any case) of the suite's article
+// program, which takes "3*" and "15A" as part of the code, and of its sales
+// programs, which apply the business-unit rule.
+bool EsProgramaArticulos(std::string_view ejecutable);
+bool EsProgramaVentas(std::string_view ejecutable);
+
+// A typed or scanned article code may carry no control characters.
+bool CodigoArticuloValido(std::string_view codigo);
+
+// Finds an article by code, main barcode, logistic barcode, one of four
+// alternate barcodes or a supplier's code, in that order, one query each; the
+// first query with a row wins. "3*<code>" gives a quantity; with automatic lot
+// assignment "<lot>A<code>" gives a lot. Lrcs (made when null) stays open on
+// the row found. On return Codigo is the article code found (else the text as
+// left by the quantity and lot steps), UdBase the base unit of the last query
+// with a row. RespuestaUneg answers the business-unit rule of the sales
+// programs: 0 shows the message and rejects, 1 accepts and becomes 2.
+// Importe is kept for the weighing-scale barcodes and is not set.
+// A code with control characters finds nothing. Errors go to the caller.
+bool BuscaArticulo(std::string& Codigo, ado::RecordsetPtr& Lrcs, bool SoloLectura, bool& CodigoBarraPrimero,
+                   std::string& Descripcion, const std::string& CuentaProveedor, std::string& UdBase,
+                   const std::string& ListaPrecio, double& Cantidad, vbrt::Currency& Importe, std::string& Lote,
+                   const std::string& TipoComprobante, int16_t& RespuestaUneg);
+
+// Error raised when a currency has no usable rate for a date: amounts in that
+// currency must not be converted.
+constexpr int32_t kErrSinCotizacion = 30501;
+
+// The rate of currency Moneda ("1" .. "5"; trimmed in place) on Fecha (a blank
+// date becomes today's, "dd/mm/yyyy", in the caller's variable). A blank
+// currency gives 1 without a query; "1" gives 1 on a date with a rate row and
+// the row's Moneda1 of the latest earlier one otherwise. A rate that is
+// missing or Null raises kErrSinCotizacion with a message for the operator;
+// a date that is not one raises the type-mismatch error (13).
+vbrt::Currency ObtieneCotizacion(std::string& Moneda, std::string& Fecha);
+
+// Finds an account of MA_CUENTAS by Codigo, or first by CodigoOpcional when
+// PorCodigoOpcional is true, then by the other. Found through the optional code,
+// Cuenta becomes the account's Codigo and PorCodigoOpcional true. Lrcs (made
+// when null) stays open, on the account when found. Errors go to the caller.
+bool BuscaCuenta(std::string& Cuenta, ado::RecordsetPtr& Lrcs, bool SoloLectura, bool& PorCodigoOpcional);
+
+// Whether the task's row lets its amount be changed (modificavalor); false
+// when there is no row. A failure goes to the error report: retry runs the
+// failed step again, ignore goes on, anything else returns what was read.
+bool PuedeModificarImporte(const std::string& IdTarea);
+
+}  // namespace ast

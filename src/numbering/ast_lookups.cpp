@@ -70,11 +70,11 @@ bool prueba(const std::string& sql, ado::RecordsetPtr& rs, bool soloLectura, std
 }  // namespace
 
 bool EsProgramaArticulos(std::string_view ejecutable) {
-    return unoDe(ejecutable, {"RZARTICULOS", "RZMAARTICULOS"});
+    return unoDe(ejecutable, {"articulos", "maarticulos"});
 }
 
 bool EsProgramaVentas(std::string_view ejecutable) {
-    return unoDe(ejecutable, {"RZVENTAS", "RZFACTURACION", "RZMOSTRADOR", "RZPEDIDOS"});
+    return unoDe(ejecutable, {"ventas", "facturacion", "mostrador", "pedidos"});
 }
 
 bool CodigoArticuloValido(std::string_view codigo) {

@@ -145,7 +145,7 @@ TEST_F(BuscaArticuloTest, CantidadDelante) {
 }
 
 TEST_F(BuscaArticuloTest, ElProgramaDeArticulosNoLeeCantidadNiLote) {
-    vbrt::setAppExeName("rzarticulos");
+    vbrt::setAppExeName("ARTICULOS");
     ast::gReglasArticulo.emplace().AsignacionAutomaticaDeLoteING = true;
     Busqueda b;
     b.codigo = "3*100";
@@ -241,7 +241,7 @@ TEST_F(BuscaArticuloTest, LasComillasTecleadasNoCambianLaConsulta) {
 }
 
 TEST_F(BuscaArticuloTest, UnidadDeNegocioEnLosProgramasDeVentas) {
-    vbrt::setAppExeName("RZVentas");
+    vbrt::setAppExeName("Ventas");
     ast::gReglasArticulo.emplace().RazonSocialPorUneg = true;  // business unit "   1"
 
     Busqueda fp;

@@ -110,7 +110,9 @@ TEST(BuscaCuentaTest, PorCodigoOPorCodigoOpcional) {
         EXPECT_EQ(cuenta, c.cuenta);
         EXPECT_EQ(opcional, c.opcionalDespues);
         ASSERT_TRUE(rs);
-        if (c.encontrada) EXPECT_EQ(vbrt::cstr(rs->Fields("Codigo").Value()), c.cuenta);
+        if (c.encontrada) {
+            EXPECT_EQ(vbrt::cstr(rs->Fields("Codigo").Value()), c.cuenta);
+        }
         gDB().CierraRecordset(rs);
     }
 }

@@ -10,14 +10,8 @@
 #include "platform/components/utilidades.h"
 #include "platform/runtime/numbers.h"
 
-#if __has_include("startup/ModGlobal_config.h")
 #include "startup/ModGlobal_config.h"
-#define AST_CON_CFG 1
-#endif
-#if __has_include("startup/ModGlobal_startup.h")
 #include "startup/ModGlobal_startup.h"
-#define AST_CON_USUARIO 1
-#endif
 
 namespace ast {
 
@@ -103,28 +97,9 @@ bool valorLogico(const vbrt::Variant& v, bool porDefecto) {
     return porDefecto;
 }
 
-std::string cfg(const std::string& clave) {
-#ifdef AST_CON_CFG
-    return ModGlobal::Cfg(clave);
-#else
-    try {
-        auto rs = abrir("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = '" + q(clave) + "'");
-        std::string r = hayFila(rs) ? campo(rs, "Valor") : " ";
-        cierra(rs);
-        return r;
-    } catch (const vbrt::Error&) {
-        return "";
-    }
-#endif
-}
+std::string cfg(const std::string& clave) { return ModGlobal::Cfg(clave); }
 
-std::string usuarioLogeado() {
-#ifdef AST_CON_USUARIO
-    return ModGlobal::gUsuarioLogeado;
-#else
-    return gDB().gUsuario;
-#endif
-}
+std::string usuarioLogeado() { return ModGlobal::gUsuarioLogeado; }
 
 std::string siguienteNumeroAsiento(const std::string& TC, const std::string& Sucursal, const std::string& Letra) {
     // The entries store the type fitted to 4 characters.

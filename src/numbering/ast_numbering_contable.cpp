@@ -167,11 +167,13 @@ int32_t ValidaTCRegistraciones(const vbrt::Variant& MesOperativo, const vbrt::Va
             // Month and period go in as numbers, so no text can reach the statement.
             const std::string mes = std::to_string(entero(valor(vbrt::cstr(MesOperativo))));
             const std::string periodo = std::to_string(entero(valor(vbrt::cstr(Periodo))));
+            // Record types are stored as the subdiary codes are, fitted to 4
+            // characters; a trimmed type would never meet its own entries.
             const std::string tipo = trim(TipoReg);
             std::string sql = "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WITH(NOLOCK) "
                               "WHERE MES_OPERATIVO = " + mes;
             if (!tipo.empty())
-                sql += " AND TIPO_REG = '" + q(tipo) + "' AND PERIODO = " + periodo;
+                sql += " AND TIPO_REG = '" + q(fit4(tipo)) + "' AND PERIODO = " + periodo;
             else
                 sql += " AND (TIPO_REG = '\xC3\xBFRS' OR TIPO_REG = '') AND PERIODO = " + periodo;
             rs = abrir(sql);

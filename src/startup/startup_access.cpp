@@ -15,10 +15,7 @@
 #include "platform/ui/answerer.h"
 #include "startup/ModGlobal_startup.h"
 #include "startup/startup_detail.h"
-#if __has_include("startup/ModGlobal_script.h")
 #include "startup/ModGlobal_script.h"
-#define RIVE_HAS_SCRIPT 1
-#endif
 
 namespace ModGlobal {
 
@@ -68,7 +65,6 @@ std::string tareaDe(const std::string& nombre) {
 
 void insertaFila(const std::string& maquina, const std::string& usuario, const std::string& formulario,
                  const std::string& tarea) {
-#ifdef RIVE_HAS_SCRIPT
     ScriptSQL sentencias;
     AgregaCampo("Maquina", maquina, "'", true);
     AgregaCampo("Usuario", usuario);
@@ -81,14 +77,6 @@ void insertaFila(const std::string& maquina, const std::string& usuario, const s
     int32_t nro = 0;
     std::string ejecutado, mensaje;
     GActualizarDatoScript(sentencias, huboError, nro, false, false, ejecutado, mensaje, true);
-#else
-    using detalle::entreComillas;
-    gDB().EjecutaConsultaSQL("INSERT INTO Control_Acceso (Maquina, Usuario, Formulario, Tarea, Ingreso, NombreUsuario) "
-                             "VALUES (" +
-                             entreComillas(maquina) + ", " + entreComillas(usuario) + ", " +
-                             entreComillas(formulario) + ", " + entreComillas(tarea) + ", " + entreComillas(ahora()) +
-                             ", " + entreComillas(gUsuarioLogeado) + ")");
-#endif
 }
 
 }  // namespace

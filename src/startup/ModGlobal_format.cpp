@@ -115,6 +115,19 @@ std::string LimpiaTexto(const vbrt::Variant& valor) {
     return vbrt::trim(vbrt::removeChars(t, std::u32string{U'\0', U'\u00FF', U'\n'}));
 }
 
+ArregloCampos gTotalizador;
+
+int32_t BuscaClaveTotalizador(const std::string& Clave) {
+    if (!gTotalizador.isDimensioned()) return -1;
+    const std::string buscada = vbrt::trim(Clave);
+    for (long i = gTotalizador.lbound(); i <= gTotalizador.ubound(); ++i) {
+        const std::string codigo =
+            vbrt::trim(vbrt::removeChars(gTotalizador[i].Campo, std::u32string{U'\0', vbrt::kChr255}));
+        if (vbrt::equalsText(codigo, buscada)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 bool ExisteArchivo(const std::string& ruta) {
     try {
         return vbrt::canOpenForInput(ruta);

@@ -9,6 +9,7 @@
 
 #include "platform/runtime/dates.h"
 #include "platform/runtime/variant.h"
+#include "startup/ModGlobal_script.h"
 
 namespace ui {
 class TextBox;
@@ -54,6 +55,15 @@ void LimpiaFilaGrilla(ui::MSFlexGrid& grilla, int32_t fila, int32_t columnaInici
 
 // The value as text without the characters 0, 255 and line feed, trimmed.
 std::string LimpiaTexto(const vbrt::Variant& valor);
+
+// The running totals per group of the voucher-detail summary: Campo is the
+// group's code, Valor its total as text. The summary fills it; nothing else writes it.
+extern ArregloCampos gTotalizador;
+
+// Index of the first entry of gTotalizador, lowest index first, whose code
+// (characters 0 and 255 removed, trimmed) equals the trimmed Clave without
+// regard to case; -1 when none does (also when the array is erased).
+int32_t BuscaClaveTotalizador(const std::string& Clave);
 
 // The file exists and can be read.
 bool ExisteArchivo(const std::string& ruta);

@@ -169,3 +169,24 @@ TEST(LimpiaTexto, DropsNulsFillersAndLineFeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuscaClaveTotalizador, FirstMatchIgnoringCaseBlanksAndSeparators) {
+    ModGlobal::gTotalizador.erase();
+    EXPECT_EQ(ModGlobal::BuscaClaveTotalizador("A"), -1) << "an erased list finds nothing";
+
+    ModGlobal::gTotalizador.redim(0, 3);
+    ModGlobal::gTotalizador[0].Campo = "";
+    ModGlobal::gTotalizador[1].Campo = std::string(" beb") + "\xC3\xBF";  // character 255 after the code
+    ModGlobal::gTotalizador[2].Campo = "LIMP";
+    ModGlobal::gTotalizador[3].Campo = "BEB";
+    const struct {
+        const char* clave;
+        int32_t index;
+    } cases[] = {{"BEB ", 1}, {"limp", 2}, {"  ", 0}, {"", 0}, {"OTRO", -1}};
+    for (const auto& c : cases) EXPECT_EQ(ModGlobal::BuscaClaveTotalizador(c.clave), c.index) << c.clave;
+    ModGlobal::gTotalizador.erase();
+}
+
+}  // namespace

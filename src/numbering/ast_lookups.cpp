@@ -36,6 +36,8 @@ ReglasArticulo ReglasArticuloVigentes() {
     r.AsignacionAutomaticaDeLoteING = ModGlobal::gAsignacionAutomaticaDeLoteING;
     r.RazonSocialPorUneg = ModGlobal::gRazonSocialPorUneg;
     if (!ModGlobal::gUNegocio.empty()) r.UNegocio = ModGlobal::gUNegocio;
+    r.MascaraBalanza = ModGlobal::gMascaraBalanza;
+    r.DecimalesBalanza = ModGlobal::gDecimalesBalanza;
 #endif
     return r;
 }
@@ -77,6 +79,66 @@ bool EsProgramaVentas(std::string_view ejecutable) {
     return unoDe(ejecutable, {"ventas", "facturacion", "mostrador", "pedidos"});
 }
 
+bool DecodificaBalanza(std::string& Codigo, double& Cantidad, vbrt::Currency& Importe, const std::string& Mascara,
+                       const std::string& Decimales) {
+    if (Mascara.empty() || !vbrt::isNumeric(Codigo)) return false;
+    double signo;
+    long s;
+    if (Codigo.size() == 13 && Codigo[0] == '2') {
+        signo = 1;
+        s = 2;
+    } else if (Codigo.size() == 14 && Codigo.compare(0, 2, "-2") == 0) {
+        signo = -1;
+        s = 3;
+    } else {
+        return false;
+    }
+    const double decimales = vbrt::val(Decimales);
+    static constexpr double kDivisores[] = {1, 10, 100, 1000, 10000};
+    if (decimales < 0 || decimales > 4 || decimales != static_cast<int>(decimales)) return false;
+    const double divisor = kDivisores[static_cast<int>(decimales)];
+
+    const std::string c = Codigo;
+    auto tramo = [&](long desde, long n) { return vbrt::mid(c, desde, n); };
+    auto valor = [&](long desde) { return Zentrax2::gUtil().TextoAMoneda(tramo(desde, 5)).toDouble() / divisor; };
+    auto es = [&](std::initializer_list<std::string_view> m) { return unoDe(Mascara, m); };
+
+    if (es({"CCCC0TTTTTT"})) {
+        Codigo = tramo(s, 4);
+        Cantidad = signo;
+    } else if (es({"CCCCCTTTTTT"})) {
+        Codigo = tramo(s, 5);
+        Cantidad = signo;
+    } else if (es({"CCCCC0PPPPP"})) {
+        Codigo = tramo(s, 4);
+    } else if (es({"CCCCC0QQQQQ"})) {
+        Codigo = tramo(s, 5);
+    } else if (es({"CCCCCCPPPPP"})) {
+        Codigo = tramo(s, 6);
+        Cantidad = signo * valor(s + 6);
+    } else if (es({"CCCCCTTTTT"})) {
+        Codigo = tramo(s + 1, 5);
+        Cantidad = signo;
+        Importe = vbrt::Currency::fromDouble(valor(s + 6));
+    } else if (es({"CCCCTTTTT"})) {
+        Codigo = tramo(s + 2, 4);
+        Cantidad = signo;
+        Importe = vbrt::Currency::fromDouble(valor(s + 6));
+    } else if (es({"CCCCCCQQQQQ"})) {
+        Codigo = vbrt::numberText(vbrt::val(tramo(s, 6)) * signo);
+        Cantidad = valor(s + 6);
+    } else if (es({"00CCCCPPPPP", "00CCCCQQQQQ"})) {
+        Codigo = tramo(s + 2, 4);
+        Cantidad = signo * valor(s + 6);
+    } else if (es({"0CCCCCPPPPP", "0CCCCCQQQQQ"})) {
+        Codigo = tramo(s + 1, 5);
+        Cantidad = signo * valor(s + 6);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool CodigoArticuloValido(std::string_view codigo) {
     for (unsigned char c : codigo)
         if (c < 0x20 || c == 0x7f) return false;
@@ -85,7 +147,7 @@ bool CodigoArticuloValido(std::string_view codigo) {
 
 bool BuscaArticulo(std::string& Codigo, ado::RecordsetPtr& Lrcs, bool SoloLectura, bool& CodigoBarraPrimero,
                    std::string& Descripcion, const std::string& CuentaProveedor, std::string& UdBase,
-                   const std::string& ListaPrecio, double& Cantidad, vbrt::Currency& /*Importe*/,
+                   const std::string& ListaPrecio, double& Cantidad, vbrt::Currency& Importe,
                    std::string& Lote, const std::string& TipoComprobante, int16_t& RespuestaUneg) {
     auto& util = Zentrax2::gUtil();
     const ReglasArticulo reglas = ReglasArticuloVigentes();
@@ -118,6 +180,7 @@ bool BuscaArticulo(std::string& Codigo, ado::RecordsetPtr& Lrcs, bool SoloLectur
         }
     }
 
+    DecodificaBalanza(Codigo, Cantidad, Importe, reglas.MascaraBalanza, reglas.DecimalesBalanza);
     if (!CodigoArticuloValido(Codigo)) return false;
 
     const std::string K = comillas(util.FormateaCodigo(Codigo, 25));

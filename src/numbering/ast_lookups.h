@@ -21,6 +21,8 @@ struct ReglasArticulo {
     bool AsignacionAutomaticaDeLoteING = false;  // a lot may be typed as <lot>A<code>
     bool RazonSocialPorUneg = false;             // articles belong to business units
     std::string UNegocio = "   1";               // the operator's business unit
+    std::string MascaraBalanza;                  // layout of weighing-scale barcodes ("" = none)
+    std::string DecimalesBalanza;                // decimals of their weight or price (0 to 4)
 };
 extern std::optional<ReglasArticulo> gReglasArticulo;
 ReglasArticulo ReglasArticuloVigentes();
@@ -30,6 +32,15 @@ ReglasArticulo ReglasArticuloVigentes();
 // programs, which apply the business-unit rule.
 bool EsProgramaArticulos(std::string_view ejecutable);
 bool EsProgramaVentas(std::string_view ejecutable);
+
+// Weighing-scale barcodes: a 13-digit code that begins with "2" (or 14 that
+// begins with "-2", a return) carries the article code and a weight, price or
+// count laid out by Mascara; Decimales (0 to 4) places their decimal point.
+// Returns whether the code was taken apart; Codigo then holds the article
+// code, Cantidad and Importe what the layout gives. An empty layout, a layout
+// not known or decimals out of range change nothing.
+bool DecodificaBalanza(std::string& Codigo, double& Cantidad, vbrt::Currency& Importe, const std::string& Mascara,
+                       const std::string& Decimales);
 
 // A typed or scanned article code may carry no control characters.
 bool CodigoArticuloValido(std::string_view codigo);
@@ -42,7 +53,8 @@ bool CodigoArticuloValido(std::string_view codigo);
 // left by the quantity and lot steps), UdBase the base unit of the last query
 // with a row. RespuestaUneg answers the business-unit rule of the sales
 // programs: 0 shows the message and rejects, 1 accepts and becomes 2.
-// Importe is kept for the weighing-scale barcodes and is not set.
+// A weighing-scale barcode (see DecodificaBalanza) gives its article code,
+// quantity and amount when the layout setting is given.
 // A code with control characters finds nothing. Errors go to the caller.
 bool BuscaArticulo(std::string& Codigo, ado::RecordsetPtr& Lrcs, bool SoloLectura, bool& CodigoBarraPrimero,
                    std::string& Descripcion, const std::string& CuentaProveedor, std::string& UdBase,

@@ -186,6 +186,17 @@ TEST_F(BuscaArticuloTest, LoteUnidoPorA) {
     EXPECT_EQ(apagado.codigo, "15A100");
 }
 
+TEST_F(BuscaArticuloTest, BarraDeBalanza) {
+    ast::gReglasArticulo.emplace();
+    ast::gReglasArticulo->MascaraBalanza = "00CCCCPPPPP";
+    ast::gReglasArticulo->DecimalesBalanza = "3";
+    Busqueda b;
+    b.codigo = "2008000012345";
+    EXPECT_TRUE(b.corre().encontrado);
+    EXPECT_EQ(b.codigo, a25("8000"));
+    EXPECT_DOUBLE_EQ(b.cantidad, 1.234);
+}
+
 TEST_F(BuscaArticuloTest, CodigoDelProveedor) {
     Busqueda sinCuenta;
     sinCuenta.codigo = "PROV-9";

@@ -1,6 +1,4 @@
 #pragma once
 // The module ast: voucher numbering and the business lookups.
-#include "numbering/ast_numbering.h"
-#if __has_include("numbering/ast_lookups.h")
 #include "numbering/ast_lookups.h"
-#endif
+#include "numbering/ast_numbering.h"

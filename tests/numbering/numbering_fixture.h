@@ -13,8 +13,10 @@ namespace numtest {
 
 class Base {
 public:
-    explicit Base(std::string_view filas = {})
-        : db(std::string("INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1)\n") + std::string(filas)) {
+    explicit Base(std::string_view filas = {},
+                  testsupport::EmbeddedDb::Contents contenido = testsupport::EmbeddedDb::Contents::Schema)
+        : db(contenido, std::string("INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1)\n") +
+                            std::string(filas)) {
         LiberaGDB();
         gDB().gServidor = "(embedded)";
         gDB().gDBName = testsupport::EmbeddedDb::kName;

@@ -11,6 +11,7 @@
 #include <locale.h>
 
 #include "platform/runtime/process.h"
+#include "platform/ui/answerer.h"
 #include "platform/ui/control.h"
 #include "platform/ui/units.h"
 
@@ -23,6 +24,22 @@ void doEvents() {
 }
 
 void installDoEventsHook() { vbrt::setDoEventsHook([] { doEvents(); }); }
+
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!vbrt::environVar(name).empty()) return true;
+    }
+    return false;
+}
+
+int runApplication(int argc, char** argv, const std::function<void()>& start) {
+    QApplication app(argc, argv);
+    vbrt::setCommandLine(argc, argv);
+    setApplicationTitle(vbrt::appTitle());
+    installDoEventsHook();
+    if (start) start();
+    return QApplication::exec();
+}
 
 void ValidateRect(Control& control) {
     if (QWidget* w = control.existingWidget()) w->setUpdatesEnabled(false);

@@ -2,9 +2,20 @@
 // What the desktop offers besides forms: letting waiting window events run,
 // suspending the repaint of a list while it is filled, the screen's size and
 // the locale's currency digits.
+#include <functional>
+
 namespace ui {
 
 class Control;
+
+// Whether the program can open windows: a display (X11 or Wayland) or a chosen
+// Qt platform is there.
+bool displayAvailable();
+
+// Makes the desktop application (the program's command line is recorded for the
+// runtime and the boxes take the program's title), runs start once, then the
+// window events until the last window closes. Returns the exit code.
+int runApplication(int argc, char** argv, const std::function<void()>& start);
 
 // Lets the window events that are waiting run (the operator's clicks and keys
 // included, as the program expects), and deletes the windows of unloaded forms.

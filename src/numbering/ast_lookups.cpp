@@ -16,14 +16,8 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/answerer.h"
 
-#if __has_include("startup/ModGlobal_config.h")
 #include "startup/ModGlobal_config.h"
-#define AST_CON_AJUSTES 1
-#endif
-#if __has_include("startup/ModGlobal_errors.h")
 #include "startup/ModGlobal_errors.h"
-#define AST_CON_REPORTE 1
-#endif
 
 namespace ast {
 
@@ -32,13 +26,11 @@ std::optional<ReglasArticulo> gReglasArticulo;
 ReglasArticulo ReglasArticuloVigentes() {
     if (gReglasArticulo) return *gReglasArticulo;
     ReglasArticulo r;
-#ifdef AST_CON_AJUSTES
     r.AsignacionAutomaticaDeLoteING = ModGlobal::gAsignacionAutomaticaDeLoteING;
     r.RazonSocialPorUneg = ModGlobal::gRazonSocialPorUneg;
     if (!ModGlobal::gUNegocio.empty()) r.UNegocio = ModGlobal::gUNegocio;
     r.MascaraBalanza = ModGlobal::gMascaraBalanza;
     r.DecimalesBalanza = ModGlobal::gDecimalesBalanza;
-#endif
     return r;
 }
 
@@ -339,11 +331,7 @@ bool PuedeModificarImporte(const std::string& IdTarea) {
             [&] { gDB().CierraRecordset(rs); },
         },
         [](const vbrt::Error& e) {
-#ifdef AST_CON_REPORTE
             return static_cast<vbrt::Answer>(ModGlobal::ReportaError(e, "PuedeModificarImporte"));
-#else
-            return static_cast<vbrt::Answer>(gDB().TratamientoErrores(e, 18, std::string("PuedeModificarImporte")));
-#endif
         });
     gDB().CierraRecordset(rs);
     return puede;

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/text.h"
+
 namespace ado::tsql {
 
-// Next code point of UTF-8 text at pos (advanced); a byte that does not start
-// a valid sequence is read as its Latin-1 character.
-char32_t nextCodePoint(std::string_view s, size_t& pos);
-void appendUtf8(std::string& out, char32_t cp);
+using vbrt::appendUtf8;
+using vbrt::nextCodePoint;
 char32_t foldCase(char32_t cp);
 char32_t foldAccent(char32_t cp);   // expects a case-folded code point
 // Code points folded by case (and by accent when foldAccents).

@@ -29,6 +29,11 @@ std::string utf8(std::u32string_view s);
 // Code points of a UTF-8 text; a byte that starts no valid sequence reads as
 // the code point of the same value, one character.
 std::u32string codePoints(std::string_view s);
+// The code point at byte `pos` of a UTF-8 text (pos < s.size()), moving pos
+// past it; a byte that starts no valid sequence reads as itself, one byte.
+char32_t nextCodePoint(std::string_view s, std::size_t& pos);
+// Appends the UTF-8 of one code point.
+void appendUtf8(std::string& out, char32_t c);
 
 // ---------- comparison ----------
 

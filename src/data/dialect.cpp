@@ -188,9 +188,21 @@ size_t proximaPalabraClave(std::string_view s, size_t desde) {
             i = finDeBloque(s, i);
             continue;
         }
+        // A keyword inside a block comment cuts nothing.
+        if (s.compare(i, 2, "/*") == 0) {
+            const size_t fin = s.find("*/", i + 2);
+            i = fin == std::string_view::npos ? s.size() : fin + 2;
+            continue;
+        }
         if (i == 0 || !esDeNombre(s[i - 1])) {
-            for (auto k : kPalabrasClave)
-                if (i + k.size() <= s.size() && vbrt::equalsText(s.substr(i, k.size()), k)) return i;
+            for (auto k : kPalabrasClave) {
+                if (i + k.size() > s.size() || !vbrt::equalsText(s.substr(i, k.size()), k)) continue;
+                // A keyword that does not end in a blank must end the word too
+                // ("COMMITTED" is a name), except the EXIST of "EXISTS".
+                const size_t tras = i + k.size();
+                const bool abierta = k.back() == ' ' || k.ends_with("EXIST");
+                if (abierta || tras == s.size() || !esDeNombre(s[tras])) return i;
+            }
         }
         ++i;
     }

@@ -96,6 +96,9 @@ TEST(BatchesForOracle, CutAtStatementKeywordsOutsideValues) {
         {"UPDATE T SET FECHA_COMMIT = 1, XUPDATE = 2", {"UPDATE T SET FECHA_COMMIT = 1, XUPDATE = 2"}},
         {"IF NOT EXISTS (SELECT 1 FROM T) CREATE TABLE T (A int)",
          {"IF NOT EXISTS (SELECT 1 FROM T)", "CREATE TABLE T (A int)"}},
+        // A keyword must end its word, and block comments cut nothing.
+        {"UPDATE T SET A = COMMITTED_AT, B = ROLLBACKS", {"UPDATE T SET A = COMMITTED_AT, B = ROLLBACKS"}},
+        {"UPDATE T SET A = 1 /* no UPDATE here */ WHERE B = 2", {"UPDATE T SET A = 1 /* no UPDATE here */ WHERE B = 2"}},
     };
     for (const auto& c : casos) EXPECT_EQ(data::sentenciasDeLote(c.lote), c.sentencias) << c.lote;
 }

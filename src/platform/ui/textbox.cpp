@@ -202,6 +202,23 @@ void TextBox::widgetDestroyed() {}
 
 // --- label -------------------------------------------------------------------------
 
+namespace {
+// A caption's access-key marks are not shown as such: "&Usuario" reads
+// "Usuario", and "&&" is one "&".
+QString shownCaption(const std::string& caption) {
+    std::string out;
+    out.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (i + 1 < caption.size() && caption[i + 1] == '&') out += '&', ++i;
+            continue;
+        }
+        out += caption[i];
+    }
+    return QString::fromStdString(out);
+}
+}  // namespace
+
 Label::Label(Form* form, std::string name, int index) : ControlWith(form, std::move(name), index) {
     c_.width = 1215;
     c_.height = 255;
@@ -214,7 +231,7 @@ std::string Label::Caption() const { touch(); return s_.caption; }
 void Label::setCaption(std::string v) {
     touch();
     s_.caption = std::move(v);
-    if (auto* l = qobject_cast<QLabel*>(existingWidget())) l->setText(qs(s_.caption));
+    if (auto* l = qobject_cast<QLabel*>(existingWidget())) l->setText(shownCaption(s_.caption));
 }
 int Label::Alignment() const { touch(); return s_.alignment; }
 void Label::setAlignment(int v) {
@@ -251,7 +268,7 @@ void Label::syncWidget() {
     Control::syncWidget();
     auto* l = qobject_cast<QLabel*>(existingWidget());
     applyColors(l, true);
-    l->setText(qs(s_.caption));
+    l->setText(shownCaption(s_.caption));
     l->setAlignment((qtAlign(s_.alignment) & ~Qt::AlignVCenter) | Qt::AlignTop);
     l->setWordWrap(s_.wordWrap);
     l->setAutoFillBackground(s_.backStyle == 1 && !isSystemColor(c_.backColor));

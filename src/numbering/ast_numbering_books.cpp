@@ -196,6 +196,16 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
         });
         const std::string T4 = fit4(tipo);
         const std::string talonario = std::to_string(gTalonario);
+        // The letter's column prefix when the open book serves the voucher's point
+        // of sale; nothing when it serves another one.
+        auto columnaDelLibro = [&]() -> std::optional<std::string> {
+            if (Letra.empty()) Letra = "X";
+            std::string L = letraColumna(Letra);
+            if (Zentrax2::ClsUtilidades().TextoADoble(campo(rs, L + "_SUC_DEFAULT")) !=
+                Zentrax2::ClsUtilidades().TextoADoble(Sucursal))
+                return std::nullopt;
+            return L;
+        };
         bool hay = false;
         paso(rutina, [&] {
             rs = abrir("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "' AND TALONARIO =" +
@@ -204,11 +214,9 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
         });
         if (hay) {
             paso(rutina, [&] {
-                if (Letra.empty()) Letra = "X";
-                const std::string L = letraColumna(Letra);
-                if (Zentrax2::ClsUtilidades().TextoADoble(campo(rs, L + "_SUC_DEFAULT")) !=
-                    Zentrax2::ClsUtilidades().TextoADoble(Sucursal))
-                    return;
+                const auto columna = columnaDelLibro();
+                if (!columna) return;
+                const std::string& L = *columna;
                 bool sube = true;
                 const vbrt::Variant ultimo = rs->Fields(L + "_ULTIMO_NRO").Value();
                 if (!ultimo.isNull() && monto(vbrt::cstr(ultimo)) + 1 > monto(Numero)) sube = false;
@@ -230,11 +238,9 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
             });
             if (hay) {
                 paso(rutina, [&] {
-                    if (Letra.empty()) Letra = "X";
-                    const std::string L = letraColumna(Letra);
-                    if (Zentrax2::ClsUtilidades().TextoADoble(campo(rs, L + "_SUC_DEFAULT")) !=
-                        Zentrax2::ClsUtilidades().TextoADoble(Sucursal))
-                        return;
+                    const auto columna = columnaDelLibro();
+                    if (!columna) return;
+                    const std::string& L = *columna;
                     if (GeneraSentenciaSQL) {
                         SentenciaSQL = subeContador(L, Numero, T4, talonario);
                         registraUsado(SentenciaSQL, rs, tipo, Sucursal, Numero, L, RegistraUsado != 0);

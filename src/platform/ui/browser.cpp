@@ -80,19 +80,24 @@ QString mendLoneLessThan(QString html) {
     return html;
 }
 
-// Class names matched without regard to case: both sides go to lower case.
-QString lowerClassAttributes(const QString& html) {
-    static const QRegularExpression re(R"(\bclass\s*=\s*(["']?)([^"'\s>]+))", QRegularExpression::CaseInsensitiveOption);
+// The text with the second captured group of every match put in lower case.
+QString lowerSecondGroup(const QString& text, const QRegularExpression& re) {
     QString out;
     qsizetype last = 0;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
+    for (auto it = re.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
-        out += html.mid(last, m.capturedStart(2) - last);
+        out += text.mid(last, m.capturedStart(2) - last);
         out += m.captured(2).toLower();
         last = m.capturedEnd(2);
     }
-    out += html.mid(last);
+    out += text.mid(last);
     return out;
+}
+
+// Class names matched without regard to case: both sides go to lower case.
+QString lowerClassAttributes(const QString& html) {
+    static const QRegularExpression re(R"(\bclass\s*=\s*(["']?)([^"'\s>]+))", QRegularExpression::CaseInsensitiveOption);
+    return lowerSecondGroup(html, re);
 }
 
 QString mendStyleSheet(const QString& css) {
@@ -121,15 +126,7 @@ QString mendStyleSheet(const QString& css) {
     }
     // Property names to lower case; unitless font sizes are pixels; "bolder" is bold.
     static const QRegularExpression prop(R"(([{;]\s*)([A-Za-z-]+)(\s*:))");
-    QString mended;
-    qsizetype last = 0;
-    for (auto it = prop.globalMatch(out); it.hasNext();) {
-        const auto m = it.next();
-        mended += out.mid(last, m.capturedStart(2) - last);
-        mended += m.captured(2).toLower();
-        last = m.capturedEnd(2);
-    }
-    mended += out.mid(last);
+    QString mended = lowerSecondGroup(out, prop);
     static const QRegularExpression size(R"((font-size\s*:\s*)(\d+(?:\.\d+)?)(?=\s*[;}]))");
     mended.replace(size, R"(\1\2px)");
     static const QRegularExpression bolder(R"(\bbolder\b)", QRegularExpression::CaseInsensitiveOption);

@@ -15,8 +15,10 @@
 // - an optional argument the method writes back is a pointer, nullptr when the
 //   caller does not want it; in-out arguments the caller always gives are
 //   references;
-// - methods that install an error handler report through the data-access
-//   error report under a routine name fixed per method (see each group).
+// - methods with an error handler of their own report through the data-access
+//   error report under a routine name fixed per method, not always the
+//   method's own; the operator's retry runs the failed step again, ignore goes
+//   on with the next one, any other answer leaves the method.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -19,6 +19,8 @@ CREATE TABLE dbo.V_TA_CPTE (
     Modificanumeracion      bit          NULL CONSTRAINT DF_V_TA_CPTE_Modificanumeracion DEFAULT (0),
     UNEGOCIO                varchar(4)   NULL,
     LETRAS                  varchar(10)  NULL,
+    ES                      varchar(1)   NULL,
+    Signo                   smallint     NULL,
     A_SUC_DEFAULT  int          NULL,
     A_ULTIMO_NRO   int          NULL,
     A_NRO_DESDE    int          NULL,

@@ -185,6 +185,7 @@ CREATE TABLE dbo.V_MA_ARTICULOS (
     PideMedidas         bit           NULL CONSTRAINT DF_V_MA_ARTICULOS_PideMedidas DEFAULT (0),
     PideEquivalencia    bit           NULL CONSTRAINT DF_V_MA_ARTICULOS_PideEquivalencia DEFAULT (0),
     SUSPENDIDO          bit           NULL CONSTRAINT DF_V_MA_ARTICULOS_SUSPENDIDO DEFAULT (0),
+    CuentaContable      varchar(20)   NULL,
     CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY CLUSTERED (IdArticulo)
 )
 GO

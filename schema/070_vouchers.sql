@@ -105,6 +105,11 @@ CREATE TABLE dbo.V_MV_CPTEINSUMOS (
     PRECIO               money          NULL,
     IMPORTE              money          NULL,
     IMPORTE_S_IVA        money          NULL,
+    TOTAL                money          NULL,
+    IMPORTEDTO           money          NULL,
+    ITC                  money          NULL,
+    TOTALFINAL           money          NULL,
+    CODIGOARTPROVEEDOR   varchar(25)    NULL,
     IMPORTE_UD           money          NULL,
     UD_PR                varchar(4)     NULL,
     ALICIVA              decimal(6,2)   NULL,
@@ -179,7 +184,7 @@ CREATE TABLE dbo.V_MV_CPTE_OBSERV (
     TIPO_OBS        varchar(4)    NULL,
     OBSERVACION     varchar(255)  NULL,
     IMPORTE         money         NULL,
-    IMPORTESINIVA   money         NULL,
+    IMPORTE_S_IVA   money         NULL,
     CONSTRAINT PK_V_MV_CPTE_OBSERV PRIMARY KEY CLUSTERED (ID)
 )
 GO
@@ -277,6 +282,11 @@ CREATE TABLE dbo.C_MV_CPTEINSUMOS (
     PRECIO               money          NULL,
     IMPORTE              money          NULL,
     IMPORTE_S_IVA        money          NULL,
+    TOTAL                money          NULL,
+    IMPORTEDTO           money          NULL,
+    ITC                  money          NULL,
+    TOTALFINAL           money          NULL,
+    CODIGOARTPROVEEDOR   varchar(25)    NULL,
     IMPORTE_UD           money          NULL,
     UD_PR                varchar(4)     NULL,
     ALICIVA              decimal(6,2)   NULL,
@@ -351,7 +361,7 @@ CREATE TABLE dbo.C_MV_CPTE_OBSERV (
     TIPO_OBS        varchar(4)    NULL,
     OBSERVACION     varchar(255)  NULL,
     IMPORTE         money         NULL,
-    IMPORTESINIVA   money         NULL,
+    IMPORTE_S_IVA   money         NULL,
     CONSTRAINT PK_C_MV_CPTE_OBSERV PRIMARY KEY CLUSTERED (ID)
 )
 GO

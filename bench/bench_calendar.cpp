@@ -125,25 +125,33 @@ void BM_RegeneraCronograma(benchmark::State& state) {
     Form1& form = Form1Form();
     using reloj = std::chrono::steady_clock;
     double regeneracion = 0, directo = 0;
-    for (auto _ : state) {
-        entorno.vacia();
-        const auto t0 = reloj::now();
+    const auto regenera = [&] {
         for (int i = 0; i < kOrdenes; ++i) {
             std::string nro = orden(i);
             form.GeneraCronograma(nro, false);
         }
-        const auto t1 = reloj::now();
-        const long escritas = entorno.ocurrencias();
-        entorno.vacia();
-        const auto t2 = reloj::now();
+    };
+    const auto inserta = [&] {
         for (const std::string& s : sentencias) gDB().EjecutaConsultaSQL(s);
-        const auto t3 = reloj::now();
-        if (escritas != kOrdenes * kMeses || entorno.ocurrencias() != kOrdenes * kMeses) {
+    };
+    // Each part starts from an empty calendar; the order alternates, so that a
+    // slower disk at one moment weighs on both.
+    const auto mide = [&](const auto& parte, double& total) {
+        entorno.vacia();
+        const auto t0 = reloj::now();
+        parte();
+        total += std::chrono::duration<double>(reloj::now() - t0).count();
+        return entorno.ocurrencias() == kOrdenes * kMeses;
+    };
+    long vuelta = 0;
+    for (auto _ : state) {
+        const bool primero = vuelta++ % 2 == 0;
+        const bool bien = primero ? mide(regenera, regeneracion) && mide(inserta, directo)
+                                  : mide(inserta, directo) && mide(regenera, regeneracion);
+        if (!bien) {
             state.SkipWithError("the two ways wrote different calendars");
             break;
         }
-        regeneracion += std::chrono::duration<double>(t1 - t0).count();
-        directo += std::chrono::duration<double>(t3 - t2).count();
     }
     if (directo > 0) {
         state.counters["regeneration_ms"] = regeneracion * 1000 / static_cast<double>(state.iterations());

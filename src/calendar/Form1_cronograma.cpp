@@ -1,4 +1,5 @@
 // The regeneration of one work order's maintenance calendar from its plan.
+#include <map>
 #include <string>
 
 #include "calendar/Form1.h"
@@ -80,7 +81,19 @@ void Form1::regenera(const std::string& NroOT, bool Automatico) {
 
     const std::string fijos = texto(cuenta) + ",''" + ",'0'," + texto(frecuencia) + "," + numero(cada) + ",";
     const std::string origen = texto(idPrincipal);
-    ado::RecordsetPtr existente;
+    // The occurrences already stored, by number: a step starts from the stored
+    // one, not from the computed date. They are read once: the loop below only
+    // adds numbers it has passed already.
+    std::map<long, Variant> guardadas;
+    {
+        ado::RecordsetPtr rs;
+        gDB().AbrirRecordset(
+            "select Total_Repeticiones, Fecha_Inicio from v_mv_cronograma where idcomprobanteorigen = " + origen, rs);
+        for (; !rs->Eof(); rs->MoveNext()) {
+            const Variant numero = rs->Fields(0).Value();
+            if (!numero.isNull()) guardadas.emplace(vbrt::clng(numero), rs->Fields(1).Value());
+        }
+    }
     int ocurrencia = 1;
     do {
         fecha = vbrt::dateOnly(fecha);
@@ -91,14 +104,12 @@ void Form1::regenera(const std::string& NroOT, bool Automatico) {
         fecha = nueva;
         vbrt::doEvents();
 
-        const std::string numeroOcurrencia = std::to_string(ocurrencia);
-        const std::string condicion =
-            "where idcomprobanteorigen = " + origen + " and total_repeticiones = " + numeroOcurrencia;
-        gDB().AbrirRecordset("select * from v_mv_cronograma " + condicion, existente);
-        // The next step starts from the occurrence already stored.
-        if (!existente->Eof()) fecha = vbrt::dateOnly(vbrt::cdate(existente->Fields("Fecha_Inicio").Value()));
+        if (const auto guardada = guardadas.find(ocurrencia); guardada != guardadas.end())
+            fecha = vbrt::dateOnly(vbrt::cdate(guardada->second));
 
-        ejecuta("if not exists(select * from v_mv_cronograma " + condicion +
+        const std::string numeroOcurrencia = std::to_string(ocurrencia);
+        ejecuta("if not exists(select * from v_mv_cronograma where idcomprobanteorigen = " + origen +
+                " and total_repeticiones = " + numeroOcurrencia +
                 ") INSERT INTO V_MV_CRONOGRAMA (Cuenta,CodigoMant,IdComprobante,Frecuencia,Cada,Fecha_Inicio,"
                 "Repeticiones,Total_Repeticiones,IdComprobanteOrigen) values ( " +
                 fijos + texto(nueva) + "," + numero(repeticiones) + "," + numeroOcurrencia + "," + origen + ")");

@@ -32,7 +32,7 @@ TEST(Regeneracion, MonthlyFromTheLastOfJanuaryStepsFromEachOccurrence) {
     EXPECT_EQ(t.ocurrencias("000100000011A"), (Filas{{"1", "28/02/2013 08:15:00", "0"},
                                                     {"2", "28/03/2013 08:15:00", "0"},
                                                     {"3", "28/04/2013 08:15:00", "0"}}));
-    // Every occurrence copies the plan and leaves its own fields as the Part of a new row.
+    // Every occurrence copies the plan; its own fields are those of a new row.
     EXPECT_EQ(t.db.rows("SELECT DISTINCT Cuenta, CodigoMant, Frecuencia, Cada, Repeticiones, Principal "
                         "FROM V_MV_CRONOGRAMA WHERE IdComprobanteOrigen = '" + kOT + "'"),
               (Filas{{"000104", "", "M", "1", "3", "0"}}));

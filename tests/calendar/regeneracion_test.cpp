@@ -1,0 +1,169 @@
+// One work order's calendar regenerated from its plan: the steps, the limits,
+// the two modes and the reports.
+#include <gtest/gtest.h>
+
+#include "calendar_fixture.h"
+#include "platform/runtime/dates.h"
+
+namespace {
+
+using caltest::Filas;
+using caltest::ocurrencia;
+using caltest::ordenDeTrabajo;
+using caltest::plan;
+
+const std::string kOT = "000100000010A";
+
+void genera(const std::string& numero, bool automatico = false) {
+    std::string nro = numero;
+    Form1 f;
+    f.GeneraCronograma(nro, automatico);
+    EXPECT_EQ(nro, numero);
+}
+
+TEST(Regeneracion, MonthlyFromTheLastOfJanuaryStepsFromEachOccurrence) {
+    caltest::Base t(plan(kOT, "'31/01/2012 10:30'", "'M'", "1", "3", "000104") +
+                    plan("000100000011A", "'31/01/2013 08:15'", "'m'", "1", "3"));
+    genera(kOT);
+    genera("000100000011A");
+    EXPECT_EQ(t.ocurrencias(kOT), (Filas{{"1", "29/02/2012 10:30:00", "0"},
+                                        {"2", "29/03/2012 10:30:00", "0"},
+                                        {"3", "29/04/2012 10:30:00", "0"}}));
+    EXPECT_EQ(t.ocurrencias("000100000011A"), (Filas{{"1", "28/02/2013 08:15:00", "0"},
+                                                    {"2", "28/03/2013 08:15:00", "0"},
+                                                    {"3", "28/04/2013 08:15:00", "0"}}));
+    // Every occurrence copies the plan; its own fields are those of a new row.
+    EXPECT_EQ(t.db.rows("SELECT DISTINCT Cuenta, CodigoMant, Frecuencia, Cada, Repeticiones, Principal "
+                        "FROM V_MV_CRONOGRAMA WHERE IdComprobanteOrigen = '" + kOT + "'"),
+              (Filas{{"000104", "", "M", "1", "3", "0"}}));
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
+TEST(Regeneracion, LimitsOfThePlan) {
+    struct Caso {
+        const char* nombre;
+        std::string inicio, frecuencia, cada, repeticiones;
+        int filas;
+    };
+    const Caso casos[] = {
+        {"1500 repetitions are cut to 999", "'01/01/2010'", "'D'", "1", "1500", 999},
+        {"0 repetitions still give the first", "'01/01/2010'", "'D'", "1", "0", 1},
+        {"negative repetitions still give the first", "'01/01/2010'", "'S'", "2", "-4", 1},
+        {"Cada 0 gives none", "'01/01/2010'", "'D'", "0", "5", 0},
+        {"negative Cada gives none", "'01/01/2010'", "'D'", "-1", "5", 0},
+        {"null Cada gives none", "'01/01/2010'", "'D'", "NULL", "5", 0},
+        {"another letter gives none", "'01/01/2010'", "'x'", "1", "5", 0},
+        {"a null letter gives none", "'01/01/2010'", "NULL", "1", "5", 0},
+        {"a first step on the floor gives none", "'30/12/2009'", "'D'", "1", "5", 0},
+        {"a first step before the floor gives none", "'15/11/2009'", "'M'", "1", "5", 0},
+        {"a first step after the floor", "'31/12/2009'", "'D'", "1", "2", 2},
+        {"years past the two-digit window", "'10/05/2085 07:00'", "'A'", "1", "2", 2},
+    };
+    for (const Caso& c : casos) {
+        caltest::Base t(plan(kOT, c.inicio, c.frecuencia, c.cada, c.repeticiones));
+        genera(kOT);
+        EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA WHERE IdComprobanteOrigen = '" + kOT + "'"), c.filas)
+            << c.nombre;
+        EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA WHERE IdComprobanteOrigen = '" + kOT +
+                           "' AND (Repeticiones <> " + (c.repeticiones == "NULL" ? "0" : c.repeticiones) +
+                           " OR Total_Repeticiones < 1 OR Total_Repeticiones > " + std::to_string(c.filas) + ")"),
+                  0)
+            << c.nombre;
+        EXPECT_TRUE(t.op.shown.empty()) << c.nombre;
+    }
+}
+
+TEST(Regeneracion, FarYearsAreWrittenAsThemselves) {
+    caltest::Base t(plan(kOT, "'10/05/2085 07:00'", "'A'", "1", "2"));
+    genera(kOT);
+    EXPECT_EQ(t.ocurrencias(kOT), (Filas{{"1", "10/05/2086 07:00:00", "0"}, {"2", "10/05/2087 07:00:00", "0"}}));
+}
+
+TEST(Regeneracion, OnlyAPrincipalRowStartsAPlan) {
+    caltest::Base t(plan(kOT, "'01/01/2015'", "'D'", "1", "3", "000101", "0") +
+                    plan("000100000011A", "'01/01/2015'", "'D'", "1", "3", "000101", "NULL"));
+    genera(kOT);
+    genera("000100000011A");
+    genera("000100000099A");  // no calendar at all
+    EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA"), 2);
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
+TEST(Regeneracion, ManualModeRebuildsTheOccurrencesStillOpen) {
+    // Occurrence 1 is still open with a stale date; occurrence 2 was given a
+    // voucher and moved to the 20th; the plan has since become monthly.
+    caltest::Base t(plan(kOT, "'10/01/2015 09:00'", "'M'", "1", "3") + ocurrencia(kOT, 1, "01/01/2000") +
+                    ocurrencia(kOT, 2, "20/03/2015 11:00", "000100000050A", "S", 2, 9) +
+                    ocurrencia("000100000011A", 1, "05/05/2015"));
+    genera(kOT);
+    EXPECT_EQ(t.ocurrencias(kOT), (Filas{{"1", "10/02/2015 09:00:00", "0"},
+                                        {"2", "20/03/2015 11:00:00", "000100000050A"},
+                                        {"3", "20/04/2015 09:00:00", "0"}}));
+    EXPECT_EQ(t.db.rows("SELECT Frecuencia, Cada, Repeticiones FROM V_MV_CRONOGRAMA WHERE IdComprobante = "
+                        "'000100000050A'"),
+              (Filas{{"M", "1", "3"}}));
+    // Another plan's open occurrence is left alone.
+    EXPECT_EQ(t.ocurrencias("000100000011A"), (Filas{{"1", "05/05/2015", "0"}}));
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
+TEST(Regeneracion, AutomaticModeAddsOnlyWhatIsMissingUpToAYearAhead) {
+    vbrt::ScopedNow hoy(vbrt::makeDate(2020, 6, 15, 12, 0));
+    caltest::Base t(plan(kOT, "'01/06/2020 08:00'", "'M'", "1", "500") + ocurrencia(kOT, 1, "03/07/2020"));
+    genera(kOT, true);
+    const Filas primera = t.ocurrencias(kOT);
+    // The open occurrence 1 is kept as it is (nothing deleted); the next steps go from it,
+    // up to the last day on or before 15/06/2021 12:00.
+    ASSERT_EQ(primera.size(), 12u);
+    EXPECT_EQ(primera.front(), (std::vector<std::string>{"1", "03/07/2020", "0"}));
+    EXPECT_EQ(primera[1], (std::vector<std::string>{"2", "03/08/2020 08:00:00", "0"}));
+    EXPECT_EQ(primera.back(), (std::vector<std::string>{"12", "03/06/2021 08:00:00", "0"}));
+    genera(kOT, true);
+    EXPECT_EQ(t.ocurrencias(kOT), primera);
+    // A month later, one more is due.
+    vbrt::ScopedNow despues(vbrt::makeDate(2020, 7, 15, 12, 0));
+    genera(kOT, true);
+    EXPECT_EQ(t.ocurrencias(kOT).size(), 13u);
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
+TEST(Regeneracion, QuotesInNumbersAndValuesStayInsideTheirTexts) {
+    caltest::Base t(plan("0001''0000010", "'01/01/2015'", "'D'", "1", "2", "O''HARA"));
+    genera("0001'0000010");
+    EXPECT_EQ(t.ocurrencias("0001''0000010").size(), 2u);
+    EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA WHERE Cuenta = 'O''HARA'"), 3);
+    // A crafted number finds no plan and touches nothing.
+    genera("x' OR IdComprobanteOrigen <> '");
+    EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA"), 3);
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
+TEST(Regeneracion, ARejectedInsertIsShownAndTheRestIsWritten) {
+    // A site rule that refuses two visits at the same moment.
+    caltest::Base t(plan(kOT, "'01/03/2015 10:00'", "'D'", "1", "3") +
+                    "CREATE UNIQUE INDEX IX_UNA_VISITA ON V_MV_CRONOGRAMA (Fecha_Inicio)\n" +
+                    ocurrencia("000100000011A", 1, "02/03/2015 10:00"));
+    t.op.answer(ui::vbOK);
+    genera(kOT);
+    ASSERT_EQ(t.op.shown.size(), 1u);
+    EXPECT_EQ(t.op.shown[0].buttons, ui::vbOKOnly);
+    EXPECT_EQ(t.op.shown[0].title, ui::applicationTitle());
+    EXPECT_FALSE(t.op.shown[0].prompt.empty());
+    EXPECT_EQ(t.ocurrencias(kOT), (Filas{{"2", "03/03/2015 10:00:00", "0"}, {"3", "04/03/2015 10:00:00", "0"}}));
+    EXPECT_TRUE(t.op.done());
+}
+
+TEST(Regeneracion, APlanWithoutStartIsReportedAndLeftAsItWas) {
+    caltest::Base t(plan(kOT, "NULL", "'D'", "1", "3") + ocurrencia(kOT, 1, "02/03/2015", "000100000050A", "S", 2, 9));
+    t.op.answer(ui::vbIgnore);
+    genera(kOT);
+    ASSERT_EQ(t.op.shown.size(), 1u);
+    EXPECT_NE(t.op.shown[0].title.find("GeneraCronograma"), std::string::npos) << t.op.shown[0].title;
+    EXPECT_NE(t.op.shown[0].prompt.find("94"), std::string::npos) << t.op.shown[0].prompt;
+    // The manual mode's own statements ran before the start was read.
+    EXPECT_EQ(t.db.rows("SELECT Frecuencia, Cada, Repeticiones FROM V_MV_CRONOGRAMA WHERE Total_Repeticiones = 1"),
+              (Filas{{"D", "1", "3"}}));
+    EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA"), 2);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@ int16_t DB_Dll::TratamientoErrores(const vbrt::Error& CodErr, int Botones, const
     // passed over and the answer reached so far is returned.
     try {
         respuesta = ui::MsgBox(texto, Botones, Zentrax2::tituloError(CodErr, Rutina));
+        Zentrax2::anotaRespuesta(respuesta);
     } catch (const vbrt::Error&) {
     }
     try {

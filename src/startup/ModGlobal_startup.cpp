@@ -1,5 +1,6 @@
 #include "startup/ModGlobal_startup.h"
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/archivo_ini.h"
+#include "platform/components/error_report.h"
 #include "platform/components/shared.h"
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
@@ -35,7 +37,8 @@ int32_t gColorFondo = 0;
 std::string gArchivoAyuda;
 
 namespace detalle {
-std::function<void()> terminaPrograma = [] { vbrt::endProgram(0); };
+// A start-up that ends without a connection is a failure for whoever started the program.
+std::function<void()> terminaPrograma = [] { vbrt::endProgram(1); };
 }  // namespace detalle
 
 namespace {
@@ -70,6 +73,19 @@ vbrt::ErrorPolicy politicaInicio() {
         if (r == 5) return vbrt::Answer::Ignore;
         return vbrt::Answer::Abort;
     };
+}
+
+// The program keeps its databases, lookup masks and logs in its data folder:
+// a folder it cannot write is told once, naming it, and the start-up ends.
+bool carpetaDatosUtil() {
+    const std::string carpeta = vbrt::dataDir();
+    std::error_code ec;
+    if (std::filesystem::is_directory(carpeta, ec) && vbrt::canWrite(carpeta)) return true;
+    ui::MsgBox("No se puede escribir en la carpeta de datos del programa:\r\n" + carpeta +
+                   "\r\nAllí guarda sus bases de datos, sus consultas y sus registros de errores. Revise que "
+                   "la carpeta exista y que este usuario pueda escribir en ella (RIVE_DATA_DIR la elige).",
+               ui::vbCritical, vbrt::appTitle());
+    return false;
 }
 
 // A value that cannot travel as an item of the suite's command line: it would
@@ -188,7 +204,22 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     };
 
     const auto politica = politicaInicio();
-    const auto inicio = vbrt::runSteps(
+    // The first call brings the program up: when the operator answers "Anular"
+    // to any report of it, or it cannot connect, the program ends there. A
+    // later call (a viewer's) only leaves.
+    const bool primera = !db.gOpenFlag;
+    const long anuladas = Zentrax2::respuestasAnular();
+    auto corre = [&](std::initializer_list<std::function<void()>> pasos) {
+        for (const auto& paso : pasos) {
+            if (vbrt::runSteps({paso}, politica) == vbrt::StepsEnd::Left) return false;
+            if (Zentrax2::respuestasAnular() != anuladas) return false;
+        }
+        return true;
+    };
+    auto anula = [&] {
+        if (primera) detalle::terminaPrograma();
+    };
+    const bool inicio = corre(
         {
             [&] { carpeta = carpetaPrograma(); },
             [&] { gArchivoAyuda = carpeta + "htmlhelp/vuvuzoravoz.chm"; },
@@ -204,25 +235,25 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
                 gSeccionIni = SeccionIni();
                 gFlatToolbars = vbrt::clng(vbrt::val(Zentrax2::gIni().LeeValor(kArchivoIni, gSeccionIni, "FlatToolbars", "1")));
             },
-        },
-        politica);
-    if (inicio == vbrt::StepsEnd::Left) return;
+        });
+    if (!inicio) return anula();
 
     if (!db.gOpenFlag) {
-        if (vbrt::runSteps(conexion, politica) == vbrt::StepsEnd::Left) return;
+        if (!carpetaDatosUtil()) return detalle::terminaPrograma();
+        if (!corre(conexion)) return anula();
         if (termina) {
             // No connection: the program ends here, before its window shows.
             detalle::terminaPrograma();
             return;
         }
-        if (vbrt::runSteps(sesion, politica) == vbrt::StepsEnd::Left) return;
+        if (!corre(sesion)) return anula();
     }
     if (db.gDBName.empty()) sinBase = true;
     if (sinBase) {
-        vbrt::runSteps({[&] { RegistraAcceso(""); }}, politica);
+        if (!corre({[&] { RegistraAcceso(""); }})) anula();
         return;
     }
-    vbrt::runSteps(configuracion, politica);
+    if (!corre(configuracion)) anula();
 }
 
 void FinalizaSistema() {

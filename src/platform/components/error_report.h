@@ -22,8 +22,16 @@ std::string palabraRespuesta(int respuesta);
 // "mm-dd-yyyy hh:mm:ss Rutina: <routine part trimmed> Mensaje <text trimmed> Respondió : <word>".
 std::string lineaLogError(vbrt::DateTime cuando, const std::optional<std::string>& rutina,
                           const std::string& texto, int respuesta);
-// Appends one line (CR LF, Western code page) to a log file, creating it;
-// false when the file cannot be written (callers lose the line, nothing more).
+// Appends one line (CR LF, Western code page) to a log file, creating it
+// readable and writable by its owner only (what the operator was told may be
+// private); false when the file cannot be written (callers lose the line).
 bool agregaLineaLog(const std::string& archivo, const std::string& linea);
+
+// Every report passes the operator's answer here, so that a procedure that
+// runs others (the start-up) can tell that one of their reports was answered
+// "Anular" (3) and stop too.
+void anotaRespuesta(int respuesta);
+// How many reports of this run were answered "Anular".
+long respuestasAnular();
 
 }  // namespace Zentrax2

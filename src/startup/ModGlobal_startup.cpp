@@ -219,6 +219,16 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     auto anula = [&] {
         if (primera) detalle::terminaPrograma();
     };
+    // Reports deep inside a step (data access, settings) end the first call at once.
+    struct Vigilancia {
+        explicit Vigilancia(bool activa) : activa_(activa) {
+            if (activa_) Zentrax2::alAnular([] { detalle::terminaPrograma(); });
+        }
+        ~Vigilancia() {
+            if (activa_) Zentrax2::alAnular({});
+        }
+        bool activa_;
+    } vigilancia(primera);
     const bool inicio = corre(
         {
             [&] { carpeta = carpetaPrograma(); },

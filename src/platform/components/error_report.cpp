@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/format.h"
@@ -67,11 +68,19 @@ bool agregaLineaLog(const std::string& archivo, const std::string& linea) {
 
 namespace {
 std::atomic<long> gAnular{0};
+std::function<void()> gAlAnular;
 }  // namespace
 
 void anotaRespuesta(int respuesta) {
-    if (respuesta == 3) ++gAnular;
+    if (respuesta != 3) return;
+    ++gAnular;
+    if (gAlAnular) {
+        const auto accion = gAlAnular;
+        accion();
+    }
 }
+
+void alAnular(std::function<void()> accion) { gAlAnular = std::move(accion); }
 
 long respuestasAnular() { return gAnular.load(); }
 

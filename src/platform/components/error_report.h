@@ -2,6 +2,7 @@
 // The pieces of the error report the library shows and logs: the box text, its
 // title, the answer's word and the log line. Shared by every report of the
 // program so that all of them read and log alike.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,5 +34,8 @@ bool agregaLineaLog(const std::string& archivo, const std::string& linea);
 void anotaRespuesta(int respuesta);
 // How many reports of this run were answered "Anular".
 long respuestasAnular();
+// While an action is set (an empty one clears it), an "Anular" answer runs it
+// at once: the start-up ends the program so, whichever report was answered.
+void alAnular(std::function<void()> accion);
 
 }  // namespace Zentrax2

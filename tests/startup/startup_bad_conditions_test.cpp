@@ -16,6 +16,7 @@
 
 #include "data/frmAcceso.h"
 #include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
 
@@ -151,7 +152,7 @@ TEST(StartUpBadDatabase, AnularInAReportOfTheStartUpEndsIt) {
     EXPECT_THROW(a.inicia(), FinDelPrograma);
     EXPECT_TRUE(fin.termino);
     ASSERT_EQ(a.op.shown.size(), 1u);
-    EXPECT_NE(a.op.shown[0].prompt.find("TA_CONFIGURACION"), std::string::npos);
+    EXPECT_NE(vbrt::ucase(a.op.shown[0].prompt).find("TA_CONFIGURACION"), std::string::npos) << a.op.shown[0].prompt;
     // The start-up went no further: no access-log row.
     EXPECT_EQ(ModGlobal::gIdAcceso, 0);
     EXPECT_EQ(a.db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO"), (Filas{{"0"}}));

@@ -111,6 +111,22 @@ TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStay
     }
 }
 
+TEST(StartUpBadDatabase, AnEmptyStatisticsFileIsLeftAloneAndTheStartUpGoesOn) {
+    Arranque a;
+    const fs::path archivo = a.db.folder() / "ZO_ZEVUDOVARIDE.sqlite";
+    for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo.string() + lado);
+    escribe(archivo, "");
+    Fin fin;
+    a.inicia();
+    EXPECT_FALSE(fin.termino);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gTimeOut, 360);
+    EXPECT_TRUE(a.op.shown.empty());
+    EXPECT_EQ(fs::file_size(archivo), 0u);
+    EXPECT_FALSE(fs::exists(archivo.string() + "-wal"));
+}
+
 TEST(StartUpBadDatabase, AnUnwritableDataFolderIsToldOnceByNameAndTheStartUpEnds) {
     {
         Arranque a;

@@ -31,9 +31,10 @@ int16_t ReportaError(const vbrt::Error& Err, int Botones, const std::optional<st
     if (Err.number == 0) return 0;
     const std::string texto = Zentrax2::textoError(Err);
     const int respuesta = ui::MsgBox(texto, Botones, Zentrax2::tituloError(Err, Rutina));
-    Zentrax2::anotaRespuesta(respuesta);
     if (!archivo.empty())
         Zentrax2::agregaLineaLog(archivo, Zentrax2::lineaLogError(vbrt::now(), Rutina, texto, respuesta));
+    // Last: an "Anular" may end the program here, and the line is written by then.
+    Zentrax2::anotaRespuesta(respuesta);
     return static_cast<int16_t>(respuesta);
 }
 

@@ -169,6 +169,9 @@ TEST(StartUpBadDatabase, AnularInAReportOfTheStartUpEndsIt) {
     EXPECT_TRUE(fin.termino);
     ASSERT_EQ(a.op.shown.size(), 1u);
     EXPECT_NE(vbrt::ucase(a.op.shown[0].prompt).find("TA_CONFIGURACION"), std::string::npos) << a.op.shown[0].prompt;
+    // The answer reached its log before the program ended.
+    const std::string logs = contenido(a.db.folder() / "VLERR.LOG") + contenido(ModGlobal::ArchivoLogErrores());
+    EXPECT_NE(logs.find("Respondi\xF3 : Abortar"), std::string::npos) << logs;
     // The start-up went no further: no access-log row.
     EXPECT_EQ(ModGlobal::gIdAcceso, 0);
     EXPECT_EQ(a.db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO"), (Filas{{"0"}}));

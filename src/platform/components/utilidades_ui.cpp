@@ -34,9 +34,10 @@ int16_t ClsUtilidades::DialogoError(const vbrt::Error& error, int botones,
     if (error.number == 0) return 0;
     const std::string texto = textoError(error);
     const int respuesta = ui::MsgBox(texto, botones, tituloError(error, rutina));
-    anotaRespuesta(respuesta);
     // A log that cannot be written loses the line; the answer still counts.
     agregaLineaLog(vbrt::dataFile("VLERR.LOG"), lineaLogError(vbrt::now(), rutina, texto, respuesta));
+    // Last: an "Anular" may end the program here, and the line is written by then.
+    anotaRespuesta(respuesta);
     return static_cast<int16_t>(respuesta);
 }
 

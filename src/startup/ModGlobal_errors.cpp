@@ -24,7 +24,7 @@ int16_t ReportaError(const vbrt::Error& Err, int Botones, const std::optional<st
     std::string archivo;
     try {
         archivo = ArchivoLogErrores();
-        vbrt::TextFile::openAppend(archivo);
+        if (!Zentrax2::creaLog(archivo)) archivo.clear();
     } catch (const vbrt::Error&) {
         archivo.clear();
     }

@@ -46,12 +46,26 @@ std::string lineaLogError(vbrt::DateTime cuando, const std::optional<std::string
            " Respondió : " + palabraRespuesta(respuesta);
 }
 
-bool agregaLineaLog(const std::string& archivo, const std::string& linea) {
+namespace {
+// The log opened for appending, created owner-only; a log made before by other
+// means (or by an older run) becomes private too. -1 when it cannot be opened.
+int abreLog(const std::string& archivo) {
     const int fd = ::open(vbrt::resolvePath(archivo).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    // A log made before by other means (or by an older run) becomes private too.
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, 0600);
+    return fd;
+}
+}  // namespace
+
+bool creaLog(const std::string& archivo) {
+    const int fd = abreLog(archivo);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+bool agregaLineaLog(const std::string& archivo, const std::string& linea) {
+    const int fd = abreLog(archivo);
+    if (fd < 0) return false;
     const std::string texto = vbrt::toAnsi(linea) + "\r\n";
     bool ok = true;
     for (size_t hecho = 0; hecho < texto.size();) {

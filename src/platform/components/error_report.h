@@ -27,6 +27,8 @@ std::string lineaLogError(vbrt::DateTime cuando, const std::optional<std::string
 // readable and writable by its owner only (what the operator was told may be
 // private); false when the file cannot be written (callers lose the line).
 bool agregaLineaLog(const std::string& archivo, const std::string& linea);
+// Creates the log file (owner only) when missing, writing nothing; false when it cannot.
+bool creaLog(const std::string& archivo);
 
 // Every report passes the operator's answer here, so that a procedure that
 // runs others (the start-up) can tell that one of their reports was answered

@@ -53,6 +53,11 @@ TEST(ErrorReport, LogsAreReadableByTheirOwnerOnly) {
     struct stat st {};
     ASSERT_EQ(::stat(nuevo.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string vacio = dir.filePath("OTRO.LOG").toStdString();
+    ASSERT_TRUE(creaLog(vacio));
+    ASSERT_EQ(::stat(vacio.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
     // A log an older run left readable by all becomes private with its next line.
     ::chmod(nuevo.c_str(), 0644);
     ASSERT_TRUE(agregaLineaLog(nuevo, "dos"));

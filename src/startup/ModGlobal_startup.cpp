@@ -12,6 +12,8 @@
 #include "platform/components/shared.h"
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
+#include "platform/db/connection_text.h"
+#include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -85,6 +87,26 @@ bool carpetaDatosUtil() {
                    "\r\nAllí guarda sus bases de datos, sus consultas y sus registros de errores. Revise que "
                    "la carpeta exista y que este usuario pueda escribir en ella (RIVE_DATA_DIR la elige).",
                ui::vbCritical, vbrt::appTitle());
+    return false;
+}
+
+// An embedded database file that opens but holds none of the system's tables
+// (an empty database, another program's file) is told once, naming the file,
+// instead of a report for every setting the start-up reads; the connection is
+// closed again. A server's database is left to its own rights and reports.
+bool esBaseDelSistema(DB_Dll& db) {
+    if (!vbrt::equalsText(vbrt::trim(db.gServidor), ado::kEmbeddedServer)) return true;
+    if (db.ExisteTablaDB("TA_CONFIGURACION")) return true;
+    ui::MsgBox("La base de datos " + db.gDBName + " no es una base de datos del sistema: el archivo " +
+                   ado::embeddedDatabasePath(db.gDBName).string() +
+                   " no tiene la tabla TA_CONFIGURACION (Invalid object name 'TA_CONFIGURACION'.)\r\n"
+                   "Restaure el archivo desde una copia, o créelo de nuevo con rive-demo-db.",
+               ui::vbCritical, " Error de Conexion a Base de Datos");
+    try {
+        db.gCnn->Close();
+    } catch (const vbrt::Error&) {
+    }
+    db.gOpenFlag = false;
     return false;
 }
 
@@ -174,7 +196,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
             db.OpenServerADODB(pide, lCursor, ConnString, true, true);
         },
         [&] {
-            if (!db.gOpenFlag) termina = true;
+            if (!db.gOpenFlag || !esBaseDelSistema(db)) termina = true;
         },
     };
     const std::initializer_list<std::function<void()>> sesion = {

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "data/frmAcceso.h"
+#include "platform/db/schema_loader.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
@@ -111,6 +112,24 @@ TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStay
     }
 }
 
+TEST(StartUpBadDatabase, ADatabaseWithoutTheSystemsTablesIsToldOnceAndTheStartUpEnds) {
+    // What an empty file became when opened by older versions: a database with no table.
+    Arranque a;
+    ado::createEmbeddedDatabase("RIVETEST", true);
+    const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
+    const auto antes = estado(a.db.folder());
+    Fin fin;
+    a.op.answer(ui::vbOK);
+    a.inicia();
+    EXPECT_TRUE(fin.termino);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_NE(a.op.shown[0].prompt.find(archivo.string()), std::string::npos) << a.op.shown[0].prompt;
+    EXPECT_NE(a.op.shown[0].prompt.find("TA_CONFIGURACION"), std::string::npos);
+    EXPECT_EQ(estado(a.db.folder()), antes);
+}
+
 TEST(StartUpBadDatabase, AnEmptyStatisticsFileIsLeftAloneAndTheStartUpGoesOn) {
     Arranque a;
     const fs::path archivo = a.db.folder() / "ZO_ZEVUDOVARIDE.sqlite";
@@ -162,13 +181,13 @@ TEST(StartUpBadDatabase, AnUnwritableDataFolderIsToldOnceByNameAndTheStartUpEnds
 TEST(StartUpBadDatabase, AnularInAReportOfTheStartUpEndsIt) {
     Arranque a;
     // The configuration cannot be read: its report is answered "Anular".
-    a.db.execute("DROP TABLE TA_CONFIGURACION");
+    a.db.execute("DROP TABLE TA_CONFIGURACION\nGO\nCREATE TABLE TA_CONFIGURACION (Clave varchar(50))");
     Fin fin(true);
     a.op.answer(ui::vbAbort);
     EXPECT_THROW(a.inicia(), FinDelPrograma);
     EXPECT_TRUE(fin.termino);
     ASSERT_EQ(a.op.shown.size(), 1u);
-    EXPECT_NE(vbrt::ucase(a.op.shown[0].prompt).find("TA_CONFIGURACION"), std::string::npos) << a.op.shown[0].prompt;
+    EXPECT_NE(vbrt::ucase(a.op.shown[0].prompt).find("INVALID COLUMN NAME 'VALOR'"), std::string::npos) << a.op.shown[0].prompt;
     // The answer reached its log before the program ended.
     const std::string logs = contenido(a.db.folder() / "VLERR.LOG") + contenido(ModGlobal::ArchivoLogErrores());
     EXPECT_NE(logs.find("Respondi\xF3 : Abortar"), std::string::npos) << logs;
@@ -180,7 +199,7 @@ TEST(StartUpBadDatabase, AnularInAReportOfTheStartUpEndsIt) {
 TEST(StartUpBadDatabase, ALaterCallLeftWithAnularDoesNotEndTheProgram) {
     Arranque a;
     a.inicia();
-    a.db.execute("DROP TABLE TA_CONFIGURACION");
+    a.db.execute("DROP TABLE TA_CONFIGURACION\nGO\nCREATE TABLE TA_CONFIGURACION (Clave varchar(50))");
     Fin fin;
     a.op.answer(ui::vbAbort);
     a.op.Unanswered = [](const std::string&) {};

@@ -29,12 +29,18 @@ FileCheck checkDatabaseFile(const fs::path& file) {
     const uint64_t size = fs::file_size(file, ec);
     if (ec) return out;  // the engine's own open reports what is wrong
     out.actualBytes = size;
-    if (size == 0) {
+    // Pages still in the write-ahead log belong to the database: a checkpoint
+    // cut short may leave the file shorter than its header says (or, in the
+    // extreme, empty), and the engine completes it from the log.
+    const uint64_t wal = fs::file_size(file.string() + "-wal", ec);
+    const bool pagesInLog = !ec && wal > 0;
+    if (size == 0 && !pagesInLog) {
         // An empty file is no database of the program; the engine would take it
         // for a new one and write its header into it.
         out.fault = FileFault::NotADatabase;
         return out;
     }
+    if (size == 0) return out;
     std::array<unsigned char, kHeader> h{};
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(h.data()), kHeader);
@@ -52,7 +58,7 @@ FileCheck checkDatabaseFile(const fs::path& file) {
     // The page count of the header holds when its change counter matches the
     // counter it was written with (engines before 3.7 left it stale).
     const uint32_t pages = bigEndian(&h[28], 4);
-    if (pages != 0 && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
+    if (pages != 0 && !pagesInLog && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
         out.expectedBytes = uint64_t(pages) * pageSize;
         if (size < out.expectedBytes) {
             out.fault = FileFault::Truncated;

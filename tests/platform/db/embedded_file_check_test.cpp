@@ -136,6 +136,10 @@ TEST(EmbeddedFileCheck, TheChecksVerdicts) {
               "File '" + file.string() + "' appears to have been truncated by the operating system. Expected size is " +
                   std::to_string(size / 1024) + " KB but actual size is " + std::to_string((size - 1024) / 1024) +
                   " KB. The database is damaged.");
+    // Pages in a write-ahead log beside it may complete a file cut short by a checkpoint.
+    writeBytes(file.string() + "-wal", std::string(32, '\0'));
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+    fs::remove(file.string() + "-wal");
     // A missing file is left to the open, which reports the database as missing.
     EXPECT_EQ(ado::checkDatabaseFile(folder.path() / "NONE.sqlite").fault, ado::FileFault::None);
 }

@@ -21,6 +21,36 @@ uint32_t bigEndian(const unsigned char* p, int bytes) {
     return v;
 }
 
+// Reads the file's header: whether it is the engine's, with a sound page size
+// and, when the header's page count holds, the size that count promises.
+bool headerFault(const fs::path& file, uint64_t size, bool pagesInLog, FileCheck& out) {
+    std::array<unsigned char, kHeader> h{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(h.data()), kHeader);
+    if (static_cast<size_t>(in.gcount()) < kHeader ||
+        std::string_view(reinterpret_cast<char*>(h.data()), 16) != std::string_view(kMagic, 16)) {
+        out.fault = FileFault::NotADatabase;
+        return true;
+    }
+    uint32_t pageSize = bigEndian(&h[16], 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        out.fault = FileFault::Damaged;
+        return true;
+    }
+    // The page count of the header holds when its change counter matches the
+    // counter it was written with (engines before 3.7 left it stale).
+    const uint32_t pages = bigEndian(&h[28], 4);
+    if (pages != 0 && !pagesInLog && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
+        out.expectedBytes = uint64_t(pages) * pageSize;
+        if (size < out.expectedBytes) {
+            out.fault = FileFault::Truncated;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 FileCheck checkDatabaseFile(const fs::path& file) {
@@ -40,31 +70,7 @@ FileCheck checkDatabaseFile(const fs::path& file) {
         out.fault = FileFault::NotADatabase;
         return out;
     }
-    if (size == 0) return out;
-    std::array<unsigned char, kHeader> h{};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(h.data()), kHeader);
-    if (static_cast<size_t>(in.gcount()) < kHeader || std::string_view(reinterpret_cast<char*>(h.data()), 16) !=
-                                                            std::string_view(kMagic, 16)) {
-        out.fault = FileFault::NotADatabase;
-        return out;
-    }
-    uint32_t pageSize = bigEndian(&h[16], 2);
-    if (pageSize == 1) pageSize = 65536;
-    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
-        out.fault = FileFault::Damaged;
-        return out;
-    }
-    // The page count of the header holds when its change counter matches the
-    // counter it was written with (engines before 3.7 left it stale).
-    const uint32_t pages = bigEndian(&h[28], 4);
-    if (pages != 0 && !pagesInLog && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
-        out.expectedBytes = uint64_t(pages) * pageSize;
-        if (size < out.expectedBytes) {
-            out.fault = FileFault::Truncated;
-            return out;
-        }
-    }
+    if (size > 0 && headerFault(file, size, pagesInLog, out)) return out;
     if (!vbrt::canWrite(file.string())) out.fault = FileFault::ReadOnly;
     return out;
 }

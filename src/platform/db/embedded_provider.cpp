@@ -294,7 +294,9 @@ private:
         }
         if (auto fault = unusable(db)) {
             sqlite3_close_v2(db);
-            throw fileFailure(FileCheck{*fault}, name, path);
+            FileCheck found = check;
+            found.fault = *fault;
+            throw fileFailure(found, name, path);
         }
         close();
         db_ = db;

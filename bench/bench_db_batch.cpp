@@ -27,6 +27,8 @@ void fresh(const std::string& name) {
     for (const char* s : {"", "-wal", "-shm"}) fs::remove(pathOf(name) + s, ec);
     sqlite3* db = nullptr;
     sqlite3_open(pathOf(name).c_str(), &db);
+    // The journal mode gives the file its header: an empty file is no database.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 

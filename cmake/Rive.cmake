@@ -27,6 +27,8 @@ function(rive_test target)
     return()
   endif()
   add_executable(${target} ${_src})
+  # Never the user's data folder: each test program works in a temporary one.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/isolation/own_data_folder.cpp)
   target_include_directories(${target} PRIVATE ${RIVE_SRC_ROOT} ${CMAKE_SOURCE_DIR}/tests)
   if(ARG_QT_MAIN)
     # Widgets need a QApplication: the main of test_support_qt makes one (headless).

@@ -6,10 +6,13 @@
 #include "runform/frmReparto.h"
 
 int main(int argc, char** argv) {
-    if (!ui::displayAvailable()) {
+    // The toolkit aborts when it cannot open its display: say why and end first.
+    if (const std::string problem = ui::displayProblem(); !problem.empty()) {
         std::fprintf(stderr,
-                     "No display is available, so the window of Rive ro Zudov cannot open.\n"
-                     "Start it from a desktop session, or under a virtual display: xvfb-run -a rive-ro-zudov\n");
+                     "rive-ro-zudov: %s, so its window cannot open.\n"
+                     "Start it from a desktop session, or under a virtual display: xvfb-run -a rive-ro-zudov\n"
+                     "(xvfb-run comes with the Debian package xvfb: apt-get install xvfb, as root or through sudo).\n",
+                     problem.c_str());
         return 1;
     }
     // Numbers are read and written with the operator's decimal separator and

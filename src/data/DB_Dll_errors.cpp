@@ -23,5 +23,7 @@ int16_t DB_Dll::TratamientoErrores(const vbrt::Error& CodErr, int Botones, const
         Zentrax2::agregaLineaLog(archivo, Zentrax2::lineaLogError(vbrt::now(), Rutina, texto, respuesta));
     } catch (const vbrt::Error&) {
     }
+    // Last: an "Anular" may end the program here, and the line is written by then.
+    Zentrax2::anotaRespuesta(respuesta);
     return static_cast<int16_t>(respuesta);
 }

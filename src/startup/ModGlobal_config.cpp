@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "data/DB_Dll.h"
+#include "platform/components/error_report.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/process.h"
@@ -276,7 +277,12 @@ void CargaConfiguracion(const std::string& Carpeta) {
             gTopDefault = vbrt::trim(top).empty() ? "1000" : top;
         },
     };
-    vbrt::runSteps(pasos, vbrt::ignoreAll());
+    // A report of one key answered "Anular" stops the loading; the start-up ends with it.
+    const long anuladas = Zentrax2::respuestasAnular();
+    for (const auto& paso : pasos) {
+        vbrt::runSteps({paso}, vbrt::ignoreAll());
+        if (Zentrax2::respuestasAnular() != anuladas) return;
+    }
 }
 
 }  // namespace ModGlobal

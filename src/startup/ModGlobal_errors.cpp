@@ -24,7 +24,7 @@ int16_t ReportaError(const vbrt::Error& Err, int Botones, const std::optional<st
     std::string archivo;
     try {
         archivo = ArchivoLogErrores();
-        vbrt::TextFile::openAppend(archivo);
+        if (!Zentrax2::creaLog(archivo)) archivo.clear();
     } catch (const vbrt::Error&) {
         archivo.clear();
     }
@@ -33,6 +33,8 @@ int16_t ReportaError(const vbrt::Error& Err, int Botones, const std::optional<st
     const int respuesta = ui::MsgBox(texto, Botones, Zentrax2::tituloError(Err, Rutina));
     if (!archivo.empty())
         Zentrax2::agregaLineaLog(archivo, Zentrax2::lineaLogError(vbrt::now(), Rutina, texto, respuesta));
+    // Last: an "Anular" may end the program here, and the line is written by then.
+    Zentrax2::anotaRespuesta(respuesta);
     return static_cast<int16_t>(respuesta);
 }
 

@@ -1,5 +1,6 @@
 #include "startup/ModGlobal_startup.h"
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -7,9 +8,12 @@
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/archivo_ini.h"
+#include "platform/components/error_report.h"
 #include "platform/components/shared.h"
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
+#include "platform/db/connection_text.h"
+#include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/numbers.h"
@@ -35,7 +39,8 @@ int32_t gColorFondo = 0;
 std::string gArchivoAyuda;
 
 namespace detalle {
-std::function<void()> terminaPrograma = [] { vbrt::endProgram(0); };
+// A start-up that ends without a connection is a failure for whoever started the program.
+std::function<void()> terminaPrograma = [] { vbrt::endProgram(1); };
 }  // namespace detalle
 
 namespace {
@@ -70,6 +75,39 @@ vbrt::ErrorPolicy politicaInicio() {
         if (r == 5) return vbrt::Answer::Ignore;
         return vbrt::Answer::Abort;
     };
+}
+
+// The program keeps its databases, lookup masks and logs in its data folder:
+// a folder it cannot write is told once, naming it, and the start-up ends.
+bool carpetaDatosUtil() {
+    const std::string carpeta = vbrt::dataDir();
+    std::error_code ec;
+    if (std::filesystem::is_directory(carpeta, ec) && vbrt::canWrite(carpeta)) return true;
+    ui::MsgBox("No se puede escribir en la carpeta de datos del programa:\r\n" + carpeta +
+                   "\r\nAllí guarda sus bases de datos, sus consultas y sus registros de errores. Revise que "
+                   "la carpeta exista y que este usuario pueda escribir en ella (RIVE_DATA_DIR la elige).",
+               ui::vbCritical, vbrt::appTitle());
+    return false;
+}
+
+// An embedded database file that opens but holds none of the system's tables
+// (an empty database, another program's file) is told once, naming the file,
+// instead of a report for every setting the start-up reads; the connection is
+// closed again. A server's database is left to its own rights and reports.
+bool esBaseDelSistema(DB_Dll& db) {
+    if (!vbrt::equalsText(vbrt::trim(db.gServidor), ado::kEmbeddedServer)) return true;
+    if (db.ExisteTablaDB("TA_CONFIGURACION")) return true;
+    ui::MsgBox("La base de datos " + db.gDBName + " no es una base de datos del sistema: el archivo " +
+                   ado::embeddedDatabasePath(db.gDBName).string() +
+                   " no tiene la tabla TA_CONFIGURACION (Invalid object name 'TA_CONFIGURACION'.)\r\n"
+                   "Restaure el archivo desde una copia, o créelo de nuevo con rive-demo-db.",
+               ui::vbCritical, " Error de Conexion a Base de Datos");
+    try {
+        db.gCnn->Close();
+    } catch (const vbrt::Error&) {
+    }
+    db.gOpenFlag = false;
+    return false;
 }
 
 // A value that cannot travel as an item of the suite's command line: it would
@@ -158,7 +196,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
             db.OpenServerADODB(pide, lCursor, ConnString, true, true);
         },
         [&] {
-            if (!db.gOpenFlag) termina = true;
+            if (!db.gOpenFlag || !esBaseDelSistema(db)) termina = true;
         },
     };
     const std::initializer_list<std::function<void()>> sesion = {
@@ -188,7 +226,32 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     };
 
     const auto politica = politicaInicio();
-    const auto inicio = vbrt::runSteps(
+    // The first call brings the program up: when the operator answers "Anular"
+    // to any report of it, or it cannot connect, the program ends there. A
+    // later call (a viewer's) only leaves.
+    const bool primera = !db.gOpenFlag;
+    const long anuladas = Zentrax2::respuestasAnular();
+    auto corre = [&](std::initializer_list<std::function<void()>> pasos) {
+        for (const auto& paso : pasos) {
+            if (vbrt::runSteps({paso}, politica) == vbrt::StepsEnd::Left) return false;
+            if (Zentrax2::respuestasAnular() != anuladas) return false;
+        }
+        return true;
+    };
+    auto anula = [&] {
+        if (primera) detalle::terminaPrograma();
+    };
+    // Reports deep inside a step (data access, settings) end the first call at once.
+    struct Vigilancia {
+        explicit Vigilancia(bool activa) : activa_(activa) {
+            if (activa_) Zentrax2::alAnular([] { detalle::terminaPrograma(); });
+        }
+        ~Vigilancia() {
+            if (activa_) Zentrax2::alAnular({});
+        }
+        bool activa_;
+    } vigilancia(primera);
+    const bool inicio = corre(
         {
             [&] { carpeta = carpetaPrograma(); },
             [&] { gArchivoAyuda = carpeta + "htmlhelp/vuvuzoravoz.chm"; },
@@ -204,25 +267,25 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
                 gSeccionIni = SeccionIni();
                 gFlatToolbars = vbrt::clng(vbrt::val(Zentrax2::gIni().LeeValor(kArchivoIni, gSeccionIni, "FlatToolbars", "1")));
             },
-        },
-        politica);
-    if (inicio == vbrt::StepsEnd::Left) return;
+        });
+    if (!inicio) return anula();
 
     if (!db.gOpenFlag) {
-        if (vbrt::runSteps(conexion, politica) == vbrt::StepsEnd::Left) return;
+        if (!carpetaDatosUtil()) return detalle::terminaPrograma();
+        if (!corre(conexion)) return anula();
         if (termina) {
             // No connection: the program ends here, before its window shows.
             detalle::terminaPrograma();
             return;
         }
-        if (vbrt::runSteps(sesion, politica) == vbrt::StepsEnd::Left) return;
+        if (!corre(sesion)) return anula();
     }
     if (db.gDBName.empty()) sinBase = true;
     if (sinBase) {
-        vbrt::runSteps({[&] { RegistraAcceso(""); }}, politica);
+        if (!corre({[&] { RegistraAcceso(""); }})) anula();
         return;
     }
-    vbrt::runSteps(configuracion, politica);
+    if (!corre(configuracion)) anula();
 }
 
 void FinalizaSistema() {

@@ -34,11 +34,14 @@ inline constexpr const char* kArchivoIni = "KR552ts.INI";
 
 // ---- start and end
 // Brings the program up. The first call reads the command line (Comando when
-// not empty), connects the business database (the login dialog when server or
-// user is missing; the program ends when no connection is made) and the
+// not empty), checks that the data folder can be written, connects the
+// business database (the login dialog when server or user is missing) and the
 // statistics database; every call then hands the connection data to the report
 // component and the lookup object, loads the configuration and writes an
-// access-log row. LeeIni builds the command from the INI file when it is blank.
+// access-log row. The first call ends the program (exit code 1) when the data
+// folder cannot be written, when no connection is made, or when the operator
+// answers "Anular" to any report shown meanwhile; a later call only leaves.
+// LeeIni builds the command from the INI file when it is blank.
 // ConnString is handed to the connection; for an Oracle server ("#" in front)
 // it comes back filled when it was empty.
 void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor = 3);
@@ -100,7 +103,7 @@ std::string MarcaMenu();
 std::string UsuarioSupervisor();
 
 namespace detalle {
-// Ends the program when start-up makes no connection (tests stand in here).
+// Ends the program, with exit code 1, when the start-up stops it (tests stand in here).
 extern std::function<void()> terminaPrograma;
 }  // namespace detalle
 

@@ -8,6 +8,7 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/process.h"
+#include "platform/runtime/system_text.h"
 #include "platform/runtime/text.h"
 
 namespace Zentrax2 {
@@ -19,9 +20,10 @@ std::string ClsSistema::NombreEquipo() const {
 }
 
 std::string ClsSistema::NombreUsuarioSistema() const {
-    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
-    std::string user = vbrt::environVar("USER");
-    return user.empty() ? vbrt::environVar("LOGNAME") : user;
+    if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
+        return vbrt::fromSystemText(pw->pw_name);
+    std::string user = vbrt::environText("USER");
+    return user.empty() ? vbrt::environText("LOGNAME") : user;
 }
 
 std::string ClsSistema::CarpetaTemporal() const { return vbrt::tempDir(); }

@@ -36,6 +36,8 @@ int16_t ClsUtilidades::DialogoError(const vbrt::Error& error, int botones,
     const int respuesta = ui::MsgBox(texto, botones, tituloError(error, rutina));
     // A log that cannot be written loses the line; the answer still counts.
     agregaLineaLog(vbrt::dataFile("VLERR.LOG"), lineaLogError(vbrt::now(), rutina, texto, respuesta));
+    // Last: an "Anular" may end the program here, and the line is written by then.
+    anotaRespuesta(respuesta);
     return static_cast<int16_t>(respuesta);
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/db/embedded_file_check.h"
 #include "platform/db/field_types.h"
 #include "platform/db/provider.h"
 #include "platform/db/tsql.h"
@@ -281,11 +282,21 @@ private:
     void openFile(const std::string& name) {
         fs::path path;
         if (!findDatabase(name, path)) throw loginFailure(name);
+        // Nothing may write to a file before it is known to be a whole database
+        // the program can write: switching the journal mode below would.
+        const FileCheck check = checkDatabaseFile(path);
+        if (check.fault != FileFault::None) throw fileFailure(check, name, path);
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(db);
             throw loginFailure(name);
+        }
+        if (auto fault = unusable(db)) {
+            sqlite3_close_v2(db);
+            FileCheck found = check;
+            found.fault = *fault;
+            throw fileFailure(found, name, path);
         }
         close();
         db_ = db;
@@ -296,6 +307,17 @@ private:
         applyBusyTimeout();
         sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
         translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+
+    // Why a freshly opened file cannot serve, found by reading its schema.
+    static std::optional<FileFault> unusable(sqlite3* db) {
+        if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
+        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) & 0xff;
+        // Another program busy with the file says nothing against it.
+        if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return std::nullopt;
+        if (rc == SQLITE_NOTADB) return FileFault::NotADatabase;
+        if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM) return FileFault::ReadOnly;
+        return FileFault::Damaged;
     }
 
     // The database's file in the data folder; names are database names, never paths.

@@ -310,7 +310,7 @@ private:
         std::string pwd = password.empty() ? text.password() : password;
         std::string out;
         if (kind_ == ProviderKind::SqlServer) {
-            std::string driver = vbrt::environVar("RIVE_SQLSERVER_ODBC_DRIVER");
+            std::string driver = vbrt::environText("RIVE_SQLSERVER_ODBC_DRIVER");
             if (driver.empty()) driver = "FreeTDS";
             std::string server = vbrt::trim(text.server());
             std::string port;
@@ -325,10 +325,10 @@ private:
             out += odbcItem("UID", uid) + odbcItem("PWD", pwd);
             // FreeTDS: texts travel as UTF-8, with a protocol that knows current servers.
             out += "ClientCharset=UTF-8;";
-            std::string tds = vbrt::environVar("RIVE_TDS_VERSION");
+            std::string tds = vbrt::environText("RIVE_TDS_VERSION");
             out += odbcItem("TDS_Version", tds.empty() ? "7.4" : tds);
         } else if (kind_ == ProviderKind::Oracle) {
-            std::string driver = vbrt::environVar("RIVE_ORACLE_ODBC_DRIVER");
+            std::string driver = vbrt::environText("RIVE_ORACLE_ODBC_DRIVER");
             if (driver.empty()) driver = "Oracle";
             out = odbcItem("DRIVER", driver) + odbcItem("DBQ", vbrt::trim(text.server())) +
                   odbcItem("UID", uid) + odbcItem("PWD", pwd);

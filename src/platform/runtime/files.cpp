@@ -133,6 +133,14 @@ bool canOpenForInput(std::string_view path) {
     return true;
 }
 
+bool canWrite(std::string_view path) {
+    struct stat st {};
+    const std::string p(path);
+    if (::stat(p.c_str(), &st) != 0) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::access(p.c_str(), W_OK) == 0;
+}
+
 void killFile(std::string_view path) {
     const std::string p = resolvePath(path);
     if (!isRegularFile(p)) {

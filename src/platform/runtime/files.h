@@ -37,6 +37,10 @@ std::string dataFile(std::string_view name);
 
 bool fileExists(std::string_view path);         // a file (not a folder) is there
 bool canOpenForInput(std::string_view path);    // it exists and can be read
+// The file or folder exists and the program may write it: the system lets it,
+// and it is not marked read-only (no write permission for anyone), a mark that
+// a run with administrator rights respects too.
+bool canWrite(std::string_view path);
 void killFile(std::string_view path);           // missing -> 53
 void renameFile(std::string_view from, std::string_view to);  // missing -> 53; `to` exists -> 58
 int64_t fileLength(std::string_view path);      // bytes; missing -> 53

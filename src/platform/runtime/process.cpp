@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/system_text.h"
 #include "platform/runtime/text.h"
 
 extern char** environ;
@@ -114,6 +116,8 @@ std::string environVar(std::string_view name) {
     return v ? std::string(v) : std::string();
 }
 
+std::string environText(std::string_view name) { return fromSystemText(environVar(name)); }
+
 std::string dataDir() {
     std::string dir = environVar("RIVE_DATA_DIR");
     if (dir.empty()) {
@@ -193,7 +197,7 @@ std::string commandLine() {
         text += all.substr(start + 1, end - start - 1);
         start = end < all.size() ? end : std::string::npos;
     }
-    return text;
+    return fromSystemText(text);
 }
 
 void setCommandLine(std::string text) {
@@ -208,15 +212,20 @@ void setCommandLine(int argc, const char* const* argv) {
         if (i > 1) text += ' ';
         text += argv[i];
     }
-    setCommandLine(std::move(text));
+    setCommandLine(fromSystemText(text));
 }
 
 std::string tempDir() {
     std::string dir = trim(environVar("TMPDIR"));
     if (dir.empty()) {
-        std::error_code ec;
-        dir = fs::temp_directory_path(ec).string();
-        if (ec || dir.empty()) dir = "/tmp";
+        // The shared system folder is readable by every local user; the
+        // program's own files (error logs, generated pages, scripts) stay private.
+        dir = dataDir() + "/tmp";
+        if (::mkdir(dir.c_str(), 0700) != 0 && errno == EEXIST) {
+            struct stat st {};
+            if (::stat(dir.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+                ::chmod(dir.c_str(), st.st_mode & 0700);
+        }
     }
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;

@@ -14,8 +14,11 @@ namespace vbrt {
 // The writable data folder: $RIVE_DATA_DIR, else ~/.local/share/rive-ro-zudov; created when missing.
 std::string dataDir();
 
-// An environment variable's value; "" when unset.
+// An environment variable's value as its bytes (for paths); "" when unset.
 std::string environVar(std::string_view name);
+// An environment variable's value as a text the program keeps (a user name, a
+// driver name): decoded from the system's encoding, see fromSystemText.
+std::string environText(std::string_view name);
 
 // The program's folder, where its shipped read-only files (report templates,
 // help, icons) are found; no trailing separator. $RIVE_APP_DIR when set; a
@@ -32,12 +35,14 @@ std::string appTitle();        // message-box titles
 std::string appProductName();
 
 // The program's arguments as one text, as typed after the program's name
-// ("@server=SRV;@dbname=DB;"): the arguments joined by single blanks.
+// ("@server=SRV;@dbname=DB;"): the arguments joined by single blanks, decoded
+// from the system's encoding (see fromSystemText) when they come from the system.
 std::string commandLine();
 void setCommandLine(std::string text);
 void setCommandLine(int argc, const char* const* argv);  // from main: argv[1..]
 
-// The temporary folder ($TMPDIR, else the system's), no trailing separator.
+// The program's temporary folder, no trailing separator: $TMPDIR when set,
+// else the folder "tmp" of the data folder, made readable by its owner only.
 std::string tempDir();
 
 // A command split into the program and its arguments: blanks separate,

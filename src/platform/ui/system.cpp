@@ -25,13 +25,6 @@ void doEvents() {
 
 void installDoEventsHook() { vbrt::setDoEventsHook([] { doEvents(); }); }
 
-bool displayAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!vbrt::environVar(name).empty()) return true;
-    }
-    return false;
-}
-
 int runApplication(int argc, char** argv, const std::function<void()>& start) {
     QApplication app(argc, argv);
     vbrt::setCommandLine(argc, argv);

@@ -3,14 +3,18 @@
 // suspending the repaint of a list while it is filled, the screen's size and
 // the locale's currency digits.
 #include <functional>
+#include <string>
 
 namespace ui {
 
 class Control;
 
-// Whether the program can open windows: a display (X11 or Wayland) or a chosen
-// Qt platform is there.
+// Whether the program can open windows: a display server (X11 or Wayland)
+// answers where the environment says, or a platform without one (offscreen)
+// was chosen. displayProblem says what is wrong ("" when nothing is), as
+// "cannot open the display \":99\": no display server answers there".
 bool displayAvailable();
+std::string displayProblem();
 
 // Makes the desktop application (the program's command line is recorded for the
 // runtime and the boxes take the program's title), runs start once, then the

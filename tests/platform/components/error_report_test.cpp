@@ -1,5 +1,6 @@
 // The error report's texts and log line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,6 +44,39 @@ TEST(ErrorReport, AppendsInTheWesternCodePage) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("uno S\xED\r\ndos\r\n"));
     EXPECT_FALSE(agregaLineaLog(dir.filePath("no/such/folder/x.log").toStdString(), "x"));
+}
+
+TEST(ErrorReport, LogsAreReadableByTheirOwnerOnly) {
+    QTemporaryDir dir;
+    const std::string nuevo = dir.filePath("VLERR.LOG").toStdString();
+    ASSERT_TRUE(agregaLineaLog(nuevo, "uno"));
+    struct stat st {};
+    ASSERT_EQ(::stat(nuevo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string vacio = dir.filePath("OTRO.LOG").toStdString();
+    ASSERT_TRUE(creaLog(vacio));
+    ASSERT_EQ(::stat(vacio.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+    // A log an older run left readable by all becomes private with its next line.
+    ::chmod(nuevo.c_str(), 0644);
+    ASSERT_TRUE(agregaLineaLog(nuevo, "dos"));
+    ASSERT_EQ(::stat(nuevo.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(ErrorReport, AnularAnswersAreCountedAndCanEndAProcedure) {
+    const long antes = respuestasAnular();
+    anotaRespuesta(4);
+    anotaRespuesta(5);
+    EXPECT_EQ(respuestasAnular(), antes);
+    int llamadas = 0;
+    alAnular([&] { ++llamadas; });
+    anotaRespuesta(3);
+    alAnular({});
+    anotaRespuesta(3);
+    EXPECT_EQ(respuestasAnular(), antes + 2);
+    EXPECT_EQ(llamadas, 1);
 }
 
 }  // namespace

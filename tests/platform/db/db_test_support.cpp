@@ -27,7 +27,8 @@ void runSqlite(const std::string& name, const std::string& sqliteText) {
 void makeEmbeddedFile(const std::string& name, const std::string& sqliteText) {
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(pathOf(name) + suffix, ec);
-    runSqlite(name, sqliteText);
+    // The journal mode gives the file its header: an empty file is no database.
+    runSqlite(name, "PRAGMA journal_mode=WAL;" + sqliteText);
 }
 
 std::string embeddedText(const std::string& database) {

@@ -1,0 +1,110 @@
+#include "platform/db/embedded_file_check.h"
+
+#include <array>
+#include <fstream>
+#include <system_error>
+
+#include "platform/db/ado_constants.h"
+#include "platform/runtime/files.h"
+
+namespace ado {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its terminating zero
+constexpr size_t kHeader = 100;
+
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Reads the file's header: whether it is the engine's, with a sound page size
+// and, when the header's page count holds, the size that count promises.
+bool headerFault(const fs::path& file, uint64_t size, bool pagesInLog, FileCheck& out) {
+    std::array<unsigned char, kHeader> h{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(h.data()), kHeader);
+    if (static_cast<size_t>(in.gcount()) < kHeader ||
+        std::string_view(reinterpret_cast<char*>(h.data()), 16) != std::string_view(kMagic, 16)) {
+        out.fault = FileFault::NotADatabase;
+        return true;
+    }
+    uint32_t pageSize = bigEndian(&h[16], 2);
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) {
+        out.fault = FileFault::Damaged;
+        return true;
+    }
+    // The page count of the header holds when its change counter matches the
+    // counter it was written with (engines before 3.7 left it stale).
+    const uint32_t pages = bigEndian(&h[28], 4);
+    if (pages != 0 && !pagesInLog && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
+        out.expectedBytes = uint64_t(pages) * pageSize;
+        if (size < out.expectedBytes) {
+            out.fault = FileFault::Truncated;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+FileCheck checkDatabaseFile(const fs::path& file) {
+    FileCheck out;
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return out;  // the engine's own open reports what is wrong
+    out.actualBytes = size;
+    // Pages still in the write-ahead log belong to the database: a checkpoint
+    // cut short may leave the file shorter than its header says (or, in the
+    // extreme, empty), and the engine completes it from the log.
+    const uint64_t wal = fs::file_size(file.string() + "-wal", ec);
+    const bool pagesInLog = !ec && wal > 0;
+    if (size == 0 && !pagesInLog) {
+        // An empty file is no database of the program; the engine would take it
+        // for a new one and write its header into it.
+        out.fault = FileFault::NotADatabase;
+        return out;
+    }
+    if (size > 0 && headerFault(file, size, pagesInLog, out)) return out;
+    if (!vbrt::canWrite(file.string())) out.fault = FileFault::ReadOnly;
+    return out;
+}
+
+ProviderFailure fileFailure(const FileCheck& check, const std::string& database, const fs::path& file) {
+    const std::string f = file.string();
+    Error e{err::Fail, "", "Motor de datos incrustado", "HY000", 0};
+    switch (check.fault) {
+    case FileFault::NotADatabase:
+        e.NativeError = 5172;
+        e.Description = "The header for file '" + f + "' is not a valid database file header. " +
+                        (check.actualBytes == 0 ? "The file is empty: it is not a database."
+                                                : "The file is not a database.");
+        break;
+    case FileFault::Truncated:
+        e.NativeError = 5125;
+        e.Description = "File '" + f + "' appears to have been truncated by the operating system. Expected size is " +
+                        std::to_string(check.expectedBytes / 1024) + " KB but actual size is " +
+                        std::to_string(check.actualBytes / 1024) + " KB. The database is damaged.";
+        break;
+    case FileFault::Damaged:
+    case FileFault::None:
+        e.NativeError = 824;
+        e.Description = "A logical consistency-based I/O error was found in file '" + f +
+                        "' of database \"" + database + "\". The database is damaged.";
+        break;
+    case FileFault::ReadOnly:
+        e.NativeError = 3906;
+        e.SQLState = "42000";
+        e.Description = "Failed to update database \"" + database + "\" because the database is read-only. File '" +
+                        f + "' cannot be written.";
+        break;
+    }
+    return ProviderFailure(err::Fail, {e});
+}
+
+}  // namespace ado

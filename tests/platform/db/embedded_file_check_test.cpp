@@ -1,0 +1,147 @@
+// Opening an embedded database file that cannot serve: damaged, not a
+// database, empty or read-only. The open fails as SQL Server fails the same
+// case, names the file, and writes nothing to it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+#include "db_test_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "support/db_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::map<std::string, std::string> folderState(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = bytesOf(e.path());
+    return out;
+}
+
+// A database of several pages, left in the rollback journal mode with no
+// side files, as a copy brought from elsewhere would be.
+fs::path makeDatabase(const std::string& name) {
+    const fs::path file = fs::path(vbrt::dataDir()) / (name + ".sqlite");
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE T (A int, B text);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                 "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return file;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    int32_t native;
+    const char* says;
+};
+
+TEST(EmbeddedFileCheck, FilesThatCannotServeFailTheOpenNamedAndUntouched) {
+    testsupport::TempDataDir folder;
+    const Case cases[] = {
+        {"empty", [](const fs::path& f) { writeBytes(f, ""); }, 5172, "The file is empty"},
+        {"text", [](const fs::path& f) { writeBytes(f, "Servidor=SQL01\r\n"); }, 5172, "is not a valid database"},
+        {"random",
+         [](const fs::path& f) {
+             std::string b(fs::file_size(f), '\0');
+             for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>((i * 7919 + 13) >> 3);
+             writeBytes(f, b);
+         },
+         5172, "is not a valid database"},
+        {"truncated", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, 5125,
+         "appears to have been truncated"},
+        {"damaged schema page",
+         [](const fs::path& f) {
+             std::string b = bytesOf(f);
+             for (size_t i = 100; i < 4096 && i < b.size(); ++i) b[i] = '\xA5';
+             writeBytes(f, b);
+         },
+         824, "The database is damaged"},
+        {"read-only", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::others_read); },
+         3906, "because the database is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = makeDatabase("SPOILED");
+        c.spoil(file);
+        const auto before = folderState(folder.path());
+        const auto perms = fs::status(file).permissions();
+        auto cn = ado::Connection::create();
+        try {
+            cn->Open(dbtest::embeddedText("SPOILED"));
+            ADD_FAILURE() << "opened";
+        } catch (const vbrt::Error& e) {
+            EXPECT_EQ(e.number, ado::err::Fail);
+            EXPECT_NE(e.description.find("'" + file.string() + "'"), std::string::npos) << e.description;
+            EXPECT_NE(e.description.find(c.says), std::string::npos) << e.description;
+        }
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors()[0].NativeError, c.native);
+        EXPECT_EQ(cn->State(), ado::adStateClosed);
+        EXPECT_EQ(folderState(folder.path()), before);
+        EXPECT_EQ(fs::status(file).permissions(), perms);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        fs::remove(file);
+    }
+}
+
+TEST(EmbeddedFileCheck, ASoundDatabaseOpensInEitherJournalModeAndOnlyThenChangesIt) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("SOUND");
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("SOUND"));
+    EXPECT_EQ(cn->State(), ado::adStateOpen);
+    cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+    cn->Close();
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+    cn->Open(dbtest::embeddedText("SOUND"));
+    EXPECT_EQ(cn->State(), ado::adStateOpen);
+}
+
+TEST(EmbeddedFileCheck, TheChecksVerdicts) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("VERDICTS");
+    const auto size = fs::file_size(file);
+    fs::resize_file(file, size - 1024);
+    const ado::FileCheck cut = ado::checkDatabaseFile(file);
+    EXPECT_EQ(cut.fault, ado::FileFault::Truncated);
+    EXPECT_EQ(cut.expectedBytes, size);
+    EXPECT_EQ(cut.actualBytes, size - 1024);
+    const auto failure = ado::fileFailure(cut, "VERDICTS", file);
+    ASSERT_EQ(failure.errors.size(), 1u);
+    EXPECT_EQ(failure.errors[0].Description,
+              "File '" + file.string() + "' appears to have been truncated by the operating system. Expected size is " +
+                  std::to_string(size / 1024) + " KB but actual size is " + std::to_string((size - 1024) / 1024) +
+                  " KB. The database is damaged.");
+    // Pages in a write-ahead log beside it may complete a file cut short by a checkpoint.
+    writeBytes(file.string() + "-wal", std::string(32, '\0'));
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+    fs::remove(file.string() + "-wal");
+    // A missing file is left to the open, which reports the database as missing.
+    EXPECT_EQ(ado::checkDatabaseFile(folder.path() / "NONE.sqlite").fault, ado::FileFault::None);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The start-up under bad conditions: a business database file that is damaged,
+// not a database, empty or read-only, a data folder the program cannot write,
+// an "Anular" answer, texts of the command line that are not valid in the
+// system's encoding, and the exit code when no connection is made. Each gives
+// one message, ends as the table of the operator's road says, and leaves the
+// files as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+
+#include "data/frmAcceso.h"
+#include "platform/db/schema_loader.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "startup/ModGlobal.h"
+#include "startup_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using startuptest::Arranque;
+using Filas = std::vector<std::vector<std::string>>;
+
+std::string contenido(const fs::path& archivo) {
+    std::ifstream in(archivo, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void escribe(const fs::path& archivo, const std::string& bytes) {
+    std::ofstream(archivo, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// What the folder holds: names and contents, to compare before and after.
+std::map<std::string, std::string> estado(const fs::path& carpeta) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(carpeta))
+        if (e.is_regular_file()) out[e.path().filename().string()] = contenido(e.path());
+    return out;
+}
+
+// Thrown where the program would end, when a test asks so.
+struct FinDelPrograma {};
+
+// Records whether the start-up ended the program, instead of ending it; with
+// `sale`, the start-up goes no further, as when the program really ends.
+class Fin {
+public:
+    explicit Fin(bool sale = false) : anterior_(ModGlobal::detalle::terminaPrograma) {
+        ModGlobal::detalle::terminaPrograma = [this, sale] {
+            termino = true;
+            if (sale) throw FinDelPrograma{};
+        };
+    }
+    ~Fin() { ModGlobal::detalle::terminaPrograma = anterior_; }
+    bool termino = false;
+
+private:
+    std::function<void()> anterior_;
+};
+
+struct CasoArchivo {
+    const char* nombre;
+    std::function<void(const fs::path&)> estropea;
+    const char* codigoNativo;
+    const char* dice;
+};
+
+TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStaysAsItWas) {
+    const CasoArchivo casos[] = {
+        {"truncated to half",
+         [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, "5125",
+         "appears to have been truncated"},
+        {"random bytes",
+         [](const fs::path& f) {
+             std::mt19937 azar(7);
+             std::string bytes(fs::file_size(f), '\0');
+             for (char& c : bytes) c = static_cast<char>(azar());
+             escribe(f, bytes);
+         },
+         "5172", "is not a valid database file header"},
+        {"empty", [](const fs::path& f) { escribe(f, ""); }, "5172", "The file is empty"},
+        {"read-only", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); },
+         "3906", "because the database is read-only"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Arranque a;
+        const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
+        caso.estropea(archivo);
+        const auto antes = estado(a.db.folder());
+        const auto permisos = fs::status(archivo).permissions();
+        Fin fin;
+        a.op.answer(ui::vbNo);  // "Desea Intentarlo Nuevamente???": no
+        a.inicia();
+        EXPECT_TRUE(fin.termino);
+        EXPECT_FALSE(gDB().gOpenFlag);
+        EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+        ASSERT_EQ(a.op.shown.size(), 1u);
+        const std::string& texto = a.op.shown[0].prompt;
+        EXPECT_NE(texto.find("'" + archivo.string() + "'"), std::string::npos) << texto;
+        EXPECT_NE(texto.find(caso.dice), std::string::npos) << texto;
+        EXPECT_NE(texto.find(std::string("Codigo Nativo: ") + caso.codigoNativo), std::string::npos) << texto;
+        EXPECT_EQ(estado(a.db.folder()), antes);
+        EXPECT_EQ(fs::status(archivo).permissions(), permisos);
+        fs::permissions(archivo, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+TEST(StartUpBadDatabase, ADatabaseWithoutTheSystemsTablesIsToldOnceAndTheStartUpEnds) {
+    // What an empty file became when opened by older versions: a database with no table.
+    Arranque a;
+    ado::createEmbeddedDatabase("RIVETEST", true);
+    const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
+    const auto antes = estado(a.db.folder());
+    Fin fin;
+    a.op.answer(ui::vbOK);
+    a.inicia();
+    EXPECT_TRUE(fin.termino);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_NE(a.op.shown[0].prompt.find(archivo.string()), std::string::npos) << a.op.shown[0].prompt;
+    EXPECT_NE(a.op.shown[0].prompt.find("TA_CONFIGURACION"), std::string::npos);
+    EXPECT_EQ(estado(a.db.folder()), antes);
+}
+
+TEST(StartUpBadDatabase, AnEmptyStatisticsFileIsLeftAloneAndTheStartUpGoesOn) {
+    Arranque a;
+    const fs::path archivo = a.db.folder() / "ZO_ZEVUDOVARIDE.sqlite";
+    for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo.string() + lado);
+    escribe(archivo, "");
+    Fin fin;
+    a.inicia();
+    EXPECT_FALSE(fin.termino);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(ModGlobal::gTimeOut, 360);
+    EXPECT_TRUE(a.op.shown.empty());
+    EXPECT_EQ(fs::file_size(archivo), 0u);
+    EXPECT_FALSE(fs::exists(archivo.string() + "-wal"));
+}
+
+TEST(StartUpBadDatabase, AnUnwritableDataFolderIsToldOnceByNameAndTheStartUpEnds) {
+    {
+        Arranque a;
+        const auto antes = estado(a.db.folder());
+        fs::permissions(a.db.folder(), fs::perms::owner_read | fs::perms::owner_exec);
+        Fin fin;
+        a.op.answer(ui::vbOK);
+        a.inicia();
+        fs::permissions(a.db.folder(), fs::perms::owner_all);
+        EXPECT_TRUE(fin.termino);
+        EXPECT_FALSE(gDB().gOpenFlag);
+        ASSERT_EQ(a.op.shown.size(), 1u);
+        EXPECT_NE(a.op.shown[0].prompt.find(a.db.folder().string()), std::string::npos) << a.op.shown[0].prompt;
+        EXPECT_NE(a.op.shown[0].prompt.find("No se puede escribir en la carpeta de datos"), std::string::npos);
+        EXPECT_EQ(estado(a.db.folder()), antes);
+    }
+    {
+        // A data folder that cannot even be made: its place is taken by a file.
+        Arranque a;
+        const fs::path ocupado = a.db.folder() / "ocupado";
+        escribe(ocupado, "x");
+        testsupport::DataDirSwitch carpeta(ocupado / "datos");
+        Fin fin;
+        a.op.answer(ui::vbOK);
+        a.inicia();
+        EXPECT_TRUE(fin.termino);
+        ASSERT_EQ(a.op.shown.size(), 1u);
+        EXPECT_NE(a.op.shown[0].prompt.find((ocupado / "datos").string()), std::string::npos);
+        EXPECT_EQ(contenido(ocupado), "x");
+    }
+}
+
+TEST(StartUpBadDatabase, AnularInAReportOfTheStartUpEndsIt) {
+    Arranque a;
+    // The configuration cannot be read: its report is answered "Anular".
+    a.db.execute("DROP TABLE TA_CONFIGURACION\nGO\nCREATE TABLE TA_CONFIGURACION (Clave varchar(50))");
+    Fin fin(true);
+    a.op.answer(ui::vbAbort);
+    EXPECT_THROW(a.inicia(), FinDelPrograma);
+    EXPECT_TRUE(fin.termino);
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_NE(vbrt::ucase(a.op.shown[0].prompt).find("INVALID COLUMN NAME 'VALOR'"), std::string::npos) << a.op.shown[0].prompt;
+    // The answer reached its log before the program ended.
+    const std::string logs = contenido(a.db.folder() / "VLERR.LOG") + contenido(ModGlobal::ArchivoLogErrores());
+    EXPECT_NE(logs.find("Respondi\xF3 : Abortar"), std::string::npos) << logs;
+    // The start-up went no further: no access-log row.
+    EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+    EXPECT_EQ(a.db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO"), (Filas{{"0"}}));
+}
+
+TEST(StartUpBadDatabase, ALaterCallLeftWithAnularDoesNotEndTheProgram) {
+    Arranque a;
+    a.inicia();
+    a.db.execute("DROP TABLE TA_CONFIGURACION\nGO\nCREATE TABLE TA_CONFIGURACION (Clave varchar(50))");
+    Fin fin;
+    a.op.answer(ui::vbAbort);
+    a.op.Unanswered = [](const std::string&) {};
+    a.inicia();
+    EXPECT_FALSE(fin.termino);
+    EXPECT_TRUE(gDB().gOpenFlag);
+}
+
+TEST(StartUpCommandLine, InvalidBytesBecomeReplacementCharactersBeforeTheyAreKept) {
+    Arranque a;
+    const char* argv[] = {"rive-ro-zudov", "@Server=(embedded);@DbName=RIVETEST;@Usuario=Mu\xF1oz;@Password=;"};
+    vbrt::setCommandLine(2, argv);
+    a.inicia("");
+    vbrt::setCommandLine("");
+    EXPECT_EQ(gDB().gUsuario, "Mu\uFFFDoz");
+    EXPECT_EQ(ModGlobal::gUsuarioLogeado, "Mu\uFFFDoz");
+    EXPECT_EQ(a.db.rows("SELECT Usuario FROM CONTROL_ACCESO"), (Filas{{"MU\uFFFDOZ"}}));
+}
+
+TEST(StartUpExit, NoConnectionEndsTheProgramWithANonZeroExitCode) {
+    Arranque a;
+    // A database that does not exist; the operator gives up.
+    EXPECT_EXIT(
+        {
+            a.op.answer(ui::vbNo);
+            a.op.Unanswered = [](const std::string&) {};
+            a.inicia("@Server=(embedded);@DbName=NOEXISTE;@Usuario=DESPACHO;");
+        },
+        testing::ExitedWithCode(1), "");
+    // The login dialog cancelled.
+    EXPECT_EXIT(
+        {
+            a.op.modal([](ui::Form& f) { static_cast<frmAcceso&>(f).bcCancelar.setValue(true); });
+            a.inicia("@Server=;@DbName=RIVETEST;@Usuario=;");
+        },
+        testing::ExitedWithCode(1), "");
+}
+
+}  // namespace

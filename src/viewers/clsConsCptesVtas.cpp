@@ -4,6 +4,7 @@
 #include "numbering/ast.h"
 #include "platform/runtime/text.h"
 #include "viewers/kit_paginas.h"
+#include "viewers/listados.h"
 
 namespace viewers {
 
@@ -23,6 +24,18 @@ NivelCuenta UbicaCuenta(std::string_view cuenta) {
 }
 
 void clsConsCptesVtas::writeStyleCSS(std::string strDirectorio) const { EscribeHojaEstilo(strDirectorio, true); }
+void clsConsCptesVtas::writeHTML(const std::string& strNombreArchivo, const std::string& Titulo,
+                                 const std::string& /*Subtitulo*/, const std::string& Fecha_Desde,
+                                 const std::string& Fecha_Hasta, const std::string& Cuenta_Desde,
+                                 const std::string& Cuenta_Hasta, const std::string& NombreLike,
+                                 const std::string& Tc_Origen, const std::string& Suc_Origen,
+                                 const std::string& Numero_Origen, const std::string& Letra_Origen,
+                                 const std::vector<std::string>& /*Estados*/, const std::string& Usuario,
+                                 bool ConDetalle, const std::string& Vendedor) const {
+    EscribeListadoComprobantes(strNombreArchivo, Titulo,
+                               {Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta, NombreLike, Tc_Origen,
+                                Suc_Origen, Numero_Origen, Letra_Origen, Usuario, Vendedor, ConDetalle});
+}
 std::string clsConsCptesVtas::ObtenerColorNivel(const std::string& Cuenta) const { return UbicaCuenta(Cuenta).color; }
 int16_t clsConsCptesVtas::ObtenerProximaCuenta(const std::string& Cuenta) const { return UbicaCuenta(Cuenta).proxima; }
 int16_t clsConsCptesVtas::ObtenerAnteriorCuenta(const std::string& Cuenta) const {
@@ -33,6 +46,17 @@ std::string clsConsCptesVtas::getCabeceraHTML(std::string Titulo, bool blnWithFr
 }
 
 void clsPelq_HTM::writeStyleCSS(std::string strDirectorio) const { EscribeHojaEstilo(strDirectorio, false); }
+void clsPelq_HTM::writeHTML(const std::string& strNombreArchivo, const std::string& Titulo,
+                            const std::string& /*Subtitulo*/, const std::string& Fecha_Desde,
+                            const std::string& Fecha_Hasta, const std::string& Cuenta_Desde,
+                            const std::string& Cuenta_Hasta, const std::string& NombreLike,
+                            const std::string& Tc_Origen, const std::string& Suc_Origen,
+                            const std::string& Numero_Origen, const std::string& Letra_Origen,
+                            const std::vector<std::string>& Estados) const {
+    EscribeListadoAsientos(strNombreArchivo, Titulo,
+                           {Fecha_Desde, Fecha_Hasta, Cuenta_Desde, Cuenta_Hasta, NombreLike, Tc_Origen, Suc_Origen,
+                            Numero_Origen, Letra_Origen, Estados});
+}
 std::string clsPelq_HTM::ObtenerColorNivel(const std::string& Cuenta) const { return UbicaCuenta(Cuenta).color; }
 int16_t clsPelq_HTM::ObtenerProximaCuenta(const std::string& Cuenta) const { return UbicaCuenta(Cuenta).proxima; }
 int16_t clsPelq_HTM::ObtenerAnteriorCuenta(const std::string& Cuenta) const { return UbicaCuenta(Cuenta).anterior; }

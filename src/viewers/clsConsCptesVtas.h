@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace viewers {
 
@@ -22,6 +23,13 @@ class clsConsCptesVtas {
 public:
     // Writes "Style_PELQ.css" (30 lines) into the folder; errors pass on.
     void writeStyleCSS(std::string strDirectorio) const;
+    // The sales-voucher listing page (listados.h); Subtitulo and Estados change nothing.
+    void writeHTML(const std::string& strNombreArchivo, const std::string& Titulo, const std::string& Subtitulo,
+                   const std::string& Fecha_Desde, const std::string& Fecha_Hasta, const std::string& Cuenta_Desde,
+                   const std::string& Cuenta_Hasta, const std::string& NombreLike, const std::string& Tc_Origen,
+                   const std::string& Suc_Origen, const std::string& Numero_Origen, const std::string& Letra_Origen,
+                   const std::vector<std::string>& Estados, const std::string& Usuario = "", bool ConDetalle = false,
+                   const std::string& Vendedor = "") const;
     std::string ObtenerColorNivel(const std::string& Cuenta) const;
     int16_t ObtenerProximaCuenta(const std::string& Cuenta) const;
     int16_t ObtenerAnteriorCuenta(const std::string& Cuenta) const;
@@ -32,6 +40,12 @@ class clsPelq_HTM {
 public:
     // Writes "Style_PELQ.css" (29 lines: no TableRow2) into the folder.
     void writeStyleCSS(std::string strDirectorio) const;
+    // The "NCPE" accounting-entry listing page (listados.h); Subtitulo changes nothing.
+    void writeHTML(const std::string& strNombreArchivo, const std::string& Titulo, const std::string& Subtitulo,
+                   const std::string& Fecha_Desde, const std::string& Fecha_Hasta, const std::string& Cuenta_Desde,
+                   const std::string& Cuenta_Hasta, const std::string& NombreLike, const std::string& Tc_Origen,
+                   const std::string& Suc_Origen, const std::string& Numero_Origen, const std::string& Letra_Origen,
+                   const std::vector<std::string>& Estados) const;
     std::string ObtenerColorNivel(const std::string& Cuenta) const;
     int16_t ObtenerProximaCuenta(const std::string& Cuenta) const;
     int16_t ObtenerAnteriorCuenta(const std::string& Cuenta) const;

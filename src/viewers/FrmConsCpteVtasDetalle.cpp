@@ -51,13 +51,25 @@ void FrmConsCpteVtasDetalle::Mostrar(const std::string& iTC, const std::string& 
             [this] {
                 if (!Loaded()) ui::Load(*this);
             },
-            [this] { carpeta_ = viewers::CarpetaPaginas(); },
+            [this] {
+                carpeta_.clear();
+                ruta_.clear();
+                carpeta_ = viewers::CarpetaPaginas();
+            },
             [this] { carpeta_ = Zentrax2::gUtil().NormalizaCarpeta(carpeta_); },
-            [this] { ruta_ = carpeta_ + kArchivoPagina; },
+            [this] {
+                // Without a folder there is no page: nothing is written elsewhere.
+                if (vbrt::trim(carpeta_).empty()) vbrt::raise(vbrt::err::PathNotFound);
+                ruta_ = carpeta_ + kArchivoPagina;
+            },
             [&] { setCaption("Detalle del Comprobante " + iTC + " " + iSucursal + iNumero + iLetra); },
             [this] { kit_.writeStyleCSS(carpeta_); },
-            [&] { Generar(ruta_, iTC, iSucursal, iNumero, iLetra, EsVenta); },
-            [this] { MostrarHTML(ruta_); },
+            [&] {
+                if (!ruta_.empty()) Generar(ruta_, iTC, iSucursal, iNumero, iLetra, EsVenta);
+            },
+            [this] {
+                if (!ruta_.empty()) MostrarHTML(ruta_);
+            },
         },
         vbrt::ignoreAll());
 }

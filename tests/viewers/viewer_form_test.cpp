@@ -64,6 +64,13 @@ TEST_F(Visor, ShowsTheVouchersPageInItsBrowser) {
     EXPECT_TRUE(op.shown.empty());
 }
 
+TEST_F(Visor, AStoredNameWithMarkupShowsAsTyped) {
+    db.execute("UPDATE V_MV_CPTE SET NOMBRE = '<b>&''\"x' WHERE TC = 'FC'");
+    auto& f = abre("FC", "000100000004A");
+    EXPECT_NE(f.wbExplorer.documentText().find("<b>&'\"x"), std::string::npos) << f.wbExplorer.documentText();
+    EXPECT_EQ(viewtest::bytes(f.RutaPagina()).find("<b>&"), std::string::npos);
+}
+
 TEST_F(Visor, TwoRequestsRefillOneWindow) {
     auto& f = abre("FC", "000100000004A");
     auto& g = abre("FCC", "000200000077A", false);

@@ -1,3 +1,4 @@
+// The voucher detail viewer window: its load, Mostrar, keys, size and navigation handler.
 #include "viewers/FrmConsCpteVtasDetalle.h"
 
 #include <algorithm>

@@ -57,6 +57,7 @@ CREATE TABLE dbo.MV_ASIENTOS (
     TC_ORIGEN            varchar(4)    NULL,
     CPTE_ORIGEN          varchar(13)   NULL,
     Estado               smallint      NULL CONSTRAINT DF_MV_ASIENTOS_Estado DEFAULT (0),
+    conciliado           bit           NOT NULL CONSTRAINT DF_MV_ASIENTOS_conciliado DEFAULT (0),
     CONSTRAINT PK_MV_ASIENTOS PRIMARY KEY CLUSTERED (ID)
 )
 GO

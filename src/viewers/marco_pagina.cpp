@@ -1,0 +1,70 @@
+// The page-writer frame (see marco_pagina.h).
+#include "viewers/marco_pagina.h"
+
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/errors.h"
+
+namespace viewers {
+
+namespace {
+constexpr const char* kRutina = "Generar";
+
+vbrt::Error comoError(const std::exception& e) {
+    if (const auto* v = dynamic_cast<const vbrt::Error*>(&e)) return *v;
+    return vbrt::Error(vbrt::err::InvalidCall, e.what());
+}
+}  // namespace
+
+MarcoPagina::MarcoPagina(std::string ruta) : ruta_(std::move(ruta)) {}
+
+MarcoPagina::~MarcoPagina() {
+    if (archivo_) archivo_->close();
+}
+
+bool MarcoPagina::paso(const std::function<void()>& accion) {
+    while (!abandonado_) {
+        try {
+            accion();
+            return true;
+        } catch (const std::exception& e) {
+            const vbrt::Error error = comoError(e);
+            if (error.number == 0) return true;
+            const int16_t respuesta = Zentrax2::gUtil().DialogoError(error, kRutina);
+            if (respuesta == static_cast<int16_t>(vbrt::Answer::Retry)) continue;
+            if (respuesta == static_cast<int16_t>(vbrt::Answer::Ignore) && (archivo_ || ruta_.empty())) return false;
+            if (archivo_) archivo_->close();
+            archivo_.reset();
+            abandonado_ = true;
+        }
+    }
+    return false;
+}
+
+void MarcoPagina::abre(std::string_view prologo) {
+    if (!ruta_.empty()) {
+        if (!paso([&] { archivo_.emplace(vbrt::TextFile::openOutput(ruta_)); })) return;
+    }
+    linea(prologo);
+}
+
+void MarcoPagina::linea(std::string_view texto) {
+    paso([&] {
+        if (ruta_.empty()) {
+            memoria_.append(texto);
+            memoria_ += "\r\n";
+        } else {
+            archivo_->print(texto);
+        }
+    });
+}
+
+void MarcoPagina::termina(std::string_view ultimaLinea) {
+    linea(ultimaLinea);
+    paso([&] {
+        if (archivo_) archivo_->close();
+        archivo_.reset();
+    });
+}
+
+}  // namespace viewers

@@ -1,0 +1,283 @@
+// The voucher page: section order, prologue and company line, title, header
+// row, customer block, totals and business-unit banner.
+#include <functional>
+
+#include "data/DB_Dll.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
+#include "startup/ModGlobal.h"
+#include "viewers/clsConsCptesVtas.h"
+#include "viewers/html_texto.h"
+#include "viewers/marco_pagina.h"
+#include "viewers/pagina_comprobante_detail.h"
+
+namespace viewers {
+
+void EscribePaginaComprobante(MarcoPagina& marco, const Comprobante& c, const clsConsCptesVtas& kit) {
+    EscritorComprobante(marco, c, kit).escribe();
+}
+
+std::string PaginaComprobante(const Comprobante& c) {
+    MarcoPagina marco("");
+    clsConsCptesVtas kit;
+    EscribePaginaComprobante(marco, c, kit);
+    return marco.texto();
+}
+
+void EscritorComprobante::escribe() {
+    prologoYEmpresa();
+    titulo();
+    if (leeCabecera()) {
+        bloqueCliente();
+        insumos();
+        tareas();
+        observaciones();
+        totales();
+        aplicados();
+        aplicantes();
+        ordenDeTrabajo();
+        informesRecepcion();
+        historial();
+        unidadNegocio();
+    }
+    finDePagina();
+}
+
+vbrt::Variant EscritorComprobante::campo(std::string_view nombre) const {
+    return cab->Fields(nombre).Value();
+}
+
+std::string EscritorComprobante::h(std::string_view nombre) const { return Html(campo(nombre)); }
+
+ado::RecordsetPtr EscritorComprobante::consulta(const std::string& sql) {
+    ado::RecordsetPtr rs;
+    if (!m.paso([&] {
+            rs.reset();
+            gDB().AbrirRecordset(sql, rs);
+            (void)rs->Eof();  // a failed query raises here, inside the step
+        }))
+        return nullptr;
+    return rs;
+}
+
+void EscritorComprobante::prologoYEmpresa() {
+    m.abre(kit.getCabeceraHTML(kTituloComprobante, false));
+    std::string empresa;
+    if (!m.paso([&] {
+            empresa = ModGlobal::Cfg("NOMBRE");
+            if (empresa.empty()) empresa = " ";
+        }))
+        empresa.clear();
+    m.linea(std::string(kAperturaTabla) + "<TR VALIGN=TOP>" +
+            "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
+            HtmlTexto(empresa) + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
+            "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
+            "<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>" + vbrt::cstr(vbrt::today()) +
+            "</I></FONT></TD> " + "</TR> " + "<TR VALIGN=TOP> " + "</TR> </TABLE>");
+}
+
+void EscritorComprobante::titulo() {
+    auto rs = consulta("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO=" + Sql(TcCatalogo(c.tc)));
+    const std::string inicio = std::string(kAperturaTabla) +
+                               "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
+                               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New "
+                               "Roman '><B><I><U>";
+    const std::string cierre = "</U></I></B></FONT></TD>" + std::string("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
+                               "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>";
+    const std::string identidad = HtmlTexto(c.sucursal + c.numero) + " " + HtmlTexto(c.letra);
+    std::string linea;
+    if (!m.paso([&] {
+            if (rs && !rs->Eof()) {
+                linea = inicio + Html(rs->Fields("DESCRIPCION").Value()) + " - " + identidad + cierre +
+                        "<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT "
+                        "SIZE=1>&nbsp;</FONT></TD>" +
+                        "</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>";
+            } else {
+                linea = inicio + HtmlTexto(c.tc) + " " + identidad + cierre + "</TR></TABLE>";
+            }
+        }))
+        return;
+    m.linea(linea);
+}
+
+bool EscritorComprobante::leeCabecera() {
+    const std::string donde =
+        "WHERE TC=" + Sql(TcMovimiento(c.tc)) + " and idcomprobante=" + Sql(c.idComprobante());
+    std::string sql;
+    if (c.esVenta) {
+        sql = "SELECT NOMBRE, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
+              "v_mv_cpte.observaciones,v_mv_cpte.comentarios, v_mv_cpte.TELEFONO, MATRICULA,MODELO,SERIE, "
+              "FECHAESTINICIO,FECHAESTFIN, ma_cuentasadic.contacto, unegocio, V_TA_UnidadNegocio.descripcion as "
+              "unegociodescripcion,ANULADA,v_mv_cpte.IdVendedor, v_mv_cpte.IDCOND_CPRA_VTA, "
+              "importe,v_mv_cpte.cotizacion, V_MV_Cpte.importe_s_iva, V_MV_Cpte.porcdescuento1, "
+              "V_MV_Cpte.impdescuento1 , V_MV_Cpte.porcdescuento2, V_MV_Cpte.impdescuento2 , "
+              "V_MV_Cpte.porcdescuento3, V_MV_Cpte.impdescuento3, V_MV_Cpte.porcdescuento4, "
+              "V_MV_Cpte.impdescuento4, V_MV_Cpte.ImporteImpuestosInternos,     "
+              "V_MV_Cpte.AlicIva,V_MV_Cpte.AlicIva2,V_MV_Cpte.AlicIva3,V_MV_Cpte.AlicIva4, "
+              "V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, "
+              "V_MV_Cpte.ImporteIvaRec,V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4,v_mv_cpte.MONEDA,"
+              "RETIVA_IMPORTE,RETGAN_IMPORTE,RETIBR_IMPORTE"
+              " FROM V_MV_Cpte  with(nolock) LEFT OUTER JOIN "
+              "MA_CUENTASADIC ON V_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN "
+              "V_TA_UnidadNegocio ON V_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo " +
+              donde;
+    } else {
+        sql = "SELECT NOMBRE, c_mv_cpte.DOMICILIO, c_mv_cpte.LOCALIDAD,CUENTA, CODIGOPOSTAL, FECHA, "
+              "c_mv_cpte.comentarios, c_mv_cpte.OBSERVACIONES,  c_mv_cpte.TELEFONO,  ma_cuentasadic.contacto, "
+              "unegocio, V_TA_UnidadNegocio.descripcion as unegociodescripcion,ANULADA, importe, "
+              "c_mv_cpte.cotizacion,c_mv_Cpte.importe_s_iva, c_mv_Cpte.porcdescuento1, c_mv_Cpte.impdescuento1 , "
+              "c_mv_Cpte.porcdescuento2, c_mv_Cpte.impdescuento2 , c_mv_Cpte.porcdescuento3, "
+              "c_mv_Cpte.impdescuento3, c_mv_Cpte.porcdescuento4, c_mv_Cpte.impdescuento4, "
+              "c_mv_Cpte.ImporteImpuestosInternos, C_MV_Cpte.AlicIva,C_MV_Cpte.AlicIva2,   "
+              "c_mv_Cpte.ImporteIva,c_mv_cpte.AlicIvaRec, c_mv_Cpte.ImporteIvaRec,c_mv_Cpte.ImporteIva2"
+              " FROM C_MV_Cpte  with(nolock) LEFT OUTER JOIN "
+              "MA_CUENTASADIC ON C_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN "
+              "V_TA_UnidadNegocio ON C_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo WHERE  TC=" +
+              Sql(TcMovimiento(c.tc)) + " and idcomprobante=" + Sql(c.idComprobante());
+    }
+    auto rs = consulta(sql);
+    bool hay = false;
+    m.paso([&] { hay = rs && !rs->Eof(); });
+    if (hay) cab = rs;
+    return hay && !m.abandonado();
+}
+
+void EscritorComprobante::bloqueCliente() {
+    const bool v = c.esVenta;
+    std::string l;
+    auto escribe = [&](const std::function<std::string()>& arma) {
+        if (m.paso([&] { l = arma(); })) m.linea(l);
+    };
+    escribe([&] {
+        return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" + std::string("<B>Sr/s.:</B></TD>") +
+               "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
+               "<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>" + h("CUENTA") + "</TD>" +
+               "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(c.tc) + " " +
+               HtmlTexto(c.idComprobante()) + "</B></TD>";
+    });
+    escribe([&] {
+        return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (v ? h("IDCOMPLEMENTO") : "") +
+               "</TD></TR>";
+    });
+    bool anulada = false;
+    m.paso([&] { anulada = vbrt::truthy(campo("ANULADA")); });
+    if (anulada) m.linea("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>");
+    escribe([&] {
+        return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + std::string("<B>Domicilio:</B></TD>") +
+               "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("DOMICILIO") + "</TD>" +
+               "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + "<B>Localidad:</B></TD>" +
+               "<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("LOCALIDAD") + "</TD>" +
+               "<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>" + "<B>Cp.</B></TD>" +
+               "<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>" + h("CODIGOPOSTAL") + "</TD>" +
+               "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
+               "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
+    });
+    escribe([&] {
+        return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
+               std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
+               h("comentarios") + "</B></TD>" + "<TD class=TableCabeceraValor COLSPAN=1><B>" + h("observaciones") +
+               "</B></TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>" +
+               "<B>Contacto:</B></TD><TD COLSPAN=3> </TD>" + "<TD class=TableCabeceraValor COLSPAN=19>" +
+               h("contacto") + "</TD>" + "<TD COLSPAN=8> </TD><TD class=TableCabeceraCaption COLSPAN=4>" +
+               "<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("TELEFONO") +
+               "</TD><TD COLSPAN=3> </TD>";
+    });
+    if (v) {
+        escribe([&] {
+            return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
+                   std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
+                   h("FECHAESTINICIO") + "</FONT></TD></TR>";
+        });
+        escribe([&] {
+            return "<TR VALIGN=TOP>" + std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
+                   "<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("MODELO") + "</TD>" +
+                   "<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>" + h("SERIE") + "</TD>" +
+                   "<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>" + h("FECHAESTFIN") +
+                   "</TD></TR> ";
+        });
+    } else {
+        m.linea("</TR>");
+    }
+    m.linea("</TABLE>");
+    if (v) {
+        escribe([&] {
+            const std::string vendedor = TextoValor(campo("IdVendedor"));
+            const std::string condicion = TextoValor(campo("IDCOND_CPRA_VTA"));
+            const std::string nombre =
+                TextoValor(gDB().DatosTabla("v_ta_vendedores", vendedor, "Nombre", "IdVendedor"));
+            const std::string descripcion =
+                TextoValor(gDB().DatosTabla("v_ta_cpra_vta", condicion, "Descripcion", "IdCond_Cpra_Vta"));
+            return "<TABLE><TR VALIGN=TOP>" + std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Vendedor:</B></TD>") +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + HtmlTexto(vendedor) + " " +
+                   HtmlTexto(nombre) + " </TD>" + "<TD class=TableCabeceraCaption COLSPAN=6><B>Cond. Venta:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>" + HtmlTexto(condicion) + " " +
+                   HtmlTexto(descripcion) + "</TD>" + "</TR> </TABLE>";
+        });
+    }
+}
+
+void EscritorComprobante::totales() {
+    const bool v = c.esVenta;
+    std::string moneda = "$";
+    if (v) {
+        m.paso([&] {
+            const vbrt::Variant codigo = campo("MONEDA");
+            if (!codigo.isNull())
+                moneda = TextoValor(gDB().DatosTabla("ta_monedas", TextoValor(codigo), "Descripcion", "Codigo"));
+        });
+    }
+    std::string l;
+    auto escribe = [&](const std::function<std::string()>& arma) {
+        if (m.paso([&] { l = arma(); })) m.linea(l);
+    };
+    escribe([&] {
+        vbrt::Variant impuestos = campo("ImporteImpuestosInternos");
+        if (v) {
+            impuestos = vbrt::add(impuestos, campo("RETIVA_IMPORTE"));
+            impuestos = vbrt::add(impuestos, campo("RETIBR_IMPORTE"));
+            impuestos = vbrt::add(impuestos, campo("RETGAN_IMPORTE"));
+        }
+        return "</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  CELLSPACING=0 "
+               "CELLPADDING=0><tr BGCOLOR=C0C0C0>" +
+               std::string("<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>") +
+               "<td class=TableCABpIE> <B> DESCUENTOS:   </B></td>" + "<td class=TableCABpIE> <B> IMPUESTOS:   </B></td>" +
+               "<td class=TableCABpIE> <B> IVA:   </B></td>" + "<td class=TableCABpIE> <B> IVA RECARGO:   </B></td>" +
+               "<td class=TableCABpIE ALIGN=right> <B> TOTAL " + HtmlTexto(moneda) + " </B></td>" + "</tr><TR>" +
+               "<td class=TableCABpIE ALIGN=CENTER >" + h("importe_s_iva") + "</td>" + "<td class=TableCABpIE >1 (" +
+               h("porcdescuento1") + ") % " + h("impdescuento1") + " $</td>" + "<td class=TableCABpIE ALIGN=CENTER >" +
+               Html(impuestos) + "</td>" + "<td class=TableCABpIE ALIGN=CENTER>" + h("AlicIva") + "% " +
+               h("ImporteIva") + "</td>" + "<td class=TableCABpIE ALIGN=CENTER>(" + h("AlicIvaRec") + ") % " +
+               h("ImporteIvaRec") + " $</td>" + "<td class=TableCABpIE ALIGN=right><B>" + h("importe") + "</B></td>" +
+               "</tr><TR>" + "<td class=TableCABpIE ></td>" + "<td class=TableCABpIE >2 (" + h("porcdescuento2") +
+               ") % " + h("impdescuento2") + " $</td>" + "<td class=TableCABpIE ></td>" +
+               "<td class=TableCABpIE ALIGN=CENTER>" + h("AlicIva2") + "% " + h("ImporteIva2") + "</td>" +
+               "<td class=TableCABpIE></td>" + "<td class=TableCABpIE></td>" + "</tr><TR>";
+    });
+    auto fila = [&](int n, const char* alic, const char* imp, const char* fin) {
+        escribe([&] {
+            const std::string ivaCelda = v ? "<td class=TableCABpIE ALIGN=CENTER>" + h(alic) + "% " + h(imp) + "</td>"
+                                           : std::string("<td class=TableCABpIE ALIGN=CENTER></td>");
+            const std::string k = std::to_string(n);
+            return "<td class=TableCABpIE ></td>" + ("<td class=TableCABpIE >" + k + " (") + h("porcdescuento" + k) +
+                   ") % " + h("impdescuento" + k) + " $</td>" + "<td class=TableCABpIE ></td>" + ivaCelda +
+                   "<td class=TableCABpIE></td>" + "<td class=TableCABpIE></td>" + fin;
+        });
+    };
+    fila(3, "AlicIva3", "ImpIVA3", "</tr><TR>");
+    fila(4, "AlicIva4", "ImpIVA4", "</tr></table> <hr HEIGHT=3 NOSHADE>");
+}
+
+void EscritorComprobante::unidadNegocio() {
+    std::string l;
+    if (m.paso([&] {
+            l = "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
+                h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
+        }))
+        m.linea(l);
+}
+
+}  // namespace viewers

@@ -1,0 +1,139 @@
+// The voucher detail viewer driven as the run form drives it: load, Mostrar,
+// show modeless; its keys, its size and its navigation handler.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/keys.h"
+#include "viewers/FrmConsCpteVtasDetalle.h"
+#include "viewers_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Visor : public viewtest::Base {
+protected:
+    Visor() {
+        const char* t = std::getenv("TMPDIR");
+        if (t) tmpAnterior = t;
+        temporal = db.folder() / "tmp";
+        fs::create_directories(temporal);
+        setenv("TMPDIR", temporal.c_str(), 1);
+    }
+    ~Visor() override {
+        LiberaFrmConsCpteVtasDetalle();
+        if (tmpAnterior.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", tmpAnterior.c_str(), 1);
+    }
+    // What the run form does for a selected voucher.
+    FrmConsCpteVtasDetalle& abre(const std::string& tc, const std::string& id, bool venta = true) {
+        auto& f = FrmConsCpteVtasDetalleForm();
+        ui::Load(f);
+        f.Mostrar(tc, id.substr(0, 4), id.substr(4, 8), id.substr(12, 1), venta);
+        f.Show();
+        return f;
+    }
+    bool navega(FrmConsCpteVtasDetalle& f, const std::string& direccion) {
+        bool cancel = false;
+        f.wbExplorer.BeforeNavigate2(ui::WebBrowser::handlerAddress(direccion, "file://" + f.RutaPagina()), cancel);
+        return !cancel;
+    }
+
+    fs::path temporal;
+    std::string tmpAnterior;
+};
+
+TEST_F(Visor, ShowsTheVouchersPageInItsBrowser) {
+    auto& f = abre("FC", "000100000004A");
+    EXPECT_EQ(f.Caption(), "Detalle del Comprobante FC 000100000004A");
+    EXPECT_EQ(f.RutaPagina(), (temporal / "FrmConsCpteVtasDetalle.htm").string());
+    EXPECT_TRUE(fs::exists(temporal / "Style_PELQ.css"));
+    EXPECT_EQ(f.wbExplorer.LocationURL(), ui::WebBrowser::handlerAddress("file://" + f.RutaPagina()));
+    EXPECT_TRUE(f.wbExplorer.pageFound());
+    const std::string texto = f.wbExplorer.documentText();
+    EXPECT_NE(texto.find("Lopez <Hnos> & Cia"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("INSUMOS"), std::string::npos);
+    EXPECT_NE(texto.find("[VER ASIENTO]"), std::string::npos);
+    const std::string archivo = viewtest::bytes(f.RutaPagina());
+    EXPECT_NE(archivo.find("Matr\xED" "cula:"), std::string::npos) << "one byte for the accented letter";
+    EXPECT_TRUE(op.shown.empty());
+}
+
+TEST_F(Visor, AStoredNameWithMarkupShowsAsTyped) {
+    db.execute("UPDATE V_MV_CPTE SET NOMBRE = '<b>&''\"x' WHERE TC = 'FC'");
+    auto& f = abre("FC", "000100000004A");
+    EXPECT_NE(f.wbExplorer.documentText().find("<b>&'\"x"), std::string::npos) << f.wbExplorer.documentText();
+    EXPECT_EQ(viewtest::bytes(f.RutaPagina()).find("<b>&"), std::string::npos);
+}
+
+TEST_F(Visor, TwoRequestsRefillOneWindow) {
+    auto& f = abre("FC", "000100000004A");
+    auto& g = abre("FCC", "000200000077A", false);
+    EXPECT_EQ(&f, &g);
+    EXPECT_EQ(g.Caption(), "Detalle del Comprobante FCC 000200000077A");
+    EXPECT_EQ(g.wbExplorer.documentText().find("Lopez"), std::string::npos) << "the second voucher's page";
+    EXPECT_TRUE(g.Visible());
+}
+
+TEST_F(Visor, ItsOwnPageGoesThroughAndEveryLinkIsCancelled) {
+    auto& f = abre("FC", "000100000004A");
+    EXPECT_TRUE(navega(f, "file://" + f.RutaPagina()));
+    EXPECT_FALSE(navega(f, "_TC_RM_SUCURSAL_0001_NUMERO_00000009_LETRA_R"));
+    EXPECT_FALSE(navega(f, "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_A"));
+    EXPECT_FALSE(navega(f, "http://example.com/"));
+    const std::string antes = f.wbExplorer.documentText();
+    EXPECT_EQ(f.wbExplorer.LocationURL(), ui::WebBrowser::handlerAddress("file://" + f.RutaPagina()))
+        << "a cancelled link leaves the page";
+    EXPECT_EQ(f.wbExplorer.documentText(), antes);
+}
+
+TEST_F(Visor, EscapeDoesNothingAndCtrlBreakClosesTheWindow) {
+    auto& f = abre("FC", "000100000004A");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget()));
+    QTest::keyClick(f.wbExplorer.widget(), Qt::Key_Escape);
+    EXPECT_TRUE(f.Visible());
+    QTest::keyClick(f.wbExplorer.widget(), Qt::Key_Pause, Qt::ControlModifier);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_FALSE(f.Loaded());
+    // The next request loads it again.
+    auto& g = abre("FC", "000100000004A");
+    EXPECT_TRUE(g.Loaded());
+    EXPECT_TRUE(g.Visible());
+}
+
+TEST_F(Visor, TheBrowserFollowsTheWindowUnlessMinimised) {
+    auto& f = abre("FC", "000100000004A");
+    f.setWidth(9000);
+    f.setHeight(7000);
+    EXPECT_EQ(f.wbExplorer.Width(), 9000 - 130);
+    EXPECT_EQ(f.wbExplorer.Height(), 7000 - 410);
+    f.setWindowState(1);
+    f.setWidth(8000);
+    EXPECT_EQ(f.wbExplorer.Width(), 9000 - 130) << "minimised: nothing changes";
+    f.setWindowState(0);
+    f.setWidth(100);
+    f.setHeight(200);
+    EXPECT_EQ(f.wbExplorer.Width(), 0) << "never below 0";
+    EXPECT_EQ(f.wbExplorer.Height(), 0);
+}
+
+TEST_F(Visor, AWorkFolderThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
+    // The temporary folder's name is taken by a plain file: nothing can be written there.
+    const fs::path ocupado = temporal / "ocupado";
+    std::ofstream(ocupado) << "x";
+    setenv("TMPDIR", ocupado.c_str(), 1);
+    op.answer(ui::vbAbort);
+    auto& f = abre("FC", "000100000004A");
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].title.find("Generar"), std::string::npos);
+    EXPECT_FALSE(f.wbExplorer.pageFound());
+    EXPECT_EQ(f.Caption(), "Detalle del Comprobante FC 000100000004A");
+    EXPECT_TRUE(f.Visible());
+}
+
+}  // namespace

@@ -137,8 +137,6 @@ CREATE TABLE dbo.V_MV_CPTEINSUMOS (
     TCO_ORIGEN           varchar(4)     NULL,
     IDCOMPROBANTEORIGEN  varchar(13)    NULL,
     SECUENCIAORIGEN      int            NULL,
-    TOTAL                money          NULL,
-    IMPORTEDTO           money          NULL,
     CONSTRAINT PK_V_MV_CPTEINSUMOS PRIMARY KEY CLUSTERED (ID)
 )
 GO
@@ -316,8 +314,6 @@ CREATE TABLE dbo.C_MV_CPTEINSUMOS (
     TCO_ORIGEN           varchar(4)     NULL,
     IDCOMPROBANTEORIGEN  varchar(13)    NULL,
     SECUENCIAORIGEN      int            NULL,
-    TOTAL                money          NULL,
-    IMPORTEDTO           money          NULL,
     CONSTRAINT PK_C_MV_CPTEINSUMOS PRIMARY KEY CLUSTERED (ID)
 )
 GO

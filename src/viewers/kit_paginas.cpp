@@ -5,21 +5,24 @@
 #include <system_error>
 
 #include "platform/components/shared.h"
-#include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/process.h"
 
 namespace viewers {
 
 std::string CarpetaPaginas() {
+    // The pages hold customer data under fixed names: a folder of the user's
+    // own, not a shared temporary one where another user could plant them.
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path carpeta = fs::absolute(fs::path(Zentrax2::gSistema().CarpetaTemporal()), ec).lexically_normal();
-    if (ec) carpeta = fs::path(Zentrax2::gSistema().CarpetaTemporal());
+    fs::path carpeta = fs::absolute(fs::path(vbrt::dataDir()) / "paginas", ec).lexically_normal();
+    if (ec) carpeta = fs::path(vbrt::dataDir()) / "paginas";
     fs::create_directories(carpeta, ec);
+    fs::permissions(carpeta, fs::perms::owner_all, fs::perm_options::replace, ec);
     return Zentrax2::gUtil().NormalizaCarpeta(carpeta.string());
 }
 

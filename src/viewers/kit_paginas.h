@@ -14,8 +14,9 @@ inline constexpr std::string_view kGenerador = "Tarvessa";
 // The style sheet's file name, next to every page.
 inline constexpr std::string_view kHojaEstilo = "Style_PELQ.css";
 
-// The viewers' work folder: the program's temporary folder as an absolute,
-// normalised path ending in one separator. Created when missing.
+// The viewers' work folder: "paginas" of the data folder, readable by its
+// owner only, as an absolute, normalised path ending in one separator.
+// Created when missing.
 std::string CarpetaPaginas();
 
 // The lines of "Style_PELQ.css": 30 with the class TableRow2, 29 without.

@@ -57,6 +57,8 @@ TEST(KitCarpeta, TheWorkFolderIsAbsoluteWithOneFinalSeparator) {
     EXPECT_EQ(c.back(), '/');
     EXPECT_NE(c.substr(c.size() - 2), "//");
     EXPECT_TRUE(fs::is_directory(c));
+    EXPECT_EQ(fs::path(c).parent_path().filename(), "paginas");
+    EXPECT_EQ(fs::status(c).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST(KitCabecera, PrologueIsExactWithTodaysDate) {

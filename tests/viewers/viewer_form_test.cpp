@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
-#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 
 #include "platform/ui/keys.h"
@@ -16,20 +16,8 @@ namespace fs = std::filesystem;
 
 class Visor : public viewtest::Base {
 protected:
-    Visor() {
-        const char* t = std::getenv("TMPDIR");
-        if (t) tmpAnterior = t;
-        temporal = db.folder() / "tmp";
-        fs::create_directories(temporal);
-        setenv("TMPDIR", temporal.c_str(), 1);
-    }
-    ~Visor() override {
-        LiberaFrmConsCpteVtasDetalle();
-        if (tmpAnterior.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", tmpAnterior.c_str(), 1);
-    }
+    Visor() { temporal = db.folder() / "paginas"; }
+    ~Visor() override { LiberaFrmConsCpteVtasDetalle(); }
     // What the run form does for a selected voucher.
     FrmConsCpteVtasDetalle& abre(const std::string& tc, const std::string& id, bool venta = true) {
         auto& f = FrmConsCpteVtasDetalleForm();
@@ -44,8 +32,7 @@ protected:
         return !cancel;
     }
 
-    fs::path temporal;
-    std::string tmpAnterior;
+    fs::path temporal;  // where the viewer writes its pages
 };
 
 TEST_F(Visor, ShowsTheVouchersPageInItsBrowser) {
@@ -123,10 +110,9 @@ TEST_F(Visor, TheBrowserFollowsTheWindowUnlessMinimised) {
 }
 
 TEST_F(Visor, AWorkFolderThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
-    // The temporary folder's name is taken by a plain file: nothing can be written there.
-    const fs::path ocupado = temporal / "ocupado";
-    std::ofstream(ocupado) << "x";
-    setenv("TMPDIR", ocupado.c_str(), 1);
+    // The pages folder's name is taken by a plain file: nothing can be written there.
+    fs::remove_all(temporal);
+    std::ofstream(temporal) << "x";
     op.answer(ui::vbAbort);
     auto& f = abre("FC", "000100000004A");
     ASSERT_EQ(op.shown.size(), 1u);

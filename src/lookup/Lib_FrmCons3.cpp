@@ -152,7 +152,9 @@ void Lib_FrmCons3::Encolumnar() {
         ListView1.ColumnHeaders().Clear();
         if (!mRecordset || mRecordset->State() != ado::adStateOpen) return;
         int tab = CmbSearch(0).TabIndex();
-        const bool articulos = contiene(SQL, "V_MA_ARTICULOS") || contiene(SQL, "STK_MA_ARTICULOS");
+        // The lookup object sends article statements to VT_MA_ARTICULOS: that view counts too.
+        const bool articulos = contiene(SQL, "V_MA_ARTICULOS") || contiene(SQL, "STK_MA_ARTICULOS") ||
+                               contiene(SQL, "VT_MA_ARTICULOS");
         const bool mas10 = vbrt::equalsText(ValoresDefault, "@10");
         auto& campos = mRecordset->Fields();
         for (long i = 0; i < campos.Count(); ++i) {

@@ -208,3 +208,21 @@ TEST(LookupService, AfterALookupTheRequestIsClearedAndTheResultKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LookupService, TheKeyGoesIntoTheFirstSearchBoxAndSelectsItsRow) {
+    BaseConsultas b(kFilas);
+    auto& c = gConsulta();
+    c.CampoDevuelto = "Codigo";
+    enLista(b.op, [](Lib_FrmCons3& f) {
+        EXPECT_EQ(f.CmbSearch(0).Text(), "bar");
+        ASSERT_NE(f.ListView1.SelectedItem(), nullptr);
+        EXPECT_EQ(f.ListView1.SelectedItem()->Text(), "BAR EL SOL");
+        f.CmdAceptar_Click();
+    });
+    c.ConsultaSearch("select Razon_Social, Codigo from MA_CLIENTES order by Codigo", c.CmpsDevueltos, "bar");
+    EXPECT_EQ(vbrt::cstr(c.ValorDevuelto), "000102");
+}
+
+}  // namespace

@@ -123,6 +123,14 @@ TEST(ListFormSearch, WithoutLikeTheTextIsTheStartAndStarIsTheWildcard) {
         EXPECT_EQ(mostrado, "t%r");
         EXPECT_EQ(f.SQL, "select Codigo, Descripcion from PRUEBA  where Descripcion like 't%r%'  ");
         EXPECT_EQ(columna(f), (std::vector<std::string>{"1", "12", "2"})) << "sorted by the list itself";
+        f.CmdNueva_Click();
+        f.CmbSearch(1).setText("x' or '1'='1");
+        tecla(f, 1, Qt::Key_F5);
+        EXPECT_TRUE(columna(f).empty()) << "a typed quote is searched for, not run";
+        f.CmdNueva_Click();
+        f.CmbSearch(1).setText("50%");
+        tecla(f, 1, Qt::Key_F5);
+        EXPECT_EQ(columna(f), std::vector<std::string>{"4"});
         f.CmdCancelar_Click();
     });
     gConsulta().ConsultaSearch("select Codigo, Descripcion from PRUEBA");

@@ -3,6 +3,7 @@
 // lookup object, the operator's answers scripted, and helpers that act as the
 // operator in the modal lookup forms.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -2,6 +2,8 @@
 // own fields), the hand-over to the list form and the clean-up afterwards.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "lookup/RegistroMascaraConsulta.h"
 #include "lookup_fixture.h"
 #include "platform/runtime/files.h"

@@ -37,7 +37,7 @@ TEST_F(ArranqueVentana, LoadBringsTheProgramUpAndClosingTakesItDown) {
     EXPECT_TRUE(gDB().gOpenFlag);
     EXPECT_EQ(ModGlobal::gUNegocio, "3");
     EXPECT_EQ(ModGlobal::gCaja, "2");
-    auto panel = [&](const char* clave) { return f.StatusBar1.Panels()(std::string(clave)).Text(); };
+    auto panel = [&](const char* clave) { return f.sbStatusBar.Panels()(std::string(clave)).Text(); };
     EXPECT_EQ(panel("SERVER"), "Srv: (embedded)");
     EXPECT_EQ(panel("USUARIO"), "Uid: DESPACHO");
     EXPECT_EQ(panel("BASEDEDATOS"), "Db: RIVETEST");

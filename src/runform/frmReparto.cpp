@@ -13,6 +13,15 @@ frmReparto::frmReparto() : Form("frmReparto") {
     conectaEventos();
 }
 
+frmReparto::~frmReparto() {
+    // The header fields go before the window: a focus moving while they are
+    // destroyed must not reach their handlers.
+    txtFields.forEach([](ui::TextBox& t) {
+        t.GotFocus = nullptr;
+        t.LostFocus = nullptr;
+    });
+}
+
 void frmReparto::conectaEventos() {
     Load = [this] { Form_Load(); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
@@ -43,6 +52,14 @@ void frmReparto::conectaEventos() {
     SSTab1.Click = [this](int previo) { SSTab1_Click(previo); };
 
     lstVendedores.KeyPress = [this](int& k) { lstVendedores_KeyPress(k); };
+    // The form swallows Enter before any control's key press sees it, so the
+    // sellers list takes its Enter on the key going down.
+    lstVendedores.KeyDown = [this](int& k, int s) {
+        if (k == ui::vk::Return && s == 0) {
+            int enter = 13;
+            lstVendedores_KeyPress(enter);
+        }
+    };
     lstVendedores.MouseDown = [this](int b, int s, int x, int y) { lstVendedores_MouseDown(b, s, x, y); };
     SelectALL.Click = [this] { SelectALL_Click(); };
     UnSelectAll.Click = [this] { UnSelectAll_Click(); };

@@ -23,6 +23,7 @@
 class frmReparto : public ui::Form {
 public:
     frmReparto();
+    ~frmReparto() override;
 
     // ---- containers: tab control, frames, the save's progress picture
     ui::SSTab SSTab1{this, "SSTab1"};

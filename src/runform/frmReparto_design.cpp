@@ -25,22 +25,22 @@ struct DefCampo {
 // The elements of txtFields. The hidden voucher header is filled by a save
 // for the voucher engine; its frame is disabled and never takes the focus.
 const DefCampo kCampos[] = {
-    {0, "NUMERO", "NUMERO_DOC", 8, Lugar::Cabecera, 6, 1740, 240, 1000},
+    {0, "NUMERO", "NUMERO_DOC", 8, Lugar::Cabecera, 6, 1520, 240, 1000},
     {1, "Fecha_desde", "fecha", 10, Lugar::Filtros, 1, 1800, 540, 1100},
     {2, "Fecha_Hasta", "fecha", 10, Lugar::Filtros, 2, 3540, 540, 1100},
     {3, "FechaEntrega", "fecha", 10, Lugar::Tab3, 67, 1560, 2280, 1100},
     {4, "Lugar2", "", 100, Lugar::Tab3, 69, 6360, 2280, 2400},
     {5, "Lugar1", "", 100, Lugar::Tab3, 68, 3840, 2280, 2400},
-    {6, "CHOFER", "MA_choferes", 10, Lugar::Cabecera, 9, 4800, 240, 700},
-    {7, "VEHICULO", "MA_VEHICULOS", 10, Lugar::Cabecera, 12, 840, 600, 1100},
+    {6, "CHOFER", "MA_choferes", 10, Lugar::Cabecera, 9, 5900, 240, 600},
+    {7, "VEHICULO", "MA_VEHICULOS", 10, Lugar::Cabecera, 12, 900, 600, 1100},
     {8, "Encabezado", "", 100, Lugar::Tab2, 31, 4200, 720, 7000},
     {9, "PiePagina", "", 100, Lugar::Tab2, 33, 4200, 1560, 7000},
     {10, "IDPROVINCIA", "TA_ESTADOS", 8, Lugar::Oculto, 43, 120, 120, 900},
     {11, "DOCUMENTOTIPO", "TA_TIPODOCUMENTO", 15, Lugar::Oculto, 44, 1080, 120, 900},
     {12, "DOCUMENTONUMERO", "", 15, Lugar::Oculto, 45, 2040, 120, 900},
     {13, "Comprobante", "", 50, Lugar::Oculto, 66, 3000, 120, 900},
-    {14, "Fecha", "fecha", 10, Lugar::Cabecera, 8, 3480, 240, 1100},
-    {15, "PRECINTO", "", 250, Lugar::Cabecera, 11, 8520, 240, 2700},
+    {14, "Fecha", "fecha", 10, Lugar::Cabecera, 8, 4100, 240, 1100},
+    {15, "PRECINTO", "", 250, Lugar::Cabecera, 11, 9560, 240, 1700},
     {16, "CONDICIONIVA", "TA_CONDIVA", 15, Lugar::Oculto, 46, 3960, 120, 900},
     {17, "Fecha", "fecha", 10, Lugar::Oculto, 55, 4920, 120, 900},
     {18, "Nombre", "", 8, Lugar::Oculto, 54, 5880, 120, 900},
@@ -51,13 +51,13 @@ const DefCampo kCampos[] = {
     {23, "LOCALIDAD", "", 8, Lugar::Oculto, 59, 3000, 480, 900},
     {24, "TELEFONO", "", 8, Lugar::Oculto, 60, 3960, 480, 900},
     {25, "CODIGOPOSTAL", "", 15, Lugar::Oculto, 61, 4920, 480, 900},
-    {26, "NOMBRE_CHOFER", "", 100, Lugar::Cabecera, 10, 5520, 240, 2280},
-    {27, "OBSERVACIONES", "", 250, Lugar::Cabecera, 13, 4080, 600, 7140},
-    {28, "SUCURSAL", "", 4, Lugar::Cabecera, 5, 1080, 240, 640},
-    {29, "LETRA", "", 1, Lugar::Cabecera, 7, 2760, 240, 300},
+    {26, "NOMBRE_CHOFER", "", 100, Lugar::Cabecera, 10, 6520, 240, 2200},
+    {27, "OBSERVACIONES", "", 250, Lugar::Cabecera, 13, 4160, 600, 5000},
+    {28, "SUCURSAL", "", 4, Lugar::Cabecera, 5, 900, 240, 600},
+    {29, "LETRA", "", 1, Lugar::Cabecera, 7, 2540, 240, 300},
     {30, "CHOFER_Desde", "MA_choferes", 10, Lugar::Filtros, 0, 1800, 240, 700},
     {31, "Zona_Desde", "ZONA", 15, Lugar::Filtros, 3, 1800, 840, 1500},
-    {32, "UNegocio", "v_ta_Unegocio", 4, Lugar::Filtros, 85, 3540, 840, 600},
+    {32, "UNegocio", "v_ta_Unegocio", 4, Lugar::Filtros, 85, 3960, 840, 600},
     {33, "BSUCURSAL", "", 17, Lugar::Busqueda, 104, 3480, 120, 640},
     {34, "BNUMERO", "", 17, Lugar::Busqueda, 105, 4140, 120, 1100},
     {35, "BLETRA", "", 17, Lugar::Busqueda, 106, 5260, 120, 300},
@@ -118,7 +118,7 @@ void frmReparto::disenoContenedores() {
     // Colour legend of the voucher list (order-note variant only).
     FrmHelp.setCaption("");
     FrmHelp.setContainer(&reparto);
-    FrmHelp.Move(9240, 540, 2100, 660);
+    FrmHelp.Move(120, 930, 6600, 300);
     FrmHelp.setVisible(false);
 
     sbStatusBar.Move(0, 7200, 12615, 255);
@@ -148,19 +148,19 @@ void frmReparto::disenoCabecera() {
         {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1650},
         {"Hasta:", &filtros, -1, 2940, 570, 560},
         {"Zona...........................:", &filtros, -1, 120, 870, 1650},
-        {"U.Neg:", &filtros, -1, 3360, 870, 0},
-        {"Numero:", &reparto, -1, 120, 270, 900},
-        {"Fecha Reparto:", &reparto, -1, 2340, 270, 1100},
-        {"Chofer:", &reparto, -1, 4200, 270, 600},
-        {"Precinto:", &reparto, -1, 7800, 270, 700},
-        {"Vehiculo:", &reparto, -1, 120, 630, 700},
-        {"Observaciones:", &reparto, -1, 2940, 630, 1100},
+        {"U.Neg:", &filtros, -1, 3360, 870, 560},
+        {"Numero:", &reparto, -1, 120, 270, 750},
+        {"Fecha Reparto:", &reparto, -1, 2940, 270, 1150},
+        {"Chofer:", &reparto, -1, 5300, 270, 600},
+        {"Precinto:", &reparto, -1, 8800, 270, 750},
+        {"Vehiculo:", &reparto, -1, 120, 630, 750},
+        {"Observaciones:", &reparto, -1, 3000, 630, 1150},
         {"Comprobante:", &FrmCR, -1, 120, 150, 1050},
         {"Numero", &FrmCR, -1, 2760, 150, 700},
         {"Comprobantes Incluidos", &SSTab1, 2, 120, 420, 2800},
         {"Fecha de Entrega", &SSTab1, 3, 120, 2310, 1400},
         {"Lugar", &SSTab1, 3, 2760, 2310, 1000},
-        {"Pendientes", &reparto, -1, 10080, 270, 900},
+        {"Pendientes", &reparto, -1, 10560, 630, 800},
     };
     int n = 0;
     for (const auto& r : rotulos) {
@@ -173,7 +173,7 @@ void frmReparto::disenoCabecera() {
     auto& cuadro = Label1.add(n++);
     cuadro.setContainer(&reparto);
     cuadro.setBackColor(0xFFFF00u);
-    cuadro.Move(9840, 300, 200, 200);
+    cuadro.Move(10320, 660, 200, 200);
 
     for (const auto& d : kCampos) {
         auto& t = txtFields.add(d.indice);
@@ -195,27 +195,27 @@ void frmReparto::disenoCabecera() {
         }
     }
     lblDescChofer.setContainer(&filtros);
-    lblDescChofer.Move(2580, 270, 3100, 255);
+    lblDescChofer.Move(2580, 270, 1560, 255);
     lblDescChofer.setCaption("...");
     LblDescVehiculo.setContainer(&reparto);
-    LblDescVehiculo.Move(1980, 630, 900, 255);
+    LblDescVehiculo.Move(2040, 630, 900, 255);
     LblDescVehiculo.setCaption("...");
     LblAnulado.setContainer(&reparto);
-    LblAnulado.Move(9240, 270, 600, 255);
+    LblAnulado.Move(9300, 630, 900, 255);
     LblAnulado.setForeColor(0x0000FFu);
     LblAnulado.setFontBold(true);
 
     // Legend: black, green and blue rows of the voucher list.
     const std::pair<const char*, uint32_t> leyenda[] = {
         {"Cptes sin Aplicación", 0x000000u}, {"Cptes con Aplicación", 0x008000u}, {"Cptes de Compras", 0xFF0000u}};
-    int top = 30;
+    int left = 60;
     for (const auto& [texto, color] : leyenda) {
         auto& l = Label1.add(n++);
         l.setContainer(&FrmHelp);
         l.setCaption(texto);
         l.setForeColor(color);
-        l.Move(60, top, 1980, 200);
-        top += 200;
+        l.Move(left, 60, 2100, 200);
+        left += 2160;
     }
 
     // Tab 2: report texts that no operation reads.
@@ -261,7 +261,7 @@ void frmReparto::disenoListas() {
 
     cboTCs.setStyle(ui::vbComboDropdownList);
     cboTCs.setContainer(&Frame2(2));
-    cboTCs.Move(4200, 840, 1500, 285);
+    cboTCs.Move(4620, 840, 1100, 285);
 
     // The grids a save loads a voucher into, with their editor boxes.
     MSFlexGrid1.setContainer(&SSTab1, 4);
@@ -289,7 +289,7 @@ void frmReparto::disenoBotones() {
     auto& filtros = Frame2(2);
     CmdCargarCptes.setCaption("&Cargar Comprobantes   >>>");
     CmdCargarCptes.setContainer(&filtros);
-    CmdCargarCptes.Move(4200, 240, 1500, 560);
+    CmdCargarCptes.Move(4700, 180, 1000, 620);
 
     struct DefBoton {
         ui::CommandButton* boton;
@@ -298,12 +298,12 @@ void frmReparto::disenoBotones() {
         int left, width;
     };
     const DefBoton enLista[] = {
-        {&CmdBuscar, "&Buscar", "", 5640, 900},
-        {&CmdVer, "&Ver", "", 6600, 700},
-        {&CmdMover, "&Mover", "Mover a otra Guia", 7380, 900},
-        {&CmdMoverZona, "Mover a &Zona", "Mover a pendientes cambiando la zona", 8340, 1200},
-        {&CmdPendiente, "Mover a &Pendiente", "Mover los comprobantes seleccionados a pendientes", 9600, 1500},
-        {&CmdQuitar, "Quitar del reparto", "", 11160, 1200},
+        {&CmdBuscar, "&Buscar", "", 5640, 800},
+        {&CmdVer, "&Ver", "", 6500, 600},
+        {&CmdMover, "&Mover", "Mover a otra Guia", 7160, 800},
+        {&CmdMoverZona, "Mover a &Zona", "Mover a pendientes cambiando la zona", 8020, 1300},
+        {&CmdPendiente, "Mover a &Pendiente", "Mover los comprobantes seleccionados a pendientes", 9380, 1600},
+        {&CmdQuitar, "Quitar del reparto", "", 11040, 1340},
     };
     for (const auto& b : enLista) {
         b.boton->setCaption(b.caption);
@@ -335,7 +335,7 @@ void frmReparto::disenoBotones() {
     const DefTotal totales[] = {
         {"Cptes:", &LblCpteSeleccionados, 3660}, {"Kilos:", &LblKilosSeleccionados, 4800},
         {"Bultos:", &LblBultosSeleccionados, 6120}, {"M3:", &LblM3Seleccionados, 7320},
-        {"Importe:", &lbltotalimporte, 8400},
+        {"Importe:", &lbltotalimporte, 8440},
     };
     int n = Label1.UBound() + 1;
     for (const auto& t : totales) {
@@ -344,7 +344,7 @@ void frmReparto::disenoBotones() {
         l.setContainer(&Frame3);
         l.Move(t.left, 120, 700, 255);
         t.valor->setContainer(&Frame3);
-        t.valor->Move(t.left, 390, 1100, 255);
+        t.valor->Move(t.left, 390, 1050, 255);
         t.valor->setBorderStyle(1);
     }
     const DefTotal capacidad[] = {

@@ -174,7 +174,7 @@ TEST_F(Cabecera, DriverOnAnUnfinishedRunWarnsInTheOrderNoteVariant) {
         LiberaGDB();
         LiberaGDBEstadisticas();
     }
-    frmReparto& f = arranca(viajes + "UPDATE TA_CONFIGURACION SET Valor = 'SI' WHERE Clave = 'TRANSPORTECOMBUSTIBLES'");
+    frmReparto& f = arranca(viajes + varianteNotasPedido());
     f.Campo("CHOFER").setText("7");
     f.Campo("SUCURSAL").setText("1");
     f.Campo("NUMERO").setText("9");

@@ -165,7 +165,8 @@ TEST_F(Listas, SellersMenuSelectsAllAndNone) {
     frmReparto& f = arranca({}, true);
     op.menu("SelectALL");
     f.lstVendedores.MouseDown(ui::RightButton, 0, 10, 10);
-    EXPECT_EQ(f.lstVendedores.SelCount(), 3);
+    EXPECT_EQ(f.lstVendedores.SelCount(), f.lstVendedores.ListCount());
+    EXPECT_GE(f.lstVendedores.ListCount(), 3);
     EXPECT_EQ(f.lstVendedores.ListIndex(), 0);
     op.menu("Borrar Seleccion");
     f.lstVendedores.MouseDown(ui::RightButton, 0, 10, 10);

@@ -65,7 +65,7 @@ TEST_F(ArranqueVentana, StartsReadyForANewRun) {
     EXPECT_EQ(f.ListView1.ColumnHeaders().Count(), 15);
     EXPECT_TRUE(f.ListView1.Checkboxes());
     EXPECT_GT(f.LstZonaPendiente.ListItems().Count(), 0);
-    EXPECT_EQ(f.lstVendedores.ListCount(), 3);
+    EXPECT_EQ(std::to_string(f.lstVendedores.ListCount()), db->rows("SELECT COUNT(*) FROM V_TA_VENDEDORES")[0][0]);
     EXPECT_EQ(f.lstVendedores.List(0), "1 - Lucia Ferreyra" + std::string(100, ' ') + "   1");
     EXPECT_EQ(f.lstVendedores.SelCount(), 0);
     for (ui::Label* l : {&f.lblCapKG, &f.lblCapM3, &f.lblDifKg, &f.lblDifM3}) EXPECT_EQ(l->Caption(), "0.00");
@@ -130,7 +130,7 @@ TEST_F(ArranqueVentana, ScenarioTheDispatchersScreenOnTheDemoDay) {
     EXPECT_EQ(f.Campo("CHOFER_Desde").BackColor(), 0xFFFF00u);
     EXPECT_EQ(f.ListView1.ListItems().Count(), 0);
     EXPECT_EQ(f.Campo("LETRA").Text(), "X");
-    EXPECT_GE(f.LstZonaPendiente.ListItems().Count(), 4);
+    EXPECT_EQ(f.LstZonaPendiente.ListItems().Count(), 12) << "the demo day's twelve zones";
     const auto carpeta = std::filesystem::path(RIVE_TEST_DATA_DIR).parent_path().parent_path().parent_path() /
                          "build" / "screenshots";
     std::filesystem::create_directories(carpeta);

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +58,12 @@ protected:
         else
             ui::Load(f);
         return f;
+    }
+
+    // The rows that switch the demo day to the order-note variant.
+    static std::string varianteNotasPedido() {
+        std::ifstream in(std::string(RIVE_TEST_DATA_DIR) + "/variante_notas_pedido.sql");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     // The operator ticks or unticks row i (from 1) of a list with the mouse.

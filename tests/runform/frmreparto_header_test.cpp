@@ -104,6 +104,16 @@ TEST_F(Cabecera, EnterChecksTheFieldAndMovesOnInFocusOrder) {
     EXPECT_EQ(f.SSTab1.Tab(), 0) << "Enter alone does not change the tab";
 }
 
+TEST_F(Cabecera, KeysInAFieldReachTheButtonBar) {
+    frmReparto& f = arranca({}, true);
+    std::vector<std::string> pulsadas;
+    f.UtilVel1.ButtonClick = [&](std::string& k) { pulsadas.push_back(k); };
+    tecla(f.Campo("CHOFER_Desde"), Qt::Key_F10);
+    tecla(f.Campo("CHOFER_Desde"), Qt::Key_F2);  // GRABAR is off while the header is off
+    tecla(f.Campo("CHOFER_Desde"), Qt::Key_F3);
+    EXPECT_EQ(pulsadas, (std::vector<std::string>{"CERRAR", "NUEVO"}));
+}
+
 TEST_F(Cabecera, ShiftEnterWalksTabsZeroOneTwoAndShowsThem) {
     frmReparto& f = arranca({}, true);
     auto& campo = f.Campo("CHOFER_Desde");

@@ -42,10 +42,15 @@ void frmReparto::CargarList1(const ado::RecordsetPtr& Rs, bool Marcar) {
 
 void frmReparto::CargarList2(const ado::RecordsetPtr& Rs) {
     auto& util = Zentrax2::gUtil();
+    std::string clave;
     ui::ListItem* item = nullptr;
+    // A recordset without "ID" gives a row without a key.
+    vbrt::runSteps({[&] { clave = "A" + campo(Rs, "ID"); }, [&] { item = &ListView2.ListItems().Add(-1, clave); }},
+                   vbrt::ignoreAll());
+    if (!item) return;
     vbrt::runSteps(
         {
-            [&] { item = &ListView2.ListItems().Add(-1, "A" + campo(Rs, "ID"), campo(Rs, "TC")); },
+            [&] { item->setText(campo(Rs, "TC")); },
             [&] { item->setSubItems(1, campo(Rs, "IdComprobante")); },
             [&] { item->setSubItems(2, campo(Rs, "Fecha")); },
             [&] { item->setSubItems(3, campo(Rs, "Cuenta")); },

@@ -91,6 +91,27 @@ TEST_F(Listas, ARowHoldsTheVoucherAsTheQueryGivesIt) {
     EXPECT_FALSE(f.ListView2.ListItems()(1).Checked());
 }
 
+TEST_F(Listas, TheSecondFillerKeysItsRowsAndPadsAmountAndPackages) {
+    frmReparto& f = arranca();
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset("SELECT C.*, 7 AS ID FROM V_MV_CPTE C WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000001R'", rs);
+    f.CargarList2(rs);
+    ASSERT_EQ(f.ListView2.ListItems().Count(), 1);
+    auto& fila = f.ListView2.ListItems()(1);
+    EXPECT_EQ(fila.Key(), "A7");
+    EXPECT_EQ(fila.Text(), "RM");
+    EXPECT_EQ(fila.SubItems(1), "000100000001R");
+    EXPECT_EQ(fila.SubItems(5).size(), 12u);
+    EXPECT_EQ(vbrt::trim(fila.SubItems(5)), ModGlobal::FmtMoneda(vbrt::cstr(165010.0), -1));
+    EXPECT_EQ(vbrt::trim(fila.SubItems(6)), std::to_string(f.TotalBultos("RM", "000100000001R")));
+    EXPECT_GT(f.TotalBultos("RM", "000100000001R"), 0);
+    // Without an "ID" field the row has no key, and a second one still goes in.
+    f.CargarList2(comprobante("RM", "000100000002R"));
+    f.CargarList2(comprobante("RM", "000100000003R"));
+    EXPECT_EQ(f.ListView2.ListItems().Count(), 3);
+    EXPECT_EQ(f.ListView2.ListItems()(3).SubItems(1), "000100000003R");
+}
+
 TEST_F(Listas, ColumnClicksFlipEachListsOwnOrder) {
     frmReparto& f = arranca({}, true);
     for (auto [tc, id] : {std::pair{"RM", "000100000001R"}, {"RM", "000100000003R"}, {"RM", "000100000005R"}})

@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     preparaBase();
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=1;");
     frmReparto& f = FrmReparto();
-    f.TerminaAlCerrar = false;
+    f.FinPrograma = nullptr;  // the benchmark goes on to clean up
     ui::Load(f);
 
     benchmark::Initialize(&argc, argv);

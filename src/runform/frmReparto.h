@@ -13,9 +13,11 @@
 // (DetalleOn(false)); a new run being entered = mAlta with it on; a saved run
 // shown = mModif.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/db/recordset.h"
+#include "platform/runtime/process.h"
 #include "platform/ui/buttonbar.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/ui.h"
@@ -114,9 +116,9 @@ public:
     ui::TextBox* mTxtActual = nullptr;  // the grid editor box in use
     bool mEdicionBloqueada = false;     // the grid editor ignores keys
 
-    // Whether closing the window ends the process (the program's own window
-    // does; tests keep the process).
-    bool TerminaAlCerrar = true;
+    // How the unload ends the program once the shared objects are released:
+    // the runtime's exit; tests put an observer in its place.
+    std::function<void(int)> FinPrograma = [](int codigo) { vbrt::endProgram(codigo); };
 
     // ---- whole form: reset, header switch, own recordset, header check
     void Inicializa();

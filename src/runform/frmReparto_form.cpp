@@ -67,7 +67,7 @@ void frmReparto::Form_Unload(int&) {
             [] { ModGlobal::FinalizaSistema(); },
         },
         vbrt::ignoreAll());
-    if (TerminaAlCerrar) vbrt::endProgram(0);
+    if (FinPrograma) FinPrograma(0);
 }
 
 void frmReparto::Form_Resize() {

@@ -15,7 +15,7 @@ TEST_F(ArranqueVentana, LoadBringsTheProgramUpAndClosingTakesItDown) {
     db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData);
     vbrt::setCommandLine("@Server=(embedded);@DbName=RIVETEST;@Usuario=DESPACHO;@Caja=2;@ParametroAdicional=   3;");
     frmReparto& f = FrmReparto();
-    f.TerminaAlCerrar = false;
+    f.FinPrograma = [this](int codigo) { finPrograma.push_back(codigo); };
     ui::Load(f);
     EXPECT_EQ(f.Caption(), "Rive ro Zudov");
     EXPECT_TRUE(gDB().gOpenFlag);
@@ -31,7 +31,10 @@ TEST_F(ArranqueVentana, LoadBringsTheProgramUpAndClosingTakesItDown) {
     EXPECT_EQ(panel("VERSION").rfind("V.", 0), 0u);
     const int32_t fila = ModGlobal::gIdAcceso;
     ASSERT_GT(fila, 0);
+    EXPECT_TRUE(finPrograma.empty());
     ui::Unload(f);
+    EXPECT_EQ(finPrograma, std::vector<int>{0}) << "the unload ends the program";
+    EXPECT_FALSE(gDB().gOpenFlag) << "after the shared objects were released";
     EXPECT_EQ(db->rows("SELECT COUNT(*) FROM CONTROL_ACCESO WHERE EGRESO IS NOT NULL AND ID = " + std::to_string(fila)),
               (Filas{{"1"}}));
     EXPECT_EQ(db->rows("SELECT Grupo, Valor FROM TA_CONFIGURACION WHERE Clave = 'TOLM_TC'"), (Filas{{"DATOS", ""}}))

@@ -52,7 +52,7 @@ protected:
         db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData, filas);
         vbrt::setCommandLine("@Server=(embedded);@DbName=RIVETEST;@Usuario=DESPACHO;@Caja=2;");
         frmReparto& f = FrmReparto();
-        f.TerminaAlCerrar = false;
+        f.FinPrograma = [this](int codigo) { finPrograma.push_back(codigo); };
         if (mostrar)
             f.Show();
         else
@@ -94,6 +94,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::EmbeddedDb> db;
+    std::vector<int> finPrograma;  // the exit codes the form ended the program with
     ui::ScriptedAnswerer op;
 };
 

@@ -172,6 +172,19 @@ TEST_F(Listas, DoubleClickOpensTheVoucherInTheViewer) {
     EXPECT_FALSE(FrmConsCpteVtasDetalleForm().Loaded());
 }
 
+TEST_F(Listas, NoRowTextCanBeTypedOver) {
+    frmReparto& f = arranca();
+    for (ui::ListView* lv : {&f.ListView1, &f.ListView2}) {
+        bool cancelar = false;
+        lv->BeforeLabelEdit(cancelar);
+        EXPECT_TRUE(cancelar);
+        cancelar = false;
+        std::string nuevo = "otro";
+        lv->AfterLabelEdit(cancelar, nuevo);
+        EXPECT_TRUE(cancelar);
+    }
+}
+
 TEST_F(Listas, TabChangesAndTheLoadButton) {
     frmReparto& f = arranca();
     f.SSTab1.setTab(2);

@@ -1,27 +1,222 @@
 #pragma once
 // frmReparto: the main window, where the dispatcher assembles a delivery run.
-// Its load brings the program up (connection, settings, access log) and fills
-// the status bar with the connection data; closing it takes the program down.
-#include "platform/ui/form.h"
-#include "platform/ui/statusbar.h"
+//
+// One class, two folders. The controls, the form's events, its lists, totals,
+// list columns and printing are the form's own (src/runform/frmReparto_*.cpp);
+// the run itself - header checks, showing a saved run, adding and removing
+// vouchers, marking the lists, moves, saving - lives with the run's data and
+// persistence (src/runs/frmReparto_*.cpp). Members marked "not yet" exist so
+// every event of the form has a target; they do nothing until they are built.
+//
+// The form's state is its flags (mAlta, mModif, mBaja...): there is no mode
+// variable. Ready for a new run = mAlta with the header switched off
+// (DetalleOn(false)); a new run being entered = mAlta with it on; a saved run
+// shown = mModif.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/db/recordset.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/buttonbar.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/ui.h"
 
 class frmReparto : public ui::Form {
 public:
     frmReparto();
+    ~frmReparto() override;
 
-    ui::StatusBar StatusBar1{this, "StatusBar1"};
+    // ---- containers: tab control, frames, the save's progress picture
+    ui::SSTab SSTab1{this, "SSTab1"};
+    // The frame array the designer named "frmReparto" (element 1: "Reparto");
+    // a member cannot take the class's own name.
+    ui::ControlArray<ui::Frame> frmRepartoFrame{this, "frmReparto"};
+    ui::ControlArray<ui::Frame> Frame2{this, "Frame2"};                // element 2: "Parametros de Busqueda"
+    ui::ControlArray<ui::Frame> Frame1{this, "Frame1"};                // element 0: inside FrmEnc
+    ui::Frame frmVendedores{this, "frmVendedores"};
+    ui::Frame Frame3{this, "Frame3"};
+    ui::Frame FrmCR{this, "FrmCR"};
+    ui::Frame FrmEnc{this, "FrmEnc"};
+    ui::Frame FrmHelp{this, "FrmHelp"};
+    ui::PictureBox PicMsg{this, "PicMsg"};
 
-    // Whether closing the window ends the process (the program's own window
-    // does; tests keep the process).
-    bool TerminaAlCerrar = true;
+    // ---- button bar and status bar
+    ui::UtilVel UtilVel1{this, "UtilVel1"};
+    ui::StatusBar sbStatusBar{this, "sbStatusBar"};
+
+    // ---- lists
+    ui::ListView ListView1{this, "ListView1"};            // the run's vouchers (tab 0)
+    ui::ListView ListView2{this, "ListView2"};            // delivered vouchers (tab 1)
+    ui::ListView LstZonaPendiente{this, "LstZonaPendiente"};
+    ui::ListBox lstVendedores{this, "lstVendedores"};
+    ui::ListBox LstCpte{this, "LstCpte"};
+    ui::ComboBox cboTCs{this, "cboTCs"};
+
+    // ---- header text boxes (indexes 0-36, found by data field) and tab 2's report texts
+    ui::ControlArray<ui::TextBox> txtFields{this, "txtFields"};
+    ui::TextBox TxtTitulo{this, "TxtTitulo"};
+    ui::ControlArray<ui::OptionButton> OptOrden{this, "OptOrden"};
+
+    // ---- command buttons
+    ui::CommandButton CmdCargarCptes{this, "CmdCargarCptes"};
+    ui::CommandButton CmTodos{this, "CmTodos"};
+    ui::CommandButton CmdBorrar{this, "CmdBorrar"};
+    ui::CommandButton cmdFinalizar{this, "cmdFinalizar"};
+    ui::CommandButton CmdVer{this, "CmdVer"};
+    ui::CommandButton CmdBuscar{this, "CmdBuscar"};
+    ui::CommandButton CmdMover{this, "CmdMover"};
+    ui::CommandButton CmdMoverZona{this, "CmdMoverZona"};
+    ui::CommandButton CmdPendiente{this, "CmdPendiente"};
+    ui::CommandButton CmdQuitar{this, "CmdQuitar"};
+    ui::CommandButton CmdCtaCTe{this, "CmdCtaCTe"};
+
+    // ---- value labels (totals, capacity, marks) and the fixed captions
+    ui::Label LblCpteSeleccionados{this, "LblCpteSeleccionados"};
+    ui::Label LblKilosSeleccionados{this, "LblKilosSeleccionados"};
+    ui::Label LblBultosSeleccionados{this, "LblBultosSeleccionados"};
+    ui::Label LblM3Seleccionados{this, "LblM3Seleccionados"};
+    ui::Label lbltotalimporte{this, "lbltotalimporte"};
+    ui::Label lblCapKG{this, "lblCapKG"};
+    ui::Label lblCapM3{this, "lblCapM3"};
+    ui::Label lblDifKg{this, "lblDifKg"};
+    ui::Label lblDifM3{this, "lblDifM3"};
+    ui::Label LblAnulado{this, "LblAnulado"};
+    ui::Label LblDescVehiculo{this, "LblDescVehiculo"};
+    ui::Label lblDescChofer{this, "lblDescChofer"};
+    ui::ControlArray<ui::Label> Label1{this, "Label1"};
+
+    // ---- the hidden detail grids and their editor boxes (a save loads a voucher into them)
+    ui::MSFlexGrid MSFlexGrid1{this, "MSFlexGrid1"};
+    ui::MSFlexGrid MSFlexGrid2{this, "MSFlexGrid2"};
+    ui::MSFlexGrid MSFlexGrid3{this, "MSFlexGrid3"};
+    ui::TextBox TxtEdit{this, "TxtEdit"};
+    ui::TextBox txtEdit2{this, "txtEdit2"};
+    ui::TextBox txtEdit3{this, "txtEdit3"};
+
+    // ---- popup menu of the sellers list
+    ui::Menu men{this, "men"};
+    ui::Menu SelectALL{this, "SelectALL"};
+    ui::Menu UnSelectAll{this, "UnSelectAll"};
+
+    // ---- the form's state
+    bool mAlta = false;          // a new run is being built
+    bool mBaja = false;          // the run shown is being annulled
+    bool mModif = false;         // a saved run is shown
+    bool mGrabando = false;      // a save from the button bar is running
+    bool mError = false;         // the last header check (or save) failed
+    bool mDuplicado = false;     // the last save failed on a duplicate key
+    std::string mNroAsignado;    // run number finally used after a save retry
+    bool mTransporteCombustibles = false;  // the order-note variant
+    ado::RecordsetPtr mRs;       // the form's own recordset, reopened by several operations
+    std::string mTablaActiva;    // table AbrirRecordset opens
+    int mCampoActual = 0;        // txtFields index that last had the focus
+    ui::ListItem* mItem = nullptr;  // the row last added to a voucher list
+    std::string mNombreReporte;  // report chosen for printing
+    ui::TextBox* mTxtActual = nullptr;  // the grid editor box in use
+    bool mEdicionBloqueada = false;     // the grid editor ignores keys
+
+    // How the unload ends the program once the shared objects are released:
+    // the runtime's exit; tests put an observer in its place.
+    std::function<void(int)> FinPrograma = [](int codigo) { vbrt::endProgram(codigo); };
+
+    // ---- whole form: reset, header switch, own recordset, header check
+    void Inicializa();
+    void InicializaDetalle();
+    void DetalleOn(bool Off);
+    void AbrirRecordset(const std::string& TablaActiva);
+    bool DatosValidos();
+
+    // ---- lists filled at start-up and the proposed run number
+    void CargarZonasPendientes();
+    void CargarTiposReparto();
+    void CargarVendedores();
+    std::string FComprobantes(bool ParaCrystal = false);
+    void AsignarNumeroComprobante();
+
+    // ---- header fields
+    void ConsultarCampo();
+    void ValidaChoferEnViaje();
+    // The one door to the list lookups of the header: a statement with the
+    // column to return, or (empty statement) the lookup rules of a table.
+    // Returns the chosen value, "" when nothing was chosen.
+    std::string ConsultaLista(const std::string& Tabla, const std::string& SQL, const std::string& CampoDevuelto);
+    // The element of txtFields whose data field matches (the lowest index).
+    ui::TextBox& Campo(const std::string& DataField);
+
+    // ---- voucher lists, tabs and list events
+    void CargarList1(const ado::RecordsetPtr& Rs, bool Marcar = false);
+    void CargarList2(const ado::RecordsetPtr& Rs);
+    void VerComprobanteSeleccionado();
+
+    // ---- load totals against the vehicle's capacity
+    void ObtenerSeleccionados(ui::ListView& LstControl);
+    void ObtenerTodos(ui::ListView& LstControl);
+
+    // ---- list columns, package count and seller export files
+    void Encolumnar(ui::ListView& lv);
+    int32_t TotalBultos(const std::string& TC, const std::string& IdComprobante);
+    std::string NombreArchivo(const std::string& Vendedor);
+    std::string NombreArchivoDet(const std::string& Vendedor);
+    void GeneraDetalle(const std::string& TC, const std::string& IdComprobante, const std::string& Vdor);
+
+    // ---- marking the lists (run data)
+    void CmTodos_Click();
+    void CmdBorrar_Click();
+    void MarcarTodos();
+    void DesmarcarTodos();
+
+    // ---- run data and persistence (not yet: later work fills them)
+    void CampoValida(ui::TextBox& Texto);
+    void MostrarReparto();
+    void InsertarNP();
+    void QuitarNP();
+    void GrabarReparto();
+    void CargarCPTE();
+    void CmdCargarCptes_Click();
+    void CmdVer_Click();
+    void CmdBuscar_Click();
+    void CmdMover_Click();
+    void CmdMoverZona_Click();
+    void CmdPendiente_Click();
+    void CmdQuitar_Click();
+    void cmdFinalizar_Click();
+    void CmdCtaCTe_Click();
+    void LstZonaPendiente_DblClick();
+    void UtilVel1_ButtonClick(std::string& Key);
 
 protected:
     void design() override;
 
 private:
+    // layout of the controls (frmReparto_design.cpp)
+    void disenoContenedores();
+    void disenoCabecera();
+    void disenoListas();
+    void disenoBotones();
+    void conectaEventos();
+
+    // form events
     void Form_Load();
     void Form_Unload(int& cancel);
     void Form_Resize();
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyPress(int& KeyAscii);
+
+    // header field events
+    void txtFields_GotFocus(int Index);
+    void txtFields_LostFocus(int Index);
+    void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtFields_KeyPress(int Index, int& KeyAscii);
+
+    // list and tab events
+    void ListView_ColumnClick(ui::ListView& lv, ui::ColumnHeader& ColumnHeader);
+    void ListView1_ItemCheck(ui::ListItem& Item);
+    void SSTab1_Click(int PreviousTab);
+    void lstVendedores_KeyPress(int& KeyAscii);
+    void lstVendedores_MouseDown(int Button, int Shift, int X, int Y);
+    void SelectALL_Click();
+    void UnSelectAll_Click();
 };
 
 // The shared instance of the main window.

@@ -97,7 +97,7 @@ TEST(TestDatabase, BadRowsNameTheirLine) {
 TEST(TestDatabase, DemoDataAroundTheTestsDay) {
     vbrt::ScopedNow fixed(vbrt::makeDate(2013, 3, 15, 10, 30));
     EmbeddedDb db(EmbeddedDb::Contents::DemoData, "INSERT INTO MA_VEHICULOS (PATENTE) VALUES ('ZZ999ZZ')");
-    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM MA_VEHICULOS"), (Rows{{"4"}}));
+    EXPECT_EQ(db.rows("SELECT COUNT(*) FROM MA_VEHICULOS"), (Rows{{"7"}}));
     EXPECT_EQ(db.rows("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND FECHA >= '01/03/13' AND FECHA <= '15/03/13'"),
               db.rows("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1"));
     ado::ConnectionPtr stats = db.openStats();

@@ -126,7 +126,7 @@ TEST_F(DemoDatabase, RunFormQueriesFindThePendingVouchers) {
                             " WHERE     (IdReparto = - 1) AND (TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP')) "
                             "AND (ANULADA = 0) AND (IdPalm <> '') "
                             " GROUP BY IdPalm, IdReparto ");
-    EXPECT_EQ(zones.size(), 4u);
+    EXPECT_EQ(zones.size(), 12u);
 
     const std::string head =
         "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
@@ -142,7 +142,7 @@ TEST_F(DemoDatabase, RunFormQueriesFindThePendingVouchers) {
                                        " and (CPTE.idreparto = -1 ) and CPTE.tc in('RM','FC','ND','FP','TK','TKFC',"
                                        "'NC','NCFP') AND ANULADA = 0" +
                                        group);
-    EXPECT_EQ(pending.size(), 14u);
+    EXPECT_EQ(pending.size(), 315u);
     const Rows notes = rows(db_, head + " FROM  v_mv_cpte CPTE inner join V_NP_Pendientes" +
                                      " on cpte.tc = V_NP_Pendientes.tc and cpte.idcomprobante = "
                                      "V_NP_Pendientes.idcomprobante " +

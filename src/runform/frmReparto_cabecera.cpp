@@ -1,0 +1,116 @@
+// frmReparto: the header text boxes - focus colours, the key filter, Enter
+// moving on after the field's check, the lookup of the field in focus, and the
+// warning about a driver still on an unfinished run.
+#include "data/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/components/formularios.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/db/ado_constants.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+constexpr uint32_t kColorFoco = 0xFFFF00u;   // cyan
+constexpr uint32_t kColorNormal = 0xFFFFFFu; // white
+
+std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
+
+}  // namespace
+
+void frmReparto::txtFields_GotFocus(int Index) {
+    auto& t = txtFields(Index);
+    t.setBackColor(kColorFoco);
+    t.setSelStart(0);
+    t.setSelLength(static_cast<int>(vbrt::len(vbrt::trim(t.Text()))));
+    mCampoActual = Index;
+    UtilVel1.setBotonHabilitado5(!vbrt::trim(t.Tag()).empty());
+}
+
+void frmReparto::txtFields_LostFocus(int Index) { txtFields(Index).setBackColor(kColorNormal); }
+
+void frmReparto::txtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/) {
+    auto& t = txtFields(Index);
+    auto& controles = Zentrax2::gControles();
+    if (controles.EsTeclaDeAvance(KeyCode)) {
+        CampoValida(t);
+        if (!mError) controles.AvanzaFoco(KeyCode, this);
+    }
+    UtilVel1.setBotonHabilitado5(!vbrt::trim(t.Tag()).empty());
+}
+
+void frmReparto::txtFields_KeyPress(int Index, int& KeyAscii) {
+    if (KeyAscii == 27) return;
+    auto& t = txtFields(Index);
+    Zentrax2::gControles().FiltraNumeros(t, KeyAscii);
+    // Point of sale and number take digits only; remarks, plates and the
+    // scanned voucher code in the search fields hold letters.
+    const bool soloDigitos = ui::equalsNoCase(t.DataField(), "SUCURSAL") || ui::equalsNoCase(t.DataField(), "NUMERO");
+    if (soloDigitos && KeyAscii >= 32 && (KeyAscii < '0' || KeyAscii > '9')) KeyAscii = 0;
+}
+
+void frmReparto::ConsultarCampo() {
+    auto& t = txtFields(mCampoActual);
+    const std::string tag = vbrt::trim(t.Tag());
+    if (tag.empty()) return;
+    auto& consulta = gConsulta();
+    consulta.gUsarMascarasConsultas = true;
+    consulta.gRutaMascaraConsultas = Zentrax2::gUtil().NormalizaCarpeta(vbrt::appPath()) + "CONSULTAS.VLM";
+
+    std::string valor;
+    if (ui::equalsNoCase(tag, "FECHA")) {
+        valor = t.Text();
+        Zentrax2::gUtil().SeleccionaFecha(valor);
+    } else if (ui::equalsNoCase(tag, "NUMERO_DOC")) {
+        const std::string id = ConsultaLista(
+            tag, "select IDCOMPROBANTE from MV_VIAJES where anulado=0 and fecha_finalizacion is null", "IDCOMPROBANTE");
+        if (id.empty()) return;  // nothing chosen: the field and the focus stay
+        valor = vbrt::midClamped(id, 5, 8);
+    } else if (ui::equalsNoCase(tag, "zona")) {
+        valor = ConsultaLista(tag, "select zona from ma_cuentasadic group by zona", "zona");
+    } else if (ui::equalsNoCase(tag, "MA_CHOFERES")) {
+        valor = ConsultaLista(tag, "SELECT CODIGO, APELLIDO,NOMBRES, VEHICULO FROM MA_CHOFERES ORDER BY APELLIDO, NOMBRES",
+                              "CODIGO");
+    } else if (ui::equalsNoCase(tag, "MA_VEHICULOS")) {
+        valor = ConsultaLista(tag, "SELECT PATENTE, TIPO_VEHICULO, MARCA_VEHICULO, MODELO FROM MA_VEHICULOS ORDER BY PATENTE",
+                              "PATENTE");
+    } else {
+        valor = ConsultaLista(tag, "", "");
+    }
+    t.setText(ui::equalsNoCase(tag, "Fecha") ? valor : vbrt::trim(valor));
+    int tecla = ui::vk::Return;
+    txtFields_KeyDown(mCampoActual, tecla, 0);
+}
+
+std::string frmReparto::ConsultaLista(const std::string& /*Tabla*/, const std::string& /*SQL*/,
+                                      const std::string& /*CampoDevuelto*/) {
+    // The list lookups (a statement with the column to return, or the lookup
+    // rules of the table) open here once the lookup forms are in the program;
+    // until then nothing is chosen.
+    return {};
+}
+
+void frmReparto::ValidaChoferEnViaje() {
+    if (!mTransporteCombustibles) return;
+    auto& util = Zentrax2::gUtil();
+    auto& db = gDB();
+    const std::string chofer = util.FormateaCodigo(Campo("chofer").Text());
+    const std::string idViaje = vbrt::format(util.TextoAEntero(Campo("sucursal").Text()), "0000") +
+                                vbrt::format(util.TextoAEntero(Campo("numero").Text()), "00000000") +
+                                Campo("letra").Text();
+    // Typed values reach the statement quoted, embedded quotes doubled.
+    const std::string sql = "SELECT * from MV_VIAJES WHERE CHOFER=" + vbrt::cstr(db.SQLValue(chofer)) +
+                            " AND TC='VJ' AND IDCOMPROBANTE<>" + vbrt::cstr(db.SQLValue(idViaje)) +
+                            " AND FECHA_FINALIZACION IS NULL order by id desc";
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    if (rs && rs->State() == ado::adStateOpen && !rs->Eof())
+        ui::MsgBox("El chofer informado se encuentra en el reparto Nro " + texto(rs->Fields("IdComprobante").Value()) +
+                       " que no se encuentra finalizado!!!",
+                   ui::vbInformation + ui::vbOKOnly, "Aviso al Usuario");
+    db.CierraRecordset(rs);
+}

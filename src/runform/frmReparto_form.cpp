@@ -1,0 +1,219 @@
+// frmReparto: the form as a whole - start-up, the two resets, the header
+// switch, the form's own recordset, unload, resize and the form-level keys.
+// Load, unload, resize and the form reset go on past a failing step.
+#include "data/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/db/ado_constants.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+bool esUno(const std::string& campo, std::initializer_list<const char*> lista) {
+    for (const char* c : lista)
+        if (ui::equalsNoCase(campo, c)) return true;
+    return false;
+}
+
+bool esSI(const std::string& clave) { return ui::equalsNoCase(ModGlobal::Cfg(clave), "SI"); }
+
+}  // namespace
+
+void frmReparto::Form_Load() {
+    auto& util = Zentrax2::gUtil();
+    vbrt::runSteps(
+        {
+            [] {
+                std::string conexion;
+                ModGlobal::InicializaSistema(false, "", conexion, 3);
+            },
+            [] { gConsulta().gConnString = gDB().gConnString; },
+            [] {
+                if (!ModGlobal::gParametroAdicional.empty()) ModGlobal::gUNegocio = ModGlobal::gParametroAdicional;
+            },
+            [this] { ModGlobal::ActualizaBarraEstado(sbStatusBar, ""); },
+            [this, &util] { util.PreparaFormulario(*this, 0); },
+            [this] { ModGlobal::DecoraForm(*this); },
+            [&util] { util.EstadoEspera(0); },
+            [this] { mTablaActiva = "MV_VIAJES"; },
+            [this] { mTransporteCombustibles = esSI("TransporteCombustibles"); },
+            [this] { FrmHelp.setVisible(mTransporteCombustibles); },
+            [this] { Inicializa(); },
+            [this] { InicializaDetalle(); },
+            [this] { CargarVendedores(); },
+            [this] { AsignarNumeroComprobante(); },
+            [this] { CargarTiposReparto(); },
+            [this] { CargarZonasPendientes(); },
+            [this] {
+                mAlta = true;
+                mModif = false;
+                mBaja = false;
+            },
+            [this] { SSTab1.setTab(0); },
+            [this] { Campo("Chofer_desde").SetFocus(); },
+        },
+        vbrt::ignoreAll());
+}
+
+void frmReparto::Form_Unload(int&) {
+    vbrt::runSteps(
+        {
+            [this] { ModGlobal::GrabaDfg("TOLM_TC", FComprobantes(false), "", false, "DATOS", true); },
+            [this] { mRs.reset(); },
+            [] { ModGlobal::FinalizaSistema(); },
+        },
+        vbrt::ignoreAll());
+    if (FinPrograma) FinPrograma(0);
+}
+
+void frmReparto::Form_Resize() {
+    // Each step on its own: a size that comes out negative fails that step only.
+    auto positivo = [](int v) {
+        if (v < 0) vbrt::raise(380);
+        return v;
+    };
+    vbrt::runSteps(
+        {
+            [this, positivo] { SSTab1.setWidth(positivo(Width())); },
+            [this, positivo] { ListView1.setWidth(positivo(Width() - 100)); },
+            [this, positivo] { PicMsg.setWidth(positivo(Width())); },
+            [this, positivo] {
+                SSTab1.setHeight(positivo(Height() - (UtilVel1.Height() + Frame2(2).Height() +
+                                                      frmRepartoFrame(1).Height() + Frame3.Height()) -
+                                          700));
+            },
+            [this, positivo] { ListView1.setHeight(positivo(SSTab1.Height() - 600)); },
+            [this, positivo] { Frame3.setTop(positivo(Height() - 1600)); },
+            [this] { sbStatusBar.Move(0, ScaleHeight() - sbStatusBar.Height(), ScaleWidth()); },
+        },
+        vbrt::ignoreAll());
+}
+
+void frmReparto::Form_KeyDown(int& KeyCode, int Shift) {
+    UtilVel1.ProcesaTecla(KeyCode);
+    if (Shift == ui::ShiftMask && KeyCode == ui::vk::Return) {
+        // Shift+Enter walks tabs 0, 1, 2 and back to 0. It is the only road to
+        // the delivered vouchers and the settings, which the reset hides, so the
+        // requested tab is shown.
+        const int siguiente = SSTab1.Tab() == 0 ? 1 : SSTab1.Tab() == 1 ? 2 : 0;
+        SSTab1.setTabVisible(siguiente, true);
+        SSTab1.setTabEnabled(siguiente, true);
+        SSTab1.setTab(siguiente);
+    }
+}
+
+void frmReparto::Form_KeyPress(int& KeyAscii) {
+    // No control beeps or breaks a line on Enter.
+    if (KeyAscii == 13) KeyAscii = 0;
+}
+
+void frmReparto::Inicializa() {
+    vbrt::runSteps(
+        {
+            [this] {
+                mAlta = true;
+                mBaja = false;
+                mModif = false;
+            },
+            [this] {
+                mTablaActiva = "V_MV_CPTE";
+                AbrirRecordset(mTablaActiva);
+            },
+            [this] { DetalleOn(false); },
+            [this] { UtilVel1.setBotonHabilitado6(false); },
+            [this] { Encolumnar(ListView1); },
+            [this] { Encolumnar(ListView2); },
+            [this] {
+                for (ui::Label* l : {&LblCpteSeleccionados, &LblKilosSeleccionados, &LblBultosSeleccionados,
+                                     &LblM3Seleccionados, &lbltotalimporte})
+                    l->setCaption("");
+            },
+            [this] {
+                SSTab1.setTabEnabled(0, true);
+                for (int t : {1, 3, 2, 4}) SSTab1.setTabEnabled(t, false);
+                SSTab1.setTabVisible(0, true);
+                for (int t : {1, 3, 2, 4}) SSTab1.setTabVisible(t, false);
+                SSTab1.setTab(0);
+            },
+            [this] { CmdCargarCptes.setEnabled(true); },
+            [this] {
+                for (ui::Label* l : {&lblCapKG, &lblCapM3, &lblDifKg, &lblDifM3}) l->setCaption("0.00");
+                lblDifKg.setBackColor(0);
+                lblDifM3.setBackColor(0);
+            },
+            [this] {
+                CmTodos.setCaption("Marcar");
+                CmdBorrar.setCaption("Desmarcar");
+            },
+            [this] { cmdFinalizar.setVisible(mTransporteCombustibles); },
+            [this] {
+                CmTodos.setEnabled(true);
+                CmdBorrar.setEnabled(true);
+                cmdFinalizar.setEnabled(true);
+            },
+            [this] { FrmEnc.setEnabled(false); },
+            [this] { mEdicionBloqueada = false; },
+            [this] { LblAnulado.setCaption(""); },
+        },
+        vbrt::ignoreAll());
+}
+
+void frmReparto::InicializaDetalle() {
+    // The run number (index 0) keeps its text until the next proposal.
+    for (int i : txtFields.indexes()) {
+        if (i < 1) continue;
+        auto& t = txtFields(i);
+        if (!esUno(t.DataField(), {"SUCURSAL", "LETRA", "Fecha_Desde", "Fecha_hasta", "Chofer_Desde"})) t.setText("");
+    }
+    Campo("NOMBRE_CHOFER").setText("");
+    LblDescVehiculo.setCaption("...");
+    SSTab1.setTab(0);
+    ListView1.ListItems().Clear();
+    Campo("Unegocio").setText(esSI("RazonSocialPorUneg") ? std::string() : ModGlobal::gUNegocio);
+}
+
+void frmReparto::DetalleOn(bool Off) {
+    // Despite its name, Off = true switches the header on.
+    for (int i : txtFields.indexes()) {
+        if (i < 1) continue;
+        auto& t = txtFields(i);
+        t.setEnabled(esUno(t.DataField(), {"Chofer_Desde", "Fecha_desde", "Fecha_hasta", "Zona_desde"}) || Off);
+    }
+    if (Off) {
+        UtilVel1.setBotonHabilitado8(false);
+        UtilVel1.setBotonHabilitado7(false);
+        UtilVel1.setBotonHabilitado1(true);
+        UtilVel1.setBotonHabilitado3(true);
+        UtilVel1.setBotonHabilitado2(false);
+    } else {
+        UtilVel1.setBotonHabilitado8(true);
+        UtilVel1.setBotonHabilitado7(true);
+        UtilVel1.setBotonHabilitado3(false);
+        UtilVel1.setBotonHabilitado1(false);
+        UtilVel1.setBotonHabilitado2(true);
+    }
+    for (const char* b : {"BTC", "BSUCURSAL", "BNUMERO", "BLETRA"}) Campo(b).setEnabled(true);
+}
+
+void frmReparto::AbrirRecordset(const std::string& TablaActiva) {
+    auto politica = [](const vbrt::Error& e) {
+        return static_cast<vbrt::Answer>(Zentrax2::gUtil().DialogoError(e, "AbrirRecordset"));
+    };
+    vbrt::runSteps({[this, &TablaActiva] {
+                       gDB().AbrirRecordset("SELECT top 1 * FROM " + TablaActiva, mRs, nullptr,
+                                            ado::adOpenDynamic, ado::adLockOptimistic, -1, true);
+                   }},
+                   politica);
+}
+
+bool frmReparto::DatosValidos() {
+    for (int i : txtFields.indexes()) {
+        CampoValida(txtFields(i));
+        if (mError) return false;
+    }
+    return true;
+}

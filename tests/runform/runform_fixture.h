@@ -1,0 +1,101 @@
+#pragma once
+// The run form started on a fresh embedded database, as the operator meets
+// it, with helpers that act as he does (keys in fields, ticks in the lists).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/scripted_answerer.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+#include "support/db_fixture.h"
+#include "viewers/FrmConsCpteVtasDetalle.h"
+
+namespace runformtest {
+
+using Filas = std::vector<std::vector<std::string>>;
+
+class FormaReparto : public ::testing::Test {
+protected:
+    FormaReparto() {
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+        ModGlobal::gIdAcceso = 0;
+    }
+    ~FormaReparto() override {
+        // A list view rebuilds its shown rows once the events run: let them run
+        // while the form still exists.
+        QApplication::processEvents();
+        LiberaFrmReparto();
+        LiberaFrmConsCpteVtasDetalle();
+        vbrt::setCommandLine(std::string());
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+    }
+
+    // Starts the program on the demo database plus `filas`; `mostrar` shows the
+    // window (needed for focus and keys).
+    frmReparto& arranca(std::string_view filas = {}, bool mostrar = false) {
+        db.reset();  // its data folder is restored before the next one is made
+        db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData, filas);
+        vbrt::setCommandLine("@Server=(embedded);@DbName=RIVETEST;@Usuario=DESPACHO;@Caja=2;");
+        frmReparto& f = FrmReparto();
+        f.FinPrograma = [this](int codigo) { finPrograma.push_back(codigo); };
+        if (mostrar)
+            f.Show();
+        else
+            ui::Load(f);
+        return f;
+    }
+
+    // The rows that switch the demo day to the order-note variant.
+    static std::string varianteNotasPedido() {
+        std::ifstream in(std::string(RIVE_TEST_DATA_DIR) + "/variante_notas_pedido.sql");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The operator ticks or unticks row i (from 1) of a list with the mouse.
+    static void marca(ui::ListView& lv, int fila, bool marcar = true) {
+        QApplication::processEvents();  // the view shows the rows added
+        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+        tw->topLevelItem(fila - 1)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+    }
+
+    // The operator presses a key in a control's widget.
+    static void tecla(ui::Control& c, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(c.widget(), k, m);
+    }
+
+    // A voucher row for CargarList1, read from the database as the query would.
+    ado::RecordsetPtr comprobante(const std::string& tc, const std::string& id) {
+        ado::RecordsetPtr rs;
+        gDB().AbrirRecordset("SELECT * FROM V_MV_CPTE WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" + id + "'", rs);
+        return rs;
+    }
+
+    // A number as the system writes it (the test's "." becomes its decimal sign).
+    static std::string num(std::string s) {
+        const char sep = vbrt::cstr(1.5)[1];
+        for (char& c : s)
+            if (c == '.') c = sep;
+        return s;
+    }
+
+    std::unique_ptr<testsupport::EmbeddedDb> db;
+    std::vector<int> finPrograma;  // the exit codes the form ended the program with
+    ui::ScriptedAnswerer op;
+};
+
+}  // namespace runformtest

@@ -4,7 +4,8 @@
 -- and discounts, a task of 90 minutes, a remark, a change in its history and
 -- the delivery note it applies.
 
-INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('DATOS', 'NOMBRE', 'Distribuidora del Centro & Asociados S.A.')
+UPDATE TA_CONFIGURACION SET Valor = 'Distribuidora del Centro & Asociados S.A.' WHERE Clave = 'NOMBRE'
+INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) SELECT 'DATOS', 'NOMBRE', 'Distribuidora del Centro & Asociados S.A.' WHERE NOT EXISTS (SELECT 1 FROM TA_CONFIGURACION WHERE Clave = 'NOMBRE')
 INSERT INTO TA_COMPROBANTES (CODIGO, SISTEMA, TALONARIO, DESCRIPCION, LETRAS) VALUES ('  CB', 'VENTAS', 1, 'Recibo', 'X')
 GO
 

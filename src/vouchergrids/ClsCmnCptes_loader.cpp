@@ -57,6 +57,12 @@ void reporta(Carga& c, const vbrt::Error& e, bool& repetir) {
     throw Abandono{};
 }
 
+ado::RecordsetPtr abre(Carga& c, const std::string& sql) {
+    auto rs = abrir(sql);
+    if (!rs || rs->State() != ado::adStateOpen) c.fallo = true;
+    return rs;
+}
+
 bool hayFila(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen && !rs->Eof(); }
 
 void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
@@ -118,7 +124,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         if (!op.CpteDestino.empty()) {
             c.limite = 9999;
             paso(c, [&] {
-                auto rs = abrir("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='" + q(op.CpteDestino) +
+                auto rs = abre(c, "SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='" + q(op.CpteDestino) +
                                 "' AND LETRA='" + q(op.LetraDestino) + "' ORDER BY ID");
                 if (hayFila(rs))
                     c.limite = entero(Zentrax2::gUtil().TextoAMoneda(texto(rs, "CantLineas")).toDouble());
@@ -137,13 +143,13 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
                 vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo", int32_t(8), "", true, false)),
                 "COMPRAS");
         });
-        paso(c, [&] { c.cab = abrir("SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion); });
+        paso(c, [&] { c.cab = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion); });
         if (!hayFila(c.cab)) {
             cierra(c.cab);
             return false;  // not stored: the grids stay as they were laid out
         }
         paso(c, [&] {
-            c.rsTareas = abrir("SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden);
+            c.rsTareas = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden);
         });
         paso(c, [&] {
             const bool preparadas = esCfg("FacturaNPPreparadas", "SI");
@@ -169,10 +175,10 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
                 sql = sel + kOrden;
             }
             c.selectInsumos = sql;
-            c.rsInsumos = abrir(sql);
+            c.rsInsumos = abre(c, sql);
         });
         paso(c, [&] {
-            c.rsObs = abrir("SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " +
+            c.rsObs = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " +
                             kOrden);
         });
         if (!c.ladoCompras)

@@ -58,14 +58,12 @@ double yaEntregado(Carga& c, double cantidad) {
 }
 
 double cantidadAplicada(Carga& c) {
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset("SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = 'RM' or "
-                         "TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '" +
-                             vbrt::replace(vbrt::trim(c.SucNroLetra), "'", "''") + "' AND IDARTICULO = '" +
-                             vbrt::replace(Zentrax2::gUtil().FormateaCodigo(recortado(c.rsInsumos, "IdArticulo"), 25),
-                                           "'", "''") +
-                             "'",
-                         rs);
+    auto rs = abre(c, "SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = 'RM' or "
+                      "TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '" +
+                          vbrt::replace(vbrt::trim(c.SucNroLetra), "'", "''") + "' AND IDARTICULO = '" +
+                          vbrt::replace(Zentrax2::gUtil().FormateaCodigo(recortado(c.rsInsumos, "IdArticulo"), 25),
+                                        "'", "''") +
+                          "'");
     double aplicada = 0;  // no row: nothing applied yet
     if (hayFila(rs)) aplicada = Zentrax2::gUtil().TextoAMoneda(texto(rs, "CantidadAplicada")).toDouble();
     gDB().CierraRecordset(rs);

@@ -99,13 +99,11 @@ void importesArticulo(Carga& c) {
     });
     if (c.ladoCompras || valor(rs, "IdLista").isNull()) return;
     paso(c, [&] {
-        ado::RecordsetPtr lista;
-        gDB().AbrirRecordset(
-            "SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '" +
+        auto lista = abre(
+            c, "SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '" +
                 vbrt::replace(texto(rs, "IdArticulo"), "'", "''") + "' AND IDLISTA = '" +
                 vbrt::replace(Zentrax2::gUtil().FormateaCodigo(texto(rs, "IdLista"), 4), "'", "''") +
-                "' AND TIPOLISTA = 'V'",
-            lista);
+                "' AND TIPOLISTA = 'V'");
         const bool conIva = hayFila(lista) && verdadero(valor(lista, "coniva"));
         gDB().CierraRecordset(lista);
         const int32_t r = ultima(g);

@@ -78,6 +78,10 @@ void paso(Carga& c, F&& f) {
     }
 }
 
+// Opens a statement; one that does not open (its error was reported and
+// answered in the data-access layer) marks the load failed.
+ado::RecordsetPtr abre(Carga& c, const std::string& sql);
+
 // ---- fields of the current row
 vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo);      // as stored
 std::string texto(const ado::RecordsetPtr& rs, const char* campo);        // Null reads ""

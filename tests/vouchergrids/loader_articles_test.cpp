@@ -3,6 +3,8 @@
 // price, discount, list, loan flag and depot), under both decimal separators.
 #include <gtest/gtest.h>
 
+#include "numbering/ast_lookups.h"
+#include "platform/runtime/process.h"
 #include "vouchergrids/loader_fixture.h"
 
 namespace {
@@ -198,6 +200,54 @@ TEST(CargaArticulos, LasLineasConRecepcionMarcadaSeSaltanMientrasHayPedidoPorHoj
     ASSERT_TRUE(f.carga("NP", np, &op));
     EXPECT_EQ(f.A(1, 7), "2");  // the marked line is left out, the next takes its row
     EXPECT_EQ(f.A(2, 0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// An article of another business unit in a sales program: the lookup answers 2.
+struct OtraUnidad {
+    OtraUnidad() {
+        vbrt::setAppExeName("Ventas");
+        ast::gReglasArticulo.emplace().RazonSocialPorUneg = true;
+    }
+    ~OtraUnidad() {
+        ast::gReglasArticulo.reset();
+        vbrt::setAppExeName("");
+    }
+};
+
+TEST(CargaArticulos, UnaLineaDeOtraUnidadDeNegocioSeDejaYSuFilaSeReusa) {
+    const std::string id = "000100000001R";
+    const std::string ajeno =
+        "INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, IdUnidad, idTipo) VALUES ('" + art("AU") +
+        "', 'Ajeno', '  UN', '   2')\n";
+    struct {
+        const char* nombre;
+        std::vector<const char*> articulos;
+        const char* destino;
+        std::vector<const char*> filas;  // column 0 of rows 1..Rows-1
+    } const casos[] = {
+        {"en medio", {"A2", "AU", "A7"}, "", {"A2", "A7", ""}},
+        {"al final", {"A2", "AU"}, "", {"A2", "", ""}},
+        {"hacia una factura de proforma", {"A2", "AU", "A7"}, "FP", {"A2", "AU", "A7", ""}},
+        {"hacia un credito de proforma", {"AU"}, "NCFP", {"AU", ""}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string filas = cabecera("RM", id) + ajeno;
+        for (const char* a : c.articulos)
+            filas += linea("RM", id, "IDARTICULO, CANTIDAD", std::string("'") + art(a) + "', 1");
+        loadertest::Loader f(filas);
+        OtraUnidad ventas;
+        ArgumentosCarga op;
+        op.CpteDestino = c.destino;
+        ASSERT_TRUE(f.carga("RM", id, &op));
+        ASSERT_EQ(f.g.MSFlexGrid2.Rows(), int(c.filas.size()) + 1);
+        for (size_t r = 0; r < c.filas.size(); ++r) EXPECT_EQ(f.A(int(r) + 1, 0), c.filas[r]) << "row " << r + 1;
+        EXPECT_TRUE(f.op.shown.empty());
+    }
 }
 
 }  // namespace

@@ -36,9 +36,11 @@ int32_t filasInsumos(const Carga& c) {
 }
 
 void avisoPedidoLargo(Carga& c) {
-    const int32_t filas = filasInsumos(c);
-    if (filas > c.limite && (es(c.op.CpteDestino, "FC") || es(c.op.CpteDestino, "FP")) && es(c.TC, "NP") &&
-        c.limite != 9999 && c.limite != 0) {
+    // The rows are counted only when the warning can apply.
+    const bool puedeAvisar = (es(c.op.CpteDestino, "FC") || es(c.op.CpteDestino, "FP")) && es(c.TC, "NP") &&
+                             c.limite != 9999 && c.limite != 0;
+    const int32_t filas = puedeAvisar ? filasInsumos(c) : 0;
+    if (puedeAvisar && filas > c.limite) {
         c.cls.NPP_Cliente = texto(c.cab, "Cuenta");
         c.cls.NPP_IDCpte = texto(c.cab, "IdComprobante");
         const int32_t hojas = filas / c.limite + (filas % c.limite ? 1 : 0);

@@ -113,12 +113,14 @@ TEST(CargaComprobante, ElLimiteDeLineasRigeSoloConUnComprobanteDestino) {
         {"FC", 10, 5, 2},   // two per sheet: rows 1-2, rows 3 and 4 empty
         {"FC", 2, 4, 2},
         {"NC", 3, 5, 3},    // a destination without a sheet layout: 9999
+        {"ND", 3, 5, 3},    // a layout of 0 lines: no limit
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.destino) + " " + std::to_string(c.lineas));
         loadertest::Loader f(cabecera("RM", "000100000002R") + lineas("RM", "000100000002R", c.lineas) +
                              "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CantLineas) VALUES ('FC', 'A', 2)\n"
-                             "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CantLineas) VALUES ('RM', 'R', 1)\n");
+                             "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CantLineas) VALUES ('RM', 'R', 1)\n"
+                             "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, CantLineas) VALUES ('ND', 'A', 0)\n");
         ArgumentosCarga op;
         op.CpteDestino = c.destino;
         op.LetraDestino = "A";
@@ -239,6 +241,34 @@ TEST(CargaComprobante, LosOtrosConceptosLlevanDescripcionEImportes) {
     EXPECT_EQ(f.O(2, 0), "Seguro");
     EXPECT_EQ(f.O(3, 0), "");
     EXPECT_EQ(f.O(1, 3), "");
+}
+
+TEST(CargaComprobante, UnPedidoPreparadoAFacturarTraeSoloLoPreparadoPorPallet) {
+    const std::string np = "000100000004X";
+    const auto l = [&](const char* desc, const char* cant, const char* prep, const char* fact, const char* pallet) {
+        return linea("NP", np, "IDARTICULO, DESCRIPCION, CANTIDAD, CANTIDADPREPARADA, CANTIDADAFACTURAR, PALLETS",
+                     "'" + art("A7") + "', '" + desc + "', " + cant + ", " + prep + ", " + fact + ", " + pallet);
+    };
+    loadertest::Loader f(cabecera("NP", np, 0) +
+                         "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('FacturaNPPreparadas', 'SI')\n" +
+                         l("sin preparar", "5", "0", "0", "1") + l("pallet 3", "5", "5", "5", "3") +
+                         l("pallet 2", "4", "4", "2", "2") + l("preparado de mas", "4", "6", "1", "1"));
+    ArgumentosCarga op;
+    op.CpteDestino = "FC";
+    ASSERT_TRUE(f.carga("NP", np, &op));
+    EXPECT_EQ(f.g.MSFlexGrid2.Rows(), 4);
+    EXPECT_EQ(f.A(1, 1), "pallet 2");
+    EXPECT_EQ(f.A(2, 1), "pallet 3");
+}
+
+TEST(CargaComprobante, UnaCotizacionVaciaConvierteComoUno) {
+    loadertest::Loader f(kRemito + "UPDATE V_MV_CPTE SET COTIZACION = NULL\n");
+    ArgumentosCarga op;
+    op.ConvertirMoneda = true;
+    EXPECT_TRUE(f.carga("RM", "000100000001R", &op));
+    EXPECT_EQ(f.T(1, 3), "10,00");
+    EXPECT_EQ(f.O(1, 2), "10,00");
+    EXPECT_TRUE(f.op.shown.empty());
 }
 
 TEST(CargaComprobante, SinLineasLasGrillasQuedanConSusDosFilas) {

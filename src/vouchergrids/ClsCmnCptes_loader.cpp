@@ -1,11 +1,203 @@
-// The stored-voucher loader. Placeholder until the loader is built: it loads
-// nothing and says so, so a caller never posts the stock of an empty grid as
-// if the voucher had been read.
+// The stored-voucher loader: reads a voucher's header and lines from the
+// sales ("V_") or purchase ("C_") tables and fills the task, article and
+// other-concept grids laid out by InicializaGrids. This file holds the frame:
+// the values worked out before any grid is filled, the queries, the order of
+// the three passes, the error report and the field helpers the passes share.
+//
+// Voucher types are compared unpadded in the voucher tables, as they are
+// stored there. The load tells its caller whether it succeeded: a voucher
+// that is not stored, a step that failed (even when the operator chose to go
+// on) or a load the operator left gives false, so the caller never posts
+// stock from grids it cannot trust.
+#include "data/DB_Dll.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/grid.h"
+#include "startup/ModGlobal_config.h"
+#include "startup/ModGlobal_format.h"
 #include "vouchergrids/ClsCmnCptes.h"
+#include "vouchergrids/loader_detail.h"
 
-bool ClsCmnCptes::AsignarDatosComprobante(const std::string&, const std::string&, const std::string&,
-                                          ui::MSFlexGrid&, ui::MSFlexGrid&, ui::MSFlexGrid&, ArgumentosCarga&) {
-    return false;
+namespace carga {
+
+namespace {
+
+const char* const kOrden = " ORDER BY ID ";
+
+std::string q(const std::string& s) { return vbrt::replace(s, "'", "''"); }
+
+ado::RecordsetPtr abrir(const std::string& sql) {
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset(sql, rs);
+    return rs;
+}
+
+void cierra(ado::RecordsetPtr& rs) {
+    if (rs) gDB().CierraRecordset(rs);
+    rs = nullptr;
+}
+
+bool esCfg(const char* clave, const char* valor) { return vbrt::equalsText(ModGlobal::Cfg(clave), valor); }
+
+// A whole number of 32 bits from an amount, halves to the even neighbour.
+int32_t entero(double v) { return vbrt::clng(vbrt::roundHalfEven(v)); }
+
+}  // namespace
+
+void reporta(Carga& c, const vbrt::Error& e, bool& repetir) {
+    const int16_t r = Zentrax2::gUtil().DialogoError(e, 18, std::string(kRutina));
+    repetir = r == 4;
+    if (r == 4) return;
+    if (r == 5) {
+        c.fallo = true;
+        return;
+    }
+    throw Abandono{};
+}
+
+ado::RecordsetPtr abre(Carga& c, const std::string& sql) {
+    auto rs = abrir(sql);
+    if (!rs || rs->State() != ado::adStateOpen) c.fallo = true;
+    return rs;
+}
+
+bool hayFila(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen && !rs->Eof(); }
+
+void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
+
+int32_t ultima(const ui::MSFlexGrid& g) { return g.Rows() - 1; }
+
+vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo) { return rs->Fields(campo).Value(); }
+
+std::string texto(const ado::RecordsetPtr& rs, const char* campo) { return valor(rs, campo).textOrEmpty(); }
+
+std::string recortado(const ado::RecordsetPtr& rs, const char* campo) { return vbrt::trim(texto(rs, campo)); }
+
+vbrt::Variant monto(const ado::RecordsetPtr& rs, const char* campo) {
+    const vbrt::Variant v = valor(rs, campo);
+    if (v.isNull() || v.isEmpty()) return vbrt::Currency();
+    if (v.isNumber()) return v;
+    return Zentrax2::gUtil().TextoAMoneda(v.textOrEmpty());
+}
+
+double numero(const ado::RecordsetPtr& rs, const char* campo) { return vbrt::cdbl(monto(rs, campo)); }
+
+bool verdadero(const vbrt::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return false;
+    if (v.isNumber()) return vbrt::cdbl(v) != 0;
+    const std::string t = vbrt::trim(v.textOrEmpty());
+    if (vbrt::equalsText(t, "True") || vbrt::equalsText(t, "Verdadero")) return true;
+    return vbrt::val(t) != 0;
+}
+
+vbrt::Variant cotizacion(const Carga& c) {
+    const vbrt::Variant v = valor(c.cab, "Cotizacion");
+    if (v.isNull() || vbrt::trim(v.textOrEmpty()).empty()) return vbrt::Currency::fromWhole(1);
+    return v;
+}
+
+vbrt::Variant convertido(const Carga& c, const ado::RecordsetPtr& rs, const char* campo) {
+    return vbrt::mul(monto(rs, campo), cotizacion(c));
+}
+
+std::string textoNumero(const vbrt::Variant& v) { return vbrt::trim(vbrt::cstr(v)); }
+
+}  // namespace carga
+
+bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::string& SucNroLetra,
+                                          const std::string& IdComplemento, ui::MSFlexGrid& MSFlexGrid1,
+                                          ui::MSFlexGrid& MSFlexGrid2, ui::MSFlexGrid& MSFlexGrid3,
+                                          ArgumentosCarga& Opcionales) {
+    using namespace carga;
+    auto& op = Opcionales;
+    Carga c{*this, TC, SucNroLetra, MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, op};
+    c.piva = PIVA;
+    try {
+        paso(c, [&] {
+            c.stockPorRemito = esCfg("DescargaStockRemitos", "SI");
+            c.negar = op.IdRepartoRM == -98;
+        });
+        // Lines per printed sheet: only a destination voucher limits the lines,
+        // so a load for posting stock never leaves a line out.
+        if (!op.CpteDestino.empty()) {
+            c.limite = 9999;
+            paso(c, [&] {
+                auto rs = abre(c, "SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC='" + q(op.CpteDestino) +
+                                "' AND LETRA='" + q(op.LetraDestino) + "' ORDER BY ID");
+                if (hayFila(rs))
+                    c.limite = entero(Zentrax2::gUtil().TextoAMoneda(texto(rs, "CantLineas")).toDouble());
+                cierra(rs);
+            });
+        }
+        paso(c, [&] { c.entregaParcial = ModGlobal::ValorLogico(ModGlobal::Cfg("EntregaParcialRemito"), true); });
+        c.prefijo = op.Compras ? "C_" : "V_";
+        // The complement is a number: only its numeric value goes into the text.
+        c.condicion = " WHERE TC = '" + q(vbrt::trim(TC)) + "' AND IDCOMPROBANTE = '" + q(vbrt::trim(SucNroLetra)) +
+                      "'" +
+                      (op.Compras ? " AND CUENTA = '" + q(op.Proveedor) + "'"
+                                  : " AND IdComplemento = " + std::to_string(int64_t(vbrt::val(IdComplemento))));
+        paso(c, [&] {
+            c.ladoCompras = vbrt::equalsText(
+                vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo", int32_t(8), "", true, false)),
+                "COMPRAS");
+        });
+        paso(c, [&] { c.cab = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion); });
+        if (!hayFila(c.cab)) {
+            cierra(c.cab);
+            return false;  // not stored: the grids stay as they were laid out
+        }
+        paso(c, [&] {
+            c.rsTareas = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden);
+        });
+        paso(c, [&] {
+            const bool preparadas = esCfg("FacturaNPPreparadas", "SI");
+            const bool porCodigo = esCfg("OrdenaPorCodigo", "SI");
+            const bool esNP = vbrt::equalsText(TC, "NP");
+            const std::string sel = "SELECT * FROM " + c.prefijo + "MV_CPTEINSUMOS  " + c.condicion;
+            std::string sql;
+            if (vbrt::equalsText(op.CpteDestino, "FC") || (vbrt::equalsText(op.CpteDestino, "FP") && esNP)) {
+                if (op.LetraDestino.empty()) op.LetraDestino = "A";
+                if (preparadas)
+                    sql = sel + (esNP ? " AND ((Cantidad >= Cantidadpreparada AND CANTIDADAFACTURAR  > 0 )) "
+                                        "ORDER BY PALLETS "
+                                      : kOrden);
+                else if (porCodigo)
+                    sql = sel + " ORDER BY IDARTICULO";
+                else
+                    sql = sel + (esNP ? " ORDER BY ID" : kOrden);
+            } else if (preparadas) {
+                sql = sel + (esNP ? " ORDER BY  PALLETS " : kOrden);
+            } else if (porCodigo) {
+                sql = sel + " ORDER BY IDARTICULO ";
+            } else {
+                sql = sel + kOrden;
+            }
+            c.selectInsumos = sql;
+            c.rsInsumos = abre(c, sql);
+        });
+        paso(c, [&] {
+            c.rsObs = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " +
+                            kOrden);
+        });
+        if (!c.ladoCompras)
+            paso(c, [&] { op.IdRepartoRM = vbrt::cint(vbrt::roundHalfEven(vbrt::val(texto(c.cab, "IdReparto")))); });
+        pasadaTareas(c);
+        pasadaArticulos(c);
+        pasadaOtrosConceptos(c);
+        if (op.LrcsCpte) op.LrcsCpte = c.cab;
+        cierra(c.rsTareas);
+        cierra(c.rsInsumos);
+        cierra(c.rsObs);
+    } catch (const Abandono&) {
+        return false;
+    } catch (const vbrt::Error& e) {
+        // A failure outside any step (moving through a recordset) ends the load.
+        Zentrax2::gUtil().DialogoError(e, 18, std::string(kRutina));
+        return false;
+    }
+    return !c.fallo;
 }
 
 bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::string& SucNroLetra,

@@ -49,6 +49,15 @@ Field& Fields::Item(std::string_view name) {
 
 // ---- Recordset ----
 
+namespace {
+QueryObserver& queryObserver() {
+    static QueryObserver observer;
+    return observer;
+}
+}  // namespace
+
+void setQueryObserver(QueryObserver observer) { queryObserver() = std::move(observer); }
+
 Recordset::Recordset() : d_(std::make_unique<Data>()) {}
 Recordset::~Recordset() = default;
 
@@ -90,6 +99,7 @@ void Recordset::Open(const std::string& source, ConnectionPtr activeConnection, 
 
     *d_ = Data{};
     d_->connection = ActiveConnection;
+    if (queryObserver()) queryObserver()(Source);
     if (LockType != adLockReadOnly) {
         prepareUpdatable(Source);
         if (d_->executed) return;

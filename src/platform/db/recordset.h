@@ -2,6 +2,7 @@
 // A fully fetched set of rows with a current position, its fields by index or
 // by name (without regard to case, the first of equal names winning), and
 // writes of single rows back to the one table a query reads.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,5 +123,10 @@ private:
     long pos_ = 0;
     long editMode_ = adEditNone;
 };
+
+// Sees the text of every query a recordset opens, before it runs: for tools
+// that measure what a routine asks of the database. An empty one removes it.
+using QueryObserver = std::function<void(const std::string& query)>;
+void setQueryObserver(QueryObserver observer);
 
 }  // namespace ado

@@ -1,0 +1,155 @@
+// The unit services of the stock movements: an article's unit, the lookup of
+// an equivalence between two units, conversions both ways, the balance of an
+// article in a depot and unit, and the cubic metres, packages and kilograms of
+// an article grid row. Codes go into statements fitted to their width, as they
+// are stored (article 25, unit and depot 4).
+#include "stock/Stock.h"
+
+#include "data/DB_Dll.h"
+#include "numbering/ast_numbering_detail.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/grid.h"
+#include "startup/ModGlobal_config.h"
+
+namespace Stock {
+
+namespace {
+
+using ast::detail::Abandono;
+using ast::detail::paso;
+using ast::detail::q;
+
+std::string fit(const std::string& codigo, int ancho) { return Zentrax2::gUtil().FormateaCodigo(codigo, ancho); }
+
+// The coefficient of the first row; a missing or zero coefficient reads 0.
+double coeficiente(const ado::RecordsetPtr& rs) {
+    if (!ast::detail::hayFila(rs)) return 0;
+    const vbrt::Variant v = rs->Fields("Coeficiente").Value();
+    return v.isNull() ? 0.0 : vbrt::cdbl(v);
+}
+
+std::string equivalencia(const std::string& articulo, const std::string& desde, const std::string& hacia) {
+    return "SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = '" + q(fit(vbrt::trim(articulo), 25)) +
+           "' AND IDUNIDAD = '" + q(fit(vbrt::trim(desde), 4)) + "' AND IDUNIDAD_EQUIV = '" +
+           q(fit(vbrt::trim(hacia), 4)) + "'";
+}
+
+}  // namespace
+
+std::string ObtieneUnidadArticulo(const std::string& IdArticulo) {
+    auto rs = ast::detail::abrir("SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + q(fit(IdArticulo, 25)) +
+                                 "'");
+    const std::string unidad = vbrt::trim(ast::detail::campo(rs, "IDUNIDAD"));
+    ast::detail::cierra(rs);
+    return unidad;
+}
+
+bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::string& UnidadEquivalente,
+                                  std::string& Operador, std::string& Unidad, double& Coeficiente, bool& SinUnidad) {
+    const std::string rutina = "IdArticuloTieneEquivalencias";
+    Coeficiente = 0;
+    SinUnidad = false;
+    bool hay = false;
+    try {
+        std::string unidad;
+        paso(rutina, [&] { unidad = !Unidad.empty() ? Unidad : ObtieneUnidadArticulo(IdArticulo); });
+        if (vbrt::trim(unidad).empty()) {
+            SinUnidad = true;
+            return false;
+        }
+        Unidad = unidad;
+        paso(rutina, [&] {
+            auto rs = ast::detail::abrir(equivalencia(IdArticulo, unidad, UnidadEquivalente));
+            const double c = coeficiente(rs);
+            ast::detail::cierra(rs);
+            if (c != 0) {
+                Coeficiente = c;
+                Operador = "/";
+                hay = true;
+            }
+        });
+        if (!hay)
+            paso(rutina, [&] {
+                auto rs = ast::detail::abrir(equivalencia(IdArticulo, UnidadEquivalente, unidad));
+                const double c = coeficiente(rs);
+                ast::detail::cierra(rs);
+                if (c != 0) {
+                    Coeficiente = c;
+                    Operador = "*";
+                    hay = true;
+                }
+            });
+    } catch (const Abandono&) {
+    }
+    return hay;
+}
+
+double ConvierteUnidadAEquivalente(const std::string& IdArticulo, std::string& Unidad, double Cantidad,
+                                   const std::string& UnidadEquivalente) {
+    if (Cantidad == 0) return 0;
+    if (vbrt::equalsText(Unidad, UnidadEquivalente)) return Cantidad;
+    std::string op;
+    double c = 0;
+    bool sinUnidad = false;
+    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadEquivalente, op, Unidad, c, sinUnidad)) return 0;
+    return op == "/" ? Cantidad * c : vbrt::divide(Cantidad, c);
+}
+
+double ConvierteEquivalenteAUnidad(const std::string& IdArticulo, std::string& Unidad, double Cantidad,
+                                   const std::string& UnidadEquivalente) {
+    if (Cantidad == 0) return 0;
+    if (vbrt::equalsText(Unidad, UnidadEquivalente)) return Cantidad;
+    std::string op;
+    double c = 0;
+    bool sinUnidad = false;
+    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadEquivalente, op, Unidad, c, sinUnidad)) return Cantidad;
+    return op == "*" ? Cantidad * c : vbrt::divide(Cantidad, c);
+}
+
+double ControlStock(const std::string& IdDeposito, const std::string& IdArticulo, const std::string& IdUnidad) {
+    if (vbrt::trim(IdArticulo).empty()) return 0;
+    double saldo = 0;
+    try {
+        std::string sql;
+        if (ModGlobal::gUsaStkStockUdKg)
+            sql = "SELECT CantidadUd AS STOCK FROM STK_STOCK_UDKG with(nolock) WHERE IDARTICULO = '" +
+                  q(fit(IdArticulo, 25)) + "' AND IDDEPOSITO = '" + q(fit(IdDeposito, 4)) + "'";
+        else if (!vbrt::trim(IdDeposito).empty())
+            sql = "SELECT STOCK AS STOCK FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '" +
+                  q(fit(IdArticulo, 25)) + "' AND EQUIVALENCIA = '" + q(fit(IdUnidad, 4)) + "' AND IDDEPOSITO = '" +
+                  q(fit(IdDeposito, 4)) + "'";
+        else
+            sql = "SELECT SUM(STOCK) AS STOCK  FROM STK_SALDOS_UNIDADES with(nolock) WHERE IDARTICULO = '" +
+                  q(fit(IdArticulo, 25)) + "' AND EQUIVALENCIA = '" + q(fit(IdUnidad, 4)) + "' ";
+        ado::RecordsetPtr rs;
+        paso("ControlStock", [&] { rs = ast::detail::abrir(sql); });
+        paso("ControlStock", [&] {
+            if (ast::detail::hayFila(rs))
+                saldo = Zentrax2::gUtil().TextoADoble(ast::detail::campo(rs, "STOCK"));
+        });
+        ast::detail::cierra(rs);
+    } catch (const Abandono&) {
+    }
+    return saldo;
+}
+
+void CalculaEquivalenciasFila(ui::MSFlexGrid& Grilla) {
+    const int32_t fila = Grilla.Row();
+    const auto escribe = [&](const std::string& unidad, int32_t columna) {
+        if (vbrt::equalsText(Grilla.TextMatrix(fila, 9), unidad)) {
+            Grilla.setTextMatrix(fila, columna, Grilla.TextMatrix(fila, 10));
+            return;
+        }
+        std::string ud = vbrt::trim(Grilla.TextMatrix(fila, 5));
+        const double cantidad = Zentrax2::gUtil().TextoAMoneda(Grilla.TextMatrix(fila, 7)).toDouble();
+        Grilla.setTextMatrix(fila, columna,
+                             vbrt::cstr(ConvierteUnidadAEquivalente(Grilla.TextMatrix(fila, 0), ud, cantidad, unidad)));
+    };
+    escribe(ModGlobal::gUnidadDeMedidaBL, 63);
+    escribe(ModGlobal::gUnidadDeMedidaM3, 62);
+    escribe(ModGlobal::gUnidadDeMedidaKG, 64);
+}
+
+}  // namespace Stock

@@ -1,0 +1,138 @@
+#pragma once
+// The working state of one load of a stored voucher into the detail grids,
+// shared by the loader's files: the frame (queries, passes, error report),
+// the task and other-concept passes, and the article pass with its cells.
+//
+// Every cell a pass writes goes to the grid's last row, taken at the moment
+// of the write. Amounts read from an empty or Null field count as 0, and an
+// empty exchange rate as 1 (the column's default), so one odd line never
+// stops the load with a conversion error.
+#include <cstdint>
+#include <string>
+
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/variant.h"
+#include "vouchergrids/ClsCmnCptes.h"
+
+namespace ui {
+class MSFlexGrid;
+}
+
+namespace carga {
+
+// The routine name the loader's error report shows.
+inline constexpr const char* kRutina = "AsignarDatosPresupuesto";
+
+// The operator chose to leave the load in the error report.
+struct Abandono {};
+
+struct Carga {
+    Carga(ClsCmnCptes& c, const std::string& tc, const std::string& suc, ui::MSFlexGrid& g1, ui::MSFlexGrid& g2,
+          ui::MSFlexGrid& g3, ArgumentosCarga& o)
+        : cls(c), TC(tc), SucNroLetra(suc), tareas(g1), articulos(g2), otros(g3), op(o) {}
+
+    ClsCmnCptes& cls;
+    const std::string& TC;
+    const std::string& SucNroLetra;
+    ui::MSFlexGrid& tareas;
+    ui::MSFlexGrid& articulos;
+    ui::MSFlexGrid& otros;
+    ArgumentosCarga& op;
+
+    // worked out before the passes
+    bool stockPorRemito = false;   // "DescargaStockRemitos" is "SI"
+    bool negar = false;            // article quantities go in with their sign turned
+    bool entregaParcial = true;    // "EntregaParcialRemito"
+    bool ladoCompras = false;      // the type's SISTEMA is "COMPRAS"
+    int32_t limite = 0;            // article lines per sheet; 0: no limit
+    double piva = 0;               // the general VAT rate, for articles without one
+    std::string prefijo;           // "V_" or "C_"
+    std::string condicion;         // the voucher's WHERE text
+    std::string selectInsumos;     // the article select up to its order
+    ado::RecordsetPtr cab, rsTareas, rsInsumos, rsObs;
+    bool fallo = false;            // a step failed (also when the operator ignored it)
+
+    // of the article line being written
+    double entregado = 0;          // the part of the line's quantity not to load
+    bool depositoPorLinea = false;
+    ado::RecordsetPtr articulo;    // the article's master row when found
+    bool encontrado = false;
+    int16_t resultadoUneg = 1;     // 2: the article belongs to another business unit
+};
+
+// Runs one step under the loader's error report: retry runs it again, ignore
+// marks the load failed and goes on, any other answer throws Abandono.
+void reporta(Carga& c, const vbrt::Error& e, bool& repetir);
+template <class F>
+void paso(Carga& c, F&& f) {
+    for (;;) {
+        try {
+            f();
+            return;
+        } catch (const vbrt::Error& e) {
+            bool repetir = false;
+            reporta(c, e, repetir);
+            if (!repetir) return;
+        }
+    }
+}
+
+// Opens a statement; one that does not open (its error was reported and
+// answered in the data-access layer) marks the load failed.
+ado::RecordsetPtr abre(Carga& c, const std::string& sql);
+
+// ---- fields of the current row
+vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo);      // as stored
+std::string texto(const ado::RecordsetPtr& rs, const char* campo);        // Null reads ""
+std::string recortado(const ado::RecordsetPtr& rs, const char* campo);    // trimmed
+vbrt::Variant monto(const ado::RecordsetPtr& rs, const char* campo);      // Null or "" reads 0
+double numero(const ado::RecordsetPtr& rs, const char* campo);            // Null or "" reads 0
+bool verdadero(const vbrt::Variant& v);  // a set bit or a non-zero number
+// The header's exchange rate, 1 when empty.
+vbrt::Variant cotizacion(const Carga& c);
+// The amount of a field, times the exchange rate when the caller asks for conversion.
+vbrt::Variant convertido(const Carga& c, const ado::RecordsetPtr& rs, const char* campo);
+// A number's plain regional text.
+std::string textoNumero(const vbrt::Variant& v);
+
+// The grid's last row.
+int32_t ultima(const ui::MSFlexGrid& g);
+
+// The frame of the task and other-concept passes: nothing when the
+// recordset has no row; the first line takes the grid's empty last row, each
+// further line a new row; one empty row after the last line.
+template <class F>
+void pasada(ui::MSFlexGrid& g, const ado::RecordsetPtr& rs, F&& linea);
+
+// ---- the passes
+void pasadaTareas(Carga& c);
+void pasadaArticulos(Carga& c);
+void pasadaOtrosConceptos(Carga& c);
+
+// ---- the article row, in the order its cells are written
+void celdasArticulo(Carga& c);      // code, quantity, price and depot
+void atributosArticulo(Carga& c);   // what the article master says
+void importesArticulo(Carga& c);    // amounts and the list's VAT
+void cierreArticulo(Carga& c);      // lots, serials, origin, totals, timber, equivalences
+void pasoMaderera(Carga& c);        // timber measures and the merge of like lines
+
+bool hayFila(const ado::RecordsetPtr& rs);
+void agregaFila(ui::MSFlexGrid& g);
+
+template <class F>
+void pasada(ui::MSFlexGrid& g, const ado::RecordsetPtr& rs, F&& linea) {
+    if (!hayFila(rs)) return;
+    bool primera = true;
+    while (!rs->Eof()) {
+        if (primera)
+            primera = false;
+        else
+            agregaFila(g);
+        linea();
+        rs->MoveNext();
+    }
+    agregaFila(g);
+}
+
+}  // namespace carga

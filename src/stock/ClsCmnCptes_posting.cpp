@@ -120,6 +120,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             if (signo == 0) {
                 // A type the catalogue does not know posts nothing in batch mode.
                 if (a.GeneraSentenciaSQL) {
+                    if (a.MuestraCartel) Zentrax2::gCartel().Cierra();
                     a.HayError = true;
                     return;
                 }
@@ -173,10 +174,12 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             if (a.EsTransferencia) p.signo = p.pasada == 1 ? -1 : 1;
             if (p.esOP) p.signo = p.pasada == 1 ? 1 : -1;
             for (int32_t r = 1; r < MSFlexGrid2.Rows(); ++r) {
-                if (vbrt::trim(MSFlexGrid2.TextMatrix(r, 0)).empty()) continue;
-                if (util.TextoAMoneda(MSFlexGrid2.TextMatrix(r, 7)).toDouble() == 0) continue;
-                if (p.esOP && ((p.pasada == 1) != (MSFlexGrid2.TextMatrix(r, 28) == "-1"))) continue;
-                paso([&] { lineaStock(p, r); });
+                paso([&] {
+                    if (vbrt::trim(MSFlexGrid2.TextMatrix(r, 0)).empty()) return;
+                    if (util.TextoAMoneda(MSFlexGrid2.TextMatrix(r, 7)).toDouble() == 0) return;
+                    if (p.esOP && ((p.pasada == 1) != (MSFlexGrid2.TextMatrix(r, 28) == "-1"))) return;
+                    lineaStock(p, r);
+                });
             }
         }
 

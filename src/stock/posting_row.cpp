@@ -35,7 +35,7 @@ std::string sinComillas(const std::string& s) { return util().QuitaCaracteres(s,
 // or blank.
 std::string textoONulo(const std::string& s) {
     const std::string t = vbrt::trim(s);
-    return t.empty() || vbrt::equalsText(t, "NULL") ? std::string("NULL") : texto(t);
+    return t.empty() || vbrt::equalsText(t, "NULL") ? std::string("NULL") : texto(s);
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
     col("DtoItem", numero(celda(11)));
     if (p.tcDeLinea) a.TcOrigen = vbrt::trim(vbrt::left(celda(34), 4));
     a.TcOrigen = sinComillas(a.TcOrigen);
-    col("Tc_Origen", textoONulo(a.TcOrigen));
+    col("Tc_Origen", textoONulo(vbrt::trim(a.TcOrigen)));
     if (p.cpteDeLinea) a.ComprobanteOrigen = texto(vbrt::trim(vbrt::midClamped(celda(34), 5, 13)));
     col("IdComprobante_Origen", a.ComprobanteOrigen);
     col("Id_Origen", numero(celda(35)));

@@ -4,6 +4,7 @@
 // helpers to run a posting's batch and read back the rows it wrote.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -88,9 +89,16 @@ public:
         return !error;
     }
 
-    // Rows of V_MV_STOCK in sequence order, as texts.
+    // Rows of V_MV_STOCK in the order written, as texts; decimals with "."
+    // whatever the locale.
     std::vector<std::vector<std::string>> stock(const std::string& columnas, const std::string& donde = "1=1") {
-        return db.rows("SELECT " + columnas + " FROM V_MV_STOCK WHERE " + donde + " ORDER BY ID");
+        auto filas = db.rows("SELECT " + columnas + " FROM V_MV_STOCK WHERE " + donde + " ORDER BY ID");
+        for (auto& f : filas)
+            for (auto& v : f)
+                if (!v.empty() && (std::isdigit((unsigned char)v.back()) != 0) && v.find(',') != std::string::npos &&
+                    v.find_first_not_of("-0123456789,") == std::string::npos)
+                    v[v.find(',')] = '.';
+        return filas;
     }
 };
 

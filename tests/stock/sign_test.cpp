@@ -75,3 +75,21 @@ TEST(Signo, LoteAutomatico) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every demo type that moves stock says which way.
+TEST(Signo, TiposDeLaDemo) {
+    testsupport::EmbeddedDb db(testsupport::EmbeddedDb::Contents::DemoData);
+    const auto filas = db.rows("SELECT LTRIM(CODIGO), ES FROM V_TA_CPTE WHERE ES IS NOT NULL ORDER BY CODIGO");
+    std::map<std::string, std::string> es;
+    for (const auto& f : filas) es[f[0]] = f[1];
+    EXPECT_EQ(es.size(), 17u);
+    EXPECT_EQ(es["RM"], "S");
+    EXPECT_EQ(es["NC"], "E");
+    EXPECT_EQ(es["AJP"], "E");
+    EXPECT_EQ(es.count("NP"), 0u);
+    EXPECT_EQ(es.count("VJ"), 0u);
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kLineas = 100;
+double gRazon = -1;  // of the last run, printed once at the end
 constexpr const char* kBase = "RIVEBENCH_STOCK";
 const std::string kY = "\xC3\xBF";  // the lot/serial pair mark
 
@@ -122,34 +123,59 @@ void BM_StockPosting(benchmark::State& state) {
     }
     auto& cn = *gDB().gCnn;
     using clock = std::chrono::steady_clock;
-    double posteo = 0, directo = 0;
+    double posteo = 0, directo = 0, armado = 0;
     int vueltas = 0;
+    // Each side starts from an empty table; the sides take turns going first.
+    auto vacia = [&] { cn.Execute("DELETE FROM V_MV_STOCK"); };
+    auto ladoPosteo = [&]() -> bool {
+        auto t0 = clock::now();
+        const std::string lote = postea(g);
+        auto tm = clock::now();
+        const bool ok = correLote(lote);
+        auto t1 = clock::now();
+        armado += std::chrono::duration<double>(tm - t0).count();
+        posteo += std::chrono::duration<double>(t1 - t0).count();
+        return ok;
+    };
+    auto ladoDirecto = [&] {
+        auto t0 = clock::now();
+        cn.BeginTrans();
+        for (const auto& s : inserts) cn.Execute(s);
+        cn.CommitTrans();
+        directo += std::chrono::duration<double>(clock::now() - t0).count();
+    };
     for (auto _ : state) {
         ++vueltas;
         state.PauseTiming();
         llenaGrilla(g);
+        vacia();
         state.ResumeTiming();
-        auto t0 = clock::now();
-        if (!correLote(postea(g))) {
-            state.SkipWithError("the posting's batch failed");
-            break;
+        if (vueltas % 2 == 1) {
+            if (!ladoPosteo()) {
+                state.SkipWithError("the posting's batch failed");
+                break;
+            }
+            state.PauseTiming();
+            vacia();
+            state.ResumeTiming();
+            ladoDirecto();
+        } else {
+            ladoDirecto();
+            state.PauseTiming();
+            vacia();
+            state.ResumeTiming();
+            if (!ladoPosteo()) {
+                state.SkipWithError("the posting's batch failed");
+                break;
+            }
         }
-        auto t1 = clock::now();
-        cn.BeginTrans();
-        for (const auto& s : inserts) cn.Execute(s);
-        cn.CommitTrans();
-        auto t2 = clock::now();
-        posteo += std::chrono::duration<double>(t1 - t0).count();
-        directo += std::chrono::duration<double>(t2 - t1).count();
-        state.PauseTiming();
-        cn.Execute("DELETE FROM V_MV_STOCK");
-        state.ResumeTiming();
     }
     if (directo > 0 && vueltas > 0) {
         state.counters["rows"] = double(inserts.size());
         state.counters["posting_ms"] = posteo * 1000 / vueltas;
         state.counters["direct_ms"] = directo * 1000 / vueltas;
-        std::printf("RATIO stock_posting_batch_vs_direct_inserts %.2f\n", posteo / directo);
+        state.counters["build_ms"] = armado * 1000 / vueltas;
+        gRazon = posteo / directo;
     }
     gDB().gCnn->Close();
     LiberaGDB();
@@ -175,6 +201,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
+    if (gRazon >= 0) std::printf("RATIO stock_posting_batch_vs_direct_inserts %.2f\n", gRazon);
     if (!temporal.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(temporal, ec);

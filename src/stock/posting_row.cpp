@@ -66,10 +66,14 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
             deposito = a.IdDeposito;
         } else {
             const std::string d = tcelda(6);
-            if (d.empty()) {
-                deposito = a.IdDeposito;
-            } else {
+            if (!d.empty()) {
                 deposito = texto(ajusta(d, 4));
+            } else if (vbrt::equalsText(vbrt::trim(a.IdDeposito), "ELDELGRID")) {
+                // A line without a depot of its own, when each line gives its
+                // depot: the default depot rather than the marker itself.
+                deposito = texto(ajusta(vbrt::trim(ModGlobal::Cfg("DepositoDefault")), 4));
+            } else {
+                deposito = a.IdDeposito;
             }
         }
         p.depositoPasada1 = deposito;

@@ -3,6 +3,9 @@
 // entry and the failure flag.
 #include "stock_fixture.h"
 
+#include "platform/components/cartel.h"
+#include "platform/components/shared.h"
+
 namespace {
 
 using stocktest::Base;
@@ -182,6 +185,19 @@ TEST(Posteo, FilasPorClaseDeLinea) {
     }
 }
 
+TEST(Posteo, UnidadesEquivalentes) {
+    Base b(gridtest::clave("ConfirmaUDEquiv", "SI"));
+    lineaArticulo(b.g, 1, "A1", "10");
+    linea(b.g, 1, {{9, "KG"}, {10, "142"}});
+    auto a = Base::deLaCorrida();
+    a.MuestraCartel = true;
+    ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+    EXPECT_FALSE(Zentrax2::gCartel().Visible());
+    EXPECT_EQ(b.g.TextMatrix(1, 9), "  KG");
+    ASSERT_TRUE(b.corre(a.SQLTemp));
+    EXPECT_EQ(b.stock("Cantidad, CantidadUD, IdUnidadBase"), (Filas{{"-10", "-142", "  KG"}}));
+}
+
 TEST(Posteo, ColumnaDeLaSalidaSeMarca) {
     Base b;
     lineaArticulo(b.g, 1, "A1", "3");
@@ -278,6 +294,17 @@ TEST(Posteo, ValoresDeLaGrillaYFormasDeLosArgumentos) {
     ASSERT_TRUE(b.corre(a.SQLTemp));
     EXPECT_EQ(b.stock("IdDeposito, IdMotivoStock, Tc_Origen, IdComprobante_Origen"),
               (Filas{{"   3", "   2", "FC", "000100000005A"}}));
+
+    // A line without a depot of its own takes the default depot.
+    {
+        Base b3;
+        lineaArticulo(b3.g, 1, "A1", "1");
+        auto a3 = Base::deLaCorrida();
+        a3.IdDeposito = "ELDELGRID";
+        ClsCmnCptes().ActualizaStock(b3.g, "RM", "000100000001R", "0", fecha, a3);
+        ASSERT_TRUE(b3.corre(a3.SQLTemp));
+        EXPECT_EQ(b3.stock("IdDeposito"), (Filas{{"   1"}}));
+    }
 
     struct {
         const char* motivo;

@@ -2,12 +2,12 @@
 // position, and in an equivalent unit; and the quantity still to deliver.
 #include <gtest/gtest.h>
 
-#include "stock/stock_fixture.h"
+#include "stock/saldos_fixture.h"
 
 namespace {
 
-using stocktest::art;
-using stocktest::movimiento;
+using saldostest::art;
+using saldostest::movimiento;
 
 const std::string kFilas =
     "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('DepositoDefault', '1')\n"
@@ -25,7 +25,7 @@ const std::string kFilas =
     movimiento("N", "   1", "  UN", "1", "'" + art("LX") + "'", "'" + art("S2") + "'");
 
 TEST(SaldosStock, SaldoPorLoteSerieYPosicion) {
-    stocktest::Base f(kFilas);
+    saldostest::Base f(kFilas);
     ClsCmnCptes c;
     struct {
         const char* nombre;
@@ -44,7 +44,7 @@ TEST(SaldosStock, SaldoPorLoteSerieYPosicion) {
 }
 
 TEST(SaldosStock, SaldoDeUnLote) {
-    stocktest::Base f(kFilas);
+    saldostest::Base f(kFilas);
     ClsCmnCptes c;
     EXPECT_DOUBLE_EQ(c.ObtieneStockLOTE("L", "   1", "L1"), 105);
     EXPECT_DOUBLE_EQ(c.ObtieneStockLOTE("L", "   1", ""), 6);  // empty or Null lot
@@ -55,7 +55,7 @@ TEST(SaldosStock, SaldoDeUnLote) {
 }
 
 TEST(SaldosStock, SaldoEnUnaUnidadEquivalente) {
-    stocktest::Base f(kFilas);
+    saldostest::Base f(kFilas);
     ClsCmnCptes c;
     double base = 0, equiv = -1;
     c.ObtieneStockxEquiv("   2", "L", "CJ", "KG", base, equiv);
@@ -71,7 +71,7 @@ TEST(SaldosStock, CantidadPendienteDeEntregar) {
         return "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD) VALUES ('RM', '" + id + "', '" +
                art(articulo) + "', " + cantidad + ")\n";
     };
-    stocktest::Base f(lineaRM("A", "10") + movimiento("A", "   1", "  CJ", "-4", "NULL", "NULL", "NULL", "RM", id) +
+    saldostest::Base f(lineaRM("A", "10") + movimiento("A", "   1", "  CJ", "-4", "NULL", "NULL", "NULL", "RM", id) +
                       lineaRM("B", "3") + movimiento("B", "   1", "  CJ", "-5", "NULL", "NULL", "NULL", "RM", id) +
                       lineaRM("C", "6") + lineaRM("C", "2"));
     ClsCmnCptes c;

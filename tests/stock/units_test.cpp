@@ -5,11 +5,11 @@
 #include "platform/runtime/locale.h"
 #include "platform/ui/grid.h"
 #include "stock/Stock.h"
-#include "stock/stock_fixture.h"
+#include "stock/saldos_fixture.h"
 
 namespace {
 
-using stocktest::art;
+using saldostest::art;
 
 const std::string kArticulos =
     "INSERT INTO V_MA_ARTICULOS (IdArticulo, IdUnidad) VALUES ('" + art("X") + "', '  U1')\n"
@@ -21,7 +21,7 @@ const std::string kArticulos =
     "INSERT INTO S_TA_EQUIV (IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente) VALUES ('" + art("A1") + "', '  CJ', '  M3', 0.021)\n";
 
 TEST(UnidadesStock, ConversionesEnAmbosSentidos) {
-    stocktest::Base f(kArticulos);
+    saldostest::Base f(kArticulos);
     struct {
         const char* unidad;
         double cantidad;
@@ -49,7 +49,7 @@ TEST(UnidadesStock, ConversionesEnAmbosSentidos) {
 }
 
 TEST(UnidadesStock, LaUnidadVaciaTomaLaDelArticulo) {
-    stocktest::Base f(kArticulos);
+    saldostest::Base f(kArticulos);
     std::string op, unidad;
     double coef = 1;
     bool sinUnidad = true;
@@ -69,7 +69,7 @@ TEST(UnidadesStock, LaUnidadVaciaTomaLaDelArticulo) {
 }
 
 TEST(UnidadesStock, UnArticuloSinMaestroSeInformaYQuedaSinUnidad) {
-    stocktest::Base f(kArticulos);
+    saldostest::Base f(kArticulos);
     f.op.answer(ui::vbIgnore);
     std::string op, unidad;
     double coef = 1;
@@ -81,9 +81,9 @@ TEST(UnidadesStock, UnArticuloSinMaestroSeInformaYQuedaSinUnidad) {
 }
 
 TEST(UnidadesStock, SaldoDeUnaUnidad) {
-    stocktest::Base f(kArticulos + stocktest::movimiento("A1", "   1", "  CJ", "10") +
-                      stocktest::movimiento("A1", "   2", "  CJ", "5") +
-                      stocktest::movimiento("A1", "   1", "  UN", "7"));
+    saldostest::Base f(kArticulos + saldostest::movimiento("A1", "   1", "  CJ", "10") +
+                      saldostest::movimiento("A1", "   2", "  CJ", "5") +
+                      saldostest::movimiento("A1", "   1", "  UN", "7"));
     EXPECT_DOUBLE_EQ(Stock::ControlStock("   1", "A1", "CJ"), 10);
     EXPECT_DOUBLE_EQ(Stock::ControlStock("1", "A1", "CJ"), 10);
     EXPECT_DOUBLE_EQ(Stock::ControlStock("", "A1", "CJ"), 15);
@@ -94,7 +94,7 @@ TEST(UnidadesStock, SaldoDeUnaUnidad) {
 }
 
 TEST(UnidadesStock, EquivalenciasDeLaFilaDelGrid) {
-    stocktest::Base f(kArticulos);
+    saldostest::Base f(kArticulos);
     for (const auto& l : {vbrt::Locale::comma(), vbrt::Locale::point()}) {
         vbrt::ScopedLocale sl(l);
         ui::MSFlexGrid g(nullptr, "MSFlexGrid2");

@@ -69,13 +69,6 @@ TEST(Construccion, MethodsStillToBeBuiltChangeNothing) {
     EXPECT_EQ(g.MSFlexGrid2.TextMatrix(1, 0), "   100");
     EXPECT_EQ(g.MSFlexGrid2.Rows(), 2);
 
-    ArgumentosStock a;
-    a.GeneraSentenciaSQL = true;
-    a.SQLTemp = "INSERT INTO X VALUES (1)";
-    std::string fecha = "01/02/26";
-    c.ActualizaStock(g.MSFlexGrid2, "RM", "000100000001R", "0", fecha, a);
-    EXPECT_EQ(a.SQLTemp, "INSERT INTO X VALUES (1)");
-    EXPECT_FALSE(a.HayError);
     EXPECT_EQ(c.CantRepartoPend("RM", "000100000001R", "100"), 0.0);
     EXPECT_EQ(b.db.rows("SELECT COUNT(*) FROM V_MV_STOCK")[0][0], "0");
 }

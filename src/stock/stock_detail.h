@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the stock files of the voucher services class: queries on
+// the business database, field reads, the error-report step and the forms of
+// SQL values the stock statements use.
+#include <cstdint>
+#include <string>
+
+#include "data/DB_Dll.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+
+namespace stock::detalle {
+
+// Leaves a routine after the operator chose to abandon it in the error report.
+struct Abandono {};
+
+// Runs one step; an error goes to the error report of the business database
+// under `rutina`: retry runs the step again, ignore goes on (false), any other
+// answer throws Abandono.
+template <class F>
+bool paso(const std::string& rutina, F&& f) {
+    for (;;) {
+        try {
+            f();
+            return true;
+        } catch (const vbrt::Error& e) {
+            const int16_t r = gDB().TratamientoErrores(e, 18, rutina);
+            if (r == 4) continue;
+            if (r == 5) return false;
+            throw Abandono{};
+        }
+    }
+}
+
+ado::RecordsetPtr abrir(const std::string& sql);  // closed when the query failed
+bool hayFila(const ado::RecordsetPtr& rs);
+std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre);  // Null reads ""
+bool esNulo(const ado::RecordsetPtr& rs, const std::string& nombre);
+void cierra(ado::RecordsetPtr& rs);
+
+// Value forms of a statement: quoted text (embedded quotes doubled), a number
+// with "." and at most four decimals, and a code fitted to its stored width.
+std::string texto(const std::string& valor);
+std::string numero(const std::string& celda);
+std::string numero(double valor);
+std::string ajusta(const std::string& codigo, int ancho);
+
+}  // namespace stock::detalle

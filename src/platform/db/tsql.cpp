@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <list>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -109,6 +112,11 @@ public:
     Rewriter(std::vector<Token>& toks, Catalog& impl) : t_(toks), impl_(impl) {}
 
     std::vector<Statement> statement(size_t b, size_t e, std::string_view source);
+    // The statement's text with the literals at the given token indices
+    // (ascending) written as ?1, ?2, ...
+    std::string renderBound(size_t b, size_t e, const std::vector<size_t>& literals) const {
+        return render(b, e, &literals);
+    }
 
 private:
     std::vector<Token>& t_;
@@ -132,7 +140,7 @@ private:
     // Index after the unit at i at the same level (a parenthesised group counts as one).
     size_t after(size_t i) const { return t_[i].isOp("(") ? static_cast<size_t>(t_[i].match) + 1 : i + 1; }
 
-    std::string render(size_t b, size_t e) const;
+    std::string render(size_t b, size_t e, const std::vector<size_t>* literals = nullptr) const;
     void dropRange(size_t b, size_t e) {
         for (size_t i = b; i < e; ++i) t_[i].drop = true;
     }
@@ -159,18 +167,23 @@ private:
                                  std::string& columnName);
 };
 
-std::string Rewriter::render(size_t b, size_t e) const {
+std::string Rewriter::render(size_t b, size_t e, const std::vector<size_t>* literals) const {
     std::string out;
     if (b >= e) return out;
     out.reserve(t_[e - 1].end - t_[b].begin + 16);
     bool pendingSpace = false;
+    size_t nextLiteral = 0;
+    std::string mark;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t_[i];
         if (k.drop) {
             pendingSpace = pendingSpace || k.space;
             continue;
         }
-        const std::string& head = !k.pre.empty() ? k.pre : !k.text.empty() ? k.text : k.post;
+        const bool bound = literals && nextLiteral < literals->size() && (*literals)[nextLiteral] == i;
+        if (bound) mark = "?" + std::to_string(++nextLiteral);
+        const std::string& text = bound ? mark : k.text;
+        const std::string& head = !k.pre.empty() ? k.pre : !text.empty() ? text : k.post;
         if (!out.empty() && !head.empty()) {
             const auto last = static_cast<unsigned char>(out.back());
             const auto first = static_cast<unsigned char>(head.front());
@@ -179,7 +192,7 @@ std::string Rewriter::render(size_t b, size_t e) const {
             if (k.space || pendingSpace || glue) out += ' ';
         }
         out += k.pre;
-        out += k.text;
+        out += text;
         out += k.post;
         pendingSpace = false;
     }
@@ -386,8 +399,11 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
 }
 
 // A literal meeting a column of the given type takes the server's reading.
-void Rewriter::coerce(ColType type, Token& lit) {
+// The type is noted on the token: a statement of the same shape with other
+// literals reads them the same way.
+void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
+    lit.met = static_cast<unsigned char>(type);
     if (type == ColType::Date) {
         if (auto d = parseDate(lit.value())) lit.text = quoteLiteral(d->stored());
     } else if (type == ColType::Number) {
@@ -398,6 +414,8 @@ void Rewriter::coerce(ColType type, Token& lit) {
         else if (iequals(v, "false")) lit.text = "0";
     }
 }
+
+void Rewriter::coerce(ColType type, Token& lit) { coerceLiteral(type, lit); }
 
 // The type of the operand that ends at token l (a column, a.column or a call); start receives its first token.
 ColType Rewriter::operandEndingAt(size_t l, size_t b, size_t e, size_t& start) {
@@ -1160,14 +1178,227 @@ bool startsStatement(const std::string& w) {
     return s.count(w) != 0;
 }
 
+// ---- the statement cache
+//
+// A save sends thousands of statements that differ only in their values. The
+// literals of such a statement are taken out: the rest of its tokens (the
+// shape) is the key of a translation made once, whose text takes the literals
+// as bound values. Literals the translation copies into other places, or that
+// name result columns, stay in the shape.
+
+constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
+
+// The literals of [b, e) that can be bound: not in a select list (they would
+// name the column), ORDER BY or GROUP BY (a number there is a column position),
+// not a type's length, not a LIKE pattern (its prefix decides how the rows are
+// searched).
+std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
+    std::vector<size_t> out;
+    std::vector<char> listAt(1, 0);  // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    const int base = t[b].depth;
+    for (size_t i = b; i < e; ++i) {
+        const Token& k = t[i];
+        const auto d = static_cast<size_t>(std::max(0, k.depth - base));
+        if (listAt.size() <= d + 1) listAt.resize(d + 2, 0);
+        if (k.type == TokType::Word && k.keyword) {
+            if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
+            else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
+                     k.is("set") || k.is("on") || k.is("into") || k.is("except") || k.is("intersect"))
+                listAt[d] = 0;
+            continue;
+        }
+        if (k.isOp("(")) {
+            listAt[d + 1] = 0;
+            continue;
+        }
+        if (k.type != TokType::String && k.type != TokType::Number) continue;
+        bool inList = false;
+        for (size_t q = 0; q <= d && !inList; ++q) inList = listAt[q] != 0;
+        if (inList) continue;
+        if (i > b) {
+            const Token& prev = t[i - 1];
+            if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
+            // varchar(10), decimal(18, 4)
+            if (k.depth > base) {
+                size_t open = i;
+                while (open > b && !(t[open].isOp("(") && t[open].depth == k.depth - 1)) --open;
+                if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
+                    typeClass(t[open - 1].text) != TypeClass::Other)
+                    continue;
+            }
+        }
+        out.push_back(i);
+    }
+    return out;
+}
+
+void appendPiece(std::string& key, std::string_view piece) {
+    const auto n = static_cast<uint32_t>(piece.size());
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
+    key.append(piece);
+}
+
+std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
+    std::string key;
+    key.reserve((e - b) * 8);
+    size_t next = 0;
+    for (size_t i = b; i < e; ++i) {
+        key += static_cast<char>('0' + static_cast<int>(t[i].type) + (t[i].space ? 8 : 0));
+        if (next < literals.size() && literals[next] == i) {
+            ++next;
+            continue;
+        }
+        appendPiece(key, t[i].text);
+    }
+    return key;
+}
+
+// The value a literal written as SQLite text stands for.
+BoundValue boundValueOf(const Token& k) {
+    BoundValue v;
+    if (!k.text.empty() && k.text.front() == '\'') {
+        v.text = k.value();
+        return v;
+    }
+    const char* p = k.text.c_str();
+    if (k.text.find_first_not_of("0123456789") == std::string::npos) {
+        errno = 0;
+        char* end = nullptr;
+        const long long n = std::strtoll(p, &end, 10);
+        if (errno == 0 && end && *end == '\0') {
+            v.type = BoundValue::Type::Integer;
+            v.integer = n;
+            return v;
+        }
+    }
+    v.type = BoundValue::Type::Real;
+    v.real = std::strtod(p, nullptr);
+    return v;
+}
+
+bool isSyntaxMessage(const std::string& msg) {
+    return msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
+           msg.find("unrecognized token") != std::string::npos;
+}
+
+struct CachedShape {
+    std::string sql;                       // empty: this shape is translated every time
+    std::vector<unsigned char> met;        // per bound literal: the column type it was read for
+    std::shared_ptr<sqlite3_stmt> prepared;
+    std::list<std::string>::iterator use;  // place in the order of use
+};
+
 }  // namespace
+
+void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
+    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(values.size()));
+    for (int i = 0; i < n; ++i) {
+        const BoundValue& v = values[static_cast<size_t>(i)];
+        switch (v.type) {
+        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
+        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
+        case BoundValue::Type::Text:
+            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+}
 
 struct Translator::Impl {
     Catalog catalog;
     bool accentInsensitive = false;
     bool validate = true;
     std::vector<Token> tokens;  // kept between batches: a save batch holds thousands
+    std::function<bool()> expired;
+
+    bool cacheOn = false;
+    size_t capacity = 512;
+    std::unordered_map<std::string, CachedShape> shapes;
+    std::list<std::string> order;  // most recently used first
+
+    void forget() {
+        shapes.clear();
+        order.clear();
+    }
+    void checkTime() const {
+        if (expired && expired()) throw Interrupted{};
+    }
+    bool fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source, std::vector<Statement>& out);
+    void keep(std::string key, CachedShape shape);
 };
+
+void Translator::Impl::keep(std::string key, CachedShape shape) {
+    while (shapes.size() >= capacity && !order.empty()) {
+        shapes.erase(order.back());
+        order.pop_back();
+    }
+    order.push_front(key);
+    shape.use = order.begin();
+    shapes.emplace(std::move(key), std::move(shape));
+}
+
+// Translates [b, e) through the cache; false when the statement is not one
+// the cache takes (the caller translates it as usual).
+bool Translator::Impl::fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source,
+                                 std::vector<Statement>& out) {
+    std::vector<Token>& t = tokens;
+    if (t[b].type != TokType::Word) return false;
+    const bool query = t[b].is("select");
+    if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
+    const std::vector<size_t> literals = bindableLiterals(t, b, e);
+    if (literals.size() > kMostBoundValues) return false;
+    std::string key = shapeKey(t, b, e, literals);
+
+    Statement s;
+    s.kind = query ? Kind::Query : Kind::Modify;
+    if (auto it = shapes.find(key); it != shapes.end()) {
+        CachedShape& shape = it->second;
+        order.splice(order.begin(), order, shape.use);
+        if (shape.sql.empty()) return false;
+        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
+        s.sql = shape.sql;
+        s.prepared = shape.prepared;
+        s.values.reserve(literals.size());
+        for (size_t k = 0; k < literals.size(); ++k) {
+            Token& lit = t[literals[k]];
+            if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
+            s.values.push_back(boundValueOf(lit));
+        }
+        out.push_back(std::move(s));
+        return true;
+    }
+
+    auto part = rw.statement(b, e, source);
+    bool bindable = part.size() == 1 && part[0].kind == s.kind && part[0].then.empty();
+    for (size_t i : literals) bindable = bindable && !t[i].drop;
+    CachedShape shape;
+    if (bindable) {
+        std::string sql = rw.renderBound(b, e, literals);
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(catalog.db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+        const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
+                                               [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        if (rc == SQLITE_OK && st && whole) {
+            shape.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+            shape.sql = sql;
+            Statement& r = part[0];
+            r.sql = std::move(sql);
+            r.prepared = shape.prepared;
+            for (size_t i : literals) {
+                shape.met.push_back(t[i].met);
+                r.values.push_back(boundValueOf(t[i]));
+            }
+        } else {
+            sqlite3_finalize(st);
+            // A table made earlier in the same batch: try again next time.
+            if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(catalog.db))) key.clear();
+        }
+    }
+    if (!key.empty()) keep(std::move(key), std::move(shape));
+    out.push_back(std::move(part[0]));
+    return true;
+}
 
 Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
     impl_->catalog.db = db;
@@ -1176,14 +1407,28 @@ Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
 
 Translator::~Translator() = default;
 
-void Translator::schemaChanged() { impl_->catalog.cache.clear(); }
+void Translator::schemaChanged() {
+    impl_->catalog.cache.clear();
+    impl_->forget();
+}
 
 void Translator::setAccentInsensitive(bool on) {
+    impl_->forget();
     impl_->accentInsensitive = on;
     installFunctions(impl_->catalog.db, on);
 }
 
 void Translator::setValidation(bool on) { impl_->validate = on; }
+
+void Translator::setStatementCache(bool on, size_t capacity) {
+    impl_->cacheOn = on;
+    impl_->capacity = std::max<size_t>(capacity, 1);
+    if (!on || impl_->shapes.size() > impl_->capacity) impl_->forget();
+}
+
+size_t Translator::cachedShapes() const { return impl_->shapes.size(); }
+
+void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     std::vector<Token>& toks = impl_->tokens;
@@ -1247,8 +1492,11 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     if (start < toks.size()) ranges.emplace_back(start, toks.size());
 
     std::vector<Statement> out;
+    out.reserve(ranges.size());
     Rewriter rw(toks, impl_->catalog);
     for (auto [b, e] : ranges) {
+        impl_->checkTime();
+        if (impl_->cacheOn && impl_->fromCache(rw, b, e, tsql, out)) continue;
         auto part = rw.statement(b, e, tsql);
         for (auto& s : part) out.push_back(std::move(s));
     }
@@ -1256,22 +1504,22 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     return out;
 }
 
-// A batch with a syntax error runs nothing: every statement is prepared first.
+// A batch with a syntax error runs nothing: every statement is checked first,
+// in one pass. A statement is prepared for the check and let go at once (the
+// connection prepares it again when its turn comes): a batch of thousands of
+// statements never holds them all prepared. Statements from the cache were
+// checked when their shape was.
 void Translator::validate(std::vector<Statement>& batch) const {
     for (auto& s : batch) {
+        impl_->checkTime();
         if (!s.then.empty()) validate(s.then);
-        if (s.sql.empty()) continue;
+        if (s.sql.empty() || s.prepared) continue;
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v2(impl_->catalog.db, s.sql.c_str(), static_cast<int>(s.sql.size()), &st, nullptr);
-        if (rc == SQLITE_OK) {
-            if (st) s.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
-            continue;
-        }
         sqlite3_finalize(st);
+        if (rc == SQLITE_OK) continue;
         const std::string msg = sqlite3_errmsg(impl_->catalog.db);
-        if (msg.find("syntax error") == std::string::npos && msg.find("incomplete input") == std::string::npos &&
-            msg.find("unrecognized token") == std::string::npos)
-            continue;
+        if (!isSyntaxMessage(msg)) continue;
         const auto q1 = msg.find("near \"");
         if (q1 != std::string::npos) {
             const auto q2 = msg.find("\":", q1 + 6);

@@ -182,6 +182,10 @@ void tokenize(std::string_view text, std::vector<Token>& out) {
             t.text = std::string(text.substr(i, j - i));
             t.keyword = reserved(t.text);
             i = j;
+        } else if (d == 0) {
+            // A NUL byte is a stray character like any other; the engine would
+            // take it for the end of the text.
+            throw LexError{102, "Incorrect syntax near '" + (out.empty() ? std::string() : out.back().text) + "'."};
         } else {
             static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
             t.type = TokType::Op;

@@ -29,6 +29,7 @@ struct Token {
     int match = -1;       // for ( and ): index of the other parenthesis
     int depth = 0;        // parenthesis depth (the parentheses themselves count outside)
     bool keyword = false; // a Word that is a reserved word of the dialect (never a plain name)
+    unsigned char met = 0; // a literal: the kind of column it was read for (set by the translator)
 
     bool is(std::string_view word) const;   // a Word equal to word, without regard to case
     bool isOp(std::string_view op) const { return type == TokType::Op && text == op; }

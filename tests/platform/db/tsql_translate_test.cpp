@@ -57,16 +57,17 @@ private:
                 break;
             }
             default:
-                exec(s.sql);
+                exec(s.sql, s.values);
                 if (s.kind == Kind::Ddl) tr_->schemaChanged();
         }
     }
-    void exec(const std::string& sql) {
+    void exec(const std::string& sql, const std::vector<BoundValue>& values = {}) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             errors_.push_back(sqlite3_errmsg(db_) + std::string(" in: ") + sql);
             return;
         }
+        bindValues(st, values);
         Rows rows;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -365,6 +366,131 @@ const ChangeCase kChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, Changes, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the statement cache: the same rows with it as without it. Each query
+// runs twice, the second time from the cache; the rows are written through it.
+
+class CachedQueries : public Queries {
+protected:
+    void SetUp() override {
+        db.translator().setStatementCache(true);
+        Translated::SetUp();
+    }
+};
+
+TEST_P(CachedQueries, GiveTheSameRows) {
+    const auto& c = GetParam();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(db.run(c.tsql), c.rows) << c.tsql << " pass " << pass;
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, CachedQueries, ::testing::ValuesIn(kQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CachedChanges : public Changes {
+protected:
+    void SetUp() override {
+        db.translator().setStatementCache(true);
+        Translated::SetUp();
+    }
+};
+
+TEST_P(CachedChanges, LeaveTheSameRows) {
+    const auto& c = GetParam();
+    db.run(c.change);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run(c.check), c.rows) << c.change;
+    EXPECT_EQ(db.run(c.check), c.rows) << c.change;
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, CachedChanges, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatementCache, OneShapeIsTranslatedOnceAndItsValuesBound) {
+    const char* table =
+        "CREATE TABLE T (K varchar(20) NOT NULL PRIMARY KEY, N int NULL, F datetime NULL, M money NULL, "
+        "B bit NOT NULL DEFAULT (0))";
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run(table);
+    const auto first = db.translator().translateBatch("INSERT INTO T (K, N, F, M, B) VALUES ('a', 1, '15/03/13', '2.5', 'true')");
+    const auto second = db.translator().translateBatch("INSERT INTO T (K, N, F, M, B) VALUES ('it''s', 2, '', '', '0')");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].sql, second[0].sql);
+    EXPECT_EQ(first[0].sql.find('\''), std::string::npos) << first[0].sql;
+    EXPECT_EQ(first[0].prepared, second[0].prepared);
+    ASSERT_EQ(second[0].values.size(), 5u);
+    EXPECT_EQ(second[0].values[0].text, "it's");
+    EXPECT_EQ(second[0].values[1].integer, 2);
+    EXPECT_EQ(second[0].values[2].text, "1900-01-01 00:00:00.000");  // an empty date is the server's day zero
+    EXPECT_EQ(second[0].values[3].type, BoundValue::Type::Integer);  // a blank number is 0
+    EXPECT_EQ(first[0].values[4].integer, 1);                        // 'true' into a bit
+    EXPECT_EQ(db.translator().cachedShapes(), 1u);
+
+    // The same batch with and without the cache leaves the same rows.
+    const char* batch =
+        "INSERT INTO T (K, N, F, M, B) VALUES ('a', 1, '15/03/13', 2.5, 'true')\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES ('it''s', 99999999999, '31/12/49 10:30', '', '0')\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES (N'Ñandú', -7, NULL, 1e3, 1)\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES ('big', 99999999999999999999, 'no date', .5, 0)\r"
+        "UPDATE T SET M = M + 1 WHERE K = 'ÑANDÚ' OR N IN (1, '99999999999')";
+    const char* check = "SELECT K, N, F, M, B, typeof(N), typeof(M) FROM T ORDER BY K";
+    Db plain;
+    plain.run(table);
+    plain.run(batch);
+    db.run(batch);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_THAT(plain.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run(check), plain.run(check));
+    EXPECT_EQ(db.run(check).size(), 4u);
+    // Literals of the select list and ORDER BY stay in the text: they name and order columns.
+    const auto q = db.translator().translateBatch("SELECT 'x' AS C, K FROM T WHERE N = 5 ORDER BY 2");
+    EXPECT_NE(q[0].sql.find("'x'"), std::string::npos);
+    EXPECT_NE(q[0].sql.find("ORDER BY 2"), std::string::npos);
+    EXPECT_EQ(q[0].values.size(), 1u);
+    EXPECT_EQ(db.run("SELECT K FROM T WHERE N = 1 OR K = 'ñandú' ORDER BY 1"), (Rows{"a", "Ñandú"}));
+}
+
+TEST(StatementCache, HoldsAtMostItsCapacityAndForgetsOnSchemaChanges) {
+    Db db;
+    db.translator().setStatementCache(true, 4);
+    db.run("CREATE TABLE T (A int, B varchar(10))");
+    std::string where = "A = 0";
+    for (int i = 1; i <= 12; ++i) {
+        where += " OR B = '" + std::to_string(i) + "'";
+        db.run("SELECT COUNT(*) FROM T WHERE " + where);
+        EXPECT_LE(db.translator().cachedShapes(), 4u);
+    }
+    EXPECT_EQ(db.translator().cachedShapes(), 4u);
+    db.run("DROP TABLE T\rCREATE TABLE T (A datetime, B varchar(10))");
+    EXPECT_EQ(db.translator().cachedShapes(), 0u);
+    db.run("INSERT INTO T (A) VALUES ('15/03/13')");
+    EXPECT_EQ(db.run("SELECT A FROM T WHERE A = '15/03/2013'"), Rows{"2013-03-15 00:00:00.000"});
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+}
+
+TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run("CREATE TABLE T (A int)");
+    db.run("INSERT INTO T (A) VALUES (1)");
+    EXPECT_THROW(db.run("INSERT INTO T (A) VALUES (2)\rINSERT INTO T (A) VALUES (3)\rUPDATE T SET WHERE A = 1"),
+                 SyntaxError);
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM T"), Rows{"1"});
+}
+
+TEST(StatementCache, ABatchCanBeAbandonedWhileItIsTranslated) {
+    Db db;
+    db.translator().setStatementCache(true);
+    int calls = 0;
+    db.translator().setInterrupt([&] { return ++calls > 3; });
+    EXPECT_THROW(db.translator().translateBatch("SELECT 1 SELECT 2 SELECT 3 SELECT 4 SELECT 5"), Interrupted);
+    db.translator().setInterrupt({});
+    EXPECT_EQ(db.translator().translateBatch("SELECT 1 SELECT 2").size(), 2u);
+}
 
 std::vector<Kind> kinds(const std::vector<Statement>& batch) {
     std::vector<Kind> k;

@@ -161,6 +161,7 @@ private:
     ColType unitType(size_t s, size_t e);
     void selectItems(size_t b, size_t e);
     void topToLimit(size_t b, size_t e);
+    void likePrefixes(size_t b, size_t e);
     void queryRules(size_t b, size_t e);
     std::vector<Statement> ddl(size_t b, size_t e, std::string_view source);
     std::string columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
@@ -817,6 +818,48 @@ void Rewriter::topToLimit(size_t b, size_t e) {
     }
 }
 
+// "column LIKE 'ABC%'" on a text column: the rows it finds are those whose
+// text, case and accents folded, starts with the folded prefix; in the
+// collation's order they lie from the folded prefix up to the prefix with its
+// last character raised. That range is written beside the LIKE, which still
+// decides each row, so that an index on the column is searched instead of
+// every row read. Since the LIKE implies the range, the two together find
+// exactly what the LIKE alone finds, wherever the condition stands.
+void Rewriter::likePrefixes(size_t b, size_t e) {
+    const std::string collate = std::string(" COLLATE ") + kCollation;
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop || !t_[i].is("like")) continue;
+        const size_t l = prevKept(i, b);
+        const size_t r = nextKept(i, e);
+        if (l == SIZE_MAX || r >= e || t_[r].type != TokType::String || !isIdent(t_[l])) continue;
+        const size_t after = nextKept(r, e);
+        if (after < e && t_[after].is("escape")) continue;
+        size_t start = l;
+        if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
+        if (start > b && t_[start - 1].isOp(".")) continue;
+        if (columnType(start, e) != ColType::Text) continue;
+        const std::string pattern = t_[r].value();
+        const std::u32string prefix = folded(pattern.substr(0, pattern.find_first_of("%_[")), true);
+        if (prefix.empty()) continue;
+        // The first character after the last one of the prefix that no folding
+        // brings back below it, and is no blank (blanks at the end do not count).
+        const char32_t last = prefix.back();
+        char32_t next = last + 1;
+        while (next < 0x110000 && (next <= U' ' || (next >= 0xD800 && next <= 0xDFFF) ||
+                                   foldAccent(foldCase(next)) <= last))
+            ++next;
+        if (next >= 0x110000) continue;
+        std::string low, high;
+        for (char32_t c : prefix) appendUtf8(low, c);
+        for (size_t k = 0; k + 1 < prefix.size(); ++k) appendUtf8(high, prefix[k]);
+        appendUtf8(high, next);
+        const std::string column = render(start, l + 1);
+        t_[start].pre = "(" + column + " >= " + quoteLiteral(low) + collate + " AND " + column + " < " +
+                        quoteLiteral(high) + collate + " AND " + t_[start].pre;
+        t_[r].post += ")";
+    }
+}
+
 void Rewriter::queryRules(size_t b, size_t e) {
     tokenRules(b, e);
     collectTables(b, e);
@@ -837,6 +880,7 @@ void Rewriter::queryRules(size_t b, size_t e) {
     plusChains(b, e);
     selectItems(b, e);
     topToLimit(b, e);
+    likePrefixes(b, e);
 }
 
 Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source) {

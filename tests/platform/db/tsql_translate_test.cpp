@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_lexer.h"
+#include "platform/db/tsql_text.h"
 #include "platform/runtime/dates.h"
 
 using namespace ado::tsql;
@@ -407,6 +410,79 @@ TEST_P(CachedChanges, LeaveTheSameRows) {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, CachedChanges, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- LIKE with a literal prefix searches an index on the column
+
+// The plan's lines for the translation of a query.
+std::string planOf(Db& db, const std::string& tsql) {
+    const auto out = db.translator().translateBatch(tsql);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "EXPLAIN QUERY PLAN " + out.at(0).sql;
+    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db.handle());
+    bindValues(st, out[0].values);
+    std::string plan;
+    while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
+    sqlite3_finalize(st);
+    return plan;
+}
+
+TEST(LikePrefix, FindsExactlyWhatLikeFindsThroughTheIndex) {
+    const std::vector<std::string> names = {
+        "ART0123", "art0123x", "ÁRT0123 ", "Art0123 b", "ART0122zzz", "ART0124", "ART012", "ARU", "AR",
+        "josé", "JOSE PEREZ", "Jose", "JOSÈ", "jos", "josf", "JOSÉ", "ab@", "ABA", "ab@x", "abÿ", "abß", "abßz",
+        "abà", "ab ", "ab c", "ab!", "ab", "O'BRIEN", "o'brien s", "ñandú", "NANDU", "nañdu", "z", "",
+    };
+    const std::vector<std::string> patterns = {
+        "ART0123%", "art0123%", "ÁRT%", "árt0123", "JOSÉ%", "jose%", "jos%", "ab@%", "abß%", "abÿ%", "ab %", "ab%",
+        "A%", "ART012_%", "ab[cd]%", "O''BRIEN%", "Ñ%", "nan%", "z%", "%0123", "_RT%",
+    };
+    for (bool cache : {false, true}) {
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE ART (CODIGO int NOT NULL PRIMARY KEY, NOMBRE varchar(40) NULL)\r"
+               "CREATE INDEX IX_ART_NOMBRE ON ART (NOMBRE)");
+        std::string batch;
+        for (size_t i = 0; i < names.size(); ++i)
+            batch += "INSERT INTO ART (CODIGO, NOMBRE) VALUES (" + std::to_string(i) + ", " + quoteLiteral(names[i]) + ")\r";
+        db.run(batch);
+        ASSERT_THAT(db.errors(), ::testing::IsEmpty());
+        for (const std::string& p : patterns) {
+            std::string value = p;
+            for (size_t q = value.find("''"); q != std::string::npos; q = value.find("''", q + 1)) value.erase(q, 1);
+            Rows expected;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (likeMatch(value, names[i], std::nullopt)) expected.push_back(std::to_string(i));
+            std::sort(expected.begin(), expected.end());
+            const std::string like = "NOMBRE LIKE '" + p + "'";
+            Rows found = db.run("SELECT CODIGO FROM ART WHERE " + like);
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, expected) << p << (cache ? " cached" : "");
+            // The range beside the LIKE never changes what NOT, OR or a join of conditions find.
+            Rows others = db.run("SELECT CODIGO FROM ART WHERE NOT (" + like + ") OR NOMBRE IS NULL");
+            EXPECT_EQ(found.size() + others.size(), names.size()) << p;
+            Rows either = db.run("SELECT CODIGO FROM ART WHERE CODIGO = -1 OR " + like + " AND CODIGO >= 0");
+            std::sort(either.begin(), either.end());
+            EXPECT_EQ(either, expected) << p;
+        }
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        EXPECT_THAT(planOf(db, "SELECT CODIGO FROM ART WHERE NOMBRE LIKE 'ART0123%'"),
+                    ::testing::HasSubstr("INDEX IX_ART_NOMBRE (NOMBRE>? AND NOMBRE<?)"));
+        EXPECT_THAT(planOf(db, "SELECT * FROM ART A WHERE A.NOMBRE LIKE 'josé%' AND CODIGO > 0"),
+                    ::testing::HasSubstr("INDEX IX_ART_NOMBRE"));
+        // A pattern that starts with a wildcard reads every row, as it must.
+        EXPECT_THAT(planOf(db, "SELECT CODIGO FROM ART WHERE NOMBRE LIKE '%0123'"), ::testing::Not(::testing::HasSubstr("NOMBRE>")));
+    }
+}
+
+TEST(LikePrefix, AlsoWithoutAccentsInComparisons) {
+    Db db;
+    db.run("CREATE TABLE P (N varchar(20))\rCREATE INDEX IX_P ON P (N)\r"
+           "INSERT INTO P (N) VALUES ('José')\rINSERT INTO P (N) VALUES ('JOSE A')\rINSERT INTO P (N) VALUES ('Josf')");
+    db.translator().setAccentInsensitive(true);
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM P WHERE N LIKE 'jose%'"), Rows{"2"});
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM P WHERE N LIKE 'JOSÉ%'"), Rows{"2"});
+    EXPECT_THAT(planOf(db, "SELECT N FROM P WHERE N LIKE 'jose%'"), ::testing::HasSubstr("INDEX IX_P"));
+}
 
 TEST(StatementCache, OneShapeIsTranslatedOnceAndItsValuesBound) {
     const char* table =

@@ -1238,12 +1238,16 @@ constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 // searched).
 std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
     std::vector<size_t> out;
-    std::vector<char> listAt(1, 0);  // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    std::vector<size_t> openAt(1, b);   // per parenthesis depth: the "(" that opened it
     const int base = t[b].depth;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t[i];
         const auto d = static_cast<size_t>(std::max(0, k.depth - base));
-        if (listAt.size() <= d + 1) listAt.resize(d + 2, 0);
+        if (listAt.size() <= d + 1) {
+            listAt.resize(d + 2, 0);
+            openAt.resize(d + 2, b);
+        }
         if (k.type == TokType::Word && k.keyword) {
             if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
             else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
@@ -1253,6 +1257,7 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
         }
         if (k.isOp("(")) {
             listAt[d + 1] = 0;
+            openAt[d + 1] = i;
             continue;
         }
         if (k.type != TokType::String && k.type != TokType::Number) continue;
@@ -1263,9 +1268,8 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
             const Token& prev = t[i - 1];
             if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
             // varchar(10), decimal(18, 4)
-            if (k.depth > base) {
-                size_t open = i;
-                while (open > b && !(t[open].isOp("(") && t[open].depth == k.depth - 1)) --open;
+            if (d > 0) {
+                const size_t open = openAt[d];
                 if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
                     typeClass(t[open - 1].text) != TypeClass::Other)
                     continue;

@@ -1478,46 +1478,61 @@ size_t Translator::cachedShapes() const { return impl_->shapes.size(); }
 
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
+// The batch is read twice: once, token by token without keeping them, to find
+// where its statements begin and end (and whether it can be read at all); then
+// each statement's text is cut into tokens of its own and translated. A batch
+// of thousands of statements never holds the tokens of all of them.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
-    std::vector<Token>& toks = impl_->tokens;
-    try {
-        tokenize(tsql, toks);
-    } catch (const LexError& err) {
-        throw SyntaxError{err.native, err.message};
-    }
     // Statement boundaries: top-level statement keywords and semicolons.
-    std::vector<std::pair<size_t, size_t>> ranges;
-    size_t start = 0;
+    std::vector<std::pair<size_t, size_t>> ranges;  // source offsets [begin, end)
+    bool any = false;                                // the current statement has a token
+    size_t begin = 0, end = 0;
+    Token prev;  // the last top-level token
     std::string head, bodyHead;
     bool ifBody = false;
     bool sawValues = false;  // INSERT ... VALUES (...) ends before a SELECT; INSERT ... SELECT does not
-    for (size_t i = 0; i < toks.size(); i = toks[i].isOp("(") ? static_cast<size_t>(toks[i].match) + 1 : i + 1) {
-        const Token& k = toks[i];
+    auto startAt = [&](const Token& k, const std::string& w) {
+        begin = k.begin;
+        any = true;
+        head = w;
+        bodyHead.clear();
+        ifBody = false;
+        sawValues = false;
+    };
+    auto onToken = [&](Token&& k) {
+        if (k.depth > 0) return;
         if (k.isOp(";")) {
-            if (i > start) ranges.emplace_back(start, i);
-            start = i + 1;
+            if (any) ranges.emplace_back(begin, end);
+            any = false;
             head.clear();
-            continue;
+            prev = std::move(k);
+            return;
         }
-        if (!k.keyword) continue;
+        const bool first = !any;
+        if (first) {
+            begin = k.begin;
+            any = true;
+        }
+        const size_t tokenEnd = k.end;
+        auto done = [&] {
+            end = tokenEnd;
+            prev = std::move(k);
+        };
+        if (!k.keyword) return done();
         if (k.is("values")) sawValues = true;
         const std::string w = lower(k.text);
-        if (!startsStatement(w)) continue;
-        if (i == start) {
-            head = w;
-            bodyHead.clear();
-            ifBody = false;
-            sawValues = false;
-            continue;
+        if (!startsStatement(w)) return done();
+        if (first) {
+            startAt(k, w);
+            return done();
         }
-        const Token& prev = toks[i - 1];
-        if (prev.isOp(".")) continue;
+        if (prev.isOp(".")) return done();
         std::string effective = head;
         if (head == "if") {
             if (!ifBody) {
                 ifBody = true;
                 bodyHead = w;
-                continue;
+                return done();
             }
             effective = bodyHead;
         }
@@ -1529,25 +1544,36 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
         if ((w == "delete" || w == "update") && prev.is("on")) split = false;
         if (w == "drop" && effective == "alter") split = false;
         if ((w == "tran" || w == "transaction")) split = false;
-        if (!split) continue;
-        ranges.emplace_back(start, i);
-        start = i;
-        head = w;
-        bodyHead.clear();
-        ifBody = false;
-        sawValues = false;
+        if (!split) return done();
+        ranges.emplace_back(begin, end);
+        startAt(k, w);
+        done();
+    };
+    try {
+        lex(tsql, onToken);
+    } catch (const LexError& err) {
+        throw SyntaxError{err.native, err.message};
     }
-    if (start < toks.size()) ranges.emplace_back(start, toks.size());
+    if (any) ranges.emplace_back(begin, end);
 
     std::vector<Statement> out;
     out.reserve(ranges.size());
+    std::vector<Token>& toks = impl_->tokens;
     Rewriter rw(toks, impl_->catalog);
-    for (auto [b, e] : ranges) {
+    for (auto [from, to] : ranges) {
         impl_->checkTime();
-        if (impl_->cacheOn && impl_->fromCache(rw, b, e, tsql, out)) continue;
-        auto part = rw.statement(b, e, tsql);
+        const std::string_view text = tsql.substr(from, to - from);
+        try {
+            tokenize(text, toks);
+        } catch (const LexError& err) {
+            throw SyntaxError{err.native, err.message};
+        }
+        if (toks.empty()) continue;
+        if (impl_->cacheOn && impl_->fromCache(rw, 0, toks.size(), text, out)) continue;
+        auto part = rw.statement(0, toks.size(), text);
         for (auto& s : part) out.push_back(std::move(s));
     }
+    if (toks.capacity() > 4096) std::vector<Token>().swap(toks);  // a long statement's room is given back
     if (impl_->validate) validate(out);
     return out;
 }

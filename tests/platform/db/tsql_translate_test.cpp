@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -546,6 +547,32 @@ TEST(StatementCache, HoldsAtMostItsCapacityAndForgetsOnSchemaChanges) {
     db.run("INSERT INTO T (A) VALUES ('15/03/13')");
     EXPECT_EQ(db.run("SELECT A FROM T WHERE A = '15/03/2013'"), Rows{"2013-03-15 00:00:00.000"});
     EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+}
+
+// The batch is checked in one pass without keeping its statements prepared:
+// only the cache's own statements (one per shape) stay prepared.
+TEST(StatementCache, ABatchIsCheckedWithoutHoldingItsStatementsPrepared) {
+    for (bool cache : {false, true}) {
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE T (A int, B varchar(10))");
+        std::string batch = "BEGIN TRAN\r";
+        for (int i = 0; i < 300; ++i)
+            batch += "INSERT INTO T (A, B) VALUES (" + std::to_string(i) + ", 'x" + std::to_string(i) + "')\r"
+                     "UPDATE T SET B = 'y' WHERE A = " + std::to_string(i) + "\r";
+        batch += "COMMIT TRAN";
+        const auto out = db.translator().translateBatch(batch);
+        ASSERT_EQ(out.size(), 602u);
+        std::set<sqlite3_stmt*> prepared;
+        for (const auto& s : out)
+            if (s.prepared) prepared.insert(s.prepared.get());
+        EXPECT_EQ(prepared.size(), cache ? 2u : 0u);
+        EXPECT_EQ(out[1].original, "INSERT INTO T (A, B) VALUES (0, 'x0')");
+        EXPECT_EQ(out[600].original, "UPDATE T SET B = 'y' WHERE A = 299");
+        db.run(batch);
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        EXPECT_EQ(db.run("SELECT COUNT(*), MIN(B), MAX(A) FROM T"), Rows{"300|y|299"});
+    }
 }
 
 TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {

@@ -182,8 +182,19 @@ std::string Rewriter::render(size_t b, size_t e, const std::vector<size_t>* lite
             continue;
         }
         const bool bound = literals && nextLiteral < literals->size() && (*literals)[nextLiteral] == i;
-        if (bound) mark = "?" + std::to_string(++nextLiteral);
-        const std::string& text = bound ? mark : k.text;
+        const std::string* written = &k.text;
+        if (bound) {
+            mark = "?" + std::to_string(++nextLiteral);
+            written = &mark;
+        } else if (k.type == TokType::String && k.text.find('\0') != std::string::npos) {
+            // The engine reads no text past a NUL byte: a quoted value holding
+            // one is written as its pieces joined around char(0).
+            mark = "(";
+            for (char c : k.text) mark += c ? std::string(1, c) : std::string("' || char(0) || '");
+            mark += ")";
+            written = &mark;
+        }
+        const std::string& text = *written;
         const std::string& head = !k.pre.empty() ? k.pre : !text.empty() ? text : k.post;
         if (!out.empty() && !head.empty()) {
             const auto last = static_cast<unsigned char>(out.back());

@@ -161,6 +161,9 @@ TEST_F(EmbeddedExecute, NulByteOutsideQuotesIsASyntaxError) {
     EXPECT_EQ(run("insert into MV_VIAJES (TC,IDCOMPROBANTE,OBS) values ('VJ','2','a\0b')"s), 0);
     auto rs = cn_->Execute("select OBS from MV_VIAJES where IDCOMPROBANTE = '2'");
     EXPECT_EQ(rs->Fields(0).Value().asString(), "a\0b"s);
+    rs = cn_->Execute("select 'x\0y' + OBS AS V from MV_VIAJES where OBS = 'a\0b'"s);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().asString(), "x\0ya\0b"s);
 }
 
 TEST_F(EmbeddedExecute, LoginProceduresAnswerAsAServerWhereTheLoginStands) {

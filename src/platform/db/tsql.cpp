@@ -851,7 +851,7 @@ void Rewriter::likePrefixes(size_t b, size_t e) {
         if (columnType(start, e) != ColType::Text) continue;
         const std::string pattern = t_[r].value();
         const std::u32string prefix = folded(pattern.substr(0, pattern.find_first_of("%_[")), true);
-        if (prefix.empty()) continue;
+        if (prefix.empty() || prefix.find(U'\0') != std::u32string::npos) continue;
         // The first character after the last one of the prefix that no folding
         // brings back below it, and is no blank (blanks at the end do not count).
         const char32_t last = prefix.back();
@@ -1455,7 +1455,7 @@ bool Translator::Impl::fromCache(Rewriter& rw, size_t b, size_t e, std::string_v
         }
     }
     if (!key.empty()) keep(std::move(key), std::move(shape));
-    out.push_back(std::move(part[0]));
+    for (auto& p : part) out.push_back(std::move(p));
     return true;
 }
 

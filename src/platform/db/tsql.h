@@ -46,9 +46,9 @@ struct Statement {
     std::vector<std::string> arguments;
     bool negate = false;
     std::vector<Statement> then;
-    // `sql` already prepared on the translator's connection while the batch
-    // was checked (null when it could not be, e.g. a table made earlier in the
-    // same batch): stepping it saves preparing the text a second time.
+    // `sql` as the statement cache keeps it prepared on the translator's
+    // connection (null outside the cache): shared by every statement of the
+    // same shape, it is bound, stepped and reset, never finalised by its user.
     std::shared_ptr<sqlite3_stmt> prepared;
     // The literals `sql` takes as bound values (statement cache only).
     std::vector<BoundValue> values;

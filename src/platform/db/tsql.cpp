@@ -1584,7 +1584,7 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
         auto part = rw.statement(0, toks.size(), text);
         for (auto& s : part) out.push_back(std::move(s));
     }
-    if (toks.capacity() > 4096) std::vector<Token>().swap(toks);  // a long statement's room is given back
+    if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
     if (impl_->validate) validate(out);
     return out;
 }

@@ -29,6 +29,7 @@ using clock_type = std::chrono::steady_clock;
 
 std::map<std::string, double> gRatios;
 std::map<long, double> gPerStatement;  // dialect microseconds per statement, by batch size
+std::map<long, double> gPerStatementDirect;
 double gPeakMb = -1;
 
 std::string pathOf(const std::string& name) { return vbrt::dataDir() + "/" + name + ".sqlite"; }
@@ -151,6 +152,7 @@ void BM_BatchGrowth(benchmark::State& state) {
         state.counters["ratio"] = dialect / direct;
         gRatios["batch_" + std::to_string(n)] = dialect / direct;
         gPerStatement[n] = perStatement;
+        gPerStatementDirect[n] = direct * 1e6 / static_cast<double>(rounds * n);
     }
 }
 BENCHMARK(BM_BatchGrowth)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -280,6 +282,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (const auto& [n, us] : gPerStatement)
+        std::printf("cost per statement in a batch of %ld: %.2f us (SQLite directly %.2f us)\n", n, us,
+                    gPerStatementDirect[n]);
     if (gPeakMb >= 0) std::printf("memory of a 20000-statement batch: %.1f MB peak\n", gPeakMb);
     for (const auto& [what, ratio] : gRatios) std::printf("RATIO %s %.2f\n", what.c_str(), ratio);
     if (gPerStatement.count(200) && gPerStatement.count(20000))

@@ -575,6 +575,30 @@ TEST(StatementCache, ABatchIsCheckedWithoutHoldingItsStatementsPrepared) {
     }
 }
 
+// A long IN list is bound item by item; one longer than the engine can bind
+// stays written out. Both find the same rows.
+TEST(StatementCache, LongInListsAreBound) {
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL)");
+    std::string rows = "BEGIN TRAN\r";
+    for (int i = 0; i < 200; ++i)
+        rows += "INSERT INTO T (K, N) VALUES ('K" + std::to_string(i) + "', " + std::to_string(i) + ")\r";
+    db.run(rows + "COMMIT TRAN");
+    for (int items : {5000, 31000}) {
+        std::string texts, numbers;
+        for (int i = 0; i < items; ++i) {
+            texts += (i ? ", 'k" : "'k") + std::to_string(i * 3) + "'";
+            numbers += (i ? ", " : "") + std::to_string(i * 5);
+        }
+        const auto out = db.translator().translateBatch("SELECT COUNT(*) FROM T WHERE K IN (" + texts + ")");
+        EXPECT_EQ(out.at(0).values.size(), items == 5000 ? 5000u : 0u);
+        EXPECT_EQ(db.run("SELECT COUNT(*) FROM T WHERE K IN (" + texts + ")"), Rows{"67"}) << items;
+        EXPECT_EQ(db.run("SELECT COUNT(*) FROM T WHERE N IN (" + numbers + ") AND K NOT IN ('K0')"), Rows{"39"});
+    }
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+}
+
 TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {
     Db db;
     db.translator().setStatementCache(true);

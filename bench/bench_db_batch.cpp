@@ -2,12 +2,16 @@
 // updated, on indexed tables) through the connection's SQL Server dialect,
 // against the same work written in SQLite's own dialect and run directly.
 // Both run in every iteration; the counter "ratio" is dialect time / direct time.
+// It runs twice: with the databases in the data folder (on disk) and in a
+// temporary folder on a memory file system, where only the CPU work counts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -88,7 +92,41 @@ const char* kDirectSchema =
     "CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE);"
     "CREATE INDEX IX_STOCK_ART ON V_MV_STOCK (IDARTICULO);";
 
-void BM_SaveBatch(benchmark::State& state) {
+std::map<std::string, double> gRatios;  // the last measured ratio of each run
+
+// A temporary folder on the memory file system (the data folder when there is none).
+struct MemoryFolder {
+    std::string path;
+    MemoryFolder() {
+        char name[] = "/dev/shm/rive-bench-XXXXXX";
+        if (fs::is_directory("/dev/shm") && mkdtemp(name)) path = name;
+    }
+    ~MemoryFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+// Points the data folder at dir while it lives.
+struct DataFolder {
+    std::string previous;
+    explicit DataFolder(const std::string& dir) : previous(vbrt::dataDir()) {
+        if (!dir.empty()) setenv("RIVE_DATA_DIR", dir.c_str(), 1);
+    }
+    ~DataFolder() { setenv("RIVE_DATA_DIR", previous.c_str(), 1); }
+};
+
+void saveBatch(benchmark::State& state, const std::string& what);
+
+void BM_SaveBatch(benchmark::State& state) { saveBatch(state, "save_batch_disk"); }
+
+void BM_SaveBatchMemory(benchmark::State& state) {
+    MemoryFolder memory;
+    DataFolder folder(memory.path);
+    saveBatch(state, "save_batch_memory");
+}
+
+void saveBatch(benchmark::State& state, const std::string& what) {
     fresh("BENCH_DIALECT");
     fresh("BENCH_DIRECT");
     auto cn = ado::Connection::create();
@@ -137,12 +175,19 @@ void BM_SaveBatch(benchmark::State& state) {
         state.counters["dialect_ms"] = dialect * 1000 / static_cast<double>(round);
         state.counters["direct_ms"] = direct * 1000 / static_cast<double>(round);
         state.counters["ratio"] = dialect / direct;
-        std::printf("save-like batch of %d statements: dialect/direct time ratio %.2f\n", 2 * kVouchers,
-                    dialect / direct);
+        gRatios[what] = dialect / direct;
     }
 }
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBatchMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [what, ratio] : gRatios) std::printf("RATIO %s %.2f\n", what.c_str(), ratio);
+    return 0;
+}

@@ -23,7 +23,9 @@ namespace {
 // characters \x10..\x1F, \x02) that no rule can match; the rules then work on
 // the remaining text, and the pieces come back at the end. The empty text ''
 // stays in place: the empty-text rule needs to see it and nothing else can
-// change it.
+// change it. A marker byte found in the statement itself is a piece of its own,
+// so the masked text holds no mark but the rewriting's: the input cannot forge
+// one, and every byte of it comes back as it was.
 
 constexpr char kAbre = '\x01', kCierra = '\x02';
 
@@ -101,6 +103,9 @@ Enmascarado enmascara(std::string_view s) {
             fin = s.find('\n', i);
             if (fin == std::string_view::npos) fin = s.size();
             guarda(Pieza::Tipo::Intacta, i, fin);
+        } else if (c == kAbre || c == kCierra) {
+            fin = i + 1;
+            guarda(Pieza::Tipo::Intacta, i, fin);
         } else if (c == '/' && sig == '*') {
             fin = s.find("*/", i + 2);
             fin = fin == std::string_view::npos ? s.size() : fin + 2;
@@ -144,9 +149,18 @@ std::string restaura(const std::string& texto, const std::vector<Pieza>& piezas,
             continue;
         }
         size_t n = 0, p = i + 1;
-        for (; p < texto.size() && texto[p] != kCierra; ++p) n = n * 16 + static_cast<size_t>(texto[p] - 0x10);
+        bool valida = true;
+        for (; p < texto.size() && texto[p] != kCierra; ++p) {
+            const auto d = static_cast<unsigned char>(texto[p]);
+            valida = valida && d >= 0x10 && d <= 0x1F && n < piezas.size();
+            n = n * 16 + (d & 0x0F);
+        }
+        if (!valida || p >= texto.size() || n >= piezas.size()) {
+            // Only the rewriting writes marks; a broken one is a fault of a rule.
+            vbrt::raise(vbrt::err::InvalidCall, "Marca de la reescritura para Oracle dañada");
+        }
         i = p + 1;
-        const Pieza& pieza = piezas.at(n);
+        const Pieza& pieza = piezas[n];
         if (pieza.tipo == Pieza::Tipo::Nombre) {
             // [a name] -> "a name": "]]" stands for "]", and a double quote inside doubles.
             std::string nombre = pieza.texto.substr(1);

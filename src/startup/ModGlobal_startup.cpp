@@ -296,6 +296,9 @@ void FinalizaSistema() {
 }
 
 void MenuExes(const std::string& Programa, const std::string& ParametroAdicional, int32_t& IdProceso) {
+    // 0 until a process has started, whatever the caller preset and however
+    // the launch fails.
+    IdProceso = 0;
     std::string comando;
     bool inseguro = false;
     vbrt::runSteps(
@@ -323,6 +326,7 @@ void MenuExes(const std::string& Programa, const std::string& ParametroAdicional
                 comando = "\"" + programa + "\"" + (propio.empty() ? "" : " " + propio) + ArmaItemsComando(ParametroAdicional);
             },
             [&] {
+                IdProceso = 0;
                 if (!inseguro) IdProceso = vbrt::shell(comando, true);
             },
             [&] {

@@ -19,6 +19,7 @@
 #include "platform/ui/answerer.h"
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_startup.h"
+#include "startup/ModIIBBRetPercOnLine.h"
 #include "startup/startup_detail.h"
 
 namespace ModGlobal {
@@ -183,6 +184,8 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
                   << "EXEC sp_addrolemember N'db_datareader', N" << n << "\r\n"
                   << "EXEC sp_addrolemember N'db_datawriter', N" << n << "\r\n";
                 if (!f) vbrt::raise(vbrt::err::PathFileAccess);
+                f.close();
+                ModIIBBRetPercOnLine::EjecutaArchivoSQL(archivo);
             },
             [&] {
                 if (!resultado) return;
@@ -199,9 +202,10 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
             },
             [&] {
                 if (!resultado) return;
-                if (est.gOpenFlag)
+                if (est.gOpenFlag) {
                     est.gCnn->DefaultDatabase = base;
-                else
+                    ModIIBBRetPercOnLine::EjecutaArchivoSQL(fuente);
+                } else
                     resultado = false;
             },
         },

@@ -158,6 +158,27 @@ TEST(OracleRewrite, OnlyOnAnOracleConnection) {
     EXPECT_EQ(o.ORACLE_Dicc(""), "");
 }
 
+// The rewriting's own marker bytes typed into a statement are text like any
+// other: they come back as they went in, never read as a mark.
+TEST(OracleRewrite, MarkerBytesInTheStatementComeBackUnchanged) {
+    using std::string_literals::operator""s;
+    const std::string forjada = "\x01\x10\x02"s;
+    compruebaTabla({
+        {"SELECT 1 \x01", "SELECT 1 \x01"},
+        {"SELECT 1 \x02\x01", "SELECT 1 \x02\x01"},
+        {"SELECT A FROM T WHERE B = 'secret' AND C = \x01\x10\x02",
+         "SELECT A FROM T WHERE B = 'secret' AND C = \x01\x10\x02"},
+        {"SELECT LEN(A) FROM [T\x01] WHERE X = '\x01\x11\x02'",
+         "SELECT LENGTH(A) FROM \"T\x01\" WHERE X = '\x01\x11\x02'"},
+    });
+    EXPECT_EQ(data::oracle::reescribe("SELECT '" + forjada + "', " + forjada + "\x10\x02 FROM T"),
+              "SELECT '" + forjada + "', " + forjada + "\x10\x02 FROM T");
+    EXPECT_EQ(data::oracle::adaptaTop("SELECT TOP 5 * FROM T \x01\x10\x02"),
+              "SELECT  *  FROM T \x01\x10\x02 WHERE ROWNUM <=  5 ");
+    EXPECT_EQ(data::oracle::adaptaTop("SELECT TOP 5 * FROM T WHERE A = '1' OR B = \x01\x10\x02"),
+              "SELECT * FROM (SELECT * FROM T WHERE A = '1' OR B = \x01\x10\x02) WHERE ROWNUM <= 5");
+}
+
 TEST(OracleReducedRewrite, TheAccessLogQuery) {
     const Caso casos[] = {
         {"Select TOP 1 * from Control_Acceso  with(nolock) ",

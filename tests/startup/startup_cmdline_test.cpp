@@ -79,6 +79,32 @@ TEST(CommandLine, LaunchRefusesValuesThatWouldAddItems) {
     }
 }
 
+// A launch that starts nothing leaves 0 for the caller, whatever it preset:
+// the operator who goes on past the error sees the option is not available.
+TEST(CommandLine, FailedLaunchLeavesNoProcessId) {
+    startuptest::Arranque a;
+    a.inicia();
+    struct Caso {
+        int respuesta;       // to the error report
+        bool noImplementada; // the option message follows
+    };
+    for (const Caso c : {Caso{ui::vbIgnore, true}, Caso{ui::vbAbort, false}}) {
+        a.op.shown.clear();
+        a.op.answer(c.respuesta);
+        if (c.noImplementada) a.op.answer(ui::vbOK);
+        int32_t pid = -1;
+        ModGlobal::MenuExes("shell:programa-inexistente", "", pid);
+        EXPECT_EQ(pid, 0);
+        ASSERT_FALSE(a.op.shown.empty());
+        const bool mensaje = a.op.shown.back().prompt.find("Opcion no Implementada!") != std::string::npos;
+        EXPECT_EQ(mensaje, c.noImplementada) << c.respuesta;
+    }
+    a.op.answer(ui::vbOK);
+    int32_t pid = -1;
+    ModGlobal::MenuExes("shell:programa-inexistente", "1;@Caja=9", pid);
+    EXPECT_EQ(pid, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "data/DB_Dll.h"
 #include "platform/runtime/process.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModIIBBRetPercOnLine.h"
 #include "startup_fixture.h"
 #include "support/db_fixture.h"
 
@@ -67,6 +68,20 @@ TEST(Statistics, MissingSourceScriptIsReportedAndNothingIsWritten) {
     vbrt::setAppPath("");
     ASSERT_EQ(op.shown.size(), 1u);
     EXPECT_NE(op.shown[0].prompt.find("completovle.sql"), std::string::npos);
+}
+
+// The script runner is handed script paths and runs nothing: the file stays as
+// it was and no database appears.
+TEST(Statistics, ScriptRunnerRunsNothing) {
+    testsupport::TempDataDir dir;
+    const std::filesystem::path script = dir.path() / "CDB7.SQL";
+    std::ofstream(script, std::ios::binary) << "Create Database X\r\r\nGO\r\r\n";
+    const auto antes = std::filesystem::last_write_time(script);
+    ModIIBBRetPercOnLine::EjecutaArchivoSQL(script.string());
+    ModIIBBRetPercOnLine::EjecutaArchivoSQL((dir.path() / "no-existe.sql").string());
+    EXPECT_EQ(std::filesystem::last_write_time(script), antes);
+    EXPECT_EQ(std::filesystem::file_size(script), 25u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-existe.sql"));
 }
 
 }  // namespace

@@ -170,13 +170,22 @@ public:
     ExecResult execute(std::string_view text) override {
         ExecResult r;
         std::vector<tsql::Statement> statements;
+        // The command time-out counts from here: translating and checking a
+        // long batch is part of running it.
+        startClock();
+        translator_->setStatementCache(true);
+        translator_->setInterrupt([this] { return expired(); });
         try {
             statements = translator_->translateBatch(text);
         } catch (const tsql::SyntaxError& e) {
+            deadline_.reset();
             fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
             return r;
+        } catch (const tsql::Interrupted&) {
+            deadline_.reset();
+            fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
+            return r;
         }
-        startClock();
         try {
             for (const auto& st : statements)
                 if (!run(st, r)) break;
@@ -364,10 +373,9 @@ private:
             deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
     }
 
-    static int onProgress(void* self) {
-        auto* p = static_cast<EmbeddedProvider*>(self);
-        return p->deadline_ && std::chrono::steady_clock::now() > *p->deadline_ ? 1 : 0;
-    }
+    bool expired() const { return deadline_ && std::chrono::steady_clock::now() > *deadline_; }
+
+    static int onProgress(void* self) { return static_cast<EmbeddedProvider*>(self)->expired() ? 1 : 0; }
 
     void fail(ExecResult& r, int32_t number, int32_t native, const char* state, std::string text) {
         if (r.errorNumber == 0) r.errorNumber = number;
@@ -462,15 +470,25 @@ private:
             }
         }
         while (tail < end || given) {
+            if (expired()) return recordError(r, st, SQLITE_INTERRUPT);
             sqlite3_stmt* s = given;
             int rc = SQLITE_OK;
+            const char* before = tail;
             if (!s) rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &s, &tail);
             if (rc != SQLITE_OK) return recordError(r, st, rc);
-            if (!s) continue;  // blanks or a comment
+            if (!s) {
+                if (tail > before) continue;  // blanks or a comment
+                // The engine reads no further than a NUL byte: the rest is a
+                // stray character, as the server would report it.
+                fail(r, err::ErrorsInCommand, 102, "42000", "Incorrect syntax near ''.");
+                return false;
+            }
+            if (!st.values.empty()) tsql::bindValues(s, st.values);
             // A given statement stays the translator's: it is reset, never finalised.
             auto finish = [&](sqlite3_stmt* x) {
                 if (x == given) {
                     sqlite3_reset(x);
+                    sqlite3_clear_bindings(x);
                     given = nullptr;
                 } else {
                     sqlite3_finalize(x);

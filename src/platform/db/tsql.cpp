@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <list>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -109,6 +112,11 @@ public:
     Rewriter(std::vector<Token>& toks, Catalog& impl) : t_(toks), impl_(impl) {}
 
     std::vector<Statement> statement(size_t b, size_t e, std::string_view source);
+    // The statement's text with the literals at the given token indices
+    // (ascending) written as ?1, ?2, ...
+    std::string renderBound(size_t b, size_t e, const std::vector<size_t>& literals) const {
+        return render(b, e, &literals);
+    }
 
 private:
     std::vector<Token>& t_;
@@ -132,7 +140,7 @@ private:
     // Index after the unit at i at the same level (a parenthesised group counts as one).
     size_t after(size_t i) const { return t_[i].isOp("(") ? static_cast<size_t>(t_[i].match) + 1 : i + 1; }
 
-    std::string render(size_t b, size_t e) const;
+    std::string render(size_t b, size_t e, const std::vector<size_t>* literals = nullptr) const;
     void dropRange(size_t b, size_t e) {
         for (size_t i = b; i < e; ++i) t_[i].drop = true;
     }
@@ -153,24 +161,41 @@ private:
     ColType unitType(size_t s, size_t e);
     void selectItems(size_t b, size_t e);
     void topToLimit(size_t b, size_t e);
+    void likePrefixes(size_t b, size_t e);
     void queryRules(size_t b, size_t e);
     std::vector<Statement> ddl(size_t b, size_t e, std::string_view source);
     std::string columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
                                  std::string& columnName);
 };
 
-std::string Rewriter::render(size_t b, size_t e) const {
+std::string Rewriter::render(size_t b, size_t e, const std::vector<size_t>* literals) const {
     std::string out;
     if (b >= e) return out;
     out.reserve(t_[e - 1].end - t_[b].begin + 16);
     bool pendingSpace = false;
+    size_t nextLiteral = 0;
+    std::string mark;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t_[i];
         if (k.drop) {
             pendingSpace = pendingSpace || k.space;
             continue;
         }
-        const std::string& head = !k.pre.empty() ? k.pre : !k.text.empty() ? k.text : k.post;
+        const bool bound = literals && nextLiteral < literals->size() && (*literals)[nextLiteral] == i;
+        const std::string* written = &k.text;
+        if (bound) {
+            mark = "?" + std::to_string(++nextLiteral);
+            written = &mark;
+        } else if (k.type == TokType::String && k.text.find('\0') != std::string::npos) {
+            // The engine reads no text past a NUL byte: a quoted value holding
+            // one is written as its pieces joined around char(0).
+            mark = "(";
+            for (char c : k.text) mark += c ? std::string(1, c) : std::string("' || char(0) || '");
+            mark += ")";
+            written = &mark;
+        }
+        const std::string& text = *written;
+        const std::string& head = !k.pre.empty() ? k.pre : !text.empty() ? text : k.post;
         if (!out.empty() && !head.empty()) {
             const auto last = static_cast<unsigned char>(out.back());
             const auto first = static_cast<unsigned char>(head.front());
@@ -179,7 +204,7 @@ std::string Rewriter::render(size_t b, size_t e) const {
             if (k.space || pendingSpace || glue) out += ' ';
         }
         out += k.pre;
-        out += k.text;
+        out += text;
         out += k.post;
         pendingSpace = false;
     }
@@ -386,8 +411,11 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
 }
 
 // A literal meeting a column of the given type takes the server's reading.
-void Rewriter::coerce(ColType type, Token& lit) {
+// The type is noted on the token: a statement of the same shape with other
+// literals reads them the same way.
+void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
+    lit.met = static_cast<unsigned char>(type);
     if (type == ColType::Date) {
         if (auto d = parseDate(lit.value())) lit.text = quoteLiteral(d->stored());
     } else if (type == ColType::Number) {
@@ -398,6 +426,8 @@ void Rewriter::coerce(ColType type, Token& lit) {
         else if (iequals(v, "false")) lit.text = "0";
     }
 }
+
+void Rewriter::coerce(ColType type, Token& lit) { coerceLiteral(type, lit); }
 
 // The type of the operand that ends at token l (a column, a.column or a call); start receives its first token.
 ColType Rewriter::operandEndingAt(size_t l, size_t b, size_t e, size_t& start) {
@@ -799,6 +829,48 @@ void Rewriter::topToLimit(size_t b, size_t e) {
     }
 }
 
+// "column LIKE 'ABC%'" on a text column: the rows it finds are those whose
+// text, case and accents folded, starts with the folded prefix; in the
+// collation's order they lie from the folded prefix up to the prefix with its
+// last character raised. That range is written beside the LIKE, which still
+// decides each row, so that an index on the column is searched instead of
+// every row read. Since the LIKE implies the range, the two together find
+// exactly what the LIKE alone finds, wherever the condition stands.
+void Rewriter::likePrefixes(size_t b, size_t e) {
+    const std::string collate = std::string(" COLLATE ") + kCollation;
+    for (size_t i = b; i < e; ++i) {
+        if (t_[i].drop || !t_[i].is("like")) continue;
+        const size_t l = prevKept(i, b);
+        const size_t r = nextKept(i, e);
+        if (l == SIZE_MAX || r >= e || t_[r].type != TokType::String || !isIdent(t_[l])) continue;
+        const size_t after = nextKept(r, e);
+        if (after < e && t_[after].is("escape")) continue;
+        size_t start = l;
+        if (l >= b + 2 && t_[l - 1].isOp(".") && isIdent(t_[l - 2])) start = l - 2;
+        if (start > b && t_[start - 1].isOp(".")) continue;
+        if (columnType(start, e) != ColType::Text) continue;
+        const std::string pattern = t_[r].value();
+        const std::u32string prefix = folded(pattern.substr(0, pattern.find_first_of("%_[")), true);
+        if (prefix.empty() || prefix.find(U'\0') != std::u32string::npos) continue;
+        // The first character after the last one of the prefix that no folding
+        // brings back below it, and is no blank (blanks at the end do not count).
+        const char32_t last = prefix.back();
+        char32_t next = last + 1;
+        while (next < 0x110000 && (next <= U' ' || (next >= 0xD800 && next <= 0xDFFF) ||
+                                   foldAccent(foldCase(next)) <= last))
+            ++next;
+        if (next >= 0x110000) continue;
+        std::string low, high;
+        for (char32_t c : prefix) appendUtf8(low, c);
+        for (size_t k = 0; k + 1 < prefix.size(); ++k) appendUtf8(high, prefix[k]);
+        appendUtf8(high, next);
+        const std::string column = render(start, l + 1);
+        t_[start].pre = "(" + column + " >= " + quoteLiteral(low) + collate + " AND " + column + " < " +
+                        quoteLiteral(high) + collate + " AND " + t_[start].pre;
+        t_[r].post += ")";
+    }
+}
+
 void Rewriter::queryRules(size_t b, size_t e) {
     tokenRules(b, e);
     collectTables(b, e);
@@ -819,6 +891,7 @@ void Rewriter::queryRules(size_t b, size_t e) {
     plusChains(b, e);
     selectItems(b, e);
     topToLimit(b, e);
+    likePrefixes(b, e);
 }
 
 Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source) {
@@ -1160,14 +1233,231 @@ bool startsStatement(const std::string& w) {
     return s.count(w) != 0;
 }
 
+// ---- the statement cache
+//
+// A save sends thousands of statements that differ only in their values. The
+// literals of such a statement are taken out: the rest of its tokens (the
+// shape) is the key of a translation made once, whose text takes the literals
+// as bound values. Literals the translation copies into other places, or that
+// name result columns, stay in the shape.
+
+constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
+
+// The literals of [b, e) that can be bound: not in a select list (they would
+// name the column), ORDER BY or GROUP BY (a number there is a column position),
+// not a type's length, not a LIKE pattern (its prefix decides how the rows are
+// searched).
+std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
+    std::vector<size_t> out;
+    std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    std::vector<size_t> openAt(1, b);   // per parenthesis depth: the "(" that opened it
+    const int base = t[b].depth;
+    for (size_t i = b; i < e; ++i) {
+        const Token& k = t[i];
+        const auto d = static_cast<size_t>(std::max(0, k.depth - base));
+        if (listAt.size() <= d + 1) {
+            listAt.resize(d + 2, 0);
+            openAt.resize(d + 2, b);
+        }
+        if (k.type == TokType::Word && k.keyword) {
+            if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
+            else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
+                     k.is("set") || k.is("on") || k.is("into") || k.is("except") || k.is("intersect"))
+                listAt[d] = 0;
+            continue;
+        }
+        if (k.isOp("(")) {
+            listAt[d + 1] = 0;
+            openAt[d + 1] = i;
+            continue;
+        }
+        if (k.type != TokType::String && k.type != TokType::Number) continue;
+        bool inList = false;
+        for (size_t q = 0; q <= d && !inList; ++q) inList = listAt[q] != 0;
+        if (inList) continue;
+        if (i > b) {
+            const Token& prev = t[i - 1];
+            if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
+            // varchar(10), decimal(18, 4)
+            if (d > 0) {
+                const size_t open = openAt[d];
+                if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
+                    typeClass(t[open - 1].text) != TypeClass::Other)
+                    continue;
+            }
+        }
+        out.push_back(i);
+    }
+    return out;
+}
+
+void appendPiece(std::string& key, std::string_view piece) {
+    const auto n = static_cast<uint32_t>(piece.size());
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
+    key.append(piece);
+}
+
+std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
+    std::string key;
+    key.reserve((e - b) * 8);
+    size_t next = 0;
+    for (size_t i = b; i < e; ++i) {
+        key += static_cast<char>('0' + static_cast<int>(t[i].type) + (t[i].space ? 8 : 0));
+        if (next < literals.size() && literals[next] == i) {
+            ++next;
+            continue;
+        }
+        appendPiece(key, t[i].text);
+    }
+    return key;
+}
+
+// The value a literal written as SQLite text stands for.
+BoundValue boundValueOf(const Token& k) {
+    BoundValue v;
+    if (!k.text.empty() && k.text.front() == '\'') {
+        v.text = k.value();
+        return v;
+    }
+    const char* p = k.text.c_str();
+    if (k.text.find_first_not_of("0123456789") == std::string::npos) {
+        errno = 0;
+        char* end = nullptr;
+        const long long n = std::strtoll(p, &end, 10);
+        if (errno == 0 && end && *end == '\0') {
+            v.type = BoundValue::Type::Integer;
+            v.integer = n;
+            return v;
+        }
+    }
+    v.type = BoundValue::Type::Real;
+    v.real = std::strtod(p, nullptr);
+    return v;
+}
+
+bool isSyntaxMessage(const std::string& msg) {
+    return msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
+           msg.find("unrecognized token") != std::string::npos;
+}
+
+struct CachedShape {
+    std::string sql;                       // empty: this shape is translated every time
+    std::vector<unsigned char> met;        // per bound literal: the column type it was read for
+    std::shared_ptr<sqlite3_stmt> prepared;
+    std::list<std::string>::iterator use;  // place in the order of use
+};
+
 }  // namespace
+
+void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
+    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(values.size()));
+    for (int i = 0; i < n; ++i) {
+        const BoundValue& v = values[static_cast<size_t>(i)];
+        switch (v.type) {
+        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
+        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
+        case BoundValue::Type::Text:
+            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+}
 
 struct Translator::Impl {
     Catalog catalog;
     bool accentInsensitive = false;
     bool validate = true;
     std::vector<Token> tokens;  // kept between batches: a save batch holds thousands
+    std::function<bool()> expired;
+
+    bool cacheOn = false;
+    size_t capacity = 512;
+    std::unordered_map<std::string, CachedShape> shapes;
+    std::list<std::string> order;  // most recently used first
+
+    void forget() {
+        shapes.clear();
+        order.clear();
+    }
+    void checkTime() const {
+        if (expired && expired()) throw Interrupted{};
+    }
+    bool fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source, std::vector<Statement>& out);
+    void keep(std::string key, CachedShape shape);
 };
+
+void Translator::Impl::keep(std::string key, CachedShape shape) {
+    while (shapes.size() >= capacity && !order.empty()) {
+        shapes.erase(order.back());
+        order.pop_back();
+    }
+    order.push_front(key);
+    shape.use = order.begin();
+    shapes.emplace(std::move(key), std::move(shape));
+}
+
+// Translates [b, e) through the cache; false when the statement is not one
+// the cache takes (the caller translates it as usual).
+bool Translator::Impl::fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source,
+                                 std::vector<Statement>& out) {
+    std::vector<Token>& t = tokens;
+    if (t[b].type != TokType::Word) return false;
+    const bool query = t[b].is("select");
+    if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
+    const std::vector<size_t> literals = bindableLiterals(t, b, e);
+    if (literals.size() > kMostBoundValues) return false;
+    std::string key = shapeKey(t, b, e, literals);
+
+    Statement s;
+    s.kind = query ? Kind::Query : Kind::Modify;
+    if (auto it = shapes.find(key); it != shapes.end()) {
+        CachedShape& shape = it->second;
+        order.splice(order.begin(), order, shape.use);
+        if (shape.sql.empty()) return false;
+        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
+        s.sql = shape.sql;
+        s.prepared = shape.prepared;
+        s.values.reserve(literals.size());
+        for (size_t k = 0; k < literals.size(); ++k) {
+            Token& lit = t[literals[k]];
+            if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
+            s.values.push_back(boundValueOf(lit));
+        }
+        out.push_back(std::move(s));
+        return true;
+    }
+
+    auto part = rw.statement(b, e, source);
+    bool bindable = part.size() == 1 && part[0].kind == s.kind && part[0].then.empty();
+    for (size_t i : literals) bindable = bindable && !t[i].drop;
+    CachedShape shape;
+    if (bindable) {
+        std::string sql = rw.renderBound(b, e, literals);
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(catalog.db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+        const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
+                                               [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        if (rc == SQLITE_OK && st && whole) {
+            shape.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+            shape.sql = sql;
+            Statement& r = part[0];
+            r.sql = std::move(sql);
+            r.prepared = shape.prepared;
+            for (size_t i : literals) {
+                shape.met.push_back(t[i].met);
+                r.values.push_back(boundValueOf(t[i]));
+            }
+        } else {
+            sqlite3_finalize(st);
+            // A table made earlier in the same batch: try again next time.
+            if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(catalog.db))) key.clear();
+        }
+    }
+    if (!key.empty()) keep(std::move(key), std::move(shape));
+    for (auto& p : part) out.push_back(std::move(p));
+    return true;
+}
 
 Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
     impl_->catalog.db = db;
@@ -1176,55 +1466,84 @@ Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
 
 Translator::~Translator() = default;
 
-void Translator::schemaChanged() { impl_->catalog.cache.clear(); }
+void Translator::schemaChanged() {
+    impl_->catalog.cache.clear();
+    impl_->forget();
+}
 
 void Translator::setAccentInsensitive(bool on) {
+    impl_->forget();
     impl_->accentInsensitive = on;
     installFunctions(impl_->catalog.db, on);
 }
 
 void Translator::setValidation(bool on) { impl_->validate = on; }
 
+void Translator::setStatementCache(bool on, size_t capacity) {
+    impl_->cacheOn = on;
+    impl_->capacity = std::max<size_t>(capacity, 1);
+    if (!on || impl_->shapes.size() > impl_->capacity) impl_->forget();
+}
+
+size_t Translator::cachedShapes() const { return impl_->shapes.size(); }
+
+void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
+
+// The batch is read twice: once, token by token without keeping them, to find
+// where its statements begin and end (and whether it can be read at all); then
+// each statement's text is cut into tokens of its own and translated. A batch
+// of thousands of statements never holds the tokens of all of them.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
-    std::vector<Token>& toks = impl_->tokens;
-    try {
-        tokenize(tsql, toks);
-    } catch (const LexError& err) {
-        throw SyntaxError{err.native, err.message};
-    }
     // Statement boundaries: top-level statement keywords and semicolons.
-    std::vector<std::pair<size_t, size_t>> ranges;
-    size_t start = 0;
+    std::vector<std::pair<size_t, size_t>> ranges;  // source offsets [begin, end)
+    bool any = false;                                // the current statement has a token
+    size_t begin = 0, end = 0;
+    Token prev;  // the last top-level token
     std::string head, bodyHead;
     bool ifBody = false;
     bool sawValues = false;  // INSERT ... VALUES (...) ends before a SELECT; INSERT ... SELECT does not
-    for (size_t i = 0; i < toks.size(); i = toks[i].isOp("(") ? static_cast<size_t>(toks[i].match) + 1 : i + 1) {
-        const Token& k = toks[i];
+    auto startAt = [&](const Token& k, const std::string& w) {
+        begin = k.begin;
+        any = true;
+        head = w;
+        bodyHead.clear();
+        ifBody = false;
+        sawValues = false;
+    };
+    auto onToken = [&](Token&& k) {
+        if (k.depth > 0) return;
         if (k.isOp(";")) {
-            if (i > start) ranges.emplace_back(start, i);
-            start = i + 1;
+            if (any) ranges.emplace_back(begin, end);
+            any = false;
             head.clear();
-            continue;
+            prev = std::move(k);
+            return;
         }
-        if (!k.keyword) continue;
+        const bool first = !any;
+        if (first) {
+            begin = k.begin;
+            any = true;
+        }
+        const size_t tokenEnd = k.end;
+        auto done = [&] {
+            end = tokenEnd;
+            prev = std::move(k);
+        };
+        if (!k.keyword) return done();
         if (k.is("values")) sawValues = true;
         const std::string w = lower(k.text);
-        if (!startsStatement(w)) continue;
-        if (i == start) {
-            head = w;
-            bodyHead.clear();
-            ifBody = false;
-            sawValues = false;
-            continue;
+        if (!startsStatement(w)) return done();
+        if (first) {
+            startAt(k, w);
+            return done();
         }
-        const Token& prev = toks[i - 1];
-        if (prev.isOp(".")) continue;
+        if (prev.isOp(".")) return done();
         std::string effective = head;
         if (head == "if") {
             if (!ifBody) {
                 ifBody = true;
                 bodyHead = w;
-                continue;
+                return done();
             }
             effective = bodyHead;
         }
@@ -1236,42 +1555,56 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
         if ((w == "delete" || w == "update") && prev.is("on")) split = false;
         if (w == "drop" && effective == "alter") split = false;
         if ((w == "tran" || w == "transaction")) split = false;
-        if (!split) continue;
-        ranges.emplace_back(start, i);
-        start = i;
-        head = w;
-        bodyHead.clear();
-        ifBody = false;
-        sawValues = false;
+        if (!split) return done();
+        ranges.emplace_back(begin, end);
+        startAt(k, w);
+        done();
+    };
+    try {
+        lex(tsql, onToken);
+    } catch (const LexError& err) {
+        throw SyntaxError{err.native, err.message};
     }
-    if (start < toks.size()) ranges.emplace_back(start, toks.size());
+    if (any) ranges.emplace_back(begin, end);
 
     std::vector<Statement> out;
+    out.reserve(ranges.size());
+    std::vector<Token>& toks = impl_->tokens;
     Rewriter rw(toks, impl_->catalog);
-    for (auto [b, e] : ranges) {
-        auto part = rw.statement(b, e, tsql);
+    for (auto [from, to] : ranges) {
+        impl_->checkTime();
+        const std::string_view text = tsql.substr(from, to - from);
+        try {
+            tokenize(text, toks);
+        } catch (const LexError& err) {
+            throw SyntaxError{err.native, err.message};
+        }
+        if (toks.empty()) continue;
+        if (impl_->cacheOn && impl_->fromCache(rw, 0, toks.size(), text, out)) continue;
+        auto part = rw.statement(0, toks.size(), text);
         for (auto& s : part) out.push_back(std::move(s));
     }
+    if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
     if (impl_->validate) validate(out);
     return out;
 }
 
-// A batch with a syntax error runs nothing: every statement is prepared first.
+// A batch with a syntax error runs nothing: every statement is checked first,
+// in one pass. A statement is prepared for the check and let go at once (the
+// connection prepares it again when its turn comes): a batch of thousands of
+// statements never holds them all prepared. Statements from the cache were
+// checked when their shape was.
 void Translator::validate(std::vector<Statement>& batch) const {
     for (auto& s : batch) {
+        impl_->checkTime();
         if (!s.then.empty()) validate(s.then);
-        if (s.sql.empty()) continue;
+        if (s.sql.empty() || s.prepared) continue;
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v2(impl_->catalog.db, s.sql.c_str(), static_cast<int>(s.sql.size()), &st, nullptr);
-        if (rc == SQLITE_OK) {
-            if (st) s.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
-            continue;
-        }
         sqlite3_finalize(st);
+        if (rc == SQLITE_OK) continue;
         const std::string msg = sqlite3_errmsg(impl_->catalog.db);
-        if (msg.find("syntax error") == std::string::npos && msg.find("incomplete input") == std::string::npos &&
-            msg.find("unrecognized token") == std::string::npos)
-            continue;
+        if (!isSyntaxMessage(msg)) continue;
         const auto q1 = msg.find("near \"");
         if (q1 != std::string::npos) {
             const auto q2 = msg.find("\":", q1 + 6);

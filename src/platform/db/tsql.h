@@ -3,6 +3,8 @@
 // Server text is cut into statements and each is rewritten into SQLite's
 // dialect. Quotes, brackets, comments and parentheses are respected; nothing
 // is done by plain search-and-replace over the whole text.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +29,15 @@ enum class Kind {
     NoOp,             // SET options, USE, PRINT and the like: nothing to run here
 };
 
+// A literal of a statement taken out of its text: `sql` holds ?1, ?2, ...
+// where the statement had literals, and values[n-1] is what ?n stands for.
+struct BoundValue {
+    enum class Type { Integer, Real, Text } type = Type::Text;
+    int64_t integer = 0;
+    double real = 0;
+    std::string text;
+};
+
 struct Statement {
     Kind kind = Kind::Query;
     std::string sql;        // SQLite text to run (empty where the kind needs none)
@@ -35,11 +46,19 @@ struct Statement {
     std::vector<std::string> arguments;
     bool negate = false;
     std::vector<Statement> then;
-    // `sql` already prepared on the translator's connection while the batch
-    // was checked (null when it could not be, e.g. a table made earlier in the
-    // same batch): stepping it saves preparing the text a second time.
+    // `sql` as the statement cache keeps it prepared on the translator's
+    // connection (null outside the cache): shared by every statement of the
+    // same shape, it is bound, stepped and reset, never finalised by its user.
     std::shared_ptr<sqlite3_stmt> prepared;
+    // The literals `sql` takes as bound values (statement cache only).
+    std::vector<BoundValue> values;
 };
+
+// Binds values to ?1..?n of st (those st has).
+void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values);
+
+// The time allowed for a batch ran out while it was translated or checked.
+struct Interrupted {};
 
 // A batch the engine cannot read: nothing of it runs. native is 102 (incorrect
 // syntax near ...) or 156 (incorrect syntax near the keyword ...); also 105
@@ -73,9 +92,18 @@ public:
     // Accents decide in comparisons unless set (the server's CI_AS against
     // CI_AI); LIKE folds accents either way. Off by default.
     void setAccentInsensitive(bool on);
-    // Every statement of a batch is prepared before the batch is returned, so
+    // Every statement of a batch is checked before the batch is returned, so
     // that a syntax error anywhere in it runs nothing. On by default.
     void setValidation(bool on);
+    // Statements that differ only in their literals are translated and
+    // prepared once: their numbers and quoted texts become bound values
+    // (Statement::values) and the translation is kept, with its prepared
+    // statement, in a cache of at most `capacity` shapes. Off by default.
+    void setStatementCache(bool on, size_t capacity = 512);
+    size_t cachedShapes() const;
+    // Called between the statements of a batch while it is translated and
+    // checked; when it gives true the batch is abandoned with Interrupted.
+    void setInterrupt(std::function<bool()> expired);
 
 private:
     void validate(std::vector<Statement>& batch) const;

@@ -89,6 +89,21 @@ std::vector<Token> tokenize(std::string_view text) {
 void tokenize(std::string_view text, std::vector<Token>& out) {
     out.clear();
     std::vector<int> open;
+    lex(text, [&](Token&& t) {
+        if (t.isOp("(")) {
+            open.push_back(static_cast<int>(out.size()));
+        } else if (t.isOp(")")) {
+            t.match = open.back();
+            out[static_cast<size_t>(open.back())].match = static_cast<int>(out.size());
+            open.pop_back();
+        }
+        out.push_back(std::move(t));
+    });
+}
+
+void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
+    int depth = 0;
+    std::string last;  // the text of the last token
     size_t i = 0;
     const size_t n = text.size();
     bool space = false;
@@ -182,6 +197,10 @@ void tokenize(std::string_view text, std::vector<Token>& out) {
             t.text = std::string(text.substr(i, j - i));
             t.keyword = reserved(t.text);
             i = j;
+        } else if (d == 0) {
+            // A NUL byte is a stray character like any other; the engine would
+            // take it for the end of the text.
+            throw LexError{102, "Incorrect syntax near '" + last + "'."};
         } else {
             static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
             t.type = TokType::Op;
@@ -192,22 +211,17 @@ void tokenize(std::string_view text, std::vector<Token>& out) {
             i += len;
         }
         t.end = i;
-        t.depth = static_cast<int>(open.size());
+        t.depth = depth;
         if (t.isOp("(")) {
-            open.push_back(static_cast<int>(out.size()));
+            ++depth;
         } else if (t.isOp(")")) {
-            if (open.empty()) throw LexError{102, "Incorrect syntax near ')'."};
-            t.match = open.back();
-            out[static_cast<size_t>(open.back())].match = static_cast<int>(out.size());
-            open.pop_back();
-            t.depth = static_cast<int>(open.size());
+            if (depth == 0) throw LexError{102, "Incorrect syntax near ')'."};
+            t.depth = --depth;
         }
-        out.push_back(std::move(t));
+        last = t.text;
+        sink(std::move(t));
     }
-    if (!open.empty()) {
-        const auto& last = out.back();
-        throw LexError{102, "Incorrect syntax near '" + last.text + "'."};
-    }
+    if (depth > 0) throw LexError{102, "Incorrect syntax near '" + last + "'."};
 }
 
 }  // namespace ado::tsql

@@ -3,6 +3,7 @@
 // token keeps where it came from so that the original text of a statement can
 // be given back, and carries the edits made to it (replaced text, text put
 // before or after it, or dropped).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,7 @@ struct Token {
     int match = -1;       // for ( and ): index of the other parenthesis
     int depth = 0;        // parenthesis depth (the parentheses themselves count outside)
     bool keyword = false; // a Word that is a reserved word of the dialect (never a plain name)
+    unsigned char met = 0; // a literal: the kind of column it was read for (set by the translator)
 
     bool is(std::string_view word) const;   // a Word equal to word, without regard to case
     bool isOp(std::string_view op) const { return type == TokType::Op && text == op; }
@@ -49,6 +51,9 @@ struct LexError {
 std::vector<Token> tokenize(std::string_view text);
 // The same into out, whose storage is reused (a batch can hold thousands of tokens).
 void tokenize(std::string_view text, std::vector<Token>& out);
+// The tokens handed over one by one, parentheses not paired (depth is set), so
+// that a long text can be read without holding all of its tokens. Throws LexError.
+void lex(std::string_view text, const std::function<void(Token&&)>& sink);
 
 // Quotes a text as an SQL literal, doubling embedded quotes.
 std::string quoteLiteral(std::string_view value);

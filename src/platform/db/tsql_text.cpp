@@ -1,5 +1,6 @@
 #include "platform/db/tsql_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -77,6 +78,23 @@ int compareFolded(std::string_view a, std::string_view b, bool foldAccents) {
 int collate(std::string_view a, std::string_view b, bool accentInsensitive) {
     a = trimTrailingBlanks(a);
     b = trimTrailingBlanks(b);
+    // The common case, plain letters and digits, decides without decoding and
+    // in one pass: accents cannot decide between texts without them.
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (; i < n; ++i) {
+        auto x = static_cast<unsigned char>(a[i]);
+        auto y = static_cast<unsigned char>(b[i]);
+        if ((x | y) & 0x80) break;
+        if (x == y) continue;
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i == n) return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    // What went before is equal either way: the rest decides.
+    a.remove_prefix(i);
+    b.remove_prefix(i);
     const int primary = compareFolded(a, b, true);
     if (primary != 0 || accentInsensitive) return primary;
     return compareFolded(a, b, false);

@@ -141,6 +141,31 @@ TEST_F(EmbeddedExecute, SyntaxErrorRunsNothingOfTheBatch) {
     EXPECT_EQ(run("select * from MV_VIAJES where TC = 'VJ"), ado::err::ErrorsInCommand);
 }
 
+// A NUL byte outside quoted values is a stray character: the batch fails with
+// 102 at once, runs nothing, and the connection goes on working.
+TEST_F(EmbeddedExecute, NulByteOutsideQuotesIsASyntaxError) {
+    using std::string_literals::operator""s;
+    const std::string cases[] = {
+        "SELECT 1\0"s,
+        "SELECT 1\0 -- comment"s,
+        "\0"s,
+        "insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\0\0 SELECT 2"s,
+        "insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1') \0;"s,
+    };
+    for (const auto& text : cases) {
+        EXPECT_EQ(run(text), ado::err::ErrorsInCommand) << text.size();
+        EXPECT_EQ(natives(), std::vector<int32_t>{102}) << text.size();
+    }
+    EXPECT_EQ(count("MV_VIAJES"), 0);
+    // Inside a quoted value it is part of the value.
+    EXPECT_EQ(run("insert into MV_VIAJES (TC,IDCOMPROBANTE,OBS) values ('VJ','2','a\0b')"s), 0);
+    auto rs = cn_->Execute("select OBS from MV_VIAJES where IDCOMPROBANTE = '2'");
+    EXPECT_EQ(rs->Fields(0).Value().asString(), "a\0b"s);
+    rs = cn_->Execute("select 'x\0y' + OBS AS V from MV_VIAJES where OBS = 'a\0b'"s);
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).Value().asString(), "x\0ya\0b"s);
+}
+
 TEST_F(EmbeddedExecute, LoginProceduresAnswerAsAServerWhereTheLoginStands) {
     std::string batch;
     for (const char* role : {"sysadmin", "securityadmin", "serveradmin", " setupadmin"})

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CollateCase{"  VJ", "VJ", -1}, CollateCase{"a", "B", -1}, CollateCase{"Segundo", "remito", 1},
                       CollateCase{"ÑANDÚ", "ñandú", 0}, CollateCase{"José", "JOSE", 1},
                       CollateCase{"José", "Josf", -1}, CollateCase{"Árbol", "Bote", -1},
-                      CollateCase{"abc", "abcd", -1}, CollateCase{"ÿRS", "ŸRS", 0}));
+                      CollateCase{"abc", "abcd", -1}, CollateCase{"ÿRS", "ŸRS", 0},
+                      // plain letters up to an accented one, and past it
+                      CollateCase{"ART0123é", "art0123E", 1}, CollateCase{"art0123é", "ART0123F", -1},
+                      CollateCase{"ARTé1", "arte2", -1}, CollateCase{"ab", "abé", -1}, CollateCase{"abé ", "ABÉ", 0},
+                      CollateCase{"Z", "é", 1}, CollateCase{"ab@", "aba", -1}, CollateCase{"AB[", "aba", -1}));
 
 TEST(Collating, AccentInsensitiveEqualsAccentedLetters) {
     EXPECT_EQ(collate("José", "JOSE", true), 0);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_lexer.h"
+#include "platform/db/tsql_text.h"
 #include "platform/runtime/dates.h"
 
 using namespace ado::tsql;
@@ -57,16 +61,17 @@ private:
                 break;
             }
             default:
-                exec(s.sql);
+                exec(s.sql, s.values);
                 if (s.kind == Kind::Ddl) tr_->schemaChanged();
         }
     }
-    void exec(const std::string& sql) {
+    void exec(const std::string& sql, const std::vector<BoundValue>& values = {}) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             errors_.push_back(sqlite3_errmsg(db_) + std::string(" in: ") + sql);
             return;
         }
+        bindValues(st, values);
         Rows rows;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -365,6 +370,254 @@ const ChangeCase kChanges[] = {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, Changes, ::testing::ValuesIn(kChanges),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the statement cache: the same rows with it as without it. Each query
+// runs twice, the second time from the cache; the rows are written through it.
+
+class CachedQueries : public Queries {
+protected:
+    void SetUp() override {
+        db.translator().setStatementCache(true);
+        Translated::SetUp();
+    }
+};
+
+TEST_P(CachedQueries, GiveTheSameRows) {
+    const auto& c = GetParam();
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(db.run(c.tsql), c.rows) << c.tsql << " pass " << pass;
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, CachedQueries, ::testing::ValuesIn(kQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class CachedChanges : public Changes {
+protected:
+    void SetUp() override {
+        db.translator().setStatementCache(true);
+        Translated::SetUp();
+    }
+};
+
+TEST_P(CachedChanges, LeaveTheSameRows) {
+    const auto& c = GetParam();
+    db.run(c.change);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run(c.check), c.rows) << c.change;
+    EXPECT_EQ(db.run(c.check), c.rows) << c.change;
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, CachedChanges, ::testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- LIKE with a literal prefix searches an index on the column
+
+// The plan's lines for the translation of a query.
+std::string planOf(Db& db, const std::string& tsql) {
+    const auto out = db.translator().translateBatch(tsql);
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "EXPLAIN QUERY PLAN " + out.at(0).sql;
+    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return sqlite3_errmsg(db.handle());
+    bindValues(st, out[0].values);
+    std::string plan;
+    while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3)) + std::string("\n");
+    sqlite3_finalize(st);
+    return plan;
+}
+
+TEST(LikePrefix, FindsExactlyWhatLikeFindsThroughTheIndex) {
+    const std::vector<std::string> names = {
+        "ART0123", "art0123x", "ÁRT0123 ", "Art0123 b", "ART0122zzz", "ART0124", "ART012", "ARU", "AR",
+        "josé", "JOSE PEREZ", "Jose", "JOSÈ", "jos", "josf", "JOSÉ", "ab@", "ABA", "ab@x", "abÿ", "abß", "abßz",
+        "abà", "ab ", "ab c", "ab!", "ab", "O'BRIEN", "o'brien s", "ñandú", "NANDU", "nañdu", "z", "",
+    };
+    const std::vector<std::string> patterns = {
+        "ART0123%", "art0123%", "ÁRT%", "árt0123", "JOSÉ%", "jose%", "jos%", "ab@%", "abß%", "abÿ%", "ab %", "ab%",
+        "A%", "ART012_%", "ab[cd]%", "O''BRIEN%", "Ñ%", "nan%", "z%", "%0123", "_RT%",
+    };
+    for (bool cache : {false, true}) {
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE ART (CODIGO int NOT NULL PRIMARY KEY, NOMBRE varchar(40) NULL)\r"
+               "CREATE INDEX IX_ART_NOMBRE ON ART (NOMBRE)");
+        std::string batch;
+        for (size_t i = 0; i < names.size(); ++i)
+            batch += "INSERT INTO ART (CODIGO, NOMBRE) VALUES (" + std::to_string(i) + ", " + quoteLiteral(names[i]) + ")\r";
+        db.run(batch);
+        ASSERT_THAT(db.errors(), ::testing::IsEmpty());
+        for (const std::string& p : patterns) {
+            std::string value = p;
+            for (size_t q = value.find("''"); q != std::string::npos; q = value.find("''", q + 1)) value.erase(q, 1);
+            Rows expected;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (likeMatch(value, names[i], std::nullopt)) expected.push_back(std::to_string(i));
+            std::sort(expected.begin(), expected.end());
+            const std::string like = "NOMBRE LIKE '" + p + "'";
+            Rows found = db.run("SELECT CODIGO FROM ART WHERE " + like);
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, expected) << p << (cache ? " cached" : "");
+            // The range beside the LIKE never changes what NOT, OR or a join of conditions find.
+            Rows others = db.run("SELECT CODIGO FROM ART WHERE NOT (" + like + ") OR NOMBRE IS NULL");
+            EXPECT_EQ(found.size() + others.size(), names.size()) << p;
+            Rows either = db.run("SELECT CODIGO FROM ART WHERE CODIGO = -1 OR " + like + " AND CODIGO >= 0");
+            std::sort(either.begin(), either.end());
+            EXPECT_EQ(either, expected) << p;
+        }
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        EXPECT_THAT(planOf(db, "SELECT CODIGO FROM ART WHERE NOMBRE LIKE 'ART0123%'"),
+                    ::testing::HasSubstr("INDEX IX_ART_NOMBRE (NOMBRE>? AND NOMBRE<?)"));
+        EXPECT_THAT(planOf(db, "SELECT * FROM ART A WHERE A.NOMBRE LIKE 'josé%' AND CODIGO > 0"),
+                    ::testing::HasSubstr("INDEX IX_ART_NOMBRE"));
+        // A pattern that starts with a wildcard reads every row, as it must.
+        EXPECT_THAT(planOf(db, "SELECT CODIGO FROM ART WHERE NOMBRE LIKE '%0123'"), ::testing::Not(::testing::HasSubstr("NOMBRE>")));
+    }
+}
+
+TEST(LikePrefix, AlsoWithoutAccentsInComparisons) {
+    Db db;
+    db.run("CREATE TABLE P (N varchar(20))\rCREATE INDEX IX_P ON P (N)\r"
+           "INSERT INTO P (N) VALUES ('José')\rINSERT INTO P (N) VALUES ('JOSE A')\rINSERT INTO P (N) VALUES ('Josf')");
+    db.translator().setAccentInsensitive(true);
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM P WHERE N LIKE 'jose%'"), Rows{"2"});
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM P WHERE N LIKE 'JOSÉ%'"), Rows{"2"});
+    EXPECT_THAT(planOf(db, "SELECT N FROM P WHERE N LIKE 'jose%'"), ::testing::HasSubstr("INDEX IX_P"));
+}
+
+TEST(StatementCache, OneShapeIsTranslatedOnceAndItsValuesBound) {
+    const char* table =
+        "CREATE TABLE T (K varchar(20) NOT NULL PRIMARY KEY, N int NULL, F datetime NULL, M money NULL, "
+        "B bit NOT NULL DEFAULT (0))";
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run(table);
+    const auto first = db.translator().translateBatch("INSERT INTO T (K, N, F, M, B) VALUES ('a', 1, '15/03/13', '2.5', 'true')");
+    const auto second = db.translator().translateBatch("INSERT INTO T (K, N, F, M, B) VALUES ('it''s', 2, '', '', '0')");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].sql, second[0].sql);
+    EXPECT_EQ(first[0].sql.find('\''), std::string::npos) << first[0].sql;
+    EXPECT_EQ(first[0].prepared, second[0].prepared);
+    ASSERT_EQ(second[0].values.size(), 5u);
+    EXPECT_EQ(second[0].values[0].text, "it's");
+    EXPECT_EQ(second[0].values[1].integer, 2);
+    EXPECT_EQ(second[0].values[2].text, "1900-01-01 00:00:00.000");  // an empty date is the server's day zero
+    EXPECT_EQ(second[0].values[3].type, BoundValue::Type::Integer);  // a blank number is 0
+    EXPECT_EQ(first[0].values[4].integer, 1);                        // 'true' into a bit
+    EXPECT_EQ(db.translator().cachedShapes(), 1u);
+
+    // The same batch with and without the cache leaves the same rows.
+    const char* batch =
+        "INSERT INTO T (K, N, F, M, B) VALUES ('a', 1, '15/03/13', 2.5, 'true')\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES ('it''s', 99999999999, '31/12/49 10:30', '', '0')\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES (N'Ñandú', -7, NULL, 1e3, 1)\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES ('big', 99999999999999999999, 'no date', .5, 0)\r"
+        "UPDATE T SET M = M + 1 WHERE K = 'ÑANDÚ' OR N IN (1, '99999999999')";
+    const char* check = "SELECT K, N, F, M, B, typeof(N), typeof(M) FROM T ORDER BY K";
+    Db plain;
+    plain.run(table);
+    plain.run(batch);
+    db.run(batch);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_THAT(plain.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run(check), plain.run(check));
+    EXPECT_EQ(db.run(check).size(), 4u);
+    // Literals of the select list and ORDER BY stay in the text: they name and order columns.
+    const auto q = db.translator().translateBatch("SELECT 'x' AS C, K FROM T WHERE N = 5 ORDER BY 2");
+    EXPECT_NE(q[0].sql.find("'x'"), std::string::npos);
+    EXPECT_NE(q[0].sql.find("ORDER BY 2"), std::string::npos);
+    EXPECT_EQ(q[0].values.size(), 1u);
+    EXPECT_EQ(db.run("SELECT K FROM T WHERE N = 1 OR K = 'ñandú' ORDER BY 1"), (Rows{"a", "Ñandú"}));
+}
+
+TEST(StatementCache, HoldsAtMostItsCapacityAndForgetsOnSchemaChanges) {
+    Db db;
+    db.translator().setStatementCache(true, 4);
+    db.run("CREATE TABLE T (A int, B varchar(10))");
+    std::string where = "A = 0";
+    for (int i = 1; i <= 12; ++i) {
+        where += " OR B = '" + std::to_string(i) + "'";
+        db.run("SELECT COUNT(*) FROM T WHERE " + where);
+        EXPECT_LE(db.translator().cachedShapes(), 4u);
+    }
+    EXPECT_EQ(db.translator().cachedShapes(), 4u);
+    db.run("DROP TABLE T\rCREATE TABLE T (A datetime, B varchar(10))");
+    EXPECT_EQ(db.translator().cachedShapes(), 0u);
+    db.run("INSERT INTO T (A) VALUES ('15/03/13')");
+    EXPECT_EQ(db.run("SELECT A FROM T WHERE A = '15/03/2013'"), Rows{"2013-03-15 00:00:00.000"});
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+}
+
+// The batch is checked in one pass without keeping its statements prepared:
+// only the cache's own statements (one per shape) stay prepared.
+TEST(StatementCache, ABatchIsCheckedWithoutHoldingItsStatementsPrepared) {
+    for (bool cache : {false, true}) {
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE T (A int, B varchar(10))");
+        std::string batch = "BEGIN TRAN\r";
+        for (int i = 0; i < 300; ++i)
+            batch += "INSERT INTO T (A, B) VALUES (" + std::to_string(i) + ", 'x" + std::to_string(i) + "')\r"
+                     "UPDATE T SET B = 'y' WHERE A = " + std::to_string(i) + "\r";
+        batch += "COMMIT TRAN";
+        const auto out = db.translator().translateBatch(batch);
+        ASSERT_EQ(out.size(), 602u);
+        std::set<sqlite3_stmt*> prepared;
+        for (const auto& s : out)
+            if (s.prepared) prepared.insert(s.prepared.get());
+        EXPECT_EQ(prepared.size(), cache ? 2u : 0u);
+        EXPECT_EQ(out[1].original, "INSERT INTO T (A, B) VALUES (0, 'x0')");
+        EXPECT_EQ(out[600].original, "UPDATE T SET B = 'y' WHERE A = 299");
+        db.run(batch);
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        EXPECT_EQ(db.run("SELECT COUNT(*), MIN(B), MAX(A) FROM T"), Rows{"300|y|299"});
+    }
+}
+
+// A long IN list is bound item by item; one longer than the engine can bind
+// stays written out. Both find the same rows.
+TEST(StatementCache, LongInListsAreBound) {
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL)");
+    std::string rows = "BEGIN TRAN\r";
+    for (int i = 0; i < 200; ++i)
+        rows += "INSERT INTO T (K, N) VALUES ('K" + std::to_string(i) + "', " + std::to_string(i) + ")\r";
+    db.run(rows + "COMMIT TRAN");
+    for (int items : {5000, 31000}) {
+        std::string texts, numbers;
+        for (int i = 0; i < items; ++i) {
+            texts += (i ? ", 'k" : "'k") + std::to_string(i * 3) + "'";
+            numbers += (i ? ", " : "") + std::to_string(i * 5);
+        }
+        const auto out = db.translator().translateBatch("SELECT COUNT(*) FROM T WHERE K IN (" + texts + ")");
+        EXPECT_EQ(out.at(0).values.size(), items == 5000 ? 5000u : 0u);
+        EXPECT_EQ(db.run("SELECT COUNT(*) FROM T WHERE K IN (" + texts + ")"), Rows{"67"}) << items;
+        EXPECT_EQ(db.run("SELECT COUNT(*) FROM T WHERE N IN (" + numbers + ") AND K NOT IN ('K0')"), Rows{"39"});
+    }
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+}
+
+TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run("CREATE TABLE T (A int)");
+    db.run("INSERT INTO T (A) VALUES (1)");
+    EXPECT_THROW(db.run("INSERT INTO T (A) VALUES (2)\rINSERT INTO T (A) VALUES (3)\rUPDATE T SET WHERE A = 1"),
+                 SyntaxError);
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM T"), Rows{"1"});
+}
+
+TEST(StatementCache, ABatchCanBeAbandonedWhileItIsTranslated) {
+    Db db;
+    db.translator().setStatementCache(true);
+    int calls = 0;
+    db.translator().setInterrupt([&] { return ++calls > 3; });
+    EXPECT_THROW(db.translator().translateBatch("SELECT 1 SELECT 2 SELECT 3 SELECT 4 SELECT 5"), Interrupted);
+    db.translator().setInterrupt({});
+    EXPECT_EQ(db.translator().translateBatch("SELECT 1 SELECT 2").size(), 2u);
+}
 
 std::vector<Kind> kinds(const std::vector<Statement>& batch) {
     std::vector<Kind> k;

@@ -136,6 +136,37 @@ TEST_F(Selector, EachModeListsItsVouchers) {
                             [](const auto& s) { return s.kind == ui::ScriptedAnswerer::Kind::Modal; }));
 }
 
+class SelectorContado : public Selector {
+protected:
+    SelectorContado()
+        : Selector("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('UsaRemitoContado', 'si')\n") {}
+};
+
+TEST_F(SelectorContado, PendingDeliveryNotesComeFromTheirViewUnlessPartialDeliveries) {
+    Filas vistas;
+    lanza("RM/PENDIENTES", [&](FrmConsComprobantes& f) {
+        vistas = filas(f);
+        f.CmdCancelar_Click();
+    });
+    // Notes with a line still to deliver; the view gives no remarks.
+    EXPECT_EQ(vistas, (Filas{{"04/03/2026", "000200000003A", "", "O'HARA 50%", "", "75,5"},
+                             {"05/03/2026", "000100000001A", "", "ACME SA", "", "100"}}));
+    // With a condition the view is read too.
+    lanza("RM/PENDIENTES", [&](FrmConsComprobantes& f) {
+        vistas = filas(f);
+        f.CmdCancelar_Click();
+    }, std::string("Nombre = 'ACME SA'"));
+    EXPECT_EQ(vistas, (Filas{{"05/03/2026", "000100000001A", "", "ACME SA", "", "100"}}));
+    // Partial deliveries: the headers are read, with their remarks.
+    t.db.execute("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('EntregaParcialRemito', 'SI')");
+    lanza("RM/PENDIENTES", [&](FrmConsComprobantes& f) {
+        vistas = filas(f);
+        f.CmdCancelar_Click();
+    });
+    EXPECT_EQ(vistas.size(), 2u);
+    EXPECT_EQ(vistas.at(1).at(4), "obs uno");
+}
+
 TEST_F(Selector, RowsShowTheLayoutsValues) {
     struct Caso {
         const char* tc;

@@ -47,19 +47,25 @@ void FrmConsComprobantes::ConsultaCptes() {
     // A search pressed while the list fills starts nothing.
     if (!CmdBuscar.Enabled()) return;
     CmdBuscar.setEnabled(false);
+    // Touching a control of an unloaded form would load it again (and run
+    // a new query): after the operator closed the form nothing is touched.
     struct Reactiva {
-        ui::CommandButton& boton;
+        FrmConsComprobantes& form;
         ~Reactiva() {
-            try {
-                boton.setEnabled(true);
-            } catch (...) {
-            }
+            if (form.Loaded()) form.CmdBuscar.setEnabled(true);
         }
-    } reactiva{CmdBuscar};
+    } reactiva{*this};
 
     std::string busqueda, sql;
     bool fin = false;
-    const std::vector<std::function<void()>> pasos = {
+    // Events run during a run: once the operator closed the form, the steps
+    // left touch nothing.
+    auto paso = [this](std::function<void()> f) -> std::function<void()> {
+        return [this, f = std::move(f)] {
+            if (Loaded()) f();
+        };
+    };
+    std::vector<std::function<void()>> pasos = {
         [&] {
             ListView1.ListItems().Clear();
             ListView1.setMultiSelect(false);
@@ -95,7 +101,7 @@ void FrmConsComprobantes::ConsultaCptes() {
         [&] { gDB().AbrirRecordset(sql, RsComprobantes); },
         [&] {
             if (RsComprobantes->Bof() && RsComprobantes->Eof()) return;
-            while (!fin && !RsComprobantes->Eof()) {
+            while (!fin && Loaded() && !RsComprobantes->Eof()) {
                 // One record is one step: a retry fills it again, an ignore moves on.
                 const std::vector<std::function<void()>> registro = {
                     [&] { llenaFila(); },
@@ -110,6 +116,7 @@ void FrmConsComprobantes::ConsultaCptes() {
             if (!fin) gDB().CierraRecordset(RsComprobantes);
         },
     };
+    for (auto& p : pasos) p = paso(std::move(p));
     vbrt::runSteps(pasos, [&](const vbrt::Error& e) {
         const vbrt::Answer a = politicaConsulta(e);
         if (a != vbrt::Answer::Retry && a != vbrt::Answer::Ignore) fin = true;

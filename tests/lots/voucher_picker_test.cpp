@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "lots_fixture.h"
+#include "platform/runtime/process.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/system.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 namespace {
@@ -445,6 +447,30 @@ TEST_F(Selector, SearchBoxesSelectOnFocusAndEnterMovesOn) {
         EXPECT_TRUE(cancel);
         f.CmdCancelar_Click();
     });
+}
+
+TEST_F(Selector, ClosingTheFormWhileTheListFillsEndsTheRun) {
+    struct Restaura {
+        ~Restaura() { ui::installDoEventsHook(); }
+    } restaura;
+    FrmConsComprobantes* abierto = nullptr;
+    int filasAlCerrar = 0;
+    const Resultado r = lanza("RM", [&](FrmConsComprobantes& f) {
+        abierto = &f;
+        // The operator closes the window while a search fills the list.
+        vbrt::setDoEventsHook([&] {
+            if (abierto->Loaded() && abierto->ListView1.ListItems().Count() >= 1) {
+                filasAlCerrar = abierto->ListView1.ListItems().Count();
+                ui::Unload(*abierto);
+            }
+        });
+        f.TxtNumero.setText("000");
+        f.CmdBuscar_Click();
+        vbrt::setDoEventsHook([] { ui::doEvents(); });
+        EXPECT_FALSE(f.Loaded());
+    });
+    EXPECT_EQ(filasAlCerrar, 1);
+    EXPECT_EQ(r.nro, "");
 }
 
 TEST_F(Selector, ARefusedStatementIsReportedAndTheListStaysEmpty) {

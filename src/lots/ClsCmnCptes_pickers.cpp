@@ -1,10 +1,7 @@
-// The launchers of the lot and serial picker, the lot and position picker and
-// the voucher picker. Placeholder until the pickers are built: no picker
-// opens, and the results come back empty as after a cancel.
+// The launchers of the lot and serial picker and the lot and position picker.
+// Placeholder until the pickers are built: no picker opens, and the results
+// come back empty as after a cancel.
 #include "vouchergrids/ClsCmnCptes.h"
-
-void ClsCmnCptes::ConsultaComprobante(const std::string&, std::string&, const vbrt::Variant&, std::string*,
-                                      std::string*) {}
 
 void ClsCmnCptes::PideSerieLote(const std::string&, double, const std::string&, const std::string&,
                                 std::string& SerieNvo, std::string& LoteNvo, bool, bool, bool) {

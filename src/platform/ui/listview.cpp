@@ -346,7 +346,9 @@ void ListView::scheduleRebuild() {
     if (!w || rebuildQueued_) return;
     rebuildQueued_ = true;
     // Many rows are usually added in a row: the view is rebuilt once, afterwards.
-    QTimer::singleShot(0, filterObject(), [this] {
+    // The list may be destroyed (its form released) before the timer fires.
+    QTimer::singleShot(0, filterObject(), [this, vivo = std::weak_ptr<int>(vivo_)] {
+        if (vivo.expired()) return;
         rebuildQueued_ = false;
         if (viewDirty_) rebuildView();
     });

@@ -230,6 +230,7 @@ private:
         int width, alignment;
     };
     std::vector<ColumnDesign> columnDesign_;
+    std::shared_ptr<int> vivo_ = std::make_shared<int>(0);  // expires with the list
 };
 
 }  // namespace ui

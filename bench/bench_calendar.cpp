@@ -21,13 +21,14 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/answerer.h"
+#include "bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kOrdenes = 100;
-constexpr int kMeses = 120;
+const int kOrdenes = benchsupport::size(100, 5);
+const int kMeses = benchsupport::size(120, 12);
 constexpr const char* kBase = "BENCHCAL";
 
 double gRegeneracion = 0, gInsertos = 0;
@@ -161,7 +162,7 @@ void BM_RegeneraCronograma(benchmark::State& state) {
         gInsertos += directo;
     }
 }
-BENCHMARK(BM_RegeneraCronograma)->Unit(benchmark::kMillisecond)->MinTime(10.0);
+BENCHMARK(BM_RegeneraCronograma)->Unit(benchmark::kMillisecond)->MinTime(benchsupport::brief() ? 0.001 : 10.0);
 
 }  // namespace
 

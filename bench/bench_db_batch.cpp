@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -24,17 +25,9 @@ namespace fs = std::filesystem;
 
 constexpr int kVouchers = 100;  // 100 inserts + 100 updates
 
-std::string pathOf(const std::string& name) { return vbrt::dataDir() + "/" + name + ".sqlite"; }
+using benchsupport::fresh;
+using benchsupport::pathOf;
 
-void fresh(const std::string& name) {
-    std::error_code ec;
-    for (const char* s : {"", "-wal", "-shm"}) fs::remove(pathOf(name) + s, ec);
-    sqlite3* db = nullptr;
-    sqlite3_open(pathOf(name).c_str(), &db);
-    // The journal mode gives the file its header: an empty file is no database.
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
 
 std::string id(int n) {
     char buf[16];

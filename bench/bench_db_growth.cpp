@@ -21,6 +21,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/runtime/process.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -32,15 +33,9 @@ std::map<long, double> gPerStatement;  // dialect microseconds per statement, by
 std::map<long, double> gPerStatementDirect;
 double gPeakMb = -1;
 
-std::string pathOf(const std::string& name) { return vbrt::dataDir() + "/" + name + ".sqlite"; }
+using benchsupport::fresh;
+using benchsupport::pathOf;
 
-void fresh(const std::string& name) {
-    std::error_code ec;
-    for (const char* s : {"", "-wal", "-shm"}) fs::remove(pathOf(name) + s, ec);
-    sqlite3* db = nullptr;
-    sqlite3_open(pathOf(name).c_str(), &db);
-    sqlite3_close(db);
-}
 
 std::string code(const char* prefix, long n, int digits) {
     char buf[32];

@@ -23,10 +23,11 @@
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/textbox.h"
 #include "vouchergrids/ClsCmnCptes.h"
+#include "bench_support.h"
 
 namespace {
 
-constexpr int kLineas = 1000;
+const int kLineas = benchsupport::size(1000, 20);
 constexpr int kArticulos = 50;
 const char* const kBase = "BENCHLOADER";
 const char* const kId = "000100000001R";

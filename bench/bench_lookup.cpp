@@ -18,11 +18,12 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/db/schema_loader.h"
 #include "platform/runtime/text.h"
+#include "bench_support.h"
 
 namespace {
 
 constexpr const char* kBase = "RIVEBENCH";
-constexpr int kFilas = 10000;
+const int kFilas = benchsupport::size(10000, 200);
 const std::string kSql =
     "select Codigo, Razon_Social, Domicilio, Localidad from MA_CLIENTES where Codigo like 'B%' order by Codigo";
 

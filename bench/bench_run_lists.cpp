@@ -25,13 +25,14 @@
 #include "platform/ui/scripted_answerer.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Reloj = std::chrono::steady_clock;
 
-constexpr int kComprobantes = 500;
+const int kComprobantes = benchsupport::size(500, 20);
 constexpr const char* kBase = "RIVEBENCH";
 const char* kPendientes =
     "SELECT CPTE.* FROM V_MV_CPTE CPTE INNER JOIN MA_CUENTASADIC ON CPTE.Cuenta = MA_CUENTASADIC.Codigo "

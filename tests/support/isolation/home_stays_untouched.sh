@@ -11,7 +11,7 @@ for program in "$@"; do
     *) args=(--gtest_brief=1) ;;
   esac
   if ! env -u RIVE_DATA_DIR -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME \
-      HOME="$home" QT_QPA_PLATFORM=offscreen "$program" "${args[@]}" >/dev/null 2>&1; then
+      HOME="$home" QT_QPA_PLATFORM=offscreen RIVE_BENCH_BRIEF=1 "$program" "${args[@]}" >/dev/null 2>&1; then
     echo "failed: $program" >&2
     status=1
   fi

@@ -36,6 +36,9 @@ double gPeakMb = -1;
 using benchsupport::fresh;
 using benchsupport::pathOf;
 
+// The largest batch; brief runs with the tests stop at 2,000 statements.
+const int kLargest = benchsupport::size(20000, 2000);
+
 
 std::string code(const char* prefix, long n, int digits) {
     char buf[32];
@@ -117,7 +120,7 @@ void BM_BatchGrowth(benchmark::State& state) {
                  " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id + "';";
         }
         b += "COMMIT;";
-        const bool measureMemory = n == 20000 && gPeakMb < 0;
+        const bool measureMemory = n == kLargest && gPeakMb < 0;
         long before = 0;
         if (measureMemory) {
             std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
@@ -150,11 +153,11 @@ void BM_BatchGrowth(benchmark::State& state) {
         gPerStatementDirect[n] = direct * 1e6 / static_cast<double>(rounds * n);
     }
 }
-BENCHMARK(BM_BatchGrowth)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchGrowth)->Arg(200)->Arg(2000)->Arg(kLargest)->Unit(benchmark::kMillisecond);
 
 // ---- lookups in a large table
 
-constexpr long kArticles = 100000;
+const long kArticles = benchsupport::size(100000, 10000);
 
 struct Articles : Pair {
     Articles() : Pair("BENCH_LOOKUP_DIALECT", "BENCH_LOOKUP_DIRECT") {
@@ -280,9 +283,9 @@ int main(int argc, char** argv) {
     for (const auto& [n, us] : gPerStatement)
         std::printf("cost per statement in a batch of %ld: %.2f us (SQLite directly %.2f us)\n", n, us,
                     gPerStatementDirect[n]);
-    if (gPeakMb >= 0) std::printf("memory of a 20000-statement batch: %.1f MB peak\n", gPeakMb);
+    if (gPeakMb >= 0) std::printf("memory of a %d-statement batch: %.1f MB peak\n", kLargest, gPeakMb);
     for (const auto& [what, ratio] : gRatios) std::printf("RATIO %s %.2f\n", what.c_str(), ratio);
-    if (gPerStatement.count(200) && gPerStatement.count(20000))
-        std::printf("RATIO batch_growth_20000_vs_200 %.2f\n", gPerStatement[20000] / gPerStatement[200]);
+    if (gPerStatement.count(200) && gPerStatement.count(kLargest))
+        std::printf("RATIO batch_growth_%d_vs_200 %.2f\n", kLargest, gPerStatement[kLargest] / gPerStatement[200]);
     return 0;
 }

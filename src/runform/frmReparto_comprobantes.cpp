@@ -44,8 +44,13 @@ void frmReparto::CargarList2(const ado::RecordsetPtr& Rs) {
     auto& util = Zentrax2::gUtil();
     std::string clave;
     ui::ListItem* item = nullptr;
-    // A recordset without "ID" gives a row without a key.
-    vbrt::runSteps({[&] { clave = "A" + campo(Rs, "ID"); }, [&] { item = &ListView2.ListItems().Add(-1, clave); }},
+    // A recordset without "ID", or a row whose ID is empty, gives a row without
+    // a key: "A" alone would be taken by the first such row and refuse the next.
+    vbrt::runSteps({[&] {
+                        const std::string id = campo(Rs, "ID");
+                        if (!id.empty()) clave = "A" + id;
+                    },
+                    [&] { item = &ListView2.ListItems().Add(-1, clave); }},
                    vbrt::ignoreAll());
     if (!item) return;
     vbrt::runSteps(

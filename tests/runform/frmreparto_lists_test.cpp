@@ -94,7 +94,8 @@ TEST_F(Listas, ARowHoldsTheVoucherAsTheQueryGivesIt) {
 TEST_F(Listas, TheSecondFillerKeysItsRowsAndPadsAmountAndPackages) {
     frmReparto& f = arranca();
     ado::RecordsetPtr rs;
-    gDB().AbrirRecordset("SELECT C.*, 7 AS ID FROM V_MV_CPTE C WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000001R'", rs);
+    gDB().EjecutaConsultaSQL("UPDATE V_MV_CPTE SET ID = 7 WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000001R'");
+    gDB().AbrirRecordset("SELECT * FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000001R'", rs);
     f.CargarList2(rs);
     ASSERT_EQ(f.ListView2.ListItems().Count(), 1);
     auto& fila = f.ListView2.ListItems()(1);
@@ -105,7 +106,7 @@ TEST_F(Listas, TheSecondFillerKeysItsRowsAndPadsAmountAndPackages) {
     EXPECT_EQ(vbrt::trim(fila.SubItems(5)), ModGlobal::FmtMoneda(vbrt::cstr(165010.0), -1));
     EXPECT_EQ(vbrt::trim(fila.SubItems(6)), std::to_string(f.TotalBultos("RM", "000100000001R")));
     EXPECT_GT(f.TotalBultos("RM", "000100000001R"), 0);
-    // Without an "ID" field the row has no key, and a second one still goes in.
+    // Without an ID the row has no key, and a second one still goes in.
     f.CargarList2(comprobante("RM", "000100000002R"));
     f.CargarList2(comprobante("RM", "000100000003R"));
     EXPECT_EQ(f.ListView2.ListItems().Count(), 3);

@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint32_t kAmarillo = 0x0000FFFFu;    // (255, 255, 0)
 constexpr uint32_t kCelesteClaro = 0x00FFFF80u;  // (128, 255, 255)
-constexpr int kAlto = 285;                     // height of a box
-constexpr int kPaso = 315;                     // distance between two rows
+constexpr int kAlto = 255;                     // height of a box
+constexpr int kPaso = 270;                     // distance between two rows
 
 // Columns of the totals frame.
 constexpr int kColEtiqueta = 120, kColPorcentaje = 2880, kColMedio = 3540, kColDerecha = 4500;
@@ -68,7 +68,7 @@ constexpr Etiqueta kEtiquetas[] = {
     {10, "TOTAL", 14},
 };
 
-int topFila(int fila) { return 240 + fila * kPaso; }
+int topFila(int fila) { return 200 + fila * kPaso; }
 
 }  // namespace
 
@@ -230,10 +230,10 @@ void FrmMvVentasTotales::disenaTotales() {
     }
     Label3.setContainer(&Frame1);
     Label3.setCaption("DESCUENTO OBTENIDO");
-    Label3.Move(120, 1920, 1800, kAlto);
+    Label3.Move(120, 1920, 1935, kAlto);
     lblTotalDescontado.setContainer(&Frame1);
     lblTotalDescontado.setBackColor(kAmarillo);
-    lblTotalDescontado.Move(2040, 1920, 1335, kAlto);
+    lblTotalDescontado.Move(2100, 1920, 1275, kAlto);
     lblLineaDtos.setContainer(&Frame1);
     lblLineaDtos.setCaption("...");
     lblLineaDtos.Move(120, 2400, 3255, kAlto);
@@ -275,18 +275,18 @@ void FrmMvVentasTotales::disenaMediosDePago() {
         {&TxtImporteRecargo, "Importe Recargo ", true},
     };
     for (int i = 0; i < 6; ++i) {
-        const int left = i < 3 ? 120 : 3720;
+        const int left = i < 3 ? 120 : 3660;
         const int top = 240 + (i % 3) * kPaso;
         auto& l = lblTot.add(i);
         l.setContainer(&FrmTotales);
         l.setCaption(cajas[i].caption);
-        l.Move(left, top + 30, 2340, kAlto);
+        l.Move(left, top + 30, 2600, kAlto);
         auto& t = *cajas[i].caja;
         t.setContainer(&FrmTotales);
         t.setAlignment(1);
         t.setMaxLength(10);
         t.setLocked(cajas[i].bloqueada);
-        t.Move(left + 2400, top, 1095, kAlto);
+        t.Move(left + 2600, top, 900, kAlto);
     }
     TxtImporteRecargo.setEnabled(false);
 

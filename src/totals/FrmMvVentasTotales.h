@@ -67,11 +67,6 @@ public:
     bool YaPaso = false;
     std::string MpNombreEfectivo, MpNombreTarjeta;
 
-    // ---- buttons
-    ui::Frame FrmBtn{this, "FrmBtn"};
-    ui::CommandButton CmdAceptar{this, "CmdAceptar"};
-    ui::CommandButton CmdCancelar{this, "CmdCancelar"};
-
     // ---- the two tabs
     ui::SSTab SSTab1{this, "SSTab1"};
 
@@ -110,6 +105,11 @@ public:
     ui::TextBox TxtTot_RetIB2{this, "TxtTot_RetIB2"};
     ui::TextBox TxtTot_RetIVA2{this, "TxtTot_RetIVA2"};
     ui::ControlArray<ui::Label> lblRet{this, "lblRet"};
+
+    // ---- buttons (made last: they lie over the tabs)
+    ui::Frame FrmBtn{this, "FrmBtn"};
+    ui::CommandButton CmdAceptar{this, "CmdAceptar"};
+    ui::CommandButton CmdCancelar{this, "CmdCancelar"};
 
     // The 38 totals boxes: index, data field and tab index, as designed.
     struct CampoTotales {

@@ -205,3 +205,29 @@ TEST(ImporteSegunLetra, FinalPricesCountAsLetterB) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cells are read with either separator and written with the operator's own.
+TEST(SeparadorDecimal, FollowsTheLocale) {
+    struct Caso {
+        vbrt::Locale locale;
+        const char* col4, *col15;
+    } casos[] = {{vbrt::Locale::comma(), "150,00", "180,5"}, {vbrt::Locale::point(), "150.00", "180.5"}};
+    for (const auto& c : casos) {
+        totaltest::Base b(tareas());
+        vbrt::ScopedLocale locale(c.locale);
+        totaltest::Grillas g;
+        const int32_t ft = g.tarea({{0, "1"}, {2, "1:30"}, {6, "100,00"}});
+        const int32_t fa = g.articulo({{0, "A1"}, {7, "2"}, {17, "90.25"}, {33, "21"}});
+        clsTotales t;
+        t.TotalizaLineaTareas(g.MSFlexGrid1, ft, "A", "1");
+        std::string letra = "A";
+        t.TotalizaLineaArticulos(g.MSFlexGrid2, fa, letra, "A1");
+        EXPECT_EQ(g.MSFlexGrid1.TextMatrix(ft, 4), c.col4);
+        EXPECT_EQ(g.MSFlexGrid2.TextMatrix(fa, 15), c.col15);
+        EXPECT_EQ(t.ObtieneImporte(&g.MSFlexGrid1, &g.MSFlexGrid2, nullptr, "1", "A"), C(399.9));  // 399.905 to two decimals, halves to even
+    }
+}
+
+}  // namespace

@@ -148,3 +148,30 @@ TEST(Percepciones, FinalPricesGrossIncomeByPointOfSale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored invoice "A" of a customer in condition 1 with the VAT perception
+// code "   2", as the voucher form totals it without the dialog.
+TEST(Percepciones, StoredInvoiceWithoutDialog) {
+    Base b(filas());
+    Grillas g;
+    g.tarea({{0, "   1"}, {2, "2:00"}, {5, "0"}, {6, "150,00"}, {23, "0"}});
+    g.articulo({{0, "A100"}, {7, "4"}, {11, "10"}, {16, "0"}, {17, "250,00"}, {33, "21"}});
+    g.articulo({{0, "A200"}, {7, "1"}, {16, "0"}, {17, "100,00"}, {33, "10,5"}});
+    g.otro({{0, "Flete"}, {1, "50,00"}, {4, ""}, {6, "0"}});
+    clsTotales t;
+    const Currency total = t.ObtieneImporte(&g.MSFlexGrid1, &g.MSFlexGrid2, &g.MSFlexGrid3, "1", "A", "", "   2");
+    const SumasTotales& s = t.UltimasSumas();
+    EXPECT_EQ(s.SumaNetoGravado, C(300 + 900 + 100 + 50));
+    EXPECT_EQ(s.SumaIVA, C(63 + 189 + 10.5 + 10.5));
+    EXPECT_EQ(s.SumaIVA1, C(262.5));  // 21 %: tasks, the first article and the freight
+    EXPECT_EQ(s.SumaIVA2, C(10.5));   // 10.5 %
+    EXPECT_EQ(s.SumaPercepcionIVA, C(40.5));  // 3 % of the taxed net
+    EXPECT_EQ(total, C(1350 + 273 + 40.5));
+    EXPECT_EQ(t.mPorcentajeRetIVA, C(3));
+    EXPECT_TRUE(b.op.shown.empty());
+    EXPECT_FALSE(t.FrmMvVTotales().Loaded());
+}
+
+}  // namespace

@@ -186,6 +186,8 @@ CREATE TABLE dbo.V_MA_ARTICULOS (
     PideEquivalencia    bit           NULL CONSTRAINT DF_V_MA_ARTICULOS_PideEquivalencia DEFAULT (0),
     SUSPENDIDO          bit           NULL CONSTRAINT DF_V_MA_ARTICULOS_SUSPENDIDO DEFAULT (0),
     CuentaContable      varchar(20)   NULL,
+    PRECIO1 money NULL, PRECIO2 money NULL, PRECIO3 money NULL, PRECIO4 money NULL, PRECIO5 money NULL, PRECIO6 money NULL, PRECIO7 money NULL, PRECIO8 money NULL, Moneda varchar(4) NULL, Impuestos money NULL, FhDtoDesde datetime NULL, FhDtoHasta datetime NULL,
+    Dto4 decimal(9,4) NULL, Dto5 decimal(9,4) NULL, Dto6 decimal(9,4) NULL, Dto7 decimal(9,4) NULL, Dto8 decimal(9,4) NULL, Dto9 decimal(9,4) NULL, Rec1 decimal(9,4) NULL, Rec2 decimal(9,4) NULL, Rec3 decimal(9,4) NULL,
     CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY CLUSTERED (IdArticulo)
 )
 GO
@@ -212,6 +214,8 @@ CREATE TABLE dbo.V_MA_PRECIOS (
     idunidad             varchar(4)    NULL,
     Precio               money         NULL,
     Moneda               varchar(4)    NULL,
+    COSTO money NULL, PRECIO1 money NULL, PRECIO2 money NULL, PRECIO3 money NULL, PRECIO4 money NULL, PRECIO5 money NULL, PRECIO6 money NULL, PRECIO7 money NULL, PRECIO8 money NULL, Impuestos money NULL, fhofertadesde datetime NULL, fhofertahasta datetime NULL, FhDtoDesde datetime NULL, FhDtoHasta datetime NULL,
+    Dto4 decimal(9,4) NULL, Dto5 decimal(9,4) NULL, Dto6 decimal(9,4) NULL, Dto7 decimal(9,4) NULL, Dto8 decimal(9,4) NULL, Dto9 decimal(9,4) NULL, Rec1 decimal(9,4) NULL, Rec2 decimal(9,4) NULL, Rec3 decimal(9,4) NULL,
     CONSTRAINT PK_V_MA_PRECIOS PRIMARY KEY CLUSTERED (IDLISTA, TIPOLISTA, IDARTICULO)
 )
 GO

@@ -87,9 +87,11 @@ GO
 -- Every price of every list, with the list's kind and whether it includes VAT.
 CREATE VIEW dbo.VT_MA_PRECIOS_ARTICULOS AS
 SELECT P.IDLISTA, P.TIPOLISTA, P.IDARTICULO, P.idunidad AS IDUNIDAD, P.Precio AS PRECIO,
-       L.CONIVA, L.MONEDA, L.DESCRIPCION
+       L.CONIVA, L.MONEDA, L.DESCRIPCION, P.Moneda AS IdMoneda, P.IDARTICULOPROVEEDOR, A.Exento, P.COSTO, P.PRECIO1, P.PRECIO2, P.PRECIO3, P.PRECIO4, P.PRECIO5, P.PRECIO6, P.PRECIO7, P.PRECIO8,
+       P.Impuestos, P.fhofertadesde, P.fhofertahasta, P.FhDtoDesde, P.FhDtoHasta, P.Dto4, P.Dto5, P.Dto6, P.Dto7, P.Dto8, P.Dto9, P.Rec1, P.Rec2, P.Rec3
 FROM dbo.V_MA_PRECIOS P INNER JOIN dbo.V_MA_PRECIOSCAB L
   ON L.IDLISTA = P.IDLISTA AND L.TIPOLISTA = P.TIPOLISTA
+  LEFT JOIN dbo.V_MA_ARTICULOS A ON A.IdArticulo = P.IDARTICULO
 GO
 
 -- The voucher types, one row each, for the voucher lookups.

@@ -1,0 +1,143 @@
+#pragma once
+// FrmMvVentasTotales: the modal totals and payment dialog of a voucher,
+// titled "Totales". Tab 0 shows the totals (the control array txtFields, 38
+// boxes found by their data-field names, case-blind); tab 1 holds the
+// payment-method grid and the payment totals. The calculator clsTotales fills
+// the public variables, shows the dialog and reads them back.
+//
+// This file declares the dialog's controls, public variables and private
+// state; its design (captions, positions, tab order) is in
+// FrmMvVentasTotales.cpp. The dialog can be loaded and shown headless; its
+// handlers and operations belong to the dialog's own behaviour files.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/numbers.h"
+#include "platform/ui/button.h"
+#include "platform/ui/form.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/sstab.h"
+#include "platform/ui/textbox.h"
+
+class FrmMvVentasTotales : public ui::Form {
+public:
+    FrmMvVentasTotales();
+
+    // ---- public variables (in: set by the calculator; out: read back by it)
+    bool pNoHabilitarMediosDePago = false;
+    bool pEsProveedores = false;
+    bool pEsFacturaContado = false;
+    vbrt::Currency pParcial;
+    vbrt::Currency pTotalCobrarComanda;
+    vbrt::Currency pCotizacion;
+    std::string TcCtrol;
+    double pDescuento = 0, pDescuento1 = 0, pDescuento2 = 0, pDescuento3 = 0;
+    vbrt::Currency pImporteFCAnticipo;
+    vbrt::Currency pImporteDescuento, pImporteDescuento1, pImporteDescuento2, pImporteDescuento3;
+    vbrt::Currency pSubtotal;
+    std::string pAlicIVA, pAlicIVARec;
+    std::string pAlicIVA1;  // used nowhere
+    std::string pAlicIVA2, pAlicIVA3;
+    vbrt::Currency pImporteIVA, pImporteIVARec, pImporteIVA2, pImporteIVA3;
+    vbrt::Currency pPercepcionIVA, pPercepcionIBrutos;
+    vbrt::Currency pImpuestoInterno, pimpuestoITC;
+    vbrt::Currency pNetoGravado, pNetoGravado1, pNetoGravado2, pNetoGravado3;
+    vbrt::Currency pNetoNoGravado;
+    vbrt::Currency pTotal;
+    std::string pCondicionIVA;  // "2" and "6" carry the VAT surcharge
+    bool pAcepto = false;
+    vbrt::Currency pServiciosSinIVA, pRepuestosSinIVA, pOtrosSinIVA;
+    bool pCargoMediosDePago = false;
+    bool pImprimirRecibo = false;
+    double PorcMDescuento1 = 0, PorcMDescuento2 = 0, PorcMDescuento3 = 0, PorcMDescuento4 = 0,
+           PorcMDescuento5 = 0;
+    vbrt::Currency ImpMDescuento1, ImpMDescuento2, ImpMDescuento3, ImpMDescuento4, ImpMDescuento5;
+    // The first three and the last are not written by the dialog itself.
+    vbrt::Currency mTotalDebitos, mTotalCobrado, mTotalCreditos, mTotalDescuentos;
+    vbrt::Currency mTotalRetGan, mTotalRetIB, mTotalRetIVA;
+    vbrt::Currency mTotalAnticipo;
+    vbrt::Currency pImporteIvaServicios, pImporteIvaInsumos, pImporteIvaOtrosC;
+    vbrt::Currency pNetoGravadoServicios, pNetoGravadoInsumos, pNetoGravadoOtrosC;
+    vbrt::Currency pNetoNOGravadoServicios, pNetoNOGravadoInsumos, pNetoNOGravadoOtrosC;
+    std::string pFechaCpte;
+    bool pTotalManual = false;
+    bool pTieneTasaIVADiferencial = false;
+    bool YaPaso = false;
+    std::string MpNombreEfectivo, MpNombreTarjeta;
+
+    // ---- the two tabs
+    ui::SSTab SSTab1{this, "SSTab1"};
+
+    // ---- tab 0: totals
+    ui::Frame FrameTot{this, "FrameTot"};
+    ui::ControlArray<ui::TextBox> txtFields{this, "txtFields"};
+    ui::ControlArray<ui::Label> lblTotales{this, "lblTotales"};
+    ui::Label lbldescServicios{this, "lbldescServicios"};
+    ui::Label lbldescArticulos{this, "lbldescArticulos"};
+    ui::Label LblOtrosConceptos{this, "LblOtrosConceptos"};
+    ui::ControlArray<ui::Label> lblPorcDto{this, "lblPorcDto"};
+    ui::CheckBox ChkDtoParcial{this, "ChkDtoParcial"};
+    ui::Frame Frame1{this, "Frame1"};
+    ui::Label Label1{this, "Label1"};
+    ui::Label Label3{this, "Label3"};
+    ui::Label lblTotalDescontado{this, "lblTotalDescontado"};
+    ui::Label lblLineaDtos{this, "lblLineaDtos"};
+    ui::CheckBox ChkNoPasarACosto{this, "ChkNoPasarACosto"};
+
+    // ---- tab 1: payment methods
+    ui::Label Label2{this, "Label2"};
+    ui::MSFlexGrid MSFlexGrid2{this, "MSFlexGrid2"};
+    ui::TextBox txtEdit2{this, "txtEdit2"};
+    ui::Frame FrmTotales{this, "FrmTotales"};
+    ui::TextBox TxtTot_Debitos{this, "TxtTot_Debitos"};
+    ui::TextBox TxtTot_Cobrado{this, "TxtTot_Cobrado"};
+    ui::TextBox TxtTot_Creditos{this, "TxtTot_Creditos"};
+    ui::TextBox TxtTot_Descuentos{this, "TxtTot_Descuentos"};
+    ui::TextBox TxtAnticipo{this, "TxtAnticipo"};
+    ui::TextBox TxtImporteRecargo{this, "TxtImporteRecargo"};
+    ui::ControlArray<ui::Label> lblTot{this, "lblTot"};  // the captions of the six boxes
+    ui::CheckBox ChkImprimeCobranza{this, "ChkImprimeCobranza"};
+    ui::CommandButton CmdConsulta{this, "CmdConsulta"};
+    ui::Frame Frame2{this, "Frame2"};  // hidden; no code uses its boxes
+    ui::TextBox TxtTot_RetGan2{this, "TxtTot_RetGan2"};
+    ui::TextBox TxtTot_RetIB2{this, "TxtTot_RetIB2"};
+    ui::TextBox TxtTot_RetIVA2{this, "TxtTot_RetIVA2"};
+    ui::ControlArray<ui::Label> lblRet{this, "lblRet"};
+
+    // ---- buttons (made last: they lie over the tabs)
+    ui::Frame FrmBtn{this, "FrmBtn"};
+    ui::CommandButton CmdAceptar{this, "CmdAceptar"};
+    ui::CommandButton CmdCancelar{this, "CmdCancelar"};
+
+    // The 38 totals boxes: index, data field and tab index, as designed.
+    struct CampoTotales {
+        int indice;
+        const char* campo;
+        int tabIndex;
+    };
+    static const std::array<CampoTotales, 38>& CamposTotales();
+
+protected:
+    void design() override;
+
+private:
+    friend struct FrmMvVentasTotalesEstado;  // lets tests read the private state
+
+    // ---- private state (a new form's values: 0, False, empty)
+    int16_t mCampoActual = 0;
+    bool mErrorCampo = false;
+    bool mAceptando = false;
+    bool mRecalculaIVA = false, mRecalculaIVARec = false, mRecalculaIVA2 = false, mRecalculaIVA3 = false;
+    std::array<std::string, 15> mValorAnterior;
+    vbrt::Currency mParcialIngresado;
+    vbrt::Currency mNetoGravadoIngresado, mNetoGravado2Ingresado, mNetoGravado3Ingresado, mNetoNoGravadoIngresado;
+    vbrt::Currency mSubServicios, mSubArticulos, mSubOtrosConceptos;
+    bool mUsaMultiplesDescuentos = false;
+    int16_t mIntentosSinPago = 0;
+    std::string mMedioDePagoContado;
+
+    void disenaTotales();
+    void disenaMediosDePago();
+};

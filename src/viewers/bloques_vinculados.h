@@ -66,7 +66,12 @@ void EscritorVinculado::tabla(const ado::RecordsetPtr& rs, const std::string& en
     bool fin = false;
     while (!fin && !m.abandonado()) {
         std::string l;
-        if (m.paso([&] { l = "<TR VALIGN=TOP>" + fila(*rs) + "</TR>"; })) m.linea(l);
+        if (m.paso([&] {
+                l = "<TR VALIGN=TOP>";
+                l += fila(*rs);
+                l += "</TR>";
+            }))
+            m.linea(l);
         if (!m.paso([&] {
                 rs->MoveNext();
                 fin = rs->Eof();

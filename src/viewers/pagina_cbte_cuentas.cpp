@@ -168,16 +168,28 @@ private:
             "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
         seccion(std::string("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL") + (v ? ",IMPORTEDTO" : ""),
                 "V_MV_CPTEInsumos", "C_mv_CPTEInsumos", encabezado, [&](ado::Recordset& r) {
-                    std::string s = v ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>" +
-                                            recortado(r.Fields("IDARTICULO").Value()) + "</TD>"
-                                      : "<TD CLASS=TableROWDetalle>  <font color=BLACK>" +
-                                            recortado(r.Fields("IDARTICULO").Value()) + " </TD>";
-                    s += "<TD CLASS=TableROWDetalle> <font color=BLACK>" + recortado(r.Fields("DESCRIPCION").Value()) +
-                         " </TD>";
-                    s += "<TD CLASS=TableROWDetalle>" + Html(r.Fields("IDUNIDAD").Value()) + "</TD>";
-                    s += der(r.Fields("CANTIDAD").Value()) + der(r.Fields("IMPORTE").Value());
-                    if (v) s += der(r.Fields("IMPORTEDTO").Value());
-                    return s + der(r.Fields("TOTAL").Value());
+                    // The longest section: its row is built in one buffer.
+                    std::string s;
+                    s.reserve(400);
+                    s += v ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>"
+                           : "<TD CLASS=TableROWDetalle>  <font color=BLACK>";
+                    s += recortado(r.Fields("IDARTICULO").Value());
+                    s += v ? "</TD>" : " </TD>";
+                    s += "<TD CLASS=TableROWDetalle> <font color=BLACK>";
+                    s += recortado(r.Fields("DESCRIPCION").Value());
+                    s += " </TD><TD CLASS=TableROWDetalle>";
+                    s += Html(r.Fields("IDUNIDAD").Value());
+                    s += "</TD>";
+                    auto derecha = [&](const char* columna) {
+                        s += kDerecha;
+                        s += Html(r.Fields(columna).Value());
+                        s += "</TD>";
+                    };
+                    derecha("CANTIDAD");
+                    derecha("IMPORTE");
+                    if (v) derecha("IMPORTEDTO");
+                    derecha("TOTAL");
+                    return s;
                 });
     }
 

@@ -305,3 +305,47 @@ TEST_F(Articulos, WithoutTheProgramOrWithABadCodeNothingStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame of the four windows: the start-up at load, the browser's size,
+// and a page that cannot be written.
+TEST_F(Enlaces, EachWindowLoadsWithTheStartUpAndFitsItsBrowser) {
+    const auto filas = [&] { return db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO").at(0).at(0); };
+    const std::string antes = filas();
+    FrmPelquinTCSTOCK s;
+    s.Mostrar("IR", "0001", "00000001", "X", true);
+    s.Show();
+    EXPECT_EQ(std::stoi(filas()), std::stoi(antes) + 1) << "each window's load writes an access-log row";
+    s.setWidth(9000);
+    s.setHeight(7000);
+    EXPECT_EQ(s.wbExplorer.Width(), 9000 - 130);
+    EXPECT_EQ(s.wbExplorer.Height(), 7000 - 410);
+    s.setWindowState(1);
+    s.setWidth(8000);
+    EXPECT_EQ(s.wbExplorer.Width(), 9000 - 130) << "minimised: nothing changes";
+    s.setWindowState(0);
+    s.setWidth(100);
+    s.setHeight(200);
+    EXPECT_EQ(s.wbExplorer.Width(), 0) << "never below 0";
+    EXPECT_EQ(s.wbExplorer.Height(), 0);
+    ui::Unload(s);
+}
+
+TEST_F(Enlaces, APageThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
+    const fs::path ocupado = temporal / "ocupado";
+    std::ofstream(ocupado) << "x";
+    setenv("TMPDIR", ocupado.c_str(), 1);
+    op.answer(ui::vbAbort);
+    FrmPelquinCBTEDetalle c;
+    EXPECT_FALSE(navega(c, "_TC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_A")) << "from a window without a page yet";
+    auto v = VentanasVinculadas();
+    ASSERT_EQ(v.size(), 1u);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].title.find("Generar"), std::string::npos);
+    EXPECT_EQ(v[0]->Caption(), "Detalle del Comprobante FC 000100000004A");
+    EXPECT_FALSE(v[0]->wbExplorer.pageFound());
+    EXPECT_TRUE(v[0]->Visible());
+}
+
+}  // namespace

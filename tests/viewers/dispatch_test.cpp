@@ -349,3 +349,28 @@ TEST_F(Enlaces, APageThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The article program named in the INI file's [Suite] section.
+TEST_F(Articulos, TheSettingNamesTheArticleProgram) {
+    const fs::path ini = fs::path(vbrt::dataDir()) / "KR552ts.INI";
+    ASSERT_FALSE(fs::exists(ini));
+    std::ofstream(ini) << "[Suite]\r\nProgramaArticulos=MaArt, Articulos\r\n";
+    EXPECT_EQ(ProgramaArticulos(), "MaArt");
+    instala("maart");
+    FrmPelquinRECIBODetalle r;
+    r.Mostrar("CB", "0001", "00000001", "X", true);
+    EXPECT_FALSE(navega(r, "ARTICULO_A-1"));
+    EXPECT_EQ(registrado().rfind("@idarticulo=\nA-1\n", 0), 0u);
+    // A role set to no program: the operator is told.
+    std::ofstream(ini) << "[Suite]\r\nProgramaArticulos=\r\n";
+    op.answer(ui::vbOK);
+    EXPECT_FALSE(navega(r, "ARTICULO_A-1"));
+    fs::remove(ini);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("Opcion no Implementada!"), std::string::npos);
+    ui::Unload(r);
+}
+
+}  // namespace

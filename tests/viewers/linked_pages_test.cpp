@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "linked_fixture.h"
+#include "viewers/kit_paginas.h"
 
 namespace {
 
@@ -51,6 +52,55 @@ TEST_F(Paginas, StockVoucherShowsDateDepotLinesAndEntryLink) {
     EXPECT_EQ(l[12], "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_IR_SUCURSAL_0001_NUMERO_00000001_LETRA_X> [VER "
                      "ASIENTO] <HR NOSHADE>");
     EXPECT_EQ(l[13], "</body></html>");
+}
+
+// The whole page of a stock voucher, piece by piece as the page format has it.
+TEST_F(Paginas, StockVoucherPageIsTheFormatsText) {
+    const std::string tabla = "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
+    const std::string r = "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>";
+    const std::vector<std::string> esperado = {
+        CabeceraHTML("BSC001CBTEdetalle"),
+        tabla + "<TR VALIGN=TOP>" +
+            "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
+            "Distribuidora Demo &amp; Cia" + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
+            "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
+            "<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>" + "12/03/2026" + "</I></FONT></TD> " +
+            "</TR> " + "<TR VALIGN=TOP> " + "</TR> </TABLE>",
+        tabla + "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
+            "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New Roman '><B><I><U>" +
+            "Informe de recepcion" + " - " + "0001" + "00000001" + " " + "X" + "</U></I></B></FONT></TD>" +
+            "</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>" +
+            "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>" +
+            "<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD>" +
+            "</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>",
+        std::string("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>") + "<B>FECHA: </B></TD>" +
+            "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + "04/03/2026" + "</TD>" +
+            "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" + "<B>DEPOSITO: </B></TD>" +
+            "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + "   1" + " - " +
+            "Deposito Central" + "</TD>",
+        "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP></TD></TR>",
+        "</TABLE>",
+        "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>" +
+            std::string("<FONT SIZE=1 FACE=' Times New Roman '><B>INSUMOS</B>") + tabla +
+            "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
+            "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle >UNIDAD</TD>" +
+            "<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>" +
+            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD></TR>",
+        "<TR VALIGN=TOP>" + std::string("<TD CLASS=TableROWDetalle>   <font color=BLACK>") + "A001" + "</TD>" +
+            "<TD CLASS=TableROWDetalle> <font color=BLACK>" + "Agua 2L" + " </TD>" + "<TD CLASS=TableROWDetalle>" +
+            "UN" + "</TD>" + r + "10" + "</TD>" + r + "12,5" + "</TD>" + "</TR>",
+        "<TR VALIGN=TOP>" + std::string("<TD CLASS=TableROWDetalle>   <font color=BLACK>") + "A002" + "</TD>" +
+            "<TD CLASS=TableROWDetalle> <font color=BLACK>" + "Soda" + " </TD>" + "<TD CLASS=TableROWDetalle>" +
+            "UN" + "</TD>" + r + "5" + "</TD>" + r + "7,25" + "</TD>" + "</TR>",
+        "</TABLE>",
+        "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " + std::string("   1") +
+            " - " + "Casa Central" + "</b></font>",
+        "</TABLE>",
+        "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_" + std::string("IR") + "_SUCURSAL_" + "0001" + "_NUMERO_" +
+            "00000001" + "_LETRA_" + "X" + "> [VER ASIENTO] <HR NOSHADE>",
+        "</body></html>",
+    };
+    EXPECT_EQ(viewtest::lineas(PaginaStock(doc("IR", "000100000001X"))), esperado);
 }
 
 TEST_F(Paginas, StockVoucherEdgeCases) {

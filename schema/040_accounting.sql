@@ -58,6 +58,7 @@ CREATE TABLE dbo.MV_ASIENTOS (
     CPTE_ORIGEN          varchar(13)   NULL,
     Estado               smallint      NULL CONSTRAINT DF_MV_ASIENTOS_Estado DEFAULT (0),
     conciliado           bit           NOT NULL CONSTRAINT DF_MV_ASIENTOS_conciliado DEFAULT (0),
+    NROCOMPROBANTEBANCARIO varchar(30) NULL, IdBanco varchar(4) NULL, VENCIMIENTO datetime NULL,
     CONSTRAINT PK_MV_ASIENTOS PRIMARY KEY CLUSTERED (ID)
 )
 GO

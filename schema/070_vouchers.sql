@@ -383,6 +383,7 @@ CREATE TABLE dbo.V_MV_CPTEACCIONES (
     PC             varchar(50)   NULL,
     SYSTEMUSER     varchar(255)  NULL,
     NUMEROASIENTO  money         NULL,
+    Tipo_Reg       varchar(4)    NULL, Mes_Operativo smallint NULL,
     CONSTRAINT PK_V_MV_CPTEACCIONES PRIMARY KEY CLUSTERED (ID)
 )
 GO

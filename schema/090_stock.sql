@@ -47,6 +47,7 @@ CREATE TABLE dbo.V_MV_STOCK (
     ARTMONEDA             varchar(4)     NULL,
     ARTCOTIZACION         decimal(18,4)  NULL,
     EnComodato            smallint       NULL,
+    ANULADO               bit            NULL,
     CONSTRAINT PK_V_MV_STOCK PRIMARY KEY CLUSTERED (ID)
 )
 GO

@@ -10,6 +10,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/keys.h"
 #include "startup/ModGlobal.h"
+#include "viewers/despacho.h"
 #include "viewers/kit_paginas.h"
 #include "viewers/marco_pagina.h"
 #include "viewers/pagina_comprobante.h"
@@ -88,9 +89,8 @@ void FrmConsCpteVtasDetalle::MostrarHTML(const std::string& ruta) {
 }
 
 void FrmConsCpteVtasDetalle::wbExplorer_BeforeNavigate2(const std::string& URL, bool& Cancel) {
-    // The window's own page goes through; a link of the page opens nothing yet.
-    const std::string propia = ui::WebBrowser::handlerAddress("file://" + ruta_);
-    Cancel = ruta_.empty() || vbrt::lcase(URL) != vbrt::lcase(propia);
+    // The window's own page goes through; a link of the page opens its viewer.
+    viewers::DespachaEnlace(viewers::Visor::Detalle, URL, carpeta_, Cancel);
 }
 
 void FrmConsCpteVtasDetalle::Form_Resize() {

@@ -4,8 +4,8 @@
 //
 // Mostrar writes the style sheet and the page into the viewers' work folder
 // and lets the browser open the page; it never shows the window (the caller
-// does, modeless). The browser lets the window's own page through and, until
-// the linked-document viewers exist, cancels every link of the page.
+// does, modeless). The browser lets the window's own page through; a link of
+// the page opens the linked-document viewer that serves it (despacho.h).
 // Closing the window (or Ctrl+Break) unloads it; the next request loads it
 // again as a new window.
 #include <string>

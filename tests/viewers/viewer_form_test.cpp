@@ -8,6 +8,8 @@
 
 #include "platform/ui/keys.h"
 #include "viewers/FrmConsCpteVtasDetalle.h"
+#include "viewers/despacho.h"
+#include "viewers/visores_vinculados.h"
 #include "viewers_fixture.h"
 
 namespace {
@@ -17,7 +19,11 @@ namespace fs = std::filesystem;
 class Visor : public viewtest::Base {
 protected:
     Visor() { temporal = db.folder() / "paginas"; }
-    ~Visor() override { LiberaFrmConsCpteVtasDetalle(); }
+    ~Visor() override {
+        viewers::LiberaVentanasVinculadas();
+        viewers::LiberaFrmPelquinCBTECTABLE();
+        LiberaFrmConsCpteVtasDetalle();
+    }
     // What the run form does for a selected voucher.
     FrmConsCpteVtasDetalle& abre(const std::string& tc, const std::string& id, bool venta = true) {
         auto& f = FrmConsCpteVtasDetalleForm();
@@ -67,12 +73,11 @@ TEST_F(Visor, TwoRequestsRefillOneWindow) {
     EXPECT_TRUE(g.Visible());
 }
 
-TEST_F(Visor, ItsOwnPageGoesThroughAndEveryLinkIsCancelled) {
+TEST_F(Visor, ItsOwnPageGoesThroughAndItsLinksAreCancelled) {
     auto& f = abre("FC", "000100000004A");
     EXPECT_TRUE(navega(f, "file://" + f.RutaPagina()));
     EXPECT_FALSE(navega(f, "_TC_RM_SUCURSAL_0001_NUMERO_00000009_LETRA_R"));
     EXPECT_FALSE(navega(f, "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_A"));
-    EXPECT_FALSE(navega(f, "http://example.com/"));
     const std::string antes = f.wbExplorer.documentText();
     EXPECT_EQ(f.wbExplorer.LocationURL(), ui::WebBrowser::handlerAddress("file://" + f.RutaPagina()))
         << "a cancelled link leaves the page";

@@ -1,0 +1,376 @@
+// The links of the viewers' pages followed as the operator clicks them: each
+// viewer's handler, on headless windows, opens the viewer its table names
+// with the pieces of the link, or nothing; a voucher or entry link never
+// navigates; any other address goes through.
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/runtime/process.h"
+#include "viewers/FrmConsCpteVtasDetalle.h"
+#include "viewers/despacho.h"
+#include "viewers/visores_vinculados.h"
+#include "linked_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace viewers;
+
+// A temporary folder of the test as the viewers' work folder.
+class Enlaces : public viewtest::Vinculados {
+protected:
+    Enlaces() {
+        if (const char* t = std::getenv("TMPDIR")) tmpAnterior = t;
+        usaTemporal(db.folder() / "tmp");
+    }
+    ~Enlaces() override {
+        LiberaVentanasVinculadas();
+        LiberaFrmPelquinCBTECTABLE();
+        LiberaFrmConsCpteVtasDetalle();
+        vbrt::setAppPath("");
+        if (tmpAnterior.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", tmpAnterior.c_str(), 1);
+    }
+    void usaTemporal(const fs::path& p) {
+        temporal = p;
+        fs::create_directories(temporal);
+        setenv("TMPDIR", temporal.c_str(), 1);
+    }
+    // A click on a link of the window's page: true when the browser may go on.
+    template <class F>
+    static bool navega(F& f, const std::string& enlace) {
+        bool cancel = false;
+        f.wbExplorer.BeforeNavigate2(ui::WebBrowser::handlerAddress(enlace, "file://" + f.RutaPagina()), cancel);
+        return !cancel;
+    }
+    // The windows links have opened, each as its form and request.
+    static std::vector<std::string> abiertas() {
+        std::vector<std::string> out;
+        auto describe = [](const VisorVinculado& v) {
+            const Documento& d = v.Pedido();
+            return v.Name() + " " + d.tc + "|" + d.sucursal + "|" + d.numero + "|" + d.letra + "|" +
+                   (v.Tipo() == Visor::Asiento ? "" : d.esVenta ? "V" : "C") + "|" + d.cuenta;
+        };
+        for (auto* v : VentanasVinculadas()) out.push_back(describe(*v));
+        if (auto* a = FrmPelquinCBTECTABLEAbierta()) out.push_back(describe(*a));
+        return out;
+    }
+    static void cierraTodas() {
+        LiberaVentanasVinculadas();
+        LiberaFrmPelquinCBTECTABLE();
+    }
+
+    fs::path temporal;
+    std::string tmpAnterior;
+};
+
+const std::string kFC = "_SUCURSAL_0001_NUMERO_00000004_LETRA_A";
+
+// The tables of the five viewers.
+TEST_F(Enlaces, EachViewerOpensWhatItsTableNames) {
+    auto& detalle = FrmConsCpteVtasDetalleForm();
+    detalle.Mostrar("FC", "0001", "00000004", "A", true);
+    FrmPelquinTCSTOCK stock;
+    stock.Mostrar("IR", "0001", "00000001", "X", true);
+    FrmPelquinCBTEDetalle cbte;
+    cbte.Mostrar("FC", "0001", "00000004", "A", true);
+    FrmPelquinRECIBODetalle recibo;
+    recibo.Mostrar("CB", "0001", "00000001", "X", true);
+    FrmPelquinCBTECTABLE asiento;
+    asiento.Mostrar("FC", "0001", "00000004", "A");
+
+    const std::string CB = "FrmPelquinCBTEDetalle ", RE = "FrmPelquinRECIBODetalle ", ST = "FrmPelquinTCSTOCK ",
+                      AS = "FrmPelquinCBTECTABLE ";
+    struct Caso {
+        std::string enlace;
+        std::string detalle, stock, cbte, recibo, asiento;  // "" nothing; "pasa" let through
+    };
+    const std::vector<Caso> casos = {
+        {"_TC_IR_SUCURSAL_0001_NUMERO_00000005_LETRA_X", ST + "IR|0001|00000005|X|V|", "", ST + "IR|0001|00000005|X|V|", "", ""},
+        {"_tc_fc_sucursal_0001_numero_00000004_letra_a", CB + "fc|0001|00000004|a|V|", CB + "fc|0001|00000004|a|V|",
+         CB + "fc|0001|00000004|a|V|", CB + "fc|0001|00000004|a|V|", CB + "fc|0001|00000004|a|V|"},
+        {"_TC_FCC_SUCURSAL_0002_NUMERO_00000077_LETRA_A", CB + "FCC|0002|00000077|A|C|", CB + "FCC|0002|00000077|A|C|",
+         CB + "FCC|0002|00000077|A|C|", CB + "FCC|0002|00000077|A|C|", CB + "FCC|0002|00000077|A|C|"},
+        {"_TC_NCCP" + kFC, CB + "NCCP|0001|00000004|A|C|", CB + "NCCP|0001|00000004|A|C|", CB + "NCCP|0001|00000004|A|C|",
+         CB + "NCCP|0001|00000004|A|C|", CB + "NCCP|0001|00000004|A|C|"},
+        {"_TC_CB" + kFC, RE + "CB|0001|00000004|A|V|", RE + "CB|0001|00000004|A|V|", RE + "CB|0001|00000004|A|V|",
+         RE + "CB|0001|00000004|A|V|", RE + "CB|0001|00000004|A|V|"},
+        {"_TC_PG" + kFC, RE + "PG|0001|00000004|A|V|", RE + "PG|0001|00000004|A|V|", RE + "PG|0001|00000004|A|V|",
+         RE + "PG|0001|00000004|A|V|", RE + "PG|0001|00000004|A|V|"},
+        {"_TC_NCPE" + kFC, AS + "NCPE|0001|00000004|A||", AS + "NCPE|0001|00000004|A||", AS + "NCPE|0001|00000004|A||",
+         "", ""},
+        {"_TC_OT" + kFC, CB + "OT|0001|00000004|A|V|", "", "", "", ""},
+        {"_TC_VJ" + kFC, "", "", "", "", ""},
+        {"_TC_" + kFC, "", "", "", "", ""},
+        {"_TC_%20FC" + kFC, "", "", "", "", ""},
+        {"_VER_ASIENTOTC_FC" + kFC, AS + "FC|0001|00000004|A||", AS + "FC|0001|00000004|A||",
+         AS + "FC|0001|00000004|A||", AS + "FC|0001|00000004|A||", "pasa"},
+        {"_VER_ASIENTOTC_RM_TC_FC" + kFC, CB + "FC|0001|00000004|A|V|", CB + "FC|0001|00000004|A|V|",
+         CB + "FC|0001|00000004|A|V|", CB + "FC|0001|00000004|A|V|", CB + "FC|0001|00000004|A|V|"},
+        // Pieces that fail the checks open nothing.
+        {"_TC_FC" + kFC + "B", "", "", CB + "FC|0001|00000004|A|V|", "", ""},
+        {"_TC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_", "", "", "", "", ""},
+        {"_TC_FC_SUCURSAL_0001_NUMERO_0000%27004_LETRA_A", "", "", "", "", ""},
+        {"_TC_FC_SUCURSAL_0001_NUMERO_0000000X_LETRA_A", "", "", "", "", ""},
+        {"_TC_FC_SUCURSAL_01_NUMERO_00000004_LETRA_A", "", "", "", "", ""},
+        {"_TC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_%3E", "", "", "", "", ""},
+        // Addresses without markers go through.
+        {"http://example.com/", "pasa", "pasa", "pasa", "pasa", "pasa"},
+        {"otra.htm", "pasa", "pasa", "pasa", "pasa", "pasa"},
+    };
+    auto prueba = [&](auto& origen, const std::string& esperado, const std::string& enlace, const char* visor) {
+        cierraTodas();
+        const bool pasa = navega(origen, enlace);
+        EXPECT_EQ(pasa, esperado == "pasa") << visor << " " << enlace;
+        const auto ab = abiertas();
+        if (esperado.empty() || esperado == "pasa")
+            EXPECT_TRUE(ab.empty()) << visor << " " << enlace << ": " << (ab.empty() ? "" : ab[0]);
+        else
+            EXPECT_EQ(ab, std::vector<std::string>{esperado}) << visor << " " << enlace;
+    };
+    for (const auto& c : casos) {
+        prueba(detalle, c.detalle, c.enlace, "detalle");
+        prueba(stock, c.stock, c.enlace, "stock");
+        prueba(cbte, c.cbte, c.enlace, "cbte");
+        prueba(recibo, c.recibo, c.enlace, "recibo");
+        prueba(asiento, c.asiento, c.enlace, "asiento");
+    }
+    // Each viewer's own page goes through.
+    EXPECT_TRUE(navega(detalle, "file://" + detalle.RutaPagina()));
+    EXPECT_TRUE(navega(stock, "file://" + stock.RutaPagina()));
+    EXPECT_TRUE(navega(asiento, "file://" + asiento.RutaPagina()));
+    cierraTodas();
+    ui::Unload(stock);
+    ui::Unload(cbte);
+    ui::Unload(recibo);
+    ui::Unload(asiento);
+}
+
+TEST_F(Enlaces, TheVoucherWithAccountsViewerCarriesItsAccounts) {
+    FrmPelquinCBTEDetalle cbte;
+    cbte.Mostrar("FC", "0001", "00000004", "A", true);
+    const std::vector<std::pair<std::string, std::string>> casos = {
+        {"_TC_FC" + kFC + "_CUENTA_000108", "FrmPelquinCBTEDetalle FC|0001|00000004|A|V|000108"},
+        {"_TC_FCC" + kFC + "B_CUENTA_P001", "FrmPelquinCBTEDetalle FCC|0001|00000004|A|C|P001"},
+        {"_TC_RM" + kFC, "FrmPelquinCBTEDetalle RM|0001|00000004|A|V|"},
+        {"_TC_CB" + kFC + "_CUENTA_000108", "FrmPelquinRECIBODetalle CB|0001|00000004|A|V|"},
+        {"_TC_IR" + kFC + "_CUENTA_000108", "FrmPelquinTCSTOCK IR|0001|00000004|A|V|"},
+        {"_TC_NCPE" + kFC + "_CUENTA_000108", "FrmPelquinCBTECTABLE NCPE|0001|00000004|A||"},
+        {"_VER_ASIENTOTC_FC" + kFC + "_CABCUENTA_1.1.01", "FrmPelquinCBTECTABLE FC|0001|00000004|A||1.1.01"},
+        {"_VER_ASIENTOTC_FC" + kFC + "_CABCUENTA_", "FrmPelquinCBTECTABLE FC|0001|00000004|A||"},
+    };
+    for (const auto& [enlace, esperado] : casos) {
+        cierraTodas();
+        EXPECT_FALSE(navega(cbte, enlace)) << enlace;
+        EXPECT_EQ(abiertas(), std::vector<std::string>{esperado}) << enlace;
+    }
+    // An account with a quote or too long opens nothing.
+    for (const std::string& enlace : {"_TC_FC" + kFC + "_CUENTA_00%2701", "_TC_FC" + kFC + "_CUENTA_" + std::string(21, '1')}) {
+        cierraTodas();
+        EXPECT_FALSE(navega(cbte, enlace));
+        EXPECT_TRUE(abiertas().empty()) << enlace;
+    }
+    cierraTodas();
+    ui::Unload(cbte);
+}
+
+TEST_F(Enlaces, AWorkFolderNamedWithAMarkerStillShowsItsPage) {
+    usaTemporal(temporal / "x_TC_y");
+    auto& detalle = FrmConsCpteVtasDetalleForm();
+    detalle.Mostrar("FC", "0001", "00000004", "A", true);
+    EXPECT_NE(detalle.RutaPagina().find("x_TC_y"), std::string::npos);
+    EXPECT_TRUE(detalle.wbExplorer.pageFound());
+    EXPECT_NE(detalle.wbExplorer.documentText().find("INSUMOS"), std::string::npos);
+    EXPECT_FALSE(navega(detalle, "_TC_CB_SUCURSAL_0001_NUMERO_00000001_LETRA_X"));
+    EXPECT_EQ(abiertas(), std::vector<std::string>{"FrmPelquinRECIBODetalle CB|0001|00000001|X|V|"});
+}
+
+TEST_F(Enlaces, EveryVoucherLinkOpensANewWindowAndEntryLinksShareOne) {
+    FrmPelquinCBTEDetalle cbte;
+    cbte.Mostrar("FC", "0001", "00000004", "A", true);
+    ASSERT_FALSE(navega(cbte, "_TC_IR_SUCURSAL_0001_NUMERO_00000001_LETRA_X"));
+    ASSERT_FALSE(navega(cbte, "_TC_IR_SUCURSAL_0001_NUMERO_00000002_LETRA_X"));
+    auto v = VentanasVinculadas();
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_NE(v[0], v[1]);
+    EXPECT_EQ(v[0]->RutaPagina(), v[1]->RutaPagina()) << "one page file per viewer kind";
+    EXPECT_EQ(v[0]->RutaPagina(), (temporal / "FrmPelquinTCSTOCK.htm").string());
+    EXPECT_TRUE(v[0]->Visible());
+    EXPECT_TRUE(v[1]->Visible());
+    EXPECT_EQ(v[1]->Caption(), "Detalle del Comprobante IR 000100000002X");
+    EXPECT_NE(viewtest::bytes(v[1]->RutaPagina()).find("000100000002 X"), std::string::npos)
+        << "the file holds the second voucher's page";
+
+    ASSERT_FALSE(navega(cbte, "_VER_ASIENTOTC_FC" + kFC));
+    FrmPelquinCBTECTABLE* a = FrmPelquinCBTECTABLEAbierta();
+    ASSERT_NE(a, nullptr);
+    ASSERT_FALSE(navega(*v[0], "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000001_LETRA_X"));
+    EXPECT_EQ(FrmPelquinCBTECTABLEAbierta(), a) << "the same window, refilled";
+    EXPECT_EQ(a->Caption(), "Detalle del Comprobante Contable CB 000100000001X");
+    EXPECT_NE(a->wbExplorer.documentText().find("03-00000012"), std::string::npos) << a->wbExplorer.documentText();
+    EXPECT_EQ(VentanasVinculadas().size(), 2u) << "entry links open no new window";
+
+    // Ctrl+Break closes a window; Escape does nothing.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(a->widget()));
+    QTest::keyClick(a->wbExplorer.widget(), Qt::Key_Escape);
+    EXPECT_TRUE(a->Visible());
+    QTest::keyClick(a->wbExplorer.widget(), Qt::Key_Pause, Qt::ControlModifier);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_EQ(FrmPelquinCBTECTABLEAbierta(), nullptr);
+    ASSERT_FALSE(navega(cbte, "_VER_ASIENTOTC_FC" + kFC));
+    ASSERT_NE(FrmPelquinCBTECTABLEAbierta(), nullptr) << "after a close the next entry link opens one again";
+    EXPECT_TRUE(FrmPelquinCBTECTABLEAbierta()->Visible());
+
+    QTest::keyClick(v[0]->wbExplorer.widget(), Qt::Key_Pause, Qt::ControlModifier);
+    EXPECT_EQ(VentanasVinculadas().size(), 1u) << "a closed window is let go";
+    ui::Unload(cbte);
+}
+
+TEST_F(Enlaces, TheReceiptViewerIsCaptionedAfterItsRequest) {
+    FrmPelquinRECIBODetalle r;
+    r.Mostrar("PG", "0001", "00000025", "X", true);
+    EXPECT_EQ(r.Caption(), "Detalle de PG 000100000025X");
+    EXPECT_EQ(r.RutaPagina(), (temporal / "FrmPelquinRECIBODetalle.htm").string());
+    EXPECT_TRUE(fs::exists(temporal / "Style_PELQ.css"));
+    EXPECT_EQ(viewtest::lineas(viewtest::bytes(temporal / "Style_PELQ.css")).size(), 29u);
+    EXPECT_TRUE(r.wbExplorer.pageFound());
+    FrmPelquinCBTEDetalle c;
+    EXPECT_EQ(c.Caption(), "Detalle del Comprobante");
+    c.Mostrar("FC", "0001", "00000004", "A", true);
+    EXPECT_EQ(c.Caption(), "Detalle del Comprobante FC 000100000004A");
+    ui::Unload(r);
+    ui::Unload(c);
+}
+
+// An article program that records its command line.
+class Articulos : public Enlaces {
+protected:
+    Articulos() {
+        programas = db.folder() / "programas";
+        fs::create_directories(programas);
+        vbrt::setAppPath(programas.string());
+        registro = db.folder() / "registro.txt";
+    }
+    void instala(const std::string& nombre) {
+        const fs::path p = programas / nombre;
+        std::ofstream(p) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << registro.string() << ".tmp'\nmv '"
+                         << registro.string() << ".tmp' '" << registro.string() << "'\n";
+        fs::permissions(p, fs::perms::owner_all);
+    }
+    std::string registrado() {
+        for (int i = 0; i < 100 && !fs::exists(registro); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return fs::exists(registro) ? viewtest::bytes(registro) : std::string();
+    }
+    fs::path programas, registro;
+};
+
+TEST_F(Articulos, AnArticleLinkStartsTheArticleProgramWhenItIsThere) {
+    instala("Articulos");
+    FrmPelquinRECIBODetalle r;
+    r.Mostrar("CB", "0001", "00000001", "X", true);
+    EXPECT_FALSE(navega(r, "ARTICULO_123_TC_FC" + kFC)) << "an article link wins over the voucher link";
+    EXPECT_TRUE(abiertas().empty()) << "and its code, holding the rest, starts nothing";
+    EXPECT_FALSE(navega(r, "ARTICULO_123"));
+    const std::string args = registrado();
+    EXPECT_EQ(args.rfind("@idarticulo=\n123\n", 0), 0u) << args << " (the code fitted to 25)";
+    EXPECT_TRUE(op.shown.empty());
+    ui::Unload(r);
+}
+
+TEST_F(Articulos, WithoutTheProgramOrWithABadCodeNothingStarts) {
+    FrmPelquinCBTECTABLE a;
+    a.Mostrar("FC", "0001", "00000004", "A");
+    EXPECT_FALSE(navega(a, "ARTICULO_123"));
+    instala("ARTICULOS.EXE");
+    EXPECT_TRUE(ProgramaPresente("articulos")) << "names are found without regard to case, .exe optional";
+    EXPECT_FALSE(navega(a, "ARTICULO_1%3B%40server%3Dotro"));
+    EXPECT_FALSE(navega(a, "ARTICULO_"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(registro));
+    EXPECT_TRUE(op.shown.empty());
+    // The stock and voucher viewers take no article links.
+    FrmPelquinTCSTOCK s;
+    s.Mostrar("IR", "0001", "00000001", "X", true);
+    EXPECT_TRUE(navega(s, "ARTICULO_123"));
+    ui::Unload(a);
+    ui::Unload(s);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame of the four windows: the start-up at load, the browser's size,
+// and a page that cannot be written.
+TEST_F(Enlaces, EachWindowLoadsWithTheStartUpAndFitsItsBrowser) {
+    const auto filas = [&] { return db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO").at(0).at(0); };
+    const std::string antes = filas();
+    FrmPelquinTCSTOCK s;
+    s.Mostrar("IR", "0001", "00000001", "X", true);
+    s.Show();
+    EXPECT_EQ(std::stoi(filas()), std::stoi(antes) + 1) << "each window's load writes an access-log row";
+    s.setWidth(9000);
+    s.setHeight(7000);
+    EXPECT_EQ(s.wbExplorer.Width(), 9000 - 130);
+    EXPECT_EQ(s.wbExplorer.Height(), 7000 - 410);
+    s.setWindowState(1);
+    s.setWidth(8000);
+    EXPECT_EQ(s.wbExplorer.Width(), 9000 - 130) << "minimised: nothing changes";
+    s.setWindowState(0);
+    s.setWidth(100);
+    s.setHeight(200);
+    EXPECT_EQ(s.wbExplorer.Width(), 0) << "never below 0";
+    EXPECT_EQ(s.wbExplorer.Height(), 0);
+    ui::Unload(s);
+}
+
+TEST_F(Enlaces, APageThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
+    const fs::path ocupado = temporal / "ocupado";
+    std::ofstream(ocupado) << "x";
+    setenv("TMPDIR", ocupado.c_str(), 1);
+    op.answer(ui::vbAbort);
+    FrmPelquinCBTEDetalle c;
+    EXPECT_FALSE(navega(c, "_TC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_A")) << "from a window without a page yet";
+    auto v = VentanasVinculadas();
+    ASSERT_EQ(v.size(), 1u);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].title.find("Generar"), std::string::npos);
+    EXPECT_EQ(v[0]->Caption(), "Detalle del Comprobante FC 000100000004A");
+    EXPECT_FALSE(v[0]->wbExplorer.pageFound());
+    EXPECT_TRUE(v[0]->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+// The article program named in the INI file's [Suite] section.
+TEST_F(Articulos, TheSettingNamesTheArticleProgram) {
+    const fs::path ini = fs::path(vbrt::dataDir()) / "KR552ts.INI";
+    ASSERT_FALSE(fs::exists(ini));
+    std::ofstream(ini) << "[Suite]\r\nProgramaArticulos=MaArt, Articulos\r\n";
+    EXPECT_EQ(ProgramaArticulos(), "MaArt");
+    instala("maart");
+    FrmPelquinRECIBODetalle r;
+    r.Mostrar("CB", "0001", "00000001", "X", true);
+    EXPECT_FALSE(navega(r, "ARTICULO_A-1"));
+    EXPECT_EQ(registrado().rfind("@idarticulo=\nA-1\n", 0), 0u);
+    // A role set to no program: the operator is told.
+    std::ofstream(ini) << "[Suite]\r\nProgramaArticulos=\r\n";
+    op.answer(ui::vbOK);
+    EXPECT_FALSE(navega(r, "ARTICULO_A-1"));
+    fs::remove(ini);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("Opcion no Implementada!"), std::string::npos);
+    ui::Unload(r);
+}
+
+}  // namespace

@@ -26,12 +26,10 @@ protected:
         gDB().gUsuario = "sa";
         gDB().gUserPassWord = "";
         gDB().OpenServerADODB(false, 3, "", true, true);
-        setenv("TMPDIR", db.folder().c_str(), 1);
     }
     ~PaginaDemo() override {
         LiberaFrmConsCpteVtasDetalle();
         LiberaGDB();
-        unsetenv("TMPDIR");
     }
     testsupport::EmbeddedDb db{testsupport::EmbeddedDb::Contents::DemoData};
     ui::ScriptedAnswerer op;

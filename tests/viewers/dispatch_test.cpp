@@ -22,27 +22,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace viewers;
 
-// A temporary folder of the test as the viewers' work folder.
+// The viewers write their pages to "paginas" of the data folder.
 class Enlaces : public viewtest::Vinculados {
 protected:
     Enlaces() {
-        if (const char* t = std::getenv("TMPDIR")) tmpAnterior = t;
-        usaTemporal(db.folder() / "tmp");
+        if (const char* t = std::getenv("RIVE_DATA_DIR")) datosAnterior = t;
+        temporal = db.folder() / "paginas";
     }
     ~Enlaces() override {
         LiberaVentanasVinculadas();
         LiberaFrmPelquinCBTECTABLE();
         LiberaFrmConsCpteVtasDetalle();
         vbrt::setAppPath("");
-        if (tmpAnterior.empty())
-            unsetenv("TMPDIR");
+        if (datosAnterior.empty())
+            unsetenv("RIVE_DATA_DIR");
         else
-            setenv("TMPDIR", tmpAnterior.c_str(), 1);
+            setenv("RIVE_DATA_DIR", datosAnterior.c_str(), 1);
     }
-    void usaTemporal(const fs::path& p) {
-        temporal = p;
-        fs::create_directories(temporal);
-        setenv("TMPDIR", temporal.c_str(), 1);
+    // Another data folder from here on (the open database stays where it is).
+    void usaDatos(const fs::path& p) {
+        fs::create_directories(p);
+        setenv("RIVE_DATA_DIR", p.c_str(), 1);
+        temporal = p / "paginas";
     }
     // A click on a link of the window's page: true when the browser may go on.
     template <class F>
@@ -68,8 +69,8 @@ protected:
         LiberaFrmPelquinCBTECTABLE();
     }
 
-    fs::path temporal;
-    std::string tmpAnterior;
+    fs::path temporal;  // where the viewers write their pages
+    std::string datosAnterior;
 };
 
 const std::string kFC = "_SUCURSAL_0001_NUMERO_00000004_LETRA_A";
@@ -183,7 +184,7 @@ TEST_F(Enlaces, TheVoucherWithAccountsViewerCarriesItsAccounts) {
 }
 
 TEST_F(Enlaces, AWorkFolderNamedWithAMarkerStillShowsItsPage) {
-    usaTemporal(temporal / "x_TC_y");
+    usaDatos(db.folder() / "x_TC_y");
     auto& detalle = FrmConsCpteVtasDetalleForm();
     detalle.Mostrar("FC", "0001", "00000004", "A", true);
     EXPECT_NE(detalle.RutaPagina().find("x_TC_y"), std::string::npos);
@@ -333,9 +334,9 @@ TEST_F(Enlaces, EachWindowLoadsWithTheStartUpAndFitsItsBrowser) {
 }
 
 TEST_F(Enlaces, APageThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
-    const fs::path ocupado = temporal / "ocupado";
-    std::ofstream(ocupado) << "x";
-    setenv("TMPDIR", ocupado.c_str(), 1);
+    // The pages folder's name is taken by a plain file: nothing can be written there.
+    fs::remove_all(temporal);
+    std::ofstream(temporal) << "x";
     op.answer(ui::vbAbort);
     FrmPelquinCBTEDetalle c;
     EXPECT_FALSE(navega(c, "_TC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_A")) << "from a window without a page yet";

@@ -25,20 +25,11 @@ INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESC
 
 class Recorrido : public viewtest::Base {
 protected:
-    Recorrido() : Base(std::string(viewtest::kVinculados) + std::string(kRemito)) {
-        if (const char* t = std::getenv("TMPDIR")) tmpAnterior = t;
-        temporal = db.folder() / "tmp";
-        fs::create_directories(temporal);
-        setenv("TMPDIR", temporal.c_str(), 1);
-    }
+    Recorrido() : Base(std::string(viewtest::kVinculados) + std::string(kRemito)) {}
     ~Recorrido() override {
         LiberaVentanasVinculadas();
         LiberaFrmPelquinCBTECTABLE();
         LiberaFrmConsCpteVtasDetalle();
-        if (tmpAnterior.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", tmpAnterior.c_str(), 1);
     }
     // The link a page wrote that begins with the given text.
     static std::string enlace(const std::string& ruta, const std::string& inicio) {
@@ -60,8 +51,6 @@ protected:
         return b.documentText().find(t) != std::string::npos;
     }
 
-    fs::path temporal;
-    std::string tmpAnterior;
 };
 
 TEST_F(Recorrido, FromTheDeliveryNoteToTheReceiptsEntryAndBack) {

@@ -4,32 +4,15 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/pasos.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/variant.h"
 
 namespace ast::detail {
 
-// Leaves a routine after the operator chose to abandon it in the error report.
-struct Abandono {};
-
-// Runs one step; an error goes to the error report of the business database
-// under `rutina`: retry runs the step again, ignore goes on (false), any other
-// answer throws Abandono.
-template <class F>
-bool paso(const std::string& rutina, F&& f) {
-    for (;;) {
-        try {
-            f();
-            return true;
-        } catch (const vbrt::Error& e) {
-            const int16_t r = gDB().TratamientoErrores(e, 18, rutina);
-            if (r == 4) continue;
-            if (r == 5) return false;
-            throw Abandono{};
-        }
-    }
-}
+using pasos::Abandono;
+using pasos::paso;
 
 std::string trim(const std::string& s);
 std::string upper(std::string s);

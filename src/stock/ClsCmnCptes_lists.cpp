@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/pasos.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
 #include "vouchergrids/ClsCmnCptes.h"
@@ -43,23 +44,8 @@ Escaneo escanea(const std::string& texto) {
 
 bool igual(const std::string& a, const std::string& b) { return vbrt::equalsText(a, b); }
 
-// One step of a list operation: an error goes to the error report; retry runs
-// the step again, ignore goes on, any other answer leaves the operation.
-struct Abandono {};
-template <class F>
-void paso(const std::string& rutina, F&& f) {
-    for (;;) {
-        try {
-            f();
-            return;
-        } catch (const vbrt::Error& e) {
-            const int16_t r = gDB().TratamientoErrores(e, 18, rutina);
-            if (r == 4) continue;
-            if (r == 5) return;
-            throw Abandono{};
-        }
-    }
-}
+using pasos::Abandono;
+using pasos::paso;
 
 }  // namespace
 

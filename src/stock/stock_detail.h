@@ -6,31 +6,14 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/pasos.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 
 namespace stock::detalle {
 
-// Leaves a routine after the operator chose to abandon it in the error report.
-struct Abandono {};
-
-// Runs one step; an error goes to the error report of the business database
-// under `rutina`: retry runs the step again, ignore goes on (false), any other
-// answer throws Abandono.
-template <class F>
-bool paso(const std::string& rutina, F&& f) {
-    for (;;) {
-        try {
-            f();
-            return true;
-        } catch (const vbrt::Error& e) {
-            const int16_t r = gDB().TratamientoErrores(e, 18, rutina);
-            if (r == 4) continue;
-            if (r == 5) return false;
-            throw Abandono{};
-        }
-    }
-}
+using pasos::Abandono;
+using pasos::paso;
 
 ado::RecordsetPtr abrir(const std::string& sql);  // closed when the query failed
 bool hayFila(const ado::RecordsetPtr& rs);

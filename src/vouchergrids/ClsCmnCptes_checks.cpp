@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/pasos.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
@@ -15,25 +16,8 @@
 
 namespace {
 
-// The operator chose to abandon the routine in the error report.
-struct Abandono {};
-
-// Runs one step under the routine's error report: retry runs it again,
-// ignore goes on with the next step, any other answer leaves the routine.
-template <class F>
-void paso(const char* rutina, F&& f) {
-    for (;;) {
-        try {
-            f();
-            return;
-        } catch (const vbrt::Error& e) {
-            const int16_t r = gDB().TratamientoErrores(e, 18, std::string(rutina));
-            if (r == 4) continue;
-            if (r == 5) return;
-            throw Abandono{};
-        }
-    }
-}
+using pasos::Abandono;
+using pasos::paso;
 
 int32_t filasEnUso(const ui::MSFlexGrid& g) {
     int32_t n = 0;

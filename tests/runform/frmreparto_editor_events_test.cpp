@@ -1,6 +1,8 @@
 // The events around the grid editor: the key filter of the edit boxes under
 // both decimal separators, the write-back when the cell is left, the box
 // following the current cell, focus colours, and the typical edit of a task.
+#include <QAbstractItemView>
+
 #include "platform/runtime/locale.h"
 #include "runform/editor_fixture.h"
 #include "runform/frmReparto_editor.h"
@@ -106,6 +108,17 @@ TEST_F(EventosEditor, LeavingTheCellWritesTheBoxWhereItWasOpened) {
     f.MSFlexGrid1.SetFocus();
     EXPECT_EQ(f.MSFlexGrid1.TextMatrix(2, 3), "6");
     EXPECT_FALSE(f.TxtEdit.Visible());
+    // A click on another cell while the box is open.
+    escribe(f, f.MSFlexGrid1, "77");
+    auto* vista = qobject_cast<QAbstractItemView*>(f.MSFlexGrid1.widget());
+    ASSERT_NE(vista, nullptr);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(vista->model()->index(0, 0)).center());
+    EXPECT_EQ(f.MSFlexGrid1.TextMatrix(2, 3), "77");
+    EXPECT_EQ(f.MSFlexGrid1.TextMatrix(1, 0), "   1");
+    EXPECT_EQ(f.MSFlexGrid1.Row(), 1);
+    EXPECT_EQ(f.MSFlexGrid1.Col(), 0);
+    EXPECT_FALSE(f.TxtEdit.Visible());
+    EXPECT_EQ(f.TxtEdit.DataField(), "IdTarea");
 }
 
 TEST_F(EventosEditor, TheOtherConceptsBoxWritesItselfWhenItLosesTheFocus) {

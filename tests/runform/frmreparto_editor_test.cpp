@@ -255,5 +255,31 @@ TEST_F(Editor, EndMovesTheFocusOn) {
     EXPECT_EQ(f.MSFlexGrid3.TextMatrix(1, 0), "Seguro");
 }
 
+// A step that fails goes to the error report under the editor's routine
+// names; the operator's answer decides whether the rest runs.
+TEST_F(Editor, FailedStepsGoToTheErrorReport) {
+    frmReparto& f = forma(false);
+    auto& g = f.MSFlexGrid1;
+    lineas(g, {{"a1"}, {"a2"}, {"a3"}});
+    // Enter in the last column has no next column: ignored, the rest runs.
+    g.setRow(1);
+    g.setCol(23);
+    op.answer(ui::vbIgnore);
+    f.EditKeyCode(g, f.TxtEdit, ui::vk::Return, 0);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].title.find("EditKeyCode"), std::string::npos) << op.shown[0].title;
+    EXPECT_EQ(g.Col(), 23);
+    // The header row cannot be deleted: reported under the grid key routine,
+    // whichever grid it is.
+    auto& oc = f.MSFlexGrid3;
+    lineas(oc, {{"a1"}, {"a2"}});
+    oc.setRow(0);
+    op.answer(ui::vbAbort);
+    f.MsflexKey(oc, ui::vk::Delete);
+    ASSERT_EQ(op.shown.size(), 2u);
+    EXPECT_NE(op.shown[1].title.find("MSFlexGrid1_KeyDown"), std::string::npos) << op.shown[1].title;
+    EXPECT_EQ(oc.Rows(), 3);
+}
+
 }  // namespace
 }  // namespace runformtest

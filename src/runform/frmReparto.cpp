@@ -2,6 +2,8 @@
 // The handlers live in the files of their concern (see frmReparto.h).
 #include "runform/frmReparto.h"
 
+#include "vouchergrids/ClsCmnCptes.h"
+
 namespace {
 ui::DefaultInstance<frmReparto> gInstancia;
 }  // namespace
@@ -20,6 +22,7 @@ frmReparto::~frmReparto() {
         t.GotFocus = nullptr;
         t.LostFocus = nullptr;
     });
+    desconectaEditor();
 }
 
 void frmReparto::conectaEventos() {
@@ -75,6 +78,7 @@ void frmReparto::conectaEventos() {
     CmdPendiente.Click = [this] { CmdPendiente_Click(); };
     CmdQuitar.Click = [this] { CmdQuitar_Click(); };
     CmdCtaCTe.Click = [this] { CmdCtaCTe_Click(); };
+    conectaEditor();
 }
 
 ui::TextBox& frmReparto::Campo(const std::string& DataField) {

@@ -14,6 +14,7 @@
 // shown = mModif.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/db/recordset.h"
@@ -21,6 +22,8 @@
 #include "platform/ui/buttonbar.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/ui.h"
+
+class ClsCmnCptes;
 
 class frmReparto : public ui::Form {
 public:
@@ -185,6 +188,17 @@ public:
     void LstZonaPendiente_DblClick();
     void UtilVel1_ButtonClick(std::string& Key);
 
+    // ---- grid cell editor of the hidden detail grids (frmReparto_editor*.cpp)
+    std::unique_ptr<ClsCmnCptes> mCmnCptes;  // the voucher-engine object; see CmnCptes()
+    ClsCmnCptes& CmnCptes();                 // mCmnCptes, created on first use
+    // Opens the grid's edit box over the current cell when it may be edited;
+    // KeyAscii (32 for a double-click) comes back as the editor's key filter left it.
+    void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int16_t& KeyAscii);
+    // Enter, Esc, Up and Down typed in the edit box.
+    void EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int16_t KeyCode, int16_t Shift);
+    // Delete and End typed in the grid.
+    void MsflexKey(ui::MSFlexGrid& MsFlexGrid, int16_t KeyCode);
+
 protected:
     void design() override;
 
@@ -217,6 +231,22 @@ private:
     void lstVendedores_MouseDown(int Button, int Shift, int X, int Y);
     void SelectALL_Click();
     void UnSelectAll_Click();
+
+    // grid editor events, one set for the three grid and box pairs (frmReparto_editor_eventos.cpp)
+    void conectaEditor();
+    void desconectaEditor();
+    ui::MSFlexGrid& GrillaDe(const ui::TextBox& Edt);
+    void Grilla_Click(ui::MSFlexGrid& Grilla, ui::TextBox& Edt);
+    void Grilla_EnterCell(ui::MSFlexGrid& Grilla, ui::TextBox& Edt);
+    void Grilla_KeyDown(ui::MSFlexGrid& Grilla, ui::TextBox& Edt, int& KeyCode, int Shift);
+    void Grilla_LeaveCell(ui::MSFlexGrid& Grilla, ui::TextBox& Edt);
+    void Grilla_GotFocus(ui::MSFlexGrid& Grilla, ui::TextBox& Edt);
+    void Grilla_DblClick(ui::MSFlexGrid& Grilla, ui::TextBox& Edt);
+    void Grilla_KeyPress(ui::MSFlexGrid& Grilla, ui::TextBox& Edt, int& KeyAscii);
+    void CajaEdicion_GotFocus(ui::TextBox& Edt);
+    void CajaEdicion_KeyDown(ui::TextBox& Edt, int& KeyCode, int Shift);
+    void CajaEdicion_KeyPress(ui::TextBox& Edt, int& KeyAscii);
+    void txtEdit3_LostFocus();
 };
 
 // The shared instance of the main window.

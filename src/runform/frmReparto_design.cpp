@@ -276,6 +276,8 @@ void frmReparto::disenoListas() {
     MSFlexGrid2.Move(60, 2640, 12300, 300);
     txtEdit2.setContainer(&SSTab1, 3);
     txtEdit2.setVisible(false);
+    // Every column can be a cell the editor opens on: none is fixed.
+    for (ui::MSFlexGrid* g : {&MSFlexGrid1, &MSFlexGrid2, &MSFlexGrid3}) g->setFixedCols(0);
 
     SelectALL.setCaption("Seleccionar Todos");
     SelectALL.setContainer(&men);

@@ -4,9 +4,10 @@
 -- IR 0001 00000001 X of the delivery note 0001 00000009 R, and a delivery note
 -- (0001 00000011 R) that went on the saved run and was annulled afterwards.
 -- The annulled note keeps its link to the run and the stock rows the run
--- issued (marked annulled), so it is reached from the run; being annulled, it
--- is never pending. Each voucher's number is recorded as used and the books
--- of delivery notes and reception reports move past them.
+-- issued (marked annulled), so it is reached from the run, and the run's
+-- totals still count it as loaded; being annulled, it is never pending.
+-- Each voucher's number is recorded as used, and the books of delivery notes
+-- and reception reports move past them.
 
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, DOMICILIO, LOCALIDAD, CODIGOPOSTAL, TELEFONO, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, UNEGOCIO, IDREPARTO, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, MONEDA, COTIZACION, PORCDESCUENTO1, IMPDESCUENTO1, PORCDESCUENTO2, IMPDESCUENTO2, PORCDESCUENTO3, IMPDESCUENTO3, PORCDESCUENTO4, IMPDESCUENTO4, RETGAN_IMPORTE, RETIBR_IMPORTE, RETIVA_IMPORTE, COMENTARIOS, ANULADA, USUARIO) VALUES ('CB', '000100000001X', 0, '0001', '00000001', 'X', '{HOY-1}', '000108', 'ROTISERIA EL PUENTE', 'Rivadavia 760', 'Los Alamos', '5030', '0351-410800', 1, '   2', '   2', '   1', 0, 0, 0, 0, 122162.5, 122162.5, 0, 0, '1', 1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Pago de la factura 0001-00000004 A', 0, 'VENTAS')
 INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('000108', 'CB', '0001', '00000001', 'X', 'FC', '0001', '00000004', 'A', 122162.5, '000100000001X', '000100000004A', 0, 'CB', '000100000001X')
@@ -41,4 +42,5 @@ INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FE
 INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, NUMEROASIENTO) VALUES ('  RM', '000100000011R', 0, 'B', '{HOY-9}', 'VENTAS', 'MOSTRADOR', 'Anulado por rechazo', 0)
 INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  RM', '0001', '00000011', 'R')
 UPDATE V_TA_CPTE SET R_ULTIMO_NRO = 12 WHERE CODIGO = '  RM'
+UPDATE MV_VIAJES SET Total_kilos = 381.7, Total_bultos = 31.0, Total_m3 = 0.544 WHERE TC = 'VJ' AND IDCOMPROBANTE = '000100000001X'
 GO

@@ -1,6 +1,9 @@
 // The demo's saved run as the run form meets it: the delivery note annulled
-// after the run was saved is never pending, and every voucher the run display
-// lists for the run opens in the detail viewer, the annulled one marked so.
+// after the run was saved is never pending, every voucher the run display
+// lists for the run opens in the detail viewer (the annulled one marked so),
+// and the run's saved totals are those of the vouchers listed.
+#include <algorithm>
+
 #include "runform/runform_fixture.h"
 
 namespace runformtest {
@@ -61,6 +64,26 @@ TEST_F(RepartoDemo, EveryVoucherOfTheSavedRunOpensInTheViewer) {
         EXPECT_EQ(texto.find("Comprobante ANULADO") != std::string::npos, r[2] == "000100000011R");
     }
     EXPECT_TRUE(op.shown.empty());
+}
+
+// A stored number as the rows give it, whatever the decimal sign.
+double numero(std::string s) {
+    std::replace(s.begin(), s.end(), ',', '.');
+    return std::stod(s);
+}
+
+TEST_F(RepartoDemo, TheSavedTotalsAreThoseOfTheVouchersShown) {
+    arranca();
+    double kilos = 0, bultos = 0;
+    for (const auto& r : db->rows(kComprobantesDelReparto)) {
+        kilos += numero(r[9]);
+        bultos += numero(r[10]);
+    }
+    const Filas total = db->rows("SELECT Total_kilos, Total_bultos FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = "
+                                 "'000100000001X'");
+    ASSERT_EQ(total.size(), 1u);
+    EXPECT_NEAR(numero(total[0][0]), kilos, 0.001);
+    EXPECT_NEAR(numero(total[0][1]), bultos, 0.001);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(NumeracionDemo, EveryTypeOfTheRunFormHasABookAtPointOfSaleOne) {
         const char* tc;
         const char* letra;
         const char* id;
-    } casos[] = {{"VJ", "X", "000100000002X"}, {"RM", "R", "000100000011R"}, {"FC", "A", "000100000006A"},
+    } casos[] = {{"VJ", "X", "000100000002X"}, {"RM", "R", "000100000012R"}, {"FC", "A", "000100000006A"},
                  {"NP", "X", "000100000005X"}};
     for (const auto& c : casos) {
         std::string suc, num, letra = c.letra;

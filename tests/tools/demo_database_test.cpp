@@ -98,8 +98,8 @@ TEST_F(DemoDatabase, VoucherTypesFollowThePaddingRule) {
 
 TEST_F(DemoDatabase, PendingVouchersAreConsistentAndRecent) {
     // Totals of the header are the sums of its lines.
-    EXPECT_EQ(rows(db_, "SELECT COUNT(*) FROM V_MV_CPTE C WHERE NOT EXISTS (SELECT * FROM V_MV_CPTEINSUMOS I "
-                        "WHERE I.TC = C.TC AND I.IDCOMPROBANTE = C.IDCOMPROBANTE)"),
+    EXPECT_EQ(rows(db_, "SELECT COUNT(*) FROM V_MV_CPTE C WHERE C.TC <> 'CB' AND NOT EXISTS (SELECT * FROM "
+                        "V_MV_CPTEINSUMOS I WHERE I.TC = C.TC AND I.IDCOMPROBANTE = C.IDCOMPROBANTE)"),
               (Rows{{"0"}}));
     for (const auto& r : rows(db_, "SELECT C.TC, C.IDCOMPROBANTE, C.KG, SUM(I.KG) FROM V_MV_CPTE C INNER JOIN "
                                    "V_MV_CPTEINSUMOS I ON I.TC = C.TC AND I.IDCOMPROBANTE = C.IDCOMPROBANTE "
@@ -151,7 +151,7 @@ TEST_F(DemoDatabase, RunFormQueriesFindThePendingVouchers) {
     EXPECT_EQ(notes.size(), 3u);
 }
 
-// The saved run shows its two delivered vouchers through the run display's
+// The saved run shows its three vouchers through the run display's
 // query, which joins links to stock rows by the joined parts of the identity.
 TEST_F(DemoDatabase, SavedRunShowsItsVouchers) {
     EXPECT_EQ(rows(db_, "SELECT ANULADO, vehiculo, chofer FROM MV_VIAJES WHERE TC='VJ' AND IDCOMPROBANTE='000100000001X'"),
@@ -170,10 +170,10 @@ TEST_F(DemoDatabase, SavedRunShowsItsVouchers) {
         " group by stk.idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre,"
         " cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.m3, cpte.importe, cpte.idvendedor, "
         "cpte.iddeposito, cpte.idpalm");
-    ASSERT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
     std::set<std::string> ids;
     for (const auto& r : shown) ids.insert(r[2]);
-    EXPECT_EQ(ids, (std::set<std::string>{"000100000009R", "000100000010R"}));
+    EXPECT_EQ(ids, (std::set<std::string>{"000100000009R", "000100000010R", "000100000011R"}));
     // The links' package counts are the packages the stock rows moved.
     EXPECT_EQ(rows(db_, "SELECT SUM(IMPORTE) FROM MV_APLICACION WHERE TC = 'VJ'"),
               rows(db_, "SELECT SUM(ABS(Cantidad)) FROM V_MV_STOCK WHERE TC = 'RM'"));

@@ -1,0 +1,46 @@
+-- Demo data for the linked-document viewers, so that every page has
+-- something to show: the receipt 0001 00000001 X that pays the invoice
+-- 0001 00000004 A, the accounting entries of both, the reception report
+-- IR 0001 00000001 X of the delivery note 0001 00000009 R, and a delivery note
+-- (0001 00000011 R) that went on the saved run and was annulled afterwards.
+-- The annulled note keeps its link to the run and the stock rows the run
+-- issued (marked annulled), so it is reached from the run, and the run's
+-- totals still count it as loaded; being annulled, it is never pending.
+-- Each voucher's number is recorded as used, and the books of delivery notes
+-- and reception reports move past them.
+
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, DOMICILIO, LOCALIDAD, CODIGOPOSTAL, TELEFONO, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, UNEGOCIO, IDREPARTO, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, MONEDA, COTIZACION, PORCDESCUENTO1, IMPDESCUENTO1, PORCDESCUENTO2, IMPDESCUENTO2, PORCDESCUENTO3, IMPDESCUENTO3, PORCDESCUENTO4, IMPDESCUENTO4, RETGAN_IMPORTE, RETIBR_IMPORTE, RETIVA_IMPORTE, COMENTARIOS, ANULADA, USUARIO) VALUES ('CB', '000100000001X', 0, '0001', '00000001', 'X', '{HOY-1}', '000108', 'ROTISERIA EL PUENTE', 'Rivadavia 760', 'Los Alamos', '5030', '0351-410800', 1, '   2', '   2', '   1', 0, 0, 0, 0, 122162.5, 122162.5, 0, 0, '1', 1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Pago de la factura 0001-00000004 A', 0, 'VENTAS')
+INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('000108', 'CB', '0001', '00000001', 'X', 'FC', '0001', '00000004', 'A', 122162.5, '000100000001X', '000100000004A', 0, 'CB', '000100000001X')
+INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, Tipo_Reg, NUMEROASIENTO) VALUES ('  CB', '000100000001X', 0, 'A', '{HOY-1}', 'VENTAS', 'MOSTRADOR', 'cobranzas', '   V', 42)
+INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  CB', '0001', '00000001', 'X')
+GO
+
+INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, [Numero Asiento], Fecha, Detalle, TC, SUCURSAL, NUMERO, LETRA, Tipo_Reg, [DEBE-HABER], Importe, Moneda, Cotizacion, Unegocio, USUARIO_LOGEADO) VALUES ('000108', 1, 41, '{HOY-2}', 'Venta ROTISERIA EL PUENTE', '  FC', '0001', '00000004', 'A', '   V', 'D', 122162.5, '1', 1.0, '   1', 'VENTAS')
+INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, [Numero Asiento], Fecha, Detalle, TC, SUCURSAL, NUMERO, LETRA, Tipo_Reg, [DEBE-HABER], Importe, Moneda, Cotizacion, Unegocio, USUARIO_LOGEADO) VALUES ('4110101', 2, 41, '{HOY-2}', 'Venta ROTISERIA EL PUENTE', '  FC', '0001', '00000004', 'A', '   V', 'H', 105100.0, '1', 1.0, '   1', 'VENTAS')
+INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, [Numero Asiento], Fecha, Detalle, TC, SUCURSAL, NUMERO, LETRA, Tipo_Reg, [DEBE-HABER], Importe, Moneda, Cotizacion, Unegocio, USUARIO_LOGEADO) VALUES ('2130101', 3, 41, '{HOY-2}', 'Venta ROTISERIA EL PUENTE', '  FC', '0001', '00000004', 'A', '   V', 'H', 17062.5, '1', 1.0, '   1', 'VENTAS')
+INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, [Numero Asiento], Fecha, Detalle, TC, SUCURSAL, NUMERO, LETRA, Tipo_Reg, [DEBE-HABER], Importe, Moneda, Cotizacion, Unegocio, USUARIO_LOGEADO) VALUES ('1110101', 1, 42, '{HOY-1}', 'Cobranza ROTISERIA EL PUENTE', '  CB', '0001', '00000001', 'X', '   V', 'D', 22162.5, '1', 1.0, '   1', 'VENTAS')
+INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, [Numero Asiento], Fecha, Detalle, TC, SUCURSAL, NUMERO, LETRA, Tipo_Reg, [DEBE-HABER], Importe, Moneda, Cotizacion, Unegocio, USUARIO_LOGEADO, NROCOMPROBANTEBANCARIO, IdBanco, VENCIMIENTO) VALUES ('1110102', 2, 42, '{HOY-1}', 'Cobranza ROTISERIA EL PUENTE', '  CB', '0001', '00000001', 'X', '   V', 'D', 100000.0, '1', 1.0, '   1', 'VENTAS', '0001-00012345', '   7', '{HOY+20}')
+INSERT INTO MV_ASIENTOS (Cuenta, Secuencia, [Numero Asiento], Fecha, Detalle, TC, SUCURSAL, NUMERO, LETRA, Tipo_Reg, [DEBE-HABER], Importe, Moneda, Cotizacion, Unegocio, USUARIO_LOGEADO) VALUES ('000108', 3, 42, '{HOY-1}', 'Cobranza ROTISERIA EL PUENTE', '  CB', '0001', '00000001', 'X', '   V', 'H', 122162.5, '1', 1.0, '   1', 'VENTAS')
+GO
+UPDATE MV_ASIENTOS SET Mes_Operativo = MONTH(Fecha), PERIODO = YEAR(Fecha) WHERE [Numero Asiento] IN (41, 42)
+UPDATE V_MV_CPTEACCIONES SET Mes_Operativo = MONTH(FECHAHORA) WHERE TC = '  CB' AND IdComprobante = '000100000001X'
+GO
+
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdCaja, IdDeposito, IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, Importe_S_Iva, PrecioVenta, UNEGOCIO, IdVendedor, Tc_Origen, IdComprobante_Origen, ANULADO) VALUES ('IR', '000100000001X', 0, 1, '{HOY-9}', '   1', '   1', '                     1001', 'GASEOSA COLA 2,25 L X 6', '  CJ', 1.0, 1.0, '  CJ', '   2', 5400.0, 7900.0, 7900.0, '   1', '   1', 'RM', '000100000009R', 0)
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdCaja, IdDeposito, IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, Importe_S_Iva, PrecioVenta, UNEGOCIO, IdVendedor, Tc_Origen, IdComprobante_Origen, ANULADO) VALUES ('IR', '000100000001X', 0, 2, '{HOY-9}', '   1', '   1', '                     2001', 'ACEITE DE GIRASOL 900 CC X 12', '  CJ', 1.0, 1.0, '  CJ', '   2', 21300.0, 28700.0, 28700.0, '   1', '   1', 'RM', '000100000009R', 0)
+INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, NUMEROASIENTO) VALUES ('  IR', '000100000001X', 0, 'A', '{HOY-9}', 'DEPOSITO', 'DEPOSITO', 'Devolucion del remito 0001-00000009 R', 0)
+INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  IR', '0001', '00000001', 'X')
+UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 2 WHERE CODIGO = '  IR'
+GO
+
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, DOMICILIO, LOCALIDAD, CODIGOPOSTAL, TELEFONO, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, IDDEPOSITO, UNEGOCIO, IDPALM, IDREPARTO, FECHAESTINICIO, FECHAENTREGA, FECHAENTCPTE, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, MONEDA, COTIZACION, PORCDESCUENTO1, IMPDESCUENTO1, PORCDESCUENTO2, IMPDESCUENTO2, PORCDESCUENTO3, IMPDESCUENTO3, PORCDESCUENTO4, IMPDESCUENTO4, RETGAN_IMPORTE, RETIBR_IMPORTE, RETIVA_IMPORTE, IMPORTEIMPUESTOSINTERNOS, ALICIVAREC, IMPORTEIVAREC, COMENTARIOS, ANULADA, USUARIO) VALUES ('RM', '000100000011R', 0, '0001', '00000011', 'R', '{HOY-12}', '000101', 'ALMACEN LA ESQUINA', 'Av. Belgrano 1250', 'Centro', '5000', '0351-410100', 1, '   1', '   2', '   1', '   1', 'CENTRO', -2, '{HOY-10}', NULL, NULL, 36.9, 3.0, 0.054, 90387.0, 74700.0, 21.0, 15687.0, '1', 1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Rechazado por el cliente en la entrega', 1, 'VENTAS')
+INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, SECUENCIA, IDARTICULO, DESCRIPCION, CANTIDAD, IDUNIDAD, IDUNIDADBASE, EQUIV_UDBASE, CANTIDADUD, PRESENTACION, IDDEPOSITO, IDLISTA, PRECIO_LISTA, PRECIO, IMPORTE, IMPORTE_S_IVA, ALICIVA, COSTO, CANTIDADAPLICADA, CANTIDADPREPARADA, KG, M3, BL, TOTAL, IMPORTEDTO) VALUES ('RM', '000100000011R', 0, '000101', 1, '                     1020', 'CERVEZA RUBIA LATA 473 CC X 24', 3.0, '  CJ', '  CJ', 1.0, 3.0, '24 x 473 cc', '   1', '   1', 24900.0, 24900.0, 90387.0, 74700.0, 21.0, 17500.0, 0.0, 0.0, 36.9, 0.054, 3.0, 90387.0, 0)
+INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, Secuencia, Fecha, IdCaja, IdDeposito, IdArticulo, Descripcion, IdUnidad, Cantidad, CantidadUD, IdUnidadBase, IdMotivoStock, Costo, Importe_S_Iva, UNEGOCIO, IdVendedor, ANULADO) VALUES ('RM', '000100000011R', 0, 1, '{HOY-10}', '   1', '   1', '                     1020', 'CERVEZA RUBIA LATA 473 CC X 24', '  CJ', -3.0, -3.0, '  CJ', '   1', 17500.0, 24900.0, '   1', '   1', 1)
+INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES ('000101', 'VJ', '0001', '00000001', 'X', 'RM', '0001', '00000011', 'R', 3.0, '000100000001X', '000100000011R', 0)
+INSERT INTO V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, TIPO_OBS, OBSERVACION, IMPORTE) VALUES ('RM', '000100000011R', 0, '000101', 'OB', 'El cliente no habia hecho el pedido', 0)
+INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, NUMEROASIENTO) VALUES ('  RM', '000100000011R', 0, 'A', '{HOY-12}', 'VENTAS', 'MOSTRADOR', 'pedidos', 0)
+INSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, SYSTEMUSER, NUMEROASIENTO) VALUES ('  RM', '000100000011R', 0, 'B', '{HOY-9}', 'VENTAS', 'MOSTRADOR', 'Anulado por rechazo', 0)
+INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  RM', '0001', '00000011', 'R')
+UPDATE V_TA_CPTE SET R_ULTIMO_NRO = 12 WHERE CODIGO = '  RM'
+UPDATE MV_VIAJES SET Total_kilos = 381.7, Total_bultos = 31.0, Total_m3 = 0.544 WHERE TC = 'VJ' AND IDCOMPROBANTE = '000100000001X'
+GO

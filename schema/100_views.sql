@@ -40,11 +40,13 @@ FROM dbo.V_MV_CPTEINSUMOS
 WHERE CANTIDAD > CANTIDADAPLICADA
 GO
 
--- Stock balances, from the movements.
+-- Stock balances, from the movements that stand (an annulled voucher's rows
+-- stay for its history but no longer count).
 CREATE VIEW dbo.STK_SERIES_Y_LOTES AS
 SELECT IdArticulo AS IDARTICULO, IdDeposito AS IdDeposito, NroLote AS NroLote,
        NroSerie AS NroSerie, IdPosicion AS IdPosicion, SUM(Cantidad) AS CANTIDAD
 FROM dbo.V_MV_STOCK
+WHERE ISNULL(ANULADO, 0) = 0
 GROUP BY IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion
 GO
 
@@ -52,12 +54,14 @@ CREATE VIEW dbo.STK_SALDOS_UNIDADES AS
 SELECT IdArticulo AS IDARTICULO, IdUnidadBase AS EQUIVALENCIA, IdDeposito AS IDDEPOSITO,
        SUM(CantidadUD) AS STOCK
 FROM dbo.V_MV_STOCK
+WHERE ISNULL(ANULADO, 0) = 0
 GROUP BY IdArticulo, IdUnidadBase, IdDeposito
 GO
 
 CREATE VIEW dbo.STK_STOCK_UDKG AS
 SELECT IdArticulo AS IDARTICULO, IdDeposito AS IDDEPOSITO, SUM(CantidadUD) AS CantidadUd
 FROM dbo.V_MV_STOCK
+WHERE ISNULL(ANULADO, 0) = 0
 GROUP BY IdArticulo, IdDeposito
 GO
 

@@ -15,7 +15,7 @@ CREATE VIEW dbo.VT_MA_ARTICULOS AS
 SELECT A.IdArticulo, A.Descripcion, A.IdUnidad, A.IdFamilia, A.idTipo, A.codigobarra, A.Costo,
        A.TasaIVA, A.Exento, A.PESO, A.VOLUMEN, A.Presentacion, A.SUSPENDIDO,
        ISNULL(A.PUNTOPEDIDO, 0) AS PUNTOPEDIDO,
-       ISNULL((SELECT SUM(S.Cantidad) FROM dbo.V_MV_STOCK S WHERE S.IdArticulo = A.IdArticulo), 0) AS Stock,
+       ISNULL((SELECT SUM(S.Cantidad) FROM dbo.V_MV_STOCK S WHERE S.IdArticulo = A.IdArticulo AND ISNULL(S.ANULADO, 0) = 0), 0) AS Stock,
        (SELECT MAX(P.Precio) FROM dbo.V_MA_PRECIOS P WHERE P.IDARTICULO = A.IdArticulo AND P.TIPOLISTA = 'V' AND P.IDLISTA = '   1') AS PRECIO1,
        (SELECT MAX(P.Precio) FROM dbo.V_MA_PRECIOS P WHERE P.IDARTICULO = A.IdArticulo AND P.TIPOLISTA = 'V' AND P.IDLISTA = '   2') AS PRECIO2,
        (SELECT MAX(P.Precio) FROM dbo.V_MA_PRECIOS P WHERE P.IDARTICULO = A.IdArticulo AND P.TIPOLISTA = 'V' AND P.IDLISTA = '   3') AS PRECIO3,

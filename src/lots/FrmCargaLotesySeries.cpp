@@ -59,7 +59,7 @@ void FrmCargaLotesySeries::design() {
     setHeight(5400);
     setKeyPreview(true);
     Toolbar1.setImageList(&ImageList1);
-    Toolbar1.Move(0, 0, 6600, 390);
+    Toolbar1.Move(0, 0, 6480, 390);
     ImageList1.ListImages().Add().setTag("Llenar");
     ImageList1.ListImages().Add().setTag("Blanquear");
     Toolbar1.Buttons().Add(-1, "Llenar", "", ui::tbrDefault, 1)

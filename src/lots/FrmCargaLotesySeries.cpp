@@ -250,10 +250,12 @@ void FrmCargaLotesySeries::VerificaExistenciasEnGrilla() {
 
 // Takes the request from the rows in grid order, each up to its stock. A row
 // with nothing left in stock is passed by: it would otherwise be handed a
-// quantity of zero or below that no lot can give.
+// quantity of zero or below that no lot can give. A request below zero (a
+// return) is not spread: no row can give a negative quantity.
 void FrmCargaLotesySeries::DistribuyeCantidad() {
     auto& g = MSFlexGrid1;
     double r = Cantidad;
+    if (r < 0) return;
     for (int32_t f = 1; f < g.Rows(); ++f) {
         const double s = NumeroInicial(g.TextMatrix(f, 2));
         const double c = NumeroInicial(g.TextMatrix(f, 3));

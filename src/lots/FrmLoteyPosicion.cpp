@@ -117,6 +117,7 @@ void FrmLoteyPosicion::InicializaGrid() {
     auto& g = MSFlexGrid1;
     g.Clear();
     g.setCols(5);
+    mFilaDeposito = -1;
     // Lot mode and mode none offer no rows.
     g.setRows(1);
     if (!EsPosicion) return;
@@ -148,7 +149,8 @@ void FrmLoteyPosicion::VerificaAnteriores() {
             ? "SELECT AC_SALDOSLAYOUT.idposicion,AC_SALDOSLAYOUT.nrolote,AC_SALDOSLAYOUT.idunidadbase," + desde + d + cola
             : "SELECT AC_SALDOSLAYOUT.idposicion,AC_SALDOSLAYOUT.idunidadbase," + desde + d + cola;
 
-    int32_t filaDeposito = -1;
+    int32_t& filaDeposito = mFilaDeposito;
+    filaDeposito = -1;
     vbrt::runSteps(
         {
             [&] {
@@ -366,7 +368,7 @@ void FrmLoteyPosicion::CmdAceptar_Click() {
         for (int32_t f = 1; f < g.Rows(); ++f) {
             const std::string q = vbrt::trim(g.TextMatrix(f, 4));
             if (q.empty() || q == "0") continue;
-            const bool deposito = g.TextMatrix(f, 0) == kFilaDeposito + Deposito;
+            const bool deposito = f == mFilaDeposito;
             posiciones += (deposito ? std::string() : vbrt::trim(g.TextMatrix(f, 0))) + "*" + q + "|";
             lotes += vbrt::trim(g.TextMatrix(f, 1)) + "|";
         }

@@ -100,6 +100,8 @@ private:
 
     std::unique_ptr<ClsCmnCptes> mCmn;
     bool mErrorCampo = false;
+    // The row of the depot's balance without a position; -1 when none.
+    int32_t mFilaDeposito = -1;
 };
 
 FrmLoteyPosicion& FrmLoteyPosicionForm();

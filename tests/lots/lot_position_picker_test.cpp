@@ -118,6 +118,13 @@ TEST(SelectorPosiciones, BalancesReadInTheFormatTheyWereWritten) {
     EXPECT_EQ(f.Posiciones, "|A*2,5|B*1,5|");
 }
 
+TEST(SelectorPosiciones, QuotedCodesStayInsideTheQuery) {
+    pickerstest::Base t;
+    auto& f = abre("O'X", 1);
+    EXPECT_EQ(f.MSFlexGrid1.Rows(), 1);
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
 TEST(SelectorPosiciones, LotModeOffersNothing) {
     pickerstest::Base t;
     auto& f = FrmLoteyPosicionForm();

@@ -241,6 +241,18 @@ TEST(SelectorLotes, RowSumAndExactTotal) {
     EXPECT_FALSE(f.ValidaCantidadCantidadPedida());
 }
 
+TEST(SelectorLotes, QuotedCodesStayInsideTheQuery) {
+    pickerstest::Base t(pickerstest::stock("O'X", "'L1'", "NULL", "NULL", "2", "O'1"));
+    auto& f = FrmCargaLotesySeriesForm();
+    f.EsConsultaDeSerieLote = f.EsLote = true;
+    f.Articulo = "O'X";
+    f.Deposito = "O'1";
+    f.Cantidad = 1;
+    f.CargaDatos();
+    EXPECT_EQ(filas(f.MSFlexGrid1, 0, 3), (Filas{{"L1", "", "2", "1"}, {"", "", "", "0"}}));
+    EXPECT_TRUE(t.op.shown.empty());
+}
+
 TEST(SelectorLotes, CancelKeepsTheEarlierChoice) {
     pickerstest::Base t;
     auto& f = abre("A100", 3, "|L1" + Y + "|", "|3|");

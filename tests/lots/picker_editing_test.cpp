@@ -236,6 +236,31 @@ TEST(EdicionSelectores, PositionQuantityChecksEnterAndToolbar) {
     });
 }
 
+TEST(EdicionSelectores, PositionBalanceWithDecimalsIsReadWhole) {
+    pickerstest::Base t(pickerstest::stock("P600", "NULL", "NULL", "'A'", "5.5") +
+                        pickerstest::stock("P600", "NULL", "NULL", "'B'", "4"));
+    vbrt::ScopedLocale coma(vbrt::Locale::comma());
+    auto& f = FrmLoteyPosicionForm();
+    f.Cantidad1 = 1;
+    f.EsPosicion = true;
+    f.Articulo = "P600";
+    f.Deposito = "1";
+    f.CargaDatos();
+    EXPECT_EQ(f.MSFlexGrid1.TextMatrix(1, 3), "5,5");
+    enPantalla<FrmLoteyPosicion>(t, f, [&](FrmLoteyPosicion& f) {
+        f.MSFlexGrid1.setRow(1);
+        f.MSFlexGrid1.setCol(4);
+        t.op.answer(ui::vbOK);
+        teclea(f, "5,75");
+        tecla(f, ui::vk::Return);
+        EXPECT_EQ(t.op.shown.back().prompt, "No hay disponible para esa posicion");
+        f.TxtEdit.setText("5,25");
+        tecla(f, ui::vk::Return);
+        EXPECT_FALSE(f.ErrorCampo());
+        EXPECT_EQ(f.MSFlexGrid1.TextMatrix(1, 4), "5,25");
+    });
+}
+
 TEST(EdicionSelectores, ValueStillInTheEditorIsAccepted) {
     pickerstest::Base t;
     auto& f = posiciones(10);

@@ -17,8 +17,12 @@ inline std::string stock(const std::string& articulo, const std::string& lote, c
                          const std::string& deposito = "   1") {
     std::string art(25 - articulo.size(), ' ');
     art += articulo;
+    const auto dobla = [](std::string t) {
+        for (size_t p = t.find('\''); p != std::string::npos; p = t.find('\'', p + 2)) t.insert(p, 1, '\'');
+        return t;
+    };
     return "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, IdDeposito, NroLote, NroSerie, IdPosicion, "
-           "Cantidad, IdUnidadBase) VALUES ('IR', '000100000001R', '" + art + "', '" + deposito + "', " + lote +
+           "Cantidad, IdUnidadBase) VALUES ('IR', '000100000001R', '" + dobla(art) + "', '" + dobla(deposito) + "', " + lote +
            ", " + serie + ", " + posicion + ", " + cantidad + ", '  UN')\n";
 }
 

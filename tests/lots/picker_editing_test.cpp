@@ -104,6 +104,54 @@ TEST(EdicionSelectores, LotQuantityChecksAndEnter) {
     });
 }
 
+TEST(EdicionSelectores, StockLimitOnlyWhereTheSerialIsIgnored) {
+    pickerstest::Base t;
+    struct Caso {
+        bool serie, lote;
+        const char* deposito;
+        const char* idDeposito;
+        const char* loteFila;
+        const char* serieFila;
+        bool refusa;
+        const char* idDepositoDespues;
+    };
+    const std::vector<Caso> casos = {
+        {false, true, "   1", "", "L1", "", true, "   1"},
+        {false, true, "", "  ", "L1", "", true, "Ignorar"},
+        {false, true, "", "  7", "L1", "", true, "  7"},
+        {false, true, "   1", "", "", "", false, "   1"},      // no lot: no limit
+        {true, false, "   1", "", "L1", "X1", false, "   1"},  // serials are not compared
+        {true, true, "   1", "", "L1", "X1", false, "   1"},
+        {true, true, "   1", "", "L1", "ignorar", true, "   1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.loteFila) + "/" + c.serieFila + "/" + c.deposito);
+        auto& f = FrmCargaLotesySeriesForm();
+        f.EsConsultaDeSerieLote = true;
+        f.EsSerie = c.serie;
+        f.EsLote = c.lote;
+        f.EsSerieYLote = c.serie && c.lote;
+        f.Deposito = c.deposito;
+        f.IdDeposito = c.idDeposito;
+        auto& g = f.MSFlexGrid1;
+        g.setCols(4);
+        g.setRows(2);
+        g.setTextMatrix(1, 0, c.loteFila);
+        g.setTextMatrix(1, 1, c.serieFila);
+        g.setTextMatrix(1, 2, "2");
+        g.setRow(1);
+        g.setCol(3);
+        f.Text_Propiedades(f.TxtEdit, 3);
+        f.TxtEdit.setText("3");
+        if (c.refusa) t.op.answer(ui::vbOK);
+        f.CampoValida(f.TxtEdit);
+        EXPECT_EQ(f.ErrorCampo(), c.refusa);
+        EXPECT_EQ(f.IdDeposito, c.idDepositoDespues);
+        LiberaFrmCargaLotesySeries();
+    }
+    EXPECT_TRUE(t.op.done());
+}
+
 TEST(EdicionSelectores, SerialQuantityIsNotComparedWithStockAndEnterStays) {
     pickerstest::Base t;
     auto& f = lotes(2, true);

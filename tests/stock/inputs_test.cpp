@@ -240,3 +240,27 @@ TEST(InsumosPosteo, ModoDirecto) {
 }
 
 }  // namespace
+
+namespace {
+
+// Executed at once, a row the database refuses stops the posting: the
+// message, the failure flag, and no numbering of the inputs voucher.
+TEST(InsumosPosteo, ModoDirectoConFilaRechazada) {
+    Insumos b;
+    b.db.execute("CREATE UNIQUE INDEX UX_PRUEBA ON V_MV_STOCK (TC, Descripcion)");
+    b.db.execute("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Descripcion, Cantidad) VALUES "
+                 "('PE', 'Z', 'x', 'Articulo I1', 1)");
+    lineaArticulo(b.g, 1, "A4", "1");
+    auto a = Base::deLaCorrida();
+    a.GeneraSentenciaSQL = false;
+    b.op.answer(ui::vbOK);
+    ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+    EXPECT_TRUE(a.HayError);
+    ASSERT_EQ(b.op.shown.size(), 1u);
+    EXPECT_EQ(b.op.shown[0].title, "Aviso al operador");
+    EXPECT_NE(b.op.shown[0].prompt.find("UNIQUE"), std::string::npos);
+    EXPECT_EQ(b.stock("COUNT(*)", "TC = 'PE'"), Filas{{"1"}});
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000125X");
+}
+
+}  // namespace

@@ -195,11 +195,16 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
         if (a.GeneraSentenciaSQL) {
             paso([&] {
                 const int16_t tipoMov = tipoMovimiento(p);
+                // An entry posted by a run is marked with it, so annulling the run finds it.
+                const std::string origen = vbrt::trim(util.QuitaCaracteres(a.TcOrigen, "'"));
+                const bool deCorrida = !p.tcDeLinea && igual(origen, "VJ");
                 a.SQLTemp += "\r" + GeneraAsientoStock(MSFlexGrid2, a.IdMotivoStock, TC,
                                                        vbrt::midClamped(SucNroLetra, 1, 4),
                                                        vbrt::midClamped(SucNroLetra, 5, 8),
                                                        vbrt::midClamped(SucNroLetra, 13, 1), Fecha, true, tipoMov,
-                                                       0, 1);
+                                                       0, 1, deCorrida ? origen : std::string(),
+                                                       deCorrida ? util.QuitaCaracteres(a.ComprobanteOrigen, "'")
+                                                                 : std::string());
             });
             vbrt::doEvents();
         }

@@ -9,6 +9,7 @@
 // unit to the equivalent unit, "*" when it goes the other way. A row whose
 // coefficient is 0 counts as missing (it could only divide by zero).
 #include <string>
+#include <vector>
 
 namespace ui {
 class MSFlexGrid;
@@ -40,5 +41,58 @@ double ControlStock(const std::string& IdDeposito, const std::string& IdArticulo
 // article grid's current row from its article (0), unit (5), quantity (7),
 // equivalent unit (9) and quantity in it (10).
 void CalculaEquivalenciasFila(ui::MSFlexGrid& Grilla);
+
+// ---- article inputs, lot spreading and stock-voucher numbering
+
+// A text field of a fixed width: a text assigned to it is cut to the width or
+// padded with blanks on the right; a field never assigned reads as empty.
+template <size_t N>
+class TextoFijo {
+public:
+    TextoFijo() = default;
+    TextoFijo(const std::string& s) { *this = s; }  // NOLINT: assigned as the field is
+    TextoFijo& operator=(const std::string& s) {
+        valor_ = s.size() >= N ? s.substr(0, N) : s + std::string(N - s.size(), ' ');
+        return *this;
+    }
+    const std::string& str() const { return valor_; }
+
+private:
+    std::string valor_;
+};
+
+// One input of an article (code, unit, quantity per unit or percentage), or
+// one lot share of a quantity (lot, blank unit, quantity from that lot; the
+// share without lot has a blank code).
+struct InsumoArticulo {
+    TextoFijo<25> IdArticuloInsumo;
+    TextoFijo<4> IdUnidadInsumo;
+    double Cantidad = 0;
+};
+
+// The inputs of the article being posted; replaced at every read.
+extern std::vector<InsumoArticulo> gInsumos;
+
+// Reads the inputs of an article from V_MA_INSUMOS. The list always ends with
+// one free entry, so the number of inputs is its last index; with SoloPrueba
+// only the answer is given and the list holds the free entry alone. Reports
+// its errors under "IdArticuloTieneInsumos".
+bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArticulo>& Insumos,
+                            const bool& SoloPrueba = false);
+
+// Spreads a quantity of an article over the lots with stock in a depot (an SQL
+// literal such as "'   1'"), in lot order; what the lots cannot cover goes on
+// a share without lot. The depot "ELDELGRID" returns false and touches
+// nothing. True when some lot of the depot has stock. Reports its errors under
+// "ArticuloTieneLotes".
+bool ArticuloTieneLotes(const std::string& IdArticulo, const std::string& IdDeposito,
+                        std::vector<InsumoArticulo>& Lotes, const double& Cantidad);
+
+// Proposes the identity (branch, 8-digit number, letter) of a new stock
+// voucher: the book's next number, or the one after the highest identity of
+// the type, branch and letter when the stock table already holds the book's.
+// Nothing is reserved. Empty when an error ended it; reports under
+// "AsignarNumeroComprobante".
+std::string AsignarNumeroComprobante(const std::string& TC, const std::string& Sucursal, const std::string& Letra);
 
 }  // namespace Stock

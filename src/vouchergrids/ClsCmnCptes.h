@@ -96,10 +96,14 @@ public:
     std::string NPP_IDCpte;
 
     // ---- accounting entry for stock (stock/)
+    // The statements of the voucher's stock entry, each after CR LF; empty
+    // when no entry is due. TcOrigen and CpteOrigen mark the lines with what
+    // posted them (a run: "VJ" and its identity).
     std::string GeneraAsientoStock(ui::MSFlexGrid& Grid, const std::string& eMotivoStock, const std::string& TC,
                                    const std::string& Suc, const std::string& Nro, const std::string& Letra,
                                    const std::string& Fecha, bool EsDebito, int16_t TipoMov,
-                                   int32_t SoloRegistro = 0, int16_t Secuencia = 1);
+                                   int32_t SoloRegistro = 0, int16_t Secuencia = 1,
+                                   const std::string& TcOrigen = "", const std::string& CpteOrigen = "");
 
     // ---- grid layouts and cell-editor settings (here)
     // Binds the edit box to a column of the grid its name says it serves.
@@ -221,5 +225,5 @@ private:
     double PIVA = 0;                 // general VAT rate ("PIVA")
     double PIVARec = 0;              // additional VAT rate ("PIVARec"); kept, nothing reads it
     bool AsientosXStock = false;     // "AsientosXStock" is "SI": the stock entry is written
-    double NroAsientoStock = 0;      // the stock entry's number, kept between calls
+    double NroAsientoStock = 0;      // the entry number of a posting executed row by row
 };

@@ -84,8 +84,9 @@ TEST(Signo, TiposDeLaDemo) {
     const auto filas = db.rows("SELECT LTRIM(CODIGO), ES FROM V_TA_CPTE WHERE ES IS NOT NULL ORDER BY CODIGO");
     std::map<std::string, std::string> es;
     for (const auto& f : filas) es[f[0]] = f[1];
-    EXPECT_EQ(es.size(), 17u);
+    EXPECT_EQ(es.size(), 18u);
     EXPECT_EQ(es["RM"], "S");
+    EXPECT_EQ(es["PE"], "S");  // the production-inputs voucher takes them out
     EXPECT_EQ(es["NC"], "E");
     EXPECT_EQ(es["AJP"], "E");
     EXPECT_EQ(es.count("NP"), 0u);

@@ -1,0 +1,160 @@
+// Article inputs, lot spreading and stock-voucher numbering: what the stock
+// posting reads when an article is made of other articles. Nothing here
+// writes; the identity of a stock voucher is only proposed, and the caller
+// records it with the numbering statements of its batch.
+//
+// Voucher types meet the stock table unpadded ('PE'), as it stores them;
+// article codes are fitted to 25 characters as the masters store them.
+#include <string>
+#include <vector>
+
+#include "numbering/ast_numbering.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/text.h"
+#include "startup/ModGlobal_config.h"
+#include "stock/Stock.h"
+#include "stock/stock_detail.h"
+
+namespace Stock {
+
+std::vector<InsumoArticulo> gInsumos;
+
+namespace {
+
+using stock::detalle::Abandono;
+using stock::detalle::abrir;
+using stock::detalle::ajusta;
+using stock::detalle::campo;
+using stock::detalle::cierra;
+using stock::detalle::hayFila;
+using stock::detalle::paso;
+using stock::detalle::texto;
+
+double doble(const std::string& s) { return Zentrax2::gUtil().TextoADoble(s); }
+
+}  // namespace
+
+bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArticulo>& Insumos,
+                            const bool& SoloPrueba) {
+    const std::string rutina = "IdArticuloTieneInsumos";
+    ado::RecordsetPtr rs;
+    bool hay = false;
+    try {
+        paso(rutina, [&] {
+            cierra(rs);
+            rs = abrir("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = " +
+                       texto(ajusta(vbrt::trim(IdArticulo), 25)));
+        });
+        Insumos.assign(1, InsumoArticulo{});
+        hay = hayFila(rs);
+        if (!hay || SoloPrueba) {
+            cierra(rs);
+            return hay;
+        }
+        while (hayFila(rs)) {
+            paso(rutina, [&] {
+                InsumoArticulo& e = Insumos.back();
+                e.IdArticuloInsumo = campo(rs, "IdArticuloInsumo");
+                e.IdUnidadInsumo = campo(rs, "IdUnidadInsumo");
+                e.Cantidad = doble(campo(rs, "Cantidad"));
+                Insumos.emplace_back();
+            });
+            rs->MoveNext();
+        }
+        cierra(rs);
+    } catch (const Abandono&) {
+        cierra(rs);
+    }
+    return hay;
+}
+
+bool ArticuloTieneLotes(const std::string& IdArticulo, const std::string& IdDeposito,
+                        std::vector<InsumoArticulo>& Lotes, const double& Cantidad) {
+    if (vbrt::equalsText(vbrt::trim(IdDeposito), "ELDELGRID")) return false;
+    const std::string rutina = "ArticuloTieneLotes";
+    ado::RecordsetPtr rs;
+    bool hay = false;
+    try {
+        // The depot is already an SQL literal ("'   1'" or NULL, which matches no row).
+        paso(rutina, [&] {
+            cierra(rs);
+            rs = abrir("SELECT * FROM STK_SERIES_Y_LOTES WHERE IdArticulo = " + texto(ajusta(IdArticulo, 25)) +
+                       " AND CANTIDAD > 0  AND IDDEPOSITO = " + vbrt::trim(IdDeposito) +
+                       " and not nrolote is null ORDER BY NROLOTE");
+        });
+        Lotes.clear();
+        hay = hayFila(rs);
+        double tomado = 0;
+        bool cubierto = false;
+        while (!cubierto && hayFila(rs)) {
+            paso(rutina, [&] {
+                const double stock = doble(campo(rs, "Cantidad"));
+                InsumoArticulo e;
+                e.IdArticuloInsumo = campo(rs, "NroLote");
+                e.IdUnidadInsumo = "";
+                if (tomado + stock >= Cantidad) {
+                    e.Cantidad = Cantidad - tomado;
+                    tomado = Cantidad;
+                    cubierto = true;
+                } else {
+                    e.Cantidad = stock;
+                    tomado += stock;
+                }
+                Lotes.push_back(e);
+            });
+            if (!cubierto) rs->MoveNext();
+        }
+        cierra(rs);
+        if (!cubierto && tomado < Cantidad) {
+            InsumoArticulo e;
+            e.IdArticuloInsumo = "";
+            e.IdUnidadInsumo = "";
+            e.Cantidad = Cantidad - tomado;
+            Lotes.push_back(e);
+        }
+    } catch (const Abandono&) {
+        cierra(rs);
+    }
+    return hay;
+}
+
+std::string AsignarNumeroComprobante(const std::string& TC, const std::string& Sucursal, const std::string& Letra) {
+    const std::string rutina = "AsignarNumeroComprobante";
+    std::string suc = Sucursal, numero, letra = Letra;
+    ado::RecordsetPtr rs;
+    try {
+        paso(rutina, [&] {
+            int16_t modifica = 0;
+            ast::Obtener_Nro_Comprobante(TC, suc, numero, letra, modifica, -1, "", ModGlobal::gUNegocio);
+        });
+        suc = Sucursal;
+        letra = Letra;
+        const std::string tc = texto(vbrt::trim(TC));
+        bool tomado = false;
+        paso(rutina, [&] {
+            cierra(rs);
+            rs = abrir("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = " + tc +
+                       " AND IDCOMPROBANTE = " + texto(suc + numero + letra));
+            tomado = hayFila(rs);
+        });
+        if (tomado) {
+            paso(rutina, [&] {
+                cierra(rs);
+                rs = abrir("SELECT MAX(IDCOMPROBANTE) AS ULTIMO From V_MV_STOCK  with(nolock) WHERE TC = " + tc +
+                           " AND SUBSTRING(IDCOMPROBANTE, 1, 4)= " + texto(suc) +
+                           " AND SUBSTRING(IDCOMPROBANTE, 13, 1)= " + texto(letra));
+                const std::string ultimo = hayFila(rs) ? campo(rs, "ULTIMO") : std::string();
+                const long n = ultimo.empty() ? 0L : long(doble(vbrt::midClamped(ultimo, 5, 8)));
+                numero = vbrt::right("00000000" + std::to_string(n + 1), 8);
+            });
+        }
+        cierra(rs);
+    } catch (const Abandono&) {
+        cierra(rs);
+        return "";
+    }
+    return suc + numero + letra;
+}
+
+}  // namespace Stock

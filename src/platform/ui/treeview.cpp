@@ -191,7 +191,9 @@ void TreeView::structureChanged() {
     viewDirty_ = true;
     if (!existingWidget() || rebuildQueued_) return;
     rebuildQueued_ = true;
-    QTimer::singleShot(0, filterObject(), [this] {
+    // The tree may be destroyed (its form released) before the timer fires.
+    QTimer::singleShot(0, filterObject(), [this, vivo = std::weak_ptr<int>(vivo_)] {
+        if (vivo.expired()) return;
         rebuildQueued_ = false;
         if (viewDirty_) rebuildView();
     });

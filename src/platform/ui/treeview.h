@@ -115,6 +115,7 @@ private:
     std::vector<Node*> roots_;
     Node* selected_ = nullptr;
     bool viewDirty_ = false, rebuildQueued_ = false, syncing_ = false;
+    std::shared_ptr<int> vivo_ = std::make_shared<int>(0);  // expires with the tree
 };
 
 }  // namespace ui

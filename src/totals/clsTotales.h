@@ -207,6 +207,8 @@ private:
     void pasadaOtrosConceptos(Totalizacion& t, ui::MSFlexGrid& g);
     void percepciones(Totalizacion& t);
     void guardaTotales(const SumasTotales& s);
+    void entregaAlFormulario(Totalizacion& t, const std::string& CondivaCliente);
+    void leeFormulario(int16_t decimalesLetra);
 };
 
 // Whether the running program plays a role of the suite: the executable names

@@ -143,6 +143,8 @@ public:
     void txtFields_Validate(int Index, bool& Cancel);
     void txtFields_KeyPress(int Index, int& KeyAscii);
     void Resalta(int16_t lIndex, bool Resaltado);
+    // Whether the account is a fixed asset, with its two depreciation accounts.
+    bool EsBiendeUso(const std::string& QueCuenta, std::string* CDAcum = nullptr, std::string* CdEjer = nullptr);
 
     // ---- acceptance and cancel
     void CmdAceptar_Click();

@@ -3,6 +3,7 @@
 // field) checks the box and moves on, with two fixed jumps; a total typed by
 // hand gives the taxed net back; leaving restores the colours and checks the
 // box again.
+#include "data/DB_Dll.h"
 #include "platform/components/formularios.h"
 #include "platform/components/shared.h"
 #include "startup/ModGlobal_startup.h"
@@ -110,4 +111,34 @@ void FrmMvVentasTotales::Resalta(int16_t lIndex, bool Resaltado) {
         campo("NetoGravado").setText(plano(pNetoGravado));
         CalcularTotales(false, false);
     }
+}
+
+bool FrmMvVentasTotales::EsBiendeUso(const std::string& QueCuenta, std::string* CDAcum, std::string* CdEjer) {
+    auto& util = Zentrax2::gUtil();
+    bool resultado = false;
+    std::string cuenta;
+    ado::RecordsetPtr rs;
+    bool hayFila = false;
+    vbrt::runSteps(
+        {
+            [&] { cuenta = vbrt::trim(util.QuitaCaracteres(QueCuenta, std::string(1, '\0'))); },
+            [&] {
+                gDB().AbrirRecordset("SELECT BIENES, Codigo_Deprec_Acumulada, Codigo_Deprec_Ejercicio FROM MA_CUENTAS "
+                                     "WHERE CODIGO =" + vbrt::cstr(gDB().SQLValue(cuenta)),
+                                     rs, gDB().gCnn, 0, 1, -1, true);
+                hayFila = rs && !rs->Eof();
+                if (!hayFila) {
+                    if (CDAcum) CDAcum->clear();
+                    if (CdEjer) CdEjer->clear();
+                }
+            },
+            [&] {
+                if (!hayFila) return;
+                resultado = vbrt::cbool(rs->Fields("BIENES").Value());
+                if (CDAcum) *CDAcum = vbrt::cstr(util.ValorCampo(rs->Fields("Codigo_Deprec_Acumulada").Value()));
+                if (CdEjer) *CdEjer = vbrt::cstr(util.ValorCampo(rs->Fields("Codigo_Deprec_Ejercicio").Value()));
+            },
+        },
+        informe("UsaBienesDeUso"));
+    return resultado;
 }

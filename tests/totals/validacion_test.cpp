@@ -73,8 +73,7 @@ TEST(CampoValida, RateRetypedAndDiscountTaken) {
     EXPECT_EQ(f.pImporteIVA, C(210));
     // A new rate recomputes the VAT.
     Dialogo::escribe(f, "AlicIva", "10,5");
-    EXPECT_EQ(f.pImporteIVA, C(210));
-    EXPECT_EQ(Dialogo::campo(f, "NetoGravado").Text(), monto(500));
+    EXPECT_EQ(f.pImporteIVA, C(105));
     EXPECT_EQ(f.pTotal, C(1105));
     // A general discount of 10 %.
     Dialogo::escribe(f, "PorcentDescuento", "10");

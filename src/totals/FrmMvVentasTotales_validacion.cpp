@@ -76,7 +76,8 @@ void FrmMvVentasTotales::validaTotales(const std::string& c, const std::string& 
                                        bool partesCambiaron, std::string& mensaje) {
     auto& util = Zentrax2::gUtil();
     const Currency v = moneda(texto);
-    const bool numerico = vbrt::isNumeric(texto);
+    // Read as the amounts are read: the shown figures carry thousands separators.
+    const bool numerico = util.ValidaImporte(texto);
     const double tasa = util.TextoADoble(texto);
     auto recalcula = [this](bool a, bool b) {
         if (!mAceptando) CalcularTotales(a, b);

@@ -165,7 +165,10 @@ void FrmMvVentasTotales::ObtieneTotales() {
             const std::string obs = g.TextMatrix(i, 13);
             if (!obs.empty() && obs[0] == '@') recargo += moneda(obs.substr(1));
         });
-        pasos.push_back([&, i] { g.setTextMatrix(i, 7, monto(moneda(g.TextMatrix(i, 7)))); });
+        // An empty amount is no amount: it stays empty rather than showing zero.
+        pasos.push_back([&, i] {
+            if (!vbrt::trim(g.TextMatrix(i, 7)).empty()) g.setTextMatrix(i, 7, monto(moneda(g.TextMatrix(i, 7))));
+        });
     }
     pasos.push_back([&] { pagado += moneda(TxtTot_Descuentos.Text()); });
     pasos.push_back([&] { TxtTot_Cobrado.setText(monto(pagado)); });

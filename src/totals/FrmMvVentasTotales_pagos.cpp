@@ -224,6 +224,8 @@ void FrmMvVentasTotales::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& 
     TextPropiedades(Edt, MsFlexGrid.Col());
     const std::string celda = MsFlexGrid.Rows() > MsFlexGrid.Row() ? MsFlexGrid.TextMatrix(MsFlexGrid.Row(), MsFlexGrid.Col()) : "";
     Edt.setText(KeyAscii <= 32 ? celda : std::string(1, static_cast<char>(KeyAscii)));
+    Edt.Move(MsFlexGrid.Left() + MsFlexGrid.CellLeft(), MsFlexGrid.Top() + MsFlexGrid.CellTop(),
+             MsFlexGrid.CellWidth(), MsFlexGrid.CellHeight());
     Edt.setVisible(true);
     mControlActivo = &Edt;
 }

@@ -44,3 +44,30 @@ TEST(NumeracionTotales, VoucherNumberNeedsTheHeaderBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace totaltest;
+
+// A dialog given the four header boxes the numbering writes into.
+TEST(NumeracionTotales, VoucherNumberIntoTheHeaderBoxes) {
+    Dialogo d(ajustesDialogo() +  // company condition 1
+             
+              "INSERT INTO MA_CUENTASADIC (Codigo, IVA) VALUES ('C1', '3')\n");
+    FrmMvVentasTotales f;
+    f.pNoHabilitarMediosDePago = true;
+    ui::Load(f);
+    const char* campos[] = {"CABCUENTA", "SUCURSAL", "NUMERO", "LETRA"};
+    for (int i = 0; i < 4; ++i) f.txtFields.add(40 + i).setDataField(campos[i]);
+    f.txtFields(40).setText("C1");
+    std::vector<std::string> preguntas;
+    d.op.Unanswered = [&](const std::string& p) { preguntas.push_back(p); };
+    f.AsignarNumeroComprobante();
+    for (const auto& p : preguntas) ADD_FAILURE() << p;
+    // A receipt is not a fiscal voucher: the numbering settles its letter.
+    EXPECT_EQ(f.txtFields(43).Text(), "X");
+    EXPECT_EQ(f.txtFields(41).Text(), "0001");
+    EXPECT_EQ(f.txtFields(42).Text(), "00000001");
+}
+
+}  // namespace

@@ -5,10 +5,13 @@
 // payment-method grid and the payment totals. The calculator clsTotales fills
 // the public variables, shows the dialog and reads them back.
 //
-// This file declares the dialog's controls, public variables and private
-// state; its design (captions, positions, tab order) is in
-// FrmMvVentasTotales.cpp. The dialog can be loaded and shown headless; its
-// handlers and operations belong to the dialog's own behaviour files.
+// This file declares the dialog's controls, public variables, operations and
+// private state. Its design (captions, positions, tab order) is in
+// FrmMvVentasTotales.cpp; its behaviour is split by concern: loading and the
+// tab handler (_carga), the recomputation and keys (_calculo), the field
+// checks (_validacion), moving through the boxes (_campos), acceptance and
+// cancel (_aceptar), the payment tab (_pagos) and the numbering operations
+// (_numeracion). The dialog can be loaded and shown headless.
 #include <array>
 #include <cstdint>
 #include <string>

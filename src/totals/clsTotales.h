@@ -17,7 +17,8 @@
 // Its member functions are split by concern: settings and amount helpers
 // (clsTotales.cpp), line totals (clsTotales_lineas.cpp), totalling over the
 // grids (clsTotales_totalizar.cpp), perceptions (clsTotales_percepciones.cpp),
-// list prices and currency (clsTotales_precios.cpp).
+// list prices and currency (clsTotales_precios.cpp), and the hand-off to the
+// totals dialog with the read-back (clsTotales_entrega.cpp).
 #include <cstdint>
 #include <memory>
 #include <string>

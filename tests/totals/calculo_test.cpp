@@ -147,3 +147,29 @@ TEST(CalcularTotales, Keys) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace totaltest;
+
+TEST(CalcularTotales, ManualTotalKeepsTheTaxedNet) {
+    Dialogo d;
+    FrmMvVentasTotales f;
+    f.pNoHabilitarMediosDePago = true;
+    f.pTotalManual = true;
+    f.pParcial = C(800);
+    f.pNetoGravado = C(500);
+    f.pNetoNoGravado = C(300);
+    f.pImporteFCAnticipo = C(100);
+    f.pDescuento = 10;
+    f.pAlicIVA = "21";
+    f.pAlicIVA2 = "10,5";
+    f.pImporteIVA2 = C(1);
+    ui::Load(f);
+    EXPECT_EQ(Dialogo::campo(f, "NetoGravado").Text(), monto(500));
+    EXPECT_EQ(Dialogo::campo(f, "NetoNoGravado").Text(), monto(170));  // 300 - 10 % - 100
+    EXPECT_EQ(f.pImporteIVA, C(105));
+    EXPECT_EQ(f.pImporteIVA2, C(52.5));  // every VAT from its rate
+}
+
+}  // namespace

@@ -58,6 +58,30 @@ TEST(CamposTotales, EnterMovesOnWithTwoJumps) {
     EXPECT_TRUE(d.op.done());
 }
 
+TEST(CamposTotales, RefusedFieldLeftByMouseIsCheckedAgain) {
+    Dialogo d;
+    FrmMvVentasTotales f;
+    Dialogo::venta(f);
+    f.pNoHabilitarMediosDePago = true;
+    d.op.modal([&](ui::Form& form) {
+        auto& f = dialogo(form);
+        auto& porc = Dialogo::campo(f, "PorcentDescuento");
+        porc.SetFocus();
+        porc.setText("40");
+        d.op.answer(ui::vbOK).answer(ui::vbOK);
+        int key = 13;
+        f.txtFields_KeyDown(1, key, 0);
+        EXPECT_TRUE(porc.HasFocus());
+        Dialogo::campo(f, "AlicIva").SetFocus();  // the mouse takes the focus elsewhere
+        EXPECT_FALSE(porc.HasFocus());            // leaving never keeps it
+        f.CmdCancelar_Click();
+    });
+    f.Show(ui::vbModal);
+    ASSERT_EQ(d.op.shown.size(), 3u);
+    EXPECT_EQ(d.op.shown[1].prompt, "No se puede ingresar un descuento mayor al 15 %");
+    EXPECT_EQ(d.op.shown[2].prompt, "No se puede ingresar un descuento mayor al 15 %");
+}
+
 TEST(CamposTotales, LabelsHighlighted) {
     Dialogo d;
     FrmMvVentasTotales f;

@@ -116,7 +116,7 @@ const std::array<FrmMvVentasTotales::CampoTotales, 38>& FrmMvVentasTotales::Camp
     return campos;
 }
 
-FrmMvVentasTotales::FrmMvVentasTotales() : Form("FrmMvVentasTotales") {}
+FrmMvVentasTotales::FrmMvVentasTotales() : Form("FrmMvVentasTotales") { conectaEventos(); }
 
 void FrmMvVentasTotales::design() {
     setCaption("Totales");
@@ -149,6 +149,7 @@ void FrmMvVentasTotales::design() {
     for (auto& [tab, control] : orden) control->setTabIndex(tab);
 
     SSTab1.setTab(0);
+    conectaCampos();
 }
 
 void FrmMvVentasTotales::disenaTotales() {

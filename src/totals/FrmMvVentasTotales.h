@@ -5,10 +5,13 @@
 // payment-method grid and the payment totals. The calculator clsTotales fills
 // the public variables, shows the dialog and reads them back.
 //
-// This file declares the dialog's controls, public variables and private
-// state; its design (captions, positions, tab order) is in
-// FrmMvVentasTotales.cpp. The dialog can be loaded and shown headless; its
-// handlers and operations belong to the dialog's own behaviour files.
+// This file declares the dialog's controls, public variables, operations and
+// private state. Its design (captions, positions, tab order) is in
+// FrmMvVentasTotales.cpp; its behaviour is split by concern: loading and the
+// tab handler (_carga), the recomputation and keys (_calculo), the field
+// checks (_validacion), moving through the boxes (_campos), acceptance and
+// cancel (_aceptar), the payment tab (_pagos) and the numbering operations
+// (_numeracion). The dialog can be loaded and shown headless.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,6 +23,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/sstab.h"
 #include "platform/ui/textbox.h"
+#include "platform/runtime/variant.h"
 
 class FrmMvVentasTotales : public ui::Form {
 public:
@@ -119,6 +123,68 @@ public:
     };
     static const std::array<CampoTotales, 38>& CamposTotales();
 
+    // ---- recomputation of the totals tab and the dialog's keys
+    void CalcularTotales(bool CalcularIVA = false, bool ReCalcularNeto = false);
+    vbrt::Currency ImportePorcentajeDto(const vbrt::Currency& Importe, const double& PorcDto);
+    vbrt::Currency ImporteMenosPorcDto(const vbrt::Currency& Importe, const double& PorcDto);
+    void Form_Activate();
+    void Form_KeyDown(int& KeyCode, int Shift);
+
+    // ---- loading and tab switching
+    void Form_Load();
+    void SSTab1_Click(int PreviousTab);
+
+    // ---- field checks (totals fields and payment cells)
+    void CampoValida(ui::TextBox& Texto);
+    // Whether the last check refused its field.
+    bool ErrorCampo() const { return mErrorCampo; }
+
+    // ---- field entry and navigation on the totals tab
+    void txtFields_GotFocus(int Index);
+    void txtFields_KeyDown(int Index, int& KeyCode, int Shift);
+    void txtFields_LostFocus(int Index);
+    void txtFields_Validate(int Index, bool& Cancel);
+    void txtFields_KeyPress(int Index, int& KeyAscii);
+    void Resalta(int16_t lIndex, bool Resaltado);
+    // Whether the account is a fixed asset, with its two depreciation accounts.
+    bool EsBiendeUso(const std::string& QueCuenta, std::string* CDAcum = nullptr, std::string* CdEjer = nullptr);
+
+    // ---- acceptance and cancel
+    void CmdAceptar_Click();
+    void CmdCancelar_Click();
+    void Aceptar();
+    bool DatosValidos();
+    void CargarValores();
+
+    // ---- numbering and accounting operations
+    void AsignarNumeroComprobante();
+    std::string FNTC();
+    void BlanqueaFila(ui::MSFlexGrid& MsFlexGrid, int32_t Fila, int32_t Desde = 0);
+    std::string ObtieneEQCpteCont(const std::string& TC);
+    std::string ObtieneTipoRegCont();
+    std::string NumerarEnBaseA(std::string TC);
+
+    // ---- payment tab
+    void InicializaGrids();
+    void TextPropiedades(ui::Control& Texto, int32_t Columna);
+    void MediosPagoDefault();
+    bool PagoCpteMPDuplicado(const std::string& Tco, const std::string& Banco, const std::string& Cheque,
+                             int16_t& Enfila);
+    void PintarImportes();
+    void MSFlexGrid2_EnterCell();
+    void txtEdit2_LostFocus();
+    void ObtieneTotales();
+    void Tot_Retenciones();
+    void PagoCpteMPVaciaLinea(const vbrt::Variant& Enfila);
+    bool CargoMediosDePago();
+    // The payment grid's editing, lookups and the card, currency and
+    // instalment dialogs come with the payment methods; until then the editor
+    // only opens on the cell and the others do nothing.
+    void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii);
+    void cmdConsultar();
+    void AgregaCheque();
+    void VerCuotas();
+
 protected:
     void design() override;
 
@@ -138,6 +204,20 @@ private:
     int16_t mIntentosSinPago = 0;
     std::string mMedioDePagoContado;
 
+    ui::Control* mControlActivo = nullptr;
+
     void disenaTotales();
     void disenaMediosDePago();
+    void conectaEventos();
+    void conectaCampos();
+    bool AlicuotasValidas();
+    // The totals box with that data field (case-blind); error 9 when none.
+    ui::TextBox& campo(const std::string& dataField);
+    // The index of the totals box with that data field; -1 when none.
+    int indiceCampo(const std::string& dataField);
+    // The mValorAnterior slot of a data field; -1 when it has none.
+    static int slotAnterior(const std::string& dataField);
+    void validaTotales(const std::string& campo, const std::string& texto, ui::TextBox& Texto,
+                       bool partesCambiaron, std::string& mensaje);
+    void netoDesdeTotal();
 };

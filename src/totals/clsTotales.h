@@ -17,7 +17,8 @@
 // Its member functions are split by concern: settings and amount helpers
 // (clsTotales.cpp), line totals (clsTotales_lineas.cpp), totalling over the
 // grids (clsTotales_totalizar.cpp), perceptions (clsTotales_percepciones.cpp),
-// list prices and currency (clsTotales_precios.cpp).
+// list prices and currency (clsTotales_precios.cpp), and the hand-off to the
+// totals dialog with the read-back (clsTotales_entrega.cpp).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -207,6 +208,8 @@ private:
     void pasadaOtrosConceptos(Totalizacion& t, ui::MSFlexGrid& g);
     void percepciones(Totalizacion& t);
     void guardaTotales(const SumasTotales& s);
+    void entregaAlFormulario(Totalizacion& t, const std::string& CondivaCliente);
+    void leeFormulario(int16_t decimalesLetra);
 };
 
 // Whether the running program plays a role of the suite: the executable names

@@ -110,8 +110,7 @@ void clsTotales::Totalizar(ui::MSFlexGrid* MSFlexGrid1, ui::MSFlexGrid* MSFlexGr
         if (!t.paso([&] { guardaTotales(t.s); })) return;
         mTotalCobrarComanda = mTotal;
     }
-    // The hand-off to the dialog (showing it, reading it back) is the
-    // dialog's; the sums of this call stay in UltimasSumas() for it.
+    entregaAlFormulario(t, CondivaCliente);
 }
 
 void clsTotales::guardaTotales(const SumasTotales& s) {

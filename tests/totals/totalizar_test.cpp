@@ -197,16 +197,21 @@ TEST(Totalizar, CardTotallingStoresAndShowsNothing) {
     o.MuestraFormTotales = false;
     o.TotalizaTarjeta = true;
     t.Totalizar(nullptr, &g.MSFlexGrid2, nullptr, "1", "A", o);
-    EXPECT_EQ(t.mTotal, C(121.01));  // 121.00605 rounded to the configured decimals
+    // 121.00605 rounded to the configured decimals is the amount to collect;
+    // the figures read back are the dialog's, the sum of its displayed ones.
     EXPECT_EQ(t.mTotalCobrarComanda, C(121.01));
-    EXPECT_EQ(t.mTotalDebitos, C(121.01));
-    EXPECT_TRUE(t.mTienePagos);  // kept: the dialog is not to be shown
+    EXPECT_TRUE(t.Aceptar);
+    EXPECT_EQ(t.mTotal, C(121));
+    EXPECT_FALSE(t.mTienePagos);  // read back: no payment rows
     EXPECT_FALSE(t.mImprimirRecibo);
     EXPECT_EQ(t.mPorcentajeRetGan, C(0));
     EXPECT_TRUE(b.op.shown.empty());
+    EXPECT_FALSE(t.TieneFormTotales());  // released after a totalling without the dialog
     o.MuestraFormTotales = true;
     o.TotalizaTarjeta = false;
+    b.op.modal([](ui::Form& f) { static_cast<FrmMvVentasTotales&>(f).CmdCancelar_Click(); });
     t.Totalizar(nullptr, &g.MSFlexGrid2, nullptr, "1", "A", o);
+    EXPECT_FALSE(t.Aceptar);
     EXPECT_FALSE(t.mTienePagos);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "startup/ModGlobal.h"
 #include "support/db_fixture.h"
+#include "support/gdb_connection.h"
 
 namespace lotstest {
 
@@ -122,12 +123,7 @@ public:
     explicit Base(std::string_view filas = {})
         : db(testsupport::EmbeddedDb::Contents::Schema,
              std::string("INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1)\n") + std::string(filas)) {
-        LiberaGDB();
-        gDB().gServidor = "(embedded)";
-        gDB().gDBName = testsupport::EmbeddedDb::kName;
-        gDB().gUsuario = "ana";
-        gDB().gUserPassWord = "clave";
-        gDB().OpenServerADODB(false, 3, "", true, true);
+        testsupport::conectaGDB();
     }
     ~Base() {
         LiberaFrmConsComprobantes();

@@ -8,6 +8,7 @@
 #include "numbering/ast.h"
 #include "platform/ui/scripted_answerer.h"
 #include "support/db_fixture.h"
+#include "support/gdb_connection.h"
 
 namespace numtest {
 
@@ -17,12 +18,7 @@ public:
                   testsupport::EmbeddedDb::Contents contenido = testsupport::EmbeddedDb::Contents::Schema)
         : db(contenido, std::string("INSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1)\n") +
                             std::string(filas)) {
-        LiberaGDB();
-        gDB().gServidor = "(embedded)";
-        gDB().gDBName = testsupport::EmbeddedDb::kName;
-        gDB().gUsuario = "ana";
-        gDB().gUserPassWord = "clave";
-        gDB().OpenServerADODB(false, 3, "", true, true);
+        testsupport::conectaGDB();
         ast::gTalonario = 0;
     }
     ~Base() {

@@ -7,6 +7,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "startup/ModGlobal_config.h"
 #include "support/db_fixture.h"
+#include "support/gdb_connection.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 namespace saldostest {
@@ -27,12 +28,7 @@ inline std::string movimiento(const std::string& articulo, const std::string& de
 class Base {
 public:
     explicit Base(const std::string& filas = "") : db(filas) {
-        LiberaGDB();
-        gDB().gServidor = "(embedded)";
-        gDB().gDBName = testsupport::EmbeddedDb::kName;
-        gDB().gUsuario = "ana";
-        gDB().gUserPassWord = "clave";
-        gDB().OpenServerADODB(false, 3, "", true, true);
+        testsupport::conectaGDB();
         ModGlobal::gUsaStkStockUdKg = false;
         ModGlobal::gUnidadDeMedidaBL = "CJ";
         ModGlobal::gUnidadDeMedidaM3 = "M3";

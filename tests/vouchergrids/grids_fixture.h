@@ -16,6 +16,7 @@
 #include "platform/ui/textbox.h"
 #include "startup/ModGlobal_config.h"
 #include "support/db_fixture.h"
+#include "support/gdb_connection.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 // Reads the settings an object took at its construction.
@@ -40,12 +41,7 @@ inline std::string tipo(const std::string& codigo4, const std::string& sistema) 
 class Base {
 public:
     explicit Base(std::string_view filas = {}) : db(filas) {
-        LiberaGDB();
-        gDB().gServidor = "(embedded)";
-        gDB().gDBName = testsupport::EmbeddedDb::kName;
-        gDB().gUsuario = "ana";
-        gDB().gUserPassWord = "clave";
-        gDB().OpenServerADODB(false, 3, "", true, true);
+        testsupport::conectaGDB();
     }
     ~Base() { LiberaGDB(); }
 

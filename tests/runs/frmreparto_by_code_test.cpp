@@ -91,6 +91,20 @@ TEST_F(PorCodigo, AMoveLinksToTheDestinationRunGiven) {
               "000100000077X");
 }
 
+TEST_F(PorCodigo, ALinkTheServerRefusesLeavesTheVoucherListedAndItsStateUnchanged) {
+    frmReparto& f = arranca(kFixture, true);
+    f.DetalleOn(true);
+    op.answer(ui::vbOK);
+    f.BuscarCpte("000900000001A", "FC", "00010000007777X");  // a run id too long for the link
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].title, "Atención");
+    EXPECT_EQ(op.shown[0].buttons & ui::vbCritical, ui::vbCritical);
+    EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"FC 000900000001A"}));
+    EXPECT_TRUE(f.ListView1.ListItems()(1).Checked());
+    EXPECT_EQ(estado("000900000001A"), "-1") << "link and state go together";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = '000900000001A'"), "0");
+}
+
 TEST_F(PorCodigo, RefusedCodesTellWhyAndWriteNothing) {
     struct Caso {
         const char *tc, *suc, *nro, *letra, *mensaje;

@@ -137,7 +137,7 @@ TEST_F(Consulta, ADoubleClickOnAZoneLoadsItsVouchersWithTheirTotals) {
         if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "PRUEBA  ") zona = &f.LstZonaPendiente.ListItems()(i);
     ASSERT_NE(zona, nullptr);
     f.LstZonaPendiente.setSelectedItem(zona);
-    f.LstZonaPendiente_DblClick();
+    f.LstZonaPendiente.DblClick();  // what the double-click raises
     EXPECT_EQ(f.Campo("Zona_Desde").Text(), "PRUEBA");
     EXPECT_EQ(f.Campo("OBSERVACIONES").Text(), "PRUEBA");
     EXPECT_EQ(ids(f.ListView1), (std::vector<std::string>{"000900000001R", "000900000005R"}));
@@ -148,7 +148,7 @@ TEST_F(Consulta, ADoubleClickOnAZoneLoadsItsVouchersWithTheirTotals) {
     // With no zone selected nothing happens.
     f.LstZonaPendiente.setSelectedItem(nullptr);
     f.Campo("OBSERVACIONES").setText("x");
-    f.LstZonaPendiente_DblClick();
+    f.LstZonaPendiente.DblClick();  // what the double-click raises
     EXPECT_EQ(f.Campo("OBSERVACIONES").Text(), "x");
 }
 

@@ -9,6 +9,9 @@
 // A voucher listed twice counts in the totals each time it is read, as the
 // dispatcher's figures always did; the ordinary variant sums stock rows per
 // voucher, so each voucher is read once. Null amounts and quantities count 0.
+#include <unordered_map>
+#include <unordered_set>
+
 #include "data/DB_Dll.h"
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
@@ -29,11 +32,26 @@ constexpr uint32_t kNegro = 0;
 std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
 std::string campo(const ado::RecordsetPtr& rs, const char* nombre) { return texto(rs->Fields(nombre).Value()); }
 
-bool tieneCampo(const ado::RecordsetPtr& rs, const char* nombre) {
-    for (auto& f : rs->Fields())
-        if (ui::equalsNoCase(f.Name(), nombre)) return true;
-    return false;
-}
+// The fields of a result looked up by name once: a run of a hundred vouchers
+// reads a dozen fields of each row. A name the result lacks raises as the
+// recordset itself would.
+class Columnas {
+public:
+    explicit Columnas(const ado::RecordsetPtr& rs) : rs_(rs) {
+        long i = 0;
+        for (auto& f : rs->Fields()) indices_.emplace(vbrt::ucase(f.Name()), i++);
+    }
+    bool tiene(const char* nombre) const { return indices_.count(vbrt::ucase(nombre)) > 0; }
+    std::string operator()(const char* nombre) const {
+        auto it = indices_.find(vbrt::ucase(nombre));
+        if (it == indices_.end()) return campo(rs_, nombre);
+        return texto(rs_->Fields(it->second).Value());
+    }
+
+private:
+    ado::RecordsetPtr rs_;
+    std::unordered_map<std::string, long> indices_;
+};
 
 std::string quoted(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
 
@@ -150,26 +168,22 @@ void frmReparto::CargarComprobantesReparto() {
     };
 
     // The rows already listed whose type and id are those given: the new row
-    // (the last) is removed when another has them.
-    auto repetido = [this](const std::string& tc, const std::string& id) {
-        auto& filas = ListView1.ListItems();
-        const int nueva = filas.Count();
-        for (int i = 1; i < nueva; ++i) {
-            if (ui::equalsNoCase(filas(i).SubItems(1), tc) && ui::equalsNoCase(filas(i).SubItems(2), id)) {
-                filas.Remove(nueva);
-                return true;
-            }
-        }
-        return false;
+    // (the last) is removed when another has them. Every row of the list was
+    // written by this load, so the keys written so far tell.
+    std::unordered_set<std::string> listados;
+    auto repetido = [this, &listados](const std::string& tc, const std::string& id) {
+        if (listados.insert(vbrt::ucase(tc) + "|" + vbrt::ucase(id)).second) return false;
+        ListView1.ListItems().Remove(ListView1.ListItems().Count());
+        return true;
     };
     auto colorea = [](ui::ListItem& fila, uint32_t color) {
         for (int k = 1; k <= fila.ListSubItemsCount(); ++k) fila.setSubItemForeColor(k, color);
     };
-    auto cantidadTexto = [&](const ado::RecordsetPtr& rs) {
-        const int32_t n = util.TextoAEntero(campo(rs, "Cantidad"));
+    auto cantidadTexto = [&](const Columnas& rs) {
+        const int32_t n = util.TextoAEntero(rs("Cantidad"));
         return util.RellenaIzquierda((n >= 0 ? " " : "") + std::to_string(n), 12);
     };
-    auto escribe = [&](ui::ListItem& fila, const ado::RecordsetPtr& rs, bool conCantidad) {
+    auto escribe = [&](ui::ListItem& fila, const Columnas& rs, bool conCantidad) {
         const char* campos[] = {"TC",   "IdComprobante", "Fecha",      "Cuenta",         "Nombre",    nullptr,
                                 "Domicilio", "Localidad", "Zona", "IdVendedor", "FechaEstInicio", "IdDeposito"};
         for (int k = 1; k <= 12; ++k) {
@@ -180,8 +194,8 @@ void frmReparto::CargarComprobantesReparto() {
             vbrt::runSteps({[&] {
                                const char* c = campos[k - 1];
                                // A voucher header has no "Zona": its zone is IDPALM.
-                               if (k == 9 && !tieneCampo(rs, "Zona")) c = "IdPalm";
-                               fila.setSubItems(k, campo(rs, c));
+                               if (k == 9 && !rs.tiene("Zona")) c = "IdPalm";
+                               fila.setSubItems(k, rs(c));
                            }},
                            vbrt::ignoreAll());
         }
@@ -191,36 +205,40 @@ void frmReparto::CargarComprobantesReparto() {
         ado::RecordsetPtr rs;
         gDB().AbrirRecordset(sql, rs);
         if (rs && rs->State() == ado::adStateOpen && !rs->Eof()) {
+            const Columnas col(rs);
             while (!rs->Eof()) {
                 cantidad += 1;
-                const std::string tc = campo(rs, "TC");
+                const std::string tc = col("TC");
                 if (!ui::equalsNoCase(tc, "RMC") && !ui::equalsNoCase(tc, "FCC")) {
-                    auto valor = [&](const char* c) { return util.TextoAMoneda(campo(rs, c)); };
+                    auto valor = [&](const char* c) { return util.TextoAMoneda(col(c)); };
                     kilos += valor("kg");
                     bultos += valor("Cantidad");
                     m3 += valor("m3");
                     const double imp = valor("Importe").toDouble();
                     importe += ui::equalsNoCase(tc, "NC") || ui::equalsNoCase(tc, "NCFP") ? -imp : imp;
-                    bultosEnteros += util.TextoAEntero(campo(rs, "Cantidad"));
+                    bultosEnteros += util.TextoAEntero(col("Cantidad"));
                 }
                 ui::ListItem& fila = ListView1.ListItems().Add();
-                const std::string id = campo(rs, "IdComprobante");
+                const std::string id = col("IdComprobante");
                 if (!mTransporteCombustibles) {
-                    if (!repetido(tc, id)) escribe(fila, rs, true);
+                    if (!repetido(tc, id)) escribe(fila, col, true);
                 } else {
                     ado::RecordsetPtr post;
                     gDB().AbrirRecordset(consultaPosterior(ventas, rs), post);
                     if (!post || post->State() != ado::adStateOpen || post->Eof()) {
                         if (!repetido(tc, id)) {
-                            escribe(fila, rs, true);
+                            escribe(fila, col, true);
                             if (!ventas) colorea(fila, kAzul);
                         }
-                    } else if (!repetido(campo(post, "TC"), campo(post, "IdComprobante"))) {
-                        escribe(fila, post, false);
-                        fila.setSubItems(6, cantidadTexto(rs));
-                        fila.setSubItems(14, tc);
-                        fila.setSubItems(15, id);
-                        colorea(fila, ventas ? kVerde : kAzul);
+                    } else {
+                        const Columnas posterior(post);
+                        if (!repetido(posterior("TC"), posterior("IdComprobante"))) {
+                            escribe(fila, posterior, false);
+                            fila.setSubItems(6, cantidadTexto(col));
+                            fila.setSubItems(14, tc);
+                            fila.setSubItems(15, id);
+                            colorea(fila, ventas ? kVerde : kAzul);
+                        }
                     }
                     gDB().CierraRecordset(post);
                 }

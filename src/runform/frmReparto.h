@@ -199,6 +199,17 @@ public:
     // Delete and End typed in the grid.
     void MsflexKey(ui::MSFlexGrid& MsFlexGrid, int16_t KeyCode);
 
+    // ---- the run shown and its vouchers, adding by code, the voucher query
+    void CargarComprobantesReparto();
+    // Lists the voucher (type Btc, id bIdCpte; empty: the search fields) and
+    // links it to the run Cpte (empty: the run of the header). Always "".
+    std::string BuscarCpte(const std::string& bIdCpte = "", const std::string& Btc = "", const std::string& Cpte = "");
+    // The run's 13-character identity from the header's point of sale, number and letter.
+    std::string IdReparto();
+    // The statement of the voucher query by the filters; "" with Mensaje set
+    // when a filter cannot be read.
+    std::string SentenciaComprobantes(std::string& Mensaje);
+
 protected:
     void design() override;
 
@@ -209,6 +220,10 @@ private:
     void disenoListas();
     void disenoBotones();
     void conectaEventos();
+
+    // the run number's check: a saved run shown, or a new one started
+    void validaNumeroReparto();
+    void enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte);
 
     // form events
     void Form_Load();

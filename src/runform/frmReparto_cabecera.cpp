@@ -2,6 +2,7 @@
 // moving on after the field's check, the lookup of the field in focus, and the
 // warning about a driver still on an unfinished run.
 #include "data/DB_Dll.h"
+#include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/formularios.h"
 #include "platform/components/shared.h"
@@ -86,12 +87,23 @@ void frmReparto::ConsultarCampo() {
     txtFields_KeyDown(mCampoActual, tecla, 0);
 }
 
-std::string frmReparto::ConsultaLista(const std::string& /*Tabla*/, const std::string& /*SQL*/,
-                                      const std::string& /*CampoDevuelto*/) {
-    // The list lookups (a statement with the column to return, or the lookup
-    // rules of the table) open here once the lookup forms are in the program;
-    // until then nothing is chosen.
-    return {};
+std::string frmReparto::ConsultaLista(const std::string& Tabla, const std::string& SQL,
+                                      const std::string& CampoDevuelto) {
+    auto& consulta = gConsulta();
+    if (!SQL.empty()) {
+        consulta.CampoDevuelto = CampoDevuelto;
+        consulta.ConsultaSearch(SQL);
+        return texto(consulta.ValorDevuelto);
+    }
+    // The lookup rules of the table. No rule names the columns of the voucher
+    // types and business units, so their description and code are given here.
+    std::string descripcion, clave, extra;
+    if (ui::equalsNoCase(Tabla, "VT_TA_CPTE") || ui::equalsNoCase(Tabla, "v_ta_Unegocio")) {
+        descripcion = "DESCRIPCION";
+        clave = "CODIGO";
+    }
+    Def_QConsulta::DefineConsulta(Tabla, descripcion, clave, extra, true, "");
+    return clave;
 }
 
 void frmReparto::ValidaChoferEnViaje() {

@@ -1,6 +1,7 @@
 // The header: resets, the header switch, focus colours, key filter, Enter,
 // Shift+Enter, the lookups of the field in focus and the driver warning.
 #include "platform/components/fecha_dialogo.h"
+#include "lookup/Lib_FrmCons3.h"
 #include "runform/runform_fixture.h"
 
 namespace runformtest {
@@ -151,7 +152,9 @@ TEST_F(Cabecera, ListLookupsChosenNothingLeaveTheRunNumber) {
     auto& numero = f.Campo("NUMERO");
     const std::string antes = numero.Text();
     numero.SetFocus();
+    op.modal([](ui::Form& lista) { dynamic_cast<Lib_FrmCons3&>(lista).CmdCancelar_Click(); });
     f.ConsultarCampo();
+    EXPECT_TRUE(op.done()) << "the open runs were offered";
     EXPECT_EQ(numero.Text(), antes);
     EXPECT_EQ(f.ActiveControl(), &numero);
     EXPECT_TRUE(gConsulta().gUsarMascarasConsultas);
@@ -164,6 +167,62 @@ TEST_F(Cabecera, ListLookupsChosenNothingLeaveTheRunNumber) {
     obs.SetFocus();
     f.ConsultarCampo();
     EXPECT_EQ(obs.Text(), "x");
+}
+
+// The lookup key of the bar ("CONSULTAR", F5) on a header field opens its
+// lookup; the row the operator picks lands in the field, which is then
+// checked as on Enter. Statement lookups and the
+// lookup rules of a table (voucher types, business units) alike.
+TEST_F(Cabecera, TheLookupKeyOpensTheFieldsLookupAndThePickedValueLandsInIt) {
+    struct Caso {
+        const char* campo;
+        const char* elegido;  // the value of the row picked, as listed
+        const char* queda;    // the field's text afterwards
+        const char* columna;  // a column the list must show
+    };
+    const Caso casos[] = {
+        {"CHOFER", "   5", "5", "APELLIDO"},
+        {"VEHICULO", "AF654LM", "AF654LM", "PATENTE"},
+        {"BTC", "  RM", "RM", "DESCRIPCION"},
+        {"UNegocio", "   1", "1", "DESCRIPCION"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        frmReparto& f = arranca({}, true);
+        f.DetalleOn(true);
+        auto& campo = f.Campo(c.campo);
+        campo.setText("");
+        campo.SetFocus();
+        bool visto = false;
+        op.modal([&](ui::Form& forma) {
+            auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
+            lista.widget();
+            auto& filas = lista.ListView1.ListItems();
+            bool columna = false;
+            for (int k = 1; k <= lista.ListView1.ColumnHeaders().Count(); ++k)
+                columna = columna || ui::equalsNoCase(vbrt::trim(lista.ListView1.ColumnHeaders()(k).Text()), c.columna);
+            EXPECT_TRUE(columna) << "the list shows " << c.columna;
+            for (int i = 1; i <= filas.Count() && !visto; ++i) {
+                for (int k = 0; k < lista.ListView1.ColumnHeaders().Count() && !visto; ++k) {
+                    const std::string v = k == 0 ? filas(i).Text() : filas(i).SubItems(k);
+                    if (vbrt::trim(v) != vbrt::trim(c.elegido)) continue;
+                    visto = true;
+                    lista.ListView1.setSelectedItem(&filas(i));
+                }
+            }
+            if (!visto && filas.Count() > 0) {
+                std::string r = filas(1).Text();
+                for (int k = 1; k < lista.ListView1.ColumnHeaders().Count(); ++k) r += "|" + filas(1).SubItems(k);
+                ADD_FAILURE() << filas.Count() << " rows, first: " << r;
+            } else if (!visto) ADD_FAILURE() << "no rows";
+            lista.ListView1.SetFocus();
+            QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
+        });
+        f.ConsultarCampo();  // what the bar runs for its lookup key
+        EXPECT_TRUE(visto) << "the row was listed " << (op.shown.empty() ? "" : op.shown.back().prompt + "/" + op.shown.back().title);
+        EXPECT_TRUE(op.done());
+        EXPECT_EQ(campo.Text(), c.queda);
+    }
 }
 
 // The warning about a driver on an unfinished run: only in the order-note

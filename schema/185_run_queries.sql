@@ -1,0 +1,8 @@
+-- What the run form's queries look vouchers up by: a run's links by the run
+-- (type and the run's point of sale, number and letter), and the pending
+-- vouchers of a zone by their state, zone and type.
+
+CREATE INDEX IX_MV_APLICACION_VIAJE ON dbo.MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA)
+GO
+CREATE INDEX IX_V_MV_CPTE_ZONA ON dbo.V_MV_CPTE (IDREPARTO, IDPALM, TC)
+GO

@@ -1,0 +1,178 @@
+// frmReparto: putting one voucher into the run by its code (typed into the
+// four search fields, or scanned as the 15-character code the header check
+// splits), and the load of the pending vouchers by the filters.
+//
+// The typed code is checked before any statement is built: a deliverable
+// type, a point of sale and number of digits, one letter. While a new run is
+// being assembled a voucher found is only listed, ticked: the save links it.
+// A saved run, or a destination run given by a move, gets its link and the
+// voucher its delivery state at once, both in one transaction.
+#include "data/DB_Dll.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/db/ado_constants.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/text.h"
+#include "runform/frmReparto.h"
+
+namespace {
+
+const char* const kNoDisponible = "El comprobante inexistente o no disponible para reparto!";
+
+std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
+std::string quoted(const vbrt::Variant& v) { return vbrt::cstr(gDB().SQLValue(v)); }
+
+// A text that reads as a whole number, zero-padded to the width; any other
+// text as typed.
+std::string rellena(const std::string& t, const char* formato) {
+    const std::string s = vbrt::trim(t);
+    if (s.empty() || s.size() > 15 || s.find_first_not_of("0123456789") != std::string::npos) return t;
+    return vbrt::format(std::stod(s), formato);
+}
+
+bool esDigitos(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A deliverable type and a 13-character id of 12 digits and a letter.
+bool codigoValido(const std::string& tc, const std::string& id) {
+    static const char* const tipos[] = {"RM", "FC", "ND", "FP", "TK", "TKFC", "NC", "NCFP"};
+    bool tipo = false;
+    for (const char* t : tipos) tipo = tipo || ui::equalsNoCase(vbrt::trim(tc), t);
+    if (!tipo || id.size() != 13) return false;
+    const unsigned char letra = static_cast<unsigned char>(id[12]);
+    return esDigitos(id.substr(0, 12)) && ((letra >= 'A' && letra <= 'Z') || (letra >= 'a' && letra <= 'z'));
+}
+
+}  // namespace
+
+std::string frmReparto::BuscarCpte(const std::string& bIdCpte, const std::string& Btc, const std::string& Cpte) {
+    const std::string id = !bIdCpte.empty() ? bIdCpte
+                                            : rellena(Campo("BSUCURSAL").Text(), "0000") +
+                                                  rellena(Campo("BNUMERO").Text(), "00000000") + Campo("BLETRA").Text();
+    const std::string tc = !Btc.empty() ? Btc : Campo("BTC").Text();
+    auto alFinal = [this] { vbrt::runSteps({[this] { Campo("BNUMERO").SetFocus(); }}, vbrt::ignoreAll()); };
+
+    // Already listed: ticked again, nothing read or written.
+    bool enLista = false;
+    auto& filas = ListView1.ListItems();
+    for (int i = 1; i <= filas.Count(); ++i) {
+        if (ui::equalsNoCase(vbrt::trim(filas(i).SubItems(1)), vbrt::trim(tc)) &&
+            ui::equalsNoCase(vbrt::trim(filas(i).SubItems(2)), vbrt::trim(id))) {
+            filas(i).setChecked(true);
+            enLista = true;
+        }
+    }
+    if (enLista) {
+        alFinal();
+        return {};
+    }
+    if (!codigoValido(tc, id)) {
+        ui::MsgBox(kNoDisponible);
+        alFinal();
+        return {};
+    }
+
+    ado::RecordsetPtr rs;
+    std::string mensaje;
+    vbrt::runSteps(
+        {
+            [&] {
+                gDB().AbrirRecordset("Select * from v_mv_cpte where tc = " + quoted(vbrt::trim(tc)) +
+                                         " and idcomprobante = " + quoted(id) +
+                                         "   and tc in('RM','FC','ND','FP','TK','TKFC','NC','NCFP')",
+                                     rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            },
+            [&] {
+                auto& util = Zentrax2::gUtil();
+                if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) {
+                    mensaje = kNoDisponible;
+                    return;
+                }
+                // Only a pending voucher joins a run by its code; a move names
+                // the run it leaves, where the voucher is on a run by right.
+                if (Cpte.empty() && util.TextoAEntero(texto(rs->Fields("IdReparto").Value())) == -2) {
+                    mensaje = kNoDisponible;
+                    return;
+                }
+                // Business units compare fitted to 4; a voucher without a
+                // destination unit goes to any.
+                const std::string filtro = vbrt::trim(Campo("UNegocio").Text());
+                const std::string destino = vbrt::trim(texto(rs->Fields("Unegocio_Destino").Value()));
+                if (!filtro.empty() && !destino.empty() &&
+                    !ui::equalsNoCase(util.FormateaCodigo(destino, 4), util.FormateaCodigo(filtro, 4))) {
+                    mensaje = "El comprobante buscado pertenece a otra unidad de negocio";
+                    return;
+                }
+                const vbrt::Variant anulada = rs->Fields("Anulada").Value();
+                if (!anulada.isNull() && vbrt::cdbl(anulada) != 0) mensaje = "El comprobante buscado se encuentra anulado!";
+            },
+        },
+        vbrt::ignoreAll());
+    if (!rs || rs->State() != ado::adStateOpen || !mensaje.empty()) {
+        ui::MsgBox(mensaje.empty() ? kNoDisponible : mensaje);
+        alFinal();
+        return {};
+    }
+
+    CargarList1(rs, true);
+    const bool enlaza = mModif || (mAlta && !Cpte.empty());
+    if (enlaza) {
+        vbrt::runSteps({[&] { enlazaComprobante(rs, Cpte); }}, vbrt::ignoreAll());
+    } else if (mAlta) {
+        ObtenerSeleccionados(ListView1);
+    }
+    gDB().CierraRecordset(rs);
+    alFinal();
+    return {};
+}
+
+void frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte) {
+    std::string suc, nro, letra, idViaje;
+    if (Cpte.empty()) {
+        idViaje = IdReparto();
+        suc = idViaje.substr(0, 4);
+        nro = idViaje.substr(4, 8);
+        letra = idViaje.substr(12);
+    } else {
+        idViaje = Cpte;
+        suc = vbrt::left(Cpte, 4);
+        nro = vbrt::midClamped(Cpte, 5, 8);
+        letra = vbrt::right(Cpte, 1);
+    }
+    auto& db = gDB();
+    const std::string tc = texto(rs->Fields("TC").Value());
+    const std::string idGuardado = texto(rs->Fields("IdComprobante").Value());
+    const std::string id = vbrt::trim(idGuardado);
+    const std::string sep = " , ";
+    // The link and the voucher's state go together or not at all.
+    std::string sql =
+        std::string("BEGIN TRANSACTION") + "\r" +
+        " insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
+        "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)" +
+        "values(" + quoted(texto(rs->Fields("Cuenta").Value())) + ", 'VJ' " + sep + quoted(suc) + sep + quoted(nro) +
+        sep + quoted(letra) + sep + quoted(tc) + sep + quoted(vbrt::trim(vbrt::left(id, 4))) + sep +
+        quoted(vbrt::midClamped(id, 5, 8)) + sep + quoted(vbrt::midClamped(id, 13, 1)) + sep +
+        vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + quoted(idViaje) + sep +
+        quoted(idGuardado) + sep + quoted(std::string("0")) + ") " + "\r" +
+        " update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) + " and idcomprobante = " + quoted(idGuardado);
+    db.EjecutaConsultaSQL(sql);
+    auto& errores = db.gCnn->Errors();
+    if (errores.Count() == 0) {
+        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
+        return;
+    }
+    const std::string descripcion = errores[0].Description;
+    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
+    ui::MsgBox(descripcion, ui::vbCritical, "Atención");
+}
+
+void frmReparto::CmdBuscar_Click() { BuscarCpte(); }
+
+void frmReparto::CmdCargarCptes_Click() {
+    CmdCargarCptes.setEnabled(false);
+    CargarCPTE();
+    vbrt::runSteps({[this] { Campo("NUMERO").SetFocus(); }}, vbrt::ignoreAll());
+    CmdCargarCptes.setEnabled(true);
+    for (const char* b : {"BTC", "BSUCURSAL", "BNUMERO", "BLETRA"}) Campo(b).setEnabled(true);
+}

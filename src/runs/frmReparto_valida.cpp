@@ -1,0 +1,178 @@
+// frmReparto: the check of one header field on Enter (CampoValida). It finds
+// the vehicle and its capacities, the drivers, the point of sale's book, the
+// letter, and - on the run number - whether the number names a new run, a
+// saved run or a finished one, switching the form to the matching mode.
+//
+// A refused field leaves mError true, its message shown and the focus in the
+// field. An error inside a check refuses the field too: a lookup that failed
+// proves nothing about the value. Typed values reach every statement quoted,
+// their embedded quotes doubled.
+#include "data/DB_Dll.h"
+#include "numbering/ast_numbering.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/db/ado_constants.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/text.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+constexpr uint32_t kCian = 0xFFFF00u;    // full blue and green, no red
+constexpr uint32_t kBlanco = 0xFFFFFFu;
+
+std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
+
+// The field was refused: the message is what the operator is told.
+struct Rechazo {
+    std::string mensaje;
+};
+
+std::string quoted(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
+
+bool es(const std::string& campo, const char* nombre) { return ui::equalsNoCase(campo, nombre); }
+
+}  // namespace
+
+std::string frmReparto::IdReparto() {
+    auto fija = [](const std::string& relleno, const std::string& t) {
+        const std::string s = relleno + t;
+        return s.substr(s.size() - relleno.size());
+    };
+    return fija("0000", Campo("SUCURSAL").Text()) + fija("00000000", Campo("NUMERO").Text()) + Campo("LETRA").Text();
+}
+
+void frmReparto::CampoValida(ui::TextBox& Texto) {
+    mError = false;
+    auto& util = Zentrax2::gUtil();
+    const std::string valor = vbrt::trim(Texto.Text());
+    const std::string campo = Texto.DataField();
+    std::string mensaje;
+    try {
+        if (es(campo, "BTC") || es(campo, "BSUCURSAL") || es(campo, "BNUMERO") || es(campo, "BLETRA")) {
+            if (vbrt::len(valor) != 15) return;
+            // A scanned voucher code: type 2, point of sale 4, number 8, letter 1.
+            Campo("BTC").setText(valor.substr(0, 2));
+            Campo("BSUCURSAL").setText(valor.substr(2, 4));
+            Campo("BNUMERO").setText(valor.substr(6, 8));
+            Campo("BLETRA").setText(valor.substr(14, 1));
+            CmdBuscar_Click();
+        } else if (es(campo, "VEHICULO")) {
+            lblCapKG.setCaption("0.00");
+            lblCapM3.setCaption("0.00");
+            if (valor.empty()) return;
+            auto rs = ado::Recordset::create();
+            if (!gDB().ExisteEnTabla("MA_VEHICULOS", "", "Codigo", rs, int32_t(8),
+                                     " WHERE lTRIM(rTRIM(PATENTE)) = " + quoted(valor))) {
+                LblDescVehiculo.setCaption("...");
+                throw Rechazo{"La Patente Informada no Existe"};
+            }
+            LblDescVehiculo.setCaption(texto(rs->Fields("PATENTE").Value()));
+            lblCapKG.setCaption(ModGlobal::FmtMoneda(texto(rs->Fields("cap_kilos").Value()), 2));
+            lblCapM3.setCaption(ModGlobal::FmtMoneda(texto(rs->Fields("cap_m3").Value()), 2));
+            gDB().CierraRecordset(rs);
+            // The differences follow the new capacities at once (a saved run
+            // shown recomputes its own totals after this check).
+            if (!mModif) ObtenerSeleccionados(ListView1);
+        } else if (es(campo, "CHOFER_Desde") || es(campo, "CHOFER")) {
+            if (valor.empty()) return;
+            const bool filtro = es(campo, "CHOFER_Desde");
+            auto rs = ado::Recordset::create();
+            if (!gDB().ExisteEnTabla("MA_CHOFERES", "", "Codigo", rs, int32_t(8),
+                                     " WHERE lTRIM(rTRIM(CODIGO)) = " + quoted(valor))) {
+                if (filtro)
+                    lblDescChofer.setCaption("...");
+                else
+                    Campo("NOMBRE_CHOFER").setText("");
+                throw Rechazo{"El Chofer Informado no Existe"};
+            }
+            const std::string apellido = texto(rs->Fields("APELLIDO").Value());
+            gDB().CierraRecordset(rs);
+            if (mModif) return;
+            if (filtro) {
+                lblDescChofer.setCaption(apellido);
+            } else {
+                Campo("NOMBRE_CHOFER").setText(apellido);
+                ValidaChoferEnViaje();
+            }
+        } else if (es(campo, "NUMERO")) {
+            if (valor.empty()) throw Rechazo{" Debe informar el Numero!"};
+            if (mGrabando) return;
+            Texto.setText(valor);
+            validaNumeroReparto();
+            Texto.setText(vbrt::format(util.TextoAEntero(valor), "00000000"));
+        } else if (es(campo, "SUCURSAL")) {
+            if (valor.empty()) return;
+            Texto.setText(vbrt::format(util.TextoAEntero(valor), "0000"));
+            std::string numero;
+            if (ast::ObtieneProximoNumero("VJ", valor, Campo("LETRA").Text(), numero, -1, "") == 0)
+                throw Rechazo{"El punto de venta informado no corresponde con la configuración del comprobante "
+                              "ingresado.\r\nVerifique las Tablas de Comprobantes"};
+            if (!mGrabando) Campo("NUMERO").setText(numero);
+        } else if (es(campo, "LETRA")) {
+            if (valor.empty()) throw Rechazo{"Debe Informar la letra del Comprobante"};
+            // A run's letter is X; a lower-case x passes and stays as typed.
+            if (!ui::equalsNoCase(valor, "X")) throw Rechazo{"La Letra Informada es Incorrecta, debe ser X"};
+        }
+        return;
+    } catch (const Rechazo& r) {
+        mensaje = r.mensaje;
+    } catch (const vbrt::Error& e) {
+        mensaje = e.description;
+    }
+    mError = true;
+    ui::MsgBox(mensaje, ui::vbInformation, "Aviso al operador...");
+    vbrt::runSteps({[&] { Texto.SetFocus(); }}, vbrt::ignoreAll());
+}
+
+void frmReparto::validaNumeroReparto() {
+    const std::string id = IdReparto();
+    auto rs = ado::Recordset::create();
+    const bool guardado = gDB().ExisteEnTabla("MV_VIAJES", "", "Codigo", rs, int32_t(8),
+                                              " WHERE REPLACE(IDCOMPROBANTE,' ','') = " + quoted(id));
+    if (guardado) {
+        mRs = rs;
+        mAlta = false;
+        mModif = true;
+        const bool finalizado = !texto(rs->Fields("FECHA_FINALIZACION").Value()).empty();
+        if (finalizado) {
+            ui::MsgBox("El reparto informado se encuentra finalizado, no podrá realizar modificaciones sobre él.",
+                       ui::vbInformation, "Aviso al Usuario");
+            for (ui::CommandButton* b : {&CmTodos, &CmdBorrar, &cmdFinalizar}) b->setEnabled(false);
+        } else {
+            for (ui::CommandButton* b : {&CmTodos, &CmdBorrar, &cmdFinalizar}) b->setEnabled(true);
+            UtilVel1.setBotonHabilitado7(false);
+            for (ui::CommandButton* b : {&CmdBorrar, &CmdBuscar, &CmdMover, &CmdPendiente}) b->setEnabled(true);
+        }
+        MostrarReparto();
+        DetalleOn(false);
+        ListView1.setCheckboxes(false);
+        CmdCargarCptes.setEnabled(false);
+        UtilVel1.setBotonHabilitado1(true);
+        SSTab1.setTabCaption(0, "Comprobantes Aplicados");
+        if (finalizado) {
+            UtilVel1.setBotonHabilitado7(false);
+            for (ui::CommandButton* b : {&CmdBorrar, &CmdBuscar, &CmdMover, &CmdPendiente}) b->setEnabled(false);
+        }
+        vbrt::runSteps({[this] { Campo("NUMERO").SetFocus(); }}, vbrt::ignoreAll());
+        ListView1.setBackColor(kBlanco);
+        return;
+    }
+    ListView1.setBackColor(kCian);
+    CmTodos.setEnabled(true);
+    CmdBorrar.setEnabled(true);
+    CmdMover.setVisible(true);
+    CmdPendiente.setVisible(true);
+    cmdFinalizar.setEnabled(true);
+    ListView1.setCheckboxes(true);
+    mAlta = true;
+    mModif = false;
+    InicializaDetalle();
+    CmdCargarCptes_Click();
+    DetalleOn(true);
+    CmdCargarCptes.setEnabled(true);
+    SSTab1.setTabCaption(0, "Comprobantes Pendientes");
+    LblAnulado.setCaption("");
+    LblAnulado.setVisible(false);
+}

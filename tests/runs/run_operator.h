@@ -1,0 +1,37 @@
+#pragma once
+// The dispatcher at the run form: typing a header field and leaving it with
+// Enter, and reading back what the lists show.
+#include <string>
+#include <vector>
+
+#include "runform/runform_fixture.h"
+
+namespace runformtest {
+
+class OperadorReparto : public FormaReparto {
+protected:
+    // Types the text into the field (replacing it) and presses Enter there.
+    void teclea(frmReparto& f, const std::string& campo, const std::string& texto) {
+        auto& t = f.Campo(campo);
+        t.setEnabled(true);
+        t.SetFocus();
+        t.setText(texto);
+        tecla(t, Qt::Key_Return);
+    }
+
+    // Sub-items 1 and 2 (type and id) of every row of a list, in order.
+    static std::vector<std::string> filas(ui::ListView& lv) {
+        std::vector<std::string> r;
+        for (int i = 1; i <= lv.ListItems().Count(); ++i)
+            r.push_back(lv.ListItems()(i).SubItems(1) + " " + lv.ListItems()(i).SubItems(2));
+        return r;
+    }
+
+    // The single text of a query on the business database.
+    std::string valor(const std::string& sql) {
+        auto r = db->rows(sql);
+        return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
+    }
+};
+
+}  // namespace runformtest

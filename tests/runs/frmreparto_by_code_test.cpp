@@ -67,7 +67,7 @@ TEST_F(PorCodigo, ASavedRunGetsTheLinkAndTheStateAtOnce) {
     teclea(f, "NUMERO", "1");  // the demo's saved run
     ASSERT_TRUE(f.mModif);
     busca(f, "FC", "9", "1", "A");
-    EXPECT_EQ(f.ListView1.ListItems().Count(), 3);
+    EXPECT_EQ(f.ListView1.ListItems().Count(), 4);
     EXPECT_EQ(estado("000900000001A"), "-2");
     auto link = db->rows(
         "SELECT CUENTA, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, "

@@ -20,7 +20,7 @@ TEST_F(Cabecera, ASavedRunNumberShowsTheRunInChangeMode) {
     EXPECT_EQ(f.Campo("NOMBRE_CHOFER").Text(), "ALVAREZ PABLO ESTEBAN");
     EXPECT_EQ(f.Campo("OBSERVACIONES").Text(), "CENTRO");
     EXPECT_EQ(f.lblCapKG.Caption(), num("3500.00"));
-    EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"RM 000100000009R", "RM 000100000010R"}));
+    EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"RM 000100000009R", "RM 000100000010R", "RM 000100000011R"}));
     EXPECT_FALSE(f.ListView1.Checkboxes());
     EXPECT_EQ(f.SSTab1.TabCaption(0), "Comprobantes Aplicados");
     EXPECT_FALSE(f.CmdCargarCptes.Enabled());
@@ -41,7 +41,7 @@ TEST_F(Cabecera, AFinishedRunIsShownWithItsButtonsLocked) {
               "El reparto informado se encuentra finalizado, no podrá realizar modificaciones sobre él.");
     EXPECT_EQ(op.shown[0].title, "Aviso al Usuario");
     EXPECT_TRUE(f.mModif);
-    EXPECT_EQ(f.ListView1.ListItems().Count(), 2) << "shown all the same";
+    EXPECT_EQ(f.ListView1.ListItems().Count(), 3) << "shown all the same";
     for (ui::CommandButton* b : {&f.CmTodos, &f.CmdBorrar, &f.cmdFinalizar, &f.CmdBuscar, &f.CmdMover, &f.CmdPendiente})
         EXPECT_FALSE(b->Enabled()) << b->Name();
     EXPECT_FALSE(f.UtilVel1.BotonHabilitado(7));

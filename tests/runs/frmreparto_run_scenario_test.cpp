@@ -16,8 +16,8 @@ TEST_F(Escenario, ASavedRunThenANewRunLoadedByZoneAndAScannedVoucher) {
     teclea(f, "NUMERO", "1");
     ASSERT_TRUE(f.mModif);
     EXPECT_EQ(f.Campo("VEHICULO").Text(), "AC456EF");
-    EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"RM 000100000009R", "RM 000100000010R"}));
-    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "2");
+    EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"RM 000100000009R", "RM 000100000010R", "RM 000100000011R"}));
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "3");
 
     // A new run under the number the form proposed.
     teclea(f, "NUMERO", propuesto);

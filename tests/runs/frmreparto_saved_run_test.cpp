@@ -34,10 +34,10 @@ using Mostrar = OperadorReparto;
 TEST_F(Mostrar, TheDemoRunShowsWithItsTotalsAgainstTheVehicle) {
     frmReparto& f = arranca({}, true);
     teclea(f, "NUMERO", "1");
-    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "2");
-    EXPECT_EQ(f.LblKilosSeleccionados.Caption(), num("344.8"));
-    EXPECT_EQ(f.lbltotalimporte.Caption(), "274821");
-    EXPECT_EQ(f.lblDifKg.Caption(), num("3155.20"));
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "3");
+    EXPECT_EQ(f.LblKilosSeleccionados.Caption(), num("381.7"));
+    EXPECT_EQ(f.lbltotalimporte.Caption(), "365208");
+    EXPECT_EQ(f.lblDifKg.Caption(), num("3118.30"));
     EXPECT_EQ(f.lblDifKg.ForeColor(), 0u);
     auto& fila = f.ListView1.ListItems()(1);
     EXPECT_EQ(fila.SubItems(4), "000109");

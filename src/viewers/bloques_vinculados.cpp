@@ -13,28 +13,8 @@
 
 namespace viewers {
 
-namespace {
-std::string texto(ado::Recordset& r, const char* nombre) { return TextoValor(r.Fields(nombre).Value()); }
-}  // namespace
-
-vbrt::Variant EscritorVinculado::campo(std::string_view nombre) const { return cab->Fields(nombre).Value(); }
-
-std::string EscritorVinculado::h(std::string_view nombre) const { return Html(campo(nombre)); }
-
 std::string EscritorVinculado::sucursal4() const { return Zentrax2::gUtil().FormateaCodigo(d.sucursal, 4); }
 std::string EscritorVinculado::numero8() const { return Zentrax2::gUtil().FormateaCodigo(d.numero, 8); }
-std::string EscritorVinculado::complemento() const { return TextoValor(campo("IDCOMPLEMENTO")); }
-
-ado::RecordsetPtr EscritorVinculado::consulta(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    if (!m.paso([&] {
-            rs.reset();
-            gDB().AbrirRecordset(sql, rs);
-            (void)rs->Eof();  // a failed query raises here, inside the step
-        }))
-        return nullptr;
-    return rs;
-}
 
 void EscritorVinculado::prologo(const char* titulo) {
     m.abre(kit.getCabeceraHTML(titulo, false));
@@ -77,14 +57,6 @@ void EscritorVinculado::titulo(bool catalogoVentas, bool quedaAbierta) {
     m.linea(linea);
 }
 
-bool EscritorVinculado::leeCabecera(const std::string& sql) {
-    auto rs = consulta(sql);
-    bool hay = false;
-    m.paso([&] { hay = rs && !rs->Eof(); });
-    if (hay) cab = rs;
-    return hay && !m.abandonado();
-}
-
 void EscritorVinculado::aplicaciones(bool conCuenta, const std::string& cuentaSql) {
     const std::string condicion = cuentaSql.empty() ? std::string() : " and cuenta = " + Sql(cuentaSql);
     const std::string sufijo = conCuenta ? "_CUENTA_" + EnlaceParte(d.cuenta) : std::string();
@@ -97,9 +69,9 @@ void EscritorVinculado::aplicaciones(bool conCuenta, const std::string& cuentaSq
     };
     auto fila = [&](ado::Recordset& r, const char* tc, const char* suc, const char* num, const char* let,
                     const char* id) {
-        const std::string t = texto(r, tc);
+        const std::string t = TextoCampo(r, tc);
         const std::string apertura = "<TD CLASS=TableRowdETALLE><A HREF=" +
-                                     EnlaceComprobante(t, texto(r, suc), texto(r, num), texto(r, let)) + sufijo +
+                                     EnlaceComprobante(t, TextoCampo(r, suc), TextoCampo(r, num), TextoCampo(r, let)) + sufijo +
                                      ">";
         return apertura + HtmlTexto(t) + "</TD>" + apertura + Html(r.Fields(id).Value()) + "</TD>" +
                std::string(kDerecha) + Html(r.Fields("IMPORTE").Value()) + "</TD>";
@@ -132,8 +104,8 @@ void EscritorVinculado::recepcion() {
                                    "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>" +
                                    "<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>";
     tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tc = texto(r, "TC");
-        const std::string id = texto(r, "IDCOMPROBANTE");
+        const std::string tc = TextoCampo(r, "TC");
+        const std::string id = TextoCampo(r, "IDCOMPROBANTE");
         return "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("FECHA").Value()) + "</TD>" +
                "<TD CLASS=TableRowdETALLE><A HREF=" +
                EnlaceComprobante(tc, vbrt::mid(id, 1, 4), vbrt::mid(id, 5, 8), vbrt::mid(id, 13, 1)) + ">" +
@@ -156,7 +128,7 @@ void EscritorVinculado::historial(const std::string& sql) {
         "<TD CLASS=TableCABDetalle>FECHA HORA</TD>" + "<TD CLASS=TableCABDetalle>USUARIO</TD>" +
         "<TD CLASS=TableCABDetalle>PC</TD></TR>";
     tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tipo = texto(r, "TIPO_ACCION");
+        const std::string tipo = TextoCampo(r, "TIPO_ACCION");
         const std::string t = vbrt::ucase(tipo);
         const std::string accion = t == "A" ? "ALTA" : t == "B" ? "BAJA" : t == "M" ? "MODIFICACION" : tipo;
         auto c5 = [](const std::string& valor) { return "<TD CLASS=TableRowDetalle>" + valor + "</TD>"; };
@@ -167,12 +139,10 @@ void EscritorVinculado::historial(const std::string& sql) {
 }
 
 void EscritorVinculado::unidadNegocio() {
-    std::string l;
-    if (m.paso([&] {
-            l = "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
-                h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
-        }))
-        m.linea(l);
+    lineaSi([&] {
+        return "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
+               h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
+    });
 }
 
 void EscritorVinculado::finDePagina(std::string_view cierre, bool enlaceAsiento, bool conCabCuenta) {

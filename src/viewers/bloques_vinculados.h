@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/db/recordset.h"
-#include "viewers/marco_pagina.h"
+#include "viewers/escritor_pagina.h"
 #include "viewers/paginas_vinculadas.h"
 
 namespace viewers {
 
-class EscritorVinculado {
+class EscritorVinculado : public EscritorPagina {
 public:
-    EscritorVinculado(MarcoPagina& marco, const Documento& d, const clsPelq_HTM& kit) : m(marco), d(d), kit(kit) {}
+    EscritorVinculado(MarcoPagina& marco, const Documento& d, const clsPelq_HTM& kit)
+        : EscritorPagina(marco), d(d), kit(kit) {}
 
 protected:
     // The prologue line and the company and date block.
@@ -23,8 +23,6 @@ protected:
     // The voucher title: types of V_TA_CPTE (true) or TA_COMPROBANTES; without
     // a row the table is closed unless quedaAbierta.
     void titulo(bool catalogoVentas, bool quedaAbierta);
-    // Runs the header statement; true when it found the document.
-    bool leeCabecera(const std::string& sql);
     // The applied and applying vouchers; with a non-empty account the
     // statements compare it and the links carry "_CUENTA_" and the link's account.
     void aplicaciones(bool variantecuenta, const std::string& cuentaSql);
@@ -38,56 +36,13 @@ protected:
     // The closing line (none when empty), the entry link (when asked) and "</body></html>".
     void finDePagina(std::string_view cierre, bool enlaceAsiento, bool conCabCuenta);
 
-    vbrt::Variant campo(std::string_view nombre) const;
-    std::string h(std::string_view nombre) const;
-    ado::RecordsetPtr consulta(const std::string& sql);
-    // Writes the heading, one "<TR VALIGN=TOP>" ... "</TR>" line per row and "</TABLE>".
-    template <class Fila>
-    void tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila);
     // The voucher key as received, and its pieces fitted to 4 and 8.
     std::string clave() const { return d.idComprobante(); }
     std::string sucursal4() const;
     std::string numero8() const;
-    std::string complemento() const;
 
-    MarcoPagina& m;
     const Documento& d;
     const clsPelq_HTM& kit;
-    ado::RecordsetPtr cab;
 };
-
-template <class Fila>
-void EscritorVinculado::tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila) {
-    if (!rs) return;
-    bool hay = false;
-    m.paso([&] { hay = !rs->Eof(); });
-    if (!hay || m.abandonado()) return;
-    m.linea(encabezado);
-    bool fin = false;
-    while (!fin && !m.abandonado()) {
-        std::string l;
-        if (m.paso([&] {
-                l = "<TR VALIGN=TOP>";
-                l += fila(*rs);
-                l += "</TR>";
-            }))
-            m.linea(l);
-        if (!m.paso([&] {
-                rs->MoveNext();
-                fin = rs->Eof();
-            }))
-            fin = true;
-    }
-    m.linea("</TABLE>");
-}
-
-// Fragments of the linked pages.
-inline constexpr std::string_view kSeccion = "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>";
-inline constexpr std::string_view kTablaDetalle =
-    "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
-inline constexpr std::string_view kDerecha = "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>";
-inline std::string Fuente(std::string_view titulo) {
-    return "<FONT SIZE=1 FACE=' Times New Roman '><B>" + std::string(titulo) + "</B>";
-}
 
 }  // namespace viewers

@@ -6,8 +6,6 @@
 // pages carry none, so without one the voucher is found by type and key
 // alone, and its detail lines and applications are read under the account of
 // the header found.
-#include <functional>
-
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "viewers/bloques_vinculados.h"
@@ -18,9 +16,6 @@
 namespace viewers {
 
 namespace {
-
-std::string recortado(const vbrt::Variant& v) { return HtmlTexto(vbrt::trim(TextoValor(v))); }
-std::string der(const vbrt::Variant& v) { return std::string(kDerecha) + Html(v) + "</TD>"; }
 
 class EscritorCbteCuentas : public EscritorVinculado {
 public:
@@ -75,14 +70,9 @@ private:
                (d.cuenta.empty() ? std::string() : " AND Cuenta = " + Sql(d.cuenta));
     }
 
-    void escribeSi(const std::function<std::string()>& arma) {
-        std::string l;
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    }
-
     void cabecera() {
         const bool v = d.esVenta;
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" +
                    std::string("<B>Sr/s.:</B></TD>") +
                    "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
@@ -90,11 +80,11 @@ private:
                    "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(d.tc) + " " +
                    HtmlTexto(clave()) + "</B></TD>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (v ? h("IDCOMPLEMENTO") : "") +
                    "</TD></TR>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" +
                    std::string("<B>Domicilio:</B></TD>") + "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" +
                    h("DOMICILIO") + "</TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" +
@@ -104,7 +94,7 @@ private:
                    "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
                    "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
                    std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
                    h("COMENTARIOS") + "</B></TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>" +
@@ -114,12 +104,12 @@ private:
                    "</TD><TD COLSPAN=3> </TD>";
         });
         if (v) {
-            escribeSi([&] {
+            lineaSi([&] {
                 return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
                        std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
                        h("FECHAESTINICIO") + "</FONT></TD></TR>";
             });
-            escribeSi([&] {
+            lineaSi([&] {
                 return "<TR VALIGN=TOP>" +
                        std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
                        "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
@@ -173,10 +163,10 @@ private:
                     s.reserve(400);
                     s += v ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>"
                            : "<TD CLASS=TableROWDetalle>  <font color=BLACK>";
-                    s += recortado(r.Fields("IDARTICULO").Value());
+                    s += Recortado(r.Fields("IDARTICULO").Value());
                     s += v ? "</TD>" : " </TD>";
                     s += "<TD CLASS=TableROWDetalle> <font color=BLACK>";
-                    s += recortado(r.Fields("DESCRIPCION").Value());
+                    s += Recortado(r.Fields("DESCRIPCION").Value());
                     s += " </TD><TD CLASS=TableROWDetalle>";
                     s += Html(r.Fields("IDUNIDAD").Value());
                     s += "</TD>";
@@ -207,10 +197,10 @@ private:
                     const std::string horas = minutos.isNull() || minutos.isEmpty()
                                                   ? std::string()
                                                   : vbrt::format(vbrt::cdbl(minutos) / 60.0, "0.00");
-                    return "<TD CLASS=TableROWDetalle>   " + recortado(r.Fields("IDTAREA").Value()) + " </TD>" +
-                           "<TD CLASS=TableROWDetalle> " + recortado(r.Fields("DESCRIPCION").Value()) + " </TD>" +
-                           std::string(kDerecha) + horas + "</TD>" + der(r.Fields("VALORHORA").Value()) +
-                           der(r.Fields("TOTAL").Value());
+                    return "<TD CLASS=TableROWDetalle>   " + Recortado(r.Fields("IDTAREA").Value()) + " </TD>" +
+                           "<TD CLASS=TableROWDetalle> " + Recortado(r.Fields("DESCRIPCION").Value()) + " </TD>" +
+                           std::string(kDerecha) + horas + "</TD>" + CeldaDerecha(r.Fields("VALORHORA").Value()) +
+                           CeldaDerecha(r.Fields("TOTAL").Value());
                 });
     }
 
@@ -221,9 +211,9 @@ private:
                                        "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
         seccion("TIPO_OBS,OBSERVACION,IMPORTE", "V_MV_CPTE_Observ", "C_mv_CPTE_Observ", encabezado,
                 [&](ado::Recordset& r) {
-                    return "<TD CLASS=TableROWDetalle>  " + recortado(r.Fields("TIPO_OBS").Value()) + " </TD>" +
+                    return "<TD CLASS=TableROWDetalle>  " + Recortado(r.Fields("TIPO_OBS").Value()) + " </TD>" +
                            "<TD CLASS=TableROWDetalle>" + Html(r.Fields("OBSERVACION").Value()) + "</TD>" +
-                           der(r.Fields("IMPORTE").Value());
+                           CeldaDerecha(r.Fields("IMPORTE").Value());
                 });
     }
 
@@ -238,7 +228,7 @@ private:
             return "<td class=TableCABpIE ALIGN=CENTER>" + h(alicuota) + "% " + h(importe) + "</td>";
         };
         const std::string vacias = "<td class=TableCABpIE></td><td class=TableCABpIE></td>";
-        escribeSi([&] {
+        lineaSi([&] {
             return std::string("</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  "
                                "CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=C0C0C0>") +
                    "<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>" +
@@ -254,7 +244,7 @@ private:
                    "<td class=TableCABpIE ></td>" + iva("alicIVA2", "ImporteIva2") + vacias + "</tr><TR>";
         });
         auto fila = [&](int n, const char* alicuota, const char* importe, const char* fin) {
-            escribeSi([&] {
+            lineaSi([&] {
                 return "<td class=TableCABpIE ></td>" + descuento(n) + "<td class=TableCABpIE ></td>" +
                        (v ? iva(alicuota, importe) : std::string("<td class=TableCABpIE ALIGN=CENTER></td>")) +
                        vacias + fin;

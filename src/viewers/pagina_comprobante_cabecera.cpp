@@ -27,7 +27,7 @@ std::string PaginaComprobante(const Comprobante& c) {
 void EscritorComprobante::escribe() {
     prologoYEmpresa();
     titulo();
-    if (leeCabecera()) {
+    if (leeCabecera(sqlCabecera())) {
         bloqueCliente();
         insumos();
         tareas();
@@ -43,23 +43,6 @@ void EscritorComprobante::escribe() {
     finDePagina();
 }
 
-vbrt::Variant EscritorComprobante::campo(std::string_view nombre) const {
-    return cab->Fields(nombre).Value();
-}
-
-std::string EscritorComprobante::h(std::string_view nombre) const { return Html(campo(nombre)); }
-
-ado::RecordsetPtr EscritorComprobante::consulta(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    if (!m.paso([&] {
-            rs.reset();
-            gDB().AbrirRecordset(sql, rs);
-            (void)rs->Eof();  // a failed query raises here, inside the step
-        }))
-        return nullptr;
-    return rs;
-}
-
 void EscritorComprobante::prologoYEmpresa() {
     m.abre(kit.getCabeceraHTML(kTituloComprobante, false));
     std::string empresa;
@@ -68,7 +51,7 @@ void EscritorComprobante::prologoYEmpresa() {
             if (empresa.empty()) empresa = " ";
         }))
         empresa.clear();
-    m.linea(std::string(kAperturaTabla) + "<TR VALIGN=TOP>" +
+    m.linea(std::string(kTablaDetalle) + "<TR VALIGN=TOP>" +
             "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
             HtmlTexto(empresa) + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
             "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
@@ -78,7 +61,7 @@ void EscritorComprobante::prologoYEmpresa() {
 
 void EscritorComprobante::titulo() {
     auto rs = consulta("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO=" + Sql(TcCatalogo(c.tc)));
-    const std::string inicio = std::string(kAperturaTabla) +
+    const std::string inicio = std::string(kTablaDetalle) +
                                "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
                                "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New "
                                "Roman '><B><I><U>";
@@ -100,7 +83,7 @@ void EscritorComprobante::titulo() {
     m.linea(linea);
 }
 
-bool EscritorComprobante::leeCabecera() {
+std::string EscritorComprobante::sqlCabecera() const {
     const std::string donde =
         "WHERE TC=" + Sql(TcMovimiento(c.tc)) + " and idcomprobante=" + Sql(c.idComprobante());
     std::string sql;
@@ -135,34 +118,26 @@ bool EscritorComprobante::leeCabecera() {
               "V_TA_UnidadNegocio ON C_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo WHERE  TC=" +
               Sql(TcMovimiento(c.tc)) + " and idcomprobante=" + Sql(c.idComprobante());
     }
-    auto rs = consulta(sql);
-    bool hay = false;
-    m.paso([&] { hay = rs && !rs->Eof(); });
-    if (hay) cab = rs;
-    return hay && !m.abandonado();
+    return sql;
 }
 
 void EscritorComprobante::bloqueCliente() {
     const bool v = c.esVenta;
-    std::string l;
-    auto escribe = [&](const std::function<std::string()>& arma) {
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    };
-    escribe([&] {
+    lineaSi([&] {
         return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" + std::string("<B>Sr/s.:</B></TD>") +
                "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
                "<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>" + h("CUENTA") + "</TD>" +
                "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(c.tc) + " " +
                HtmlTexto(c.idComprobante()) + "</B></TD>";
     });
-    escribe([&] {
+    lineaSi([&] {
         return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (v ? h("IDCOMPLEMENTO") : "") +
                "</TD></TR>";
     });
     bool anulada = false;
     m.paso([&] { anulada = vbrt::truthy(campo("ANULADA")); });
     if (anulada) m.linea("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>");
-    escribe([&] {
+    lineaSi([&] {
         return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + std::string("<B>Domicilio:</B></TD>") +
                "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("DOMICILIO") + "</TD>" +
                "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + "<B>Localidad:</B></TD>" +
@@ -172,7 +147,7 @@ void EscritorComprobante::bloqueCliente() {
                "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
                "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
     });
-    escribe([&] {
+    lineaSi([&] {
         return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
                std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
                h("comentarios") + "</B></TD>" + "<TD class=TableCabeceraValor COLSPAN=1><B>" + h("observaciones") +
@@ -183,12 +158,12 @@ void EscritorComprobante::bloqueCliente() {
                "</TD><TD COLSPAN=3> </TD>";
     });
     if (v) {
-        escribe([&] {
+        lineaSi([&] {
             return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
                    std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
                    h("FECHAESTINICIO") + "</FONT></TD></TR>";
         });
-        escribe([&] {
+        lineaSi([&] {
             return "<TR VALIGN=TOP>" + std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
                    "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
                    "<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>" +
@@ -204,7 +179,7 @@ void EscritorComprobante::bloqueCliente() {
     }
     m.linea("</TABLE>");
     if (v) {
-        escribe([&] {
+        lineaSi([&] {
             const std::string vendedor = TextoValor(campo("IdVendedor"));
             const std::string condicion = TextoValor(campo("IDCOND_CPRA_VTA"));
             const std::string nombre =
@@ -230,11 +205,7 @@ void EscritorComprobante::totales() {
                 moneda = TextoValor(gDB().DatosTabla("ta_monedas", TextoValor(codigo), "Descripcion", "Codigo"));
         });
     }
-    std::string l;
-    auto escribe = [&](const std::function<std::string()>& arma) {
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    };
-    escribe([&] {
+    lineaSi([&] {
         vbrt::Variant impuestos = campo("ImporteImpuestosInternos");
         if (v) {
             impuestos = vbrt::add(impuestos, campo("RETIVA_IMPORTE"));
@@ -258,7 +229,7 @@ void EscritorComprobante::totales() {
                "<td class=TableCABpIE></td>" + "<td class=TableCABpIE></td>" + "</tr><TR>";
     });
     auto fila = [&](int n, const char* alic, const char* imp, const char* fin) {
-        escribe([&] {
+        lineaSi([&] {
             const std::string ivaCelda = v ? "<td class=TableCABpIE ALIGN=CENTER>" + h(alic) + "% " + h(imp) + "</td>"
                                            : std::string("<td class=TableCABpIE ALIGN=CENTER></td>");
             const std::string k = std::to_string(n);

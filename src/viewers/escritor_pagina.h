@@ -1,0 +1,81 @@
+#pragma once
+// EscritorPagina: what the voucher page's writer and the linked pages'
+// writers share. It holds the frame and the document's header row, runs
+// statements and line tables as steps of the frame, and keeps the fragments
+// the pages' sections are built from.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/db/recordset.h"
+#include "viewers/marco_pagina.h"
+
+namespace viewers {
+
+class EscritorPagina {
+protected:
+    explicit EscritorPagina(MarcoPagina& marco) : m(marco) {}
+
+    // The header row's value of a column, as it is / escaped.
+    vbrt::Variant campo(std::string_view nombre) const;
+    std::string h(std::string_view nombre) const;
+    // The header row's complement, as text.
+    std::string complemento() const;
+    // Runs a query as one step; null when it failed and the step was passed over.
+    ado::RecordsetPtr consulta(const std::string& sql);
+    // Runs the header statement; true when it found the document (the row is then cab).
+    bool leeCabecera(const std::string& sql);
+    // Builds a line as one step and writes it when the step completed.
+    void lineaSi(const std::function<std::string()>& arma);
+    // Writes a line table: the heading, one "<TR VALIGN=TOP>" ... "</TR>" line
+    // per row and "</TABLE>"; nothing at all when the query found no row.
+    template <class Fila>
+    void tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila);
+
+    MarcoPagina& m;
+    ado::RecordsetPtr cab;  // the header row, when found
+};
+
+template <class Fila>
+void EscritorPagina::tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila) {
+    if (!rs) return;
+    bool hay = false;
+    m.paso([&] { hay = !rs->Eof(); });
+    if (!hay || m.abandonado()) return;
+    m.linea(encabezado);
+    bool fin = false;
+    while (!fin && !m.abandonado()) {
+        std::string l;
+        if (m.paso([&] {
+                l = "<TR VALIGN=TOP>";
+                l += fila(*rs);
+                l += "</TR>";
+            }))
+            m.linea(l);
+        if (!m.paso([&] {
+                rs->MoveNext();
+                fin = rs->Eof();
+            }))
+            fin = true;
+    }
+    m.linea("</TABLE>");
+}
+
+// A column of a row as text.
+std::string TextoCampo(ado::Recordset& r, const char* nombre);
+
+// Fragments of the pages' sections.
+inline constexpr std::string_view kSeccion = "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>";
+inline constexpr std::string_view kTablaDetalle =
+    "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
+inline constexpr std::string_view kDerecha = "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>";
+// A section's title.
+inline std::string Fuente(std::string_view titulo) {
+    return "<FONT SIZE=1 FACE=' Times New Roman '><B>" + std::string(titulo) + "</B>";
+}
+// A value as text, trimmed and escaped.
+std::string Recortado(const vbrt::Variant& v);
+// A right-aligned cell with the escaped value.
+std::string CeldaDerecha(const vbrt::Variant& v);
+
+}  // namespace viewers

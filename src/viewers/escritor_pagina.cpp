@@ -2,7 +2,9 @@
 #include "viewers/escritor_pagina.h"
 
 #include "data/DB_Dll.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
+#include "startup/ModGlobal.h"
 #include "viewers/html_texto.h"
 
 namespace viewers {
@@ -41,6 +43,109 @@ bool EscritorPagina::leeCabecera(const std::string& sql) {
 void EscritorPagina::lineaSi(const std::function<std::string()>& arma) {
     std::string l;
     if (m.paso([&] { l = arma(); })) m.linea(l);
+}
+
+void EscritorPagina::prologoYEmpresa(const std::string& cabeceraHtml) {
+    m.abre(cabeceraHtml);
+    std::string empresa;
+    if (!m.paso([&] {
+            empresa = ModGlobal::Cfg("NOMBRE");
+            if (empresa.empty()) empresa = " ";
+        }))
+        empresa.clear();
+    m.linea(std::string(kTablaDetalle) + "<TR VALIGN=TOP>" +
+            "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
+            HtmlTexto(empresa) + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
+            "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
+            "<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>" + vbrt::cstr(vbrt::today()) +
+            "</I></FONT></TD> " + "</TR> " + "<TR VALIGN=TOP> " + "</TR> </TABLE>");
+}
+
+void EscritorPagina::titulo(bool catalogoVentas, bool quedaAbierta) {
+    auto rs = consulta(std::string("SELECT DESCRIPCION FROM ") + (catalogoVentas ? "V_TA_CPTE" : "TA_COMPROBANTES") +
+                       "  with(nolock) WHERE CODIGO=" + Sql(TcCatalogo(doc.tc)));
+    const std::string inicio = std::string(kTablaDetalle) +
+                               "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
+                               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New "
+                               "Roman '><B><I><U>";
+    const std::string cierre = std::string("</U></I></B></FONT></TD>") +
+                               "</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>" +
+                               "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>";
+    const std::string abierta = std::string("<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77>"
+                                            "<FONT SIZE=1>&nbsp;</FONT></TD>") +
+                                "</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>";
+    const std::string identidad = HtmlTexto(doc.sucursal + doc.numero) + " " + HtmlTexto(doc.letra);
+    std::string linea;
+    if (!m.paso([&] {
+            if (rs && !rs->Eof())
+                linea = inicio + Html(rs->Fields("DESCRIPCION").Value()) + " - " + identidad + cierre + abierta;
+            else
+                linea = inicio + HtmlTexto(doc.tc) + " " + identidad + cierre + (quedaAbierta ? abierta : "</TR></TABLE>");
+        }))
+        return;
+    m.linea(linea);
+}
+
+void EscritorPagina::tablaRecepcion() {
+    const std::string sql =
+        "SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "
+        "V_MV_STOCK.TC_ORIGEN=" +
+        Sql(TcMovimiento(doc.tc)) + " and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=" + Sql(doc.idComprobante()) + " AND SECUENCIA = 1";
+    const std::string encabezado = std::string(kSeccion) + Fuente("INFORMES DE RECEPCION") +
+                                   std::string(kTablaDetalle) +
+                                   "<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>" +
+                                   "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>" +
+                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>";
+    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
+        const std::string tc = TextoCampo(r, "TC");
+        const std::string id = TextoCampo(r, "IDCOMPROBANTE");
+        return "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("FECHA").Value()) + "</TD>" +
+               "<TD CLASS=TableRowdETALLE><A HREF=" +
+               EnlaceComprobante(tc, vbrt::mid(id, 1, 4), vbrt::mid(id, 5, 8), vbrt::mid(id, 13, 1)) + ">" +
+               HtmlTexto(tc) + " " + HtmlTexto(id) + "</TD>";
+    });
+}
+
+std::string EscritorPagina::sqlHistorial(std::string_view columnas, bool complemento_, bool conNolock) const {
+    return "SELECT " + std::string(columnas) + " from V_MV_CPTEACCIONES" + (conNolock ? "  with(nolock)" : "") +
+           " WHERE TC=" + Sql(TcCatalogo(doc.tc)) + " and IDCOMPROBANTE=" + Sql(doc.idComprobante()) +
+           (complemento_ ? " AND IDCOMPLEMENTO=" + Sql(complemento()) : std::string());
+}
+
+void EscritorPagina::historial(const std::string& sql) {
+    const std::string encabezado =
+        "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New "
+        "Roman '>" +
+        std::string("<B>HISTORIAL DE ACCIONES</B>") + std::string(kTablaDetalle) + "<TR VALIGN=TOP BGCOLOR=E0EFE0>" +
+        "<TD CLASS=TableCABDetalle>TIPO ACCION</TD>" + "<TD CLASS=TableCABDetalle>COMENTARIO</TD>" +
+        "<TD CLASS=TableCABDetalle>FECHA HORA</TD>" + "<TD CLASS=TableCABDetalle>USUARIO</TD>" +
+        "<TD CLASS=TableCABDetalle>PC</TD></TR>";
+    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
+        const std::string tipo = TextoCampo(r, "TIPO_ACCION");
+        const std::string t = vbrt::ucase(tipo);
+        const std::string accion = t == "A" ? "ALTA" : t == "B" ? "BAJA" : t == "M" ? "MODIFICACION" : tipo;
+        auto c5 = [](const std::string& valor) { return "<TD CLASS=TableRowDetalle>" + valor + "</TD>"; };
+        return c5(HtmlTexto(accion)) + c5(Html(r.Fields("SYSTEMUSER").Value())) +
+               c5(Html(r.Fields("FECHAHORA").Value())) + c5(Html(r.Fields("USUARIO").Value())) +
+               c5(Html(r.Fields("PC").Value()));
+    });
+}
+
+void EscritorPagina::unidadNegocio() {
+    lineaSi([&] {
+        return "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
+               h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
+    });
+}
+
+void EscritorPagina::finDePagina(std::string_view cierre, bool enlaceAsiento, std::string_view colaEnlace) {
+    if (!cierre.empty()) m.linea(cierre);
+    if (enlaceAsiento)
+        m.linea("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_" + EnlaceParte(doc.tc) + "_SUCURSAL_" +
+                EnlaceParte(doc.sucursal) + "_NUMERO_" + EnlaceParte(doc.numero) + "_LETRA_" + EnlaceParte(doc.letra) +
+                std::string(colaEnlace) +
+                "> [VER ASIENTO] <HR NOSHADE>");
+    m.termina("</body></html>");
 }
 
 }  // namespace viewers

@@ -1,20 +1,39 @@
 #pragma once
 // EscritorPagina: what the voucher page's writer and the linked pages'
-// writers share. It holds the frame and the document's header row, runs
-// statements and line tables as steps of the frame, and keeps the fragments
-// the pages' sections are built from.
+// writers share. It holds the frame, the document asked for and its header
+// row, runs statements and line tables as steps of the frame, writes the
+// blocks every page has (company and date, title, reception reports, action
+// history, business unit, page end) and keeps the fragments the pages'
+// sections are built from.
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/db/recordset.h"
 #include "viewers/marco_pagina.h"
+#include "viewers/pagina_comprobante.h"
 
 namespace viewers {
 
 class EscritorPagina {
 protected:
-    explicit EscritorPagina(MarcoPagina& marco) : m(marco) {}
+    EscritorPagina(MarcoPagina& marco, const Comprobante& doc) : m(marco), doc(doc) {}
+
+    // The prologue line and the company and date block.
+    void prologoYEmpresa(const std::string& cabeceraHtml);
+    // The voucher title: types of V_TA_CPTE (true) or TA_COMPROBANTES; without
+    // a row the table is closed unless quedaAbierta.
+    void titulo(bool catalogoVentas, bool quedaAbierta);
+    // The reception reports' table (the caller decides for which types).
+    void tablaRecepcion();
+    // The plain or complement statement of the action history.
+    std::string sqlHistorial(std::string_view columnas, bool complemento, bool conNolock) const;
+    // The action history: its statement, already built.
+    void historial(const std::string& sql);
+    void unidadNegocio();
+    // The closing line (none when empty), the entry link (when asked, with
+    // colaEnlace at its end) and "</body></html>".
+    void finDePagina(std::string_view cierre, bool enlaceAsiento, std::string_view colaEnlace = {});
 
     // The header row's value of a column, as it is / escaped.
     vbrt::Variant campo(std::string_view nombre) const;
@@ -33,6 +52,7 @@ protected:
     void tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila);
 
     MarcoPagina& m;
+    const Comprobante& doc;
     ado::RecordsetPtr cab;  // the header row, when found
 };
 

@@ -33,7 +33,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER", false, true) + entrada(true));
             unidadNegocio();
         }
-        finDePagina({}, false, false);
+        finDePagina({}, false);
     }
 
 private:

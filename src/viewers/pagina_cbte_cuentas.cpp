@@ -37,7 +37,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER", d.esVenta, true));
             unidadNegocio();
         }
-        finDePagina("</TABLE>", true, true);
+        finDePagina("</TABLE>", true, "_CABCUENTA_" + EnlaceParte(d.cuenta));
     }
 
 private:

@@ -1,11 +1,7 @@
-// The voucher page: section order, prologue and company line, title, header
-// row, customer block, totals and business-unit banner.
-#include <functional>
-
+// The voucher page: section order, header row, customer block and totals
+// (prologue, title and business-unit banner are the writers' common blocks).
 #include "data/DB_Dll.h"
-#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
-#include "startup/ModGlobal.h"
 #include "viewers/clsConsCptesVtas.h"
 #include "viewers/html_texto.h"
 #include "viewers/marco_pagina.h"
@@ -25,8 +21,8 @@ std::string PaginaComprobante(const Comprobante& c) {
 }
 
 void EscritorComprobante::escribe() {
-    prologoYEmpresa();
-    titulo();
+    prologoYEmpresa(kit.getCabeceraHTML(kTituloComprobante, false));
+    titulo(false, false);
     if (leeCabecera(sqlCabecera())) {
         bloqueCliente();
         insumos();
@@ -40,47 +36,7 @@ void EscritorComprobante::escribe() {
         historial();
         unidadNegocio();
     }
-    finDePagina();
-}
-
-void EscritorComprobante::prologoYEmpresa() {
-    m.abre(kit.getCabeceraHTML(kTituloComprobante, false));
-    std::string empresa;
-    if (!m.paso([&] {
-            empresa = ModGlobal::Cfg("NOMBRE");
-            if (empresa.empty()) empresa = " ";
-        }))
-        empresa.clear();
-    m.linea(std::string(kTablaDetalle) + "<TR VALIGN=TOP>" +
-            "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
-            HtmlTexto(empresa) + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
-            "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
-            "<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>" + vbrt::cstr(vbrt::today()) +
-            "</I></FONT></TD> " + "</TR> " + "<TR VALIGN=TOP> " + "</TR> </TABLE>");
-}
-
-void EscritorComprobante::titulo() {
-    auto rs = consulta("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO=" + Sql(TcCatalogo(c.tc)));
-    const std::string inicio = std::string(kTablaDetalle) +
-                               "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
-                               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New "
-                               "Roman '><B><I><U>";
-    const std::string cierre = "</U></I></B></FONT></TD>" + std::string("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
-                               "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>";
-    const std::string identidad = HtmlTexto(c.sucursal + c.numero) + " " + HtmlTexto(c.letra);
-    std::string linea;
-    if (!m.paso([&] {
-            if (rs && !rs->Eof()) {
-                linea = inicio + Html(rs->Fields("DESCRIPCION").Value()) + " - " + identidad + cierre +
-                        "<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT "
-                        "SIZE=1>&nbsp;</FONT></TD>" +
-                        "</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>";
-            } else {
-                linea = inicio + HtmlTexto(c.tc) + " " + identidad + cierre + "</TR></TABLE>";
-            }
-        }))
-        return;
-    m.linea(linea);
+    finDePagina("</TABLE>", true);
 }
 
 std::string EscritorComprobante::sqlCabecera() const {
@@ -240,15 +196,6 @@ void EscritorComprobante::totales() {
     };
     fila(3, "AlicIva3", "ImpIVA3", "</tr><TR>");
     fila(4, "AlicIva4", "ImpIVA4", "</tr></table> <hr HEIGHT=3 NOSHADE>");
-}
-
-void EscritorComprobante::unidadNegocio() {
-    std::string l;
-    if (m.paso([&] {
-            l = "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
-                h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
-        }))
-        m.linea(l);
 }
 
 }  // namespace viewers

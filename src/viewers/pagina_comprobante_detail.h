@@ -1,8 +1,8 @@
 #pragma once
 // The voucher page's writer, shared by the files that write its sections:
-// pagina_comprobante_cabecera.cpp (title, customer block, totals, banner)
-// and pagina_comprobante_detalle.cpp (line tables, linked documents, history,
-// page end).
+// pagina_comprobante_cabecera.cpp (section order, customer block, totals)
+// and pagina_comprobante_detalle.cpp (line tables, linked documents). The
+// blocks all pages have come from EscritorPagina (escritor_pagina.h).
 #include <string>
 #include <string_view>
 
@@ -14,17 +14,14 @@ namespace viewers {
 class EscritorComprobante : public EscritorPagina {
 public:
     EscritorComprobante(MarcoPagina& marco, const Comprobante& c, const clsConsCptesVtas& kit)
-        : EscritorPagina(marco), c(c), kit(kit) {}
+        : EscritorPagina(marco, c), c(c), kit(kit) {}
     void escribe();
 
 private:
     // header half
-    void prologoYEmpresa();
-    void titulo();
     std::string sqlCabecera() const;
     void bloqueCliente();
     void totales();
-    void unidadNegocio();
     // detail half
     void insumos();
     void tareas();
@@ -34,7 +31,6 @@ private:
     void ordenDeTrabajo();
     void informesRecepcion();
     void historial();
-    void finDePagina();
 
     const Comprobante& c;
     const clsConsCptesVtas& kit;

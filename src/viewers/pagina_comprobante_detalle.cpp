@@ -1,8 +1,6 @@
 // The voucher page: items, tasks and remarks; the vouchers it applies and
-// that apply it; the work order; the reception reports; the action history;
-// and the page end with the link to the accounting entry.
-#include <functional>
-
+// that apply it; the work order; and for which vouchers the common blocks
+// write the reception reports and the action history.
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/format.h"
@@ -173,59 +171,14 @@ void EscritorComprobante::ordenDeTrabajo() {
 }
 
 void EscritorComprobante::informesRecepcion() {
-    if (!esTipo(c.tc, "OC") && !esTipo(c.tc, "RM")) return;
-    const std::string sql =
-        "SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "
-        "V_MV_STOCK.TC_ORIGEN=" +
-        Sql(TcMovimiento(c.tc)) + " and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=" + Sql(c.idComprobante()) +
-        " AND SECUENCIA = 1";
-    const std::string encabezado = std::string(kSeccion) + Fuente("INFORMES DE RECEPCION") +
-                                   std::string(kTablaDetalle) +
-                                   "<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>" +
-                                   "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>" +
-                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tc = TextoCampo(r, "TC");
-        const std::string id = TextoCampo(r, "IDCOMPROBANTE");
-        return "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("FECHA").Value()) + "</TD>" +
-               "<TD CLASS=TableRowdETALLE><A HREF=" +
-               EnlaceComprobante(tc, vbrt::mid(id, 1, 4), vbrt::mid(id, 5, 8), vbrt::mid(id, 13, 1)) + ">" +
-               HtmlTexto(tc) + " " + HtmlTexto(id) + "</TD>";
-    });
+    if (esTipo(c.tc, "OC") || esTipo(c.tc, "RM")) tablaRecepcion();
 }
 
 void EscritorComprobante::historial() {
     std::string sql;
-    if (!m.paso([&] {
-            sql = "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC=" +
-                  Sql(TcCatalogo(c.tc)) + " and IDCOMPROBANTE=" + Sql(c.idComprobante()) +
-                  (c.esVenta ? " AND IDCOMPLEMENTO=" + Sql(complemento()) : "");
-        }))
+    if (!m.paso([&] { sql = sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER", c.esVenta, true); }))
         return;
-    const std::string encabezado =
-        "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New "
-        "Roman '>" +
-        std::string("<B>HISTORIAL DE ACCIONES</B>") + std::string(kTablaDetalle) + "<TR VALIGN=TOP BGCOLOR=E0EFE0>" +
-        "<TD CLASS=TableCABDetalle>TIPO ACCION</TD>" + "<TD CLASS=TableCABDetalle>COMENTARIO</TD>" +
-        "<TD CLASS=TableCABDetalle>FECHA HORA</TD>" + "<TD CLASS=TableCABDetalle>USUARIO</TD>" +
-        "<TD CLASS=TableCABDetalle>PC</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tipo = TextoCampo(r, "TIPO_ACCION");
-        const std::string t = vbrt::ucase(tipo);
-        const std::string accion = t == "A" ? "ALTA" : t == "B" ? "BAJA" : t == "M" ? "MODIFICACION" : tipo;
-        auto c5 = [](const std::string& valor) { return "<TD CLASS=TableRowDetalle>" + valor + "</TD>"; };
-        return c5(HtmlTexto(accion)) + c5(Html(r.Fields("SYSTEMUSER").Value())) +
-               c5(Html(r.Fields("FECHAHORA").Value())) + c5(Html(r.Fields("USUARIO").Value())) +
-               c5(Html(r.Fields("PC").Value()));
-    });
-}
-
-void EscritorComprobante::finDePagina() {
-    m.linea("</TABLE>");
-    m.linea("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_" + EnlaceParte(c.tc) + "_SUCURSAL_" +
-            EnlaceParte(c.sucursal) + "_NUMERO_" + EnlaceParte(c.numero) + "_LETRA_" + EnlaceParte(c.letra) +
-            "> [VER ASIENTO] <HR NOSHADE>");
-    m.termina("</body></html>");
+    EscritorPagina::historial(sql);
 }
 
 }  // namespace viewers

@@ -31,7 +31,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER", d.esVenta, true));
             unidadNegocio();
         }
-        finDePagina("</font></TABLE>", true, false);
+        finDePagina("</font></TABLE>", true);
     }
 
 private:

@@ -86,6 +86,57 @@ void EscritorPagina::titulo(bool catalogoVentas, bool quedaAbierta) {
     m.linea(linea);
 }
 
+void EscritorPagina::clienteNombre() {
+    lineaSi([&] {
+        return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" + std::string("<B>Sr/s.:</B></TD>") +
+               "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
+               "<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>" + h("CUENTA") + "</TD>" +
+               "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(doc.tc) + " " +
+               HtmlTexto(doc.idComprobante()) + "</B></TD>";
+    });
+    lineaSi([&] {
+        return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (doc.esVenta ? h("IDCOMPLEMENTO") : "") +
+               "</TD></TR>";
+    });
+}
+
+void EscritorPagina::clienteDomicilio() {
+    lineaSi([&] {
+        return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + std::string("<B>Domicilio:</B></TD>") +
+               "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("DOMICILIO") + "</TD>" +
+               "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + "<B>Localidad:</B></TD>" +
+               "<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("LOCALIDAD") + "</TD>" +
+               "<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>" + "<B>Cp.</B></TD>" +
+               "<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>" + h("CODIGOPOSTAL") + "</TD>" +
+               "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
+               "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
+    });
+}
+
+void EscritorPagina::clienteVehiculo() {
+    if (doc.esVenta) {
+        lineaSi([&] {
+            return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
+                   std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
+                   h("FECHAESTINICIO") + "</FONT></TD></TR>";
+        });
+        lineaSi([&] {
+            return "<TR VALIGN=TOP>" + std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
+                   "<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("MODELO") + "</TD>" +
+                   "<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>" + h("SERIE") + "</TD>" +
+                   "<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>" +
+                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>" + h("FECHAESTFIN") +
+                   "</TD></TR> ";
+        });
+    } else {
+        m.linea("</TR>");
+    }
+    m.linea("</TABLE>");
+}
+
 void EscritorPagina::tablaRecepcion() {
     const std::string sql =
         "SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "

@@ -2,8 +2,8 @@
 // EscritorPagina: what the voucher page's writer and the linked pages'
 // writers share. It holds the frame, the document asked for and its header
 // row, runs statements and line tables as steps of the frame, writes the
-// blocks every page has (company and date, title, reception reports, action
-// history, business unit, page end) and keeps the fragments the pages'
+// blocks every page has (company and date, title, customer lines, reception
+// reports, action history, business unit, page end) and keeps the fragments the pages'
 // sections are built from.
 #include <functional>
 #include <string>
@@ -24,6 +24,12 @@ protected:
     // The voucher title: types of V_TA_CPTE (true) or TA_COMPROBANTES; without
     // a row the table is closed unless quedaAbierta.
     void titulo(bool catalogoVentas, bool quedaAbierta);
+    // The customer block's lines: name, account, voucher and complement
+    // (sales); address, place, postcode and date; and its end: the vehicle
+    // rows (sales) or the row's end, then the table's end.
+    void clienteNombre();
+    void clienteDomicilio();
+    void clienteVehiculo();
     // The reception reports' table (the caller decides for which types).
     void tablaRecepcion();
     // The plain or complement statement of the action history.

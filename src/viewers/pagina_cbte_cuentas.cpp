@@ -71,29 +71,8 @@ private:
     }
 
     void cabecera() {
-        const bool v = d.esVenta;
-        lineaSi([&] {
-            return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" +
-                   std::string("<B>Sr/s.:</B></TD>") +
-                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
-                   "<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>" + h("CUENTA") + "</TD>" +
-                   "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(d.tc) + " " +
-                   HtmlTexto(clave()) + "</B></TD>";
-        });
-        lineaSi([&] {
-            return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (v ? h("IDCOMPLEMENTO") : "") +
-                   "</TD></TR>";
-        });
-        lineaSi([&] {
-            return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" +
-                   std::string("<B>Domicilio:</B></TD>") + "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" +
-                   h("DOMICILIO") + "</TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" +
-                   "<B>Localidad:</B></TD>" + "<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("LOCALIDAD") +
-                   "</TD>" + "<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>" + "<B>Cp.</B></TD>" +
-                   "<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>" + h("CODIGOPOSTAL") + "</TD>" +
-                   "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
-                   "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
-        });
+        clienteNombre();
+        clienteDomicilio();
         lineaSi([&] {
             return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
                    std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
@@ -103,28 +82,7 @@ private:
                    "<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("TELEFONO") +
                    "</TD><TD COLSPAN=3> </TD>";
         });
-        if (v) {
-            lineaSi([&] {
-                return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
-                       std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
-                       h("FECHAESTINICIO") + "</FONT></TD></TR>";
-            });
-            lineaSi([&] {
-                return "<TR VALIGN=TOP>" +
-                       std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
-                       "<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>" +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("MODELO") + "</TD>" +
-                       "<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>" +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>" + h("SERIE") + "</TD>" +
-                       "<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>" +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>" + h("FECHAESTFIN") +
-                       "</TD></TR> ";
-            });
-        } else {
-            m.linea("</TR>");
-        }
-        m.linea("</TABLE>");
+        clienteVehiculo();
     }
 
     // The detail statements' end: the complement (sales) or the account (purchases).

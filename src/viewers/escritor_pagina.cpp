@@ -3,6 +3,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
 #include "viewers/html_texto.h"
@@ -14,6 +15,25 @@ std::string TextoCampo(ado::Recordset& r, const char* nombre) { return TextoValo
 std::string Recortado(const vbrt::Variant& v) { return HtmlTexto(vbrt::trim(TextoValor(v))); }
 
 std::string CeldaDerecha(const vbrt::Variant& v) { return std::string(kDerecha) + Html(v) + "</TD>"; }
+
+void EscribeFilas(MarcoPagina& m, ado::Recordset& rs, const std::function<std::string(ado::Recordset&)>& fila,
+                  std::string_view antes, bool conEventos) {
+    bool fin = false;
+    while (!fin && !m.abandonado()) {
+        if (conEventos) vbrt::doEvents();
+        std::string l;
+        if (m.paso([&] { l = fila(rs); })) {
+            if (!antes.empty()) m.linea(antes);
+            m.linea(l);
+        }
+        if (!m.paso([&] {
+                rs.MoveNext();
+                fin = rs.Eof();
+            }))
+            fin = true;
+    }
+    m.linea("</TABLE>");
+}
 
 vbrt::Variant EscritorPagina::campo(std::string_view nombre) const { return cab->Fields(nombre).Value(); }
 

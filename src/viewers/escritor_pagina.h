@@ -15,6 +15,13 @@
 
 namespace viewers {
 
+// Writes one line per row of rs, from the current row to the end, then
+// "</TABLE>". Each line is built as one step (a failed step leaves its row
+// out) and, when antes is given, follows a line of its own; a failed move to
+// the next row ends the rows. With conEventos pending events run before each row.
+void EscribeFilas(MarcoPagina& m, ado::Recordset& rs, const std::function<std::string(ado::Recordset&)>& fila,
+                  std::string_view antes = {}, bool conEventos = false);
+
 class EscritorPagina {
 protected:
     EscritorPagina(MarcoPagina& marco, const Comprobante& doc) : m(marco), doc(doc) {}
@@ -69,22 +76,12 @@ void EscritorPagina::tabla(const ado::RecordsetPtr& rs, const std::string& encab
     m.paso([&] { hay = !rs->Eof(); });
     if (!hay || m.abandonado()) return;
     m.linea(encabezado);
-    bool fin = false;
-    while (!fin && !m.abandonado()) {
-        std::string l;
-        if (m.paso([&] {
-                l = "<TR VALIGN=TOP>";
-                l += fila(*rs);
-                l += "</TR>";
-            }))
-            m.linea(l);
-        if (!m.paso([&] {
-                rs->MoveNext();
-                fin = rs->Eof();
-            }))
-            fin = true;
-    }
-    m.linea("</TABLE>");
+    EscribeFilas(m, *rs, [&](ado::Recordset& r) {
+        std::string l = "<TR VALIGN=TOP>";
+        l += fila(r);
+        l += "</TR>";
+        return l;
+    });
 }
 
 // A column of a row as text.

@@ -6,8 +6,8 @@
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/format.h"
-#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
+#include "viewers/escritor_pagina.h"
 #include "viewers/html_texto.h"
 #include "viewers/kit_paginas.h"
 #include "viewers/listados.h"
@@ -97,21 +97,7 @@ void FilasListado(MarcoPagina& m, const std::string& sql, const std::function<st
         }) ||
         !hay)
         return;
-    bool fin = false;
-    while (!fin && !m.abandonado()) {
-        if (conEventos) vbrt::doEvents();
-        std::string l;
-        if (m.paso([&] { l = fila(*rs); })) {
-            m.linea("<TR>");
-            m.linea(l);
-        }
-        if (!m.paso([&] {
-                rs->MoveNext();
-                fin = rs->Eof();
-            }))
-            fin = true;
-    }
-    m.linea("</TABLE>");
+    EscribeFilas(m, *rs, fila, "<TR>", conEventos);
 }
 
 std::string EscribeListadoComprobantes(const std::string& ruta, const std::string& Titulo,

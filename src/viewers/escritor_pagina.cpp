@@ -3,6 +3,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
@@ -33,6 +34,72 @@ void EscribeFilas(MarcoPagina& m, ado::Recordset& rs, const std::function<std::s
             fin = true;
     }
     m.linea("</TABLE>");
+}
+
+std::string EncabezadoInsumos(bool venta) {
+    return std::string(kSeccion) + Fuente("INSUMOS") + std::string(kTablaDetalle) +
+           "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
+           "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle >UNIDAD</TD>" +
+           "<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>" +
+           "<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>" +
+           (venta ? "<TD CLASS=TableCABDetalle ALIGN=RIGHT >DTO</TD>" : "") +
+           "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
+}
+
+std::string FilaInsumo(ado::Recordset& r, bool venta) {
+    // The longest section: its row is built in one buffer.
+    std::string s;
+    s.reserve(400);
+    s += venta ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>" : "<TD CLASS=TableROWDetalle>  <font color=BLACK>";
+    s += Recortado(r.Fields("IDARTICULO").Value());
+    s += venta ? "</TD>" : " </TD>";
+    s += "<TD CLASS=TableROWDetalle> <font color=BLACK>";
+    s += Recortado(r.Fields("DESCRIPCION").Value());
+    s += " </TD><TD CLASS=TableROWDetalle>";
+    s += Html(r.Fields("IDUNIDAD").Value());
+    s += "</TD>";
+    auto derecha = [&](const char* columna) {
+        s += kDerecha;
+        s += Html(r.Fields(columna).Value());
+        s += "</TD>";
+    };
+    derecha("CANTIDAD");
+    derecha("IMPORTE");
+    if (venta) derecha("IMPORTEDTO");
+    derecha("TOTAL");
+    return s;
+}
+
+std::string EncabezadoTareas() {
+    return std::string(kSeccion) + Fuente("TAREAS") + std::string(kTablaDetalle) +
+           "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
+           "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >HORAS</TD>" +
+           "<TD CLASS=TableCABDetalle ALIGN=RIGHT >VALOR</TD>" +
+           "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
+}
+
+std::string FilaTarea(ado::Recordset& r) {
+    // Hours are stored as minutes; a task without them leaves its cell empty.
+    const vbrt::Variant minutos = r.Fields("HORAS").Value();
+    const std::string horas =
+        minutos.isNull() || minutos.isEmpty() ? std::string() : vbrt::format(vbrt::cdbl(minutos) / 60.0, "0.00");
+    return "<TD CLASS=TableROWDetalle>   " + Recortado(r.Fields("IDTAREA").Value()) + " </TD>" +
+           "<TD CLASS=TableROWDetalle> " + Recortado(r.Fields("DESCRIPCION").Value()) + " </TD>" +
+           std::string(kDerecha) + horas + "</TD>" + CeldaDerecha(r.Fields("VALORHORA").Value()) +
+           CeldaDerecha(r.Fields("TOTAL").Value());
+}
+
+std::string EncabezadoObservaciones() {
+    return std::string(kSeccion) + Fuente("OBSERVACIONES") + std::string(kTablaDetalle) +
+           "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>" +
+           "<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>" +
+           "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
+}
+
+std::string FilaObservacion(ado::Recordset& r) {
+    return "<TD CLASS=TableROWDetalle>  " + Recortado(r.Fields("TIPO_OBS").Value()) + " </TD>" +
+           "<TD CLASS=TableROWDetalle>" + Html(r.Fields("OBSERVACION").Value()) + "</TD>" +
+           CeldaDerecha(r.Fields("IMPORTE").Value());
 }
 
 vbrt::Variant EscritorPagina::campo(std::string_view nombre) const { return cab->Fields(nombre).Value(); }

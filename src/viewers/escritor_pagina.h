@@ -101,4 +101,13 @@ std::string Recortado(const vbrt::Variant& v);
 // A right-aligned cell with the escaped value.
 std::string CeldaDerecha(const vbrt::Variant& v);
 
+// The item, task and remark sections: heading and row (the discount column
+// on sales only).
+std::string EncabezadoInsumos(bool venta);
+std::string FilaInsumo(ado::Recordset& r, bool venta);
+std::string EncabezadoTareas();
+std::string FilaTarea(ado::Recordset& r);
+std::string EncabezadoObservaciones();
+std::string FilaObservacion(ado::Recordset& r);
+
 }  // namespace viewers

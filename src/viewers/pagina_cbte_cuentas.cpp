@@ -6,7 +6,6 @@
 // pages carry none, so without one the voucher is found by type and key
 // alone, and its detail lines and applications are read under the account of
 // the header found.
-#include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "viewers/bloques_vinculados.h"
 #include "viewers/clsConsCptesVtas.h"
@@ -106,73 +105,19 @@ private:
 
     void insumos() {
         const bool v = d.esVenta;
-        const std::string encabezado =
-            std::string(kSeccion) + Fuente("INSUMOS") + std::string(kTablaDetalle) +
-            "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-            "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle >UNIDAD</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>" +
-            (v ? "<TD CLASS=TableCABDetalle ALIGN=RIGHT >DTO</TD>" : "") +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
         seccion(std::string("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL") + (v ? ",IMPORTEDTO" : ""),
-                "V_MV_CPTEInsumos", "C_mv_CPTEInsumos", encabezado, [&](ado::Recordset& r) {
-                    // The longest section: its row is built in one buffer.
-                    std::string s;
-                    s.reserve(400);
-                    s += v ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>"
-                           : "<TD CLASS=TableROWDetalle>  <font color=BLACK>";
-                    s += Recortado(r.Fields("IDARTICULO").Value());
-                    s += v ? "</TD>" : " </TD>";
-                    s += "<TD CLASS=TableROWDetalle> <font color=BLACK>";
-                    s += Recortado(r.Fields("DESCRIPCION").Value());
-                    s += " </TD><TD CLASS=TableROWDetalle>";
-                    s += Html(r.Fields("IDUNIDAD").Value());
-                    s += "</TD>";
-                    auto derecha = [&](const char* columna) {
-                        s += kDerecha;
-                        s += Html(r.Fields(columna).Value());
-                        s += "</TD>";
-                    };
-                    derecha("CANTIDAD");
-                    derecha("IMPORTE");
-                    if (v) derecha("IMPORTEDTO");
-                    derecha("TOTAL");
-                    return s;
-                });
+                "V_MV_CPTEInsumos", "C_mv_CPTEInsumos", EncabezadoInsumos(v),
+                [&](ado::Recordset& r) { return FilaInsumo(r, v); });
     }
 
     void tareas() {
-        const std::string encabezado =
-            std::string(kSeccion) + Fuente("TAREAS") + std::string(kTablaDetalle) +
-            "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-            "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >HORAS</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >VALOR</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
-        seccion("IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL", "V_MV_CPTETareas", "C_mv_CPTETareas", encabezado,
-                [&](ado::Recordset& r) {
-                    // Hours are stored as minutes; a task without them leaves its cell empty.
-                    const vbrt::Variant minutos = r.Fields("HORAS").Value();
-                    const std::string horas = minutos.isNull() || minutos.isEmpty()
-                                                  ? std::string()
-                                                  : vbrt::format(vbrt::cdbl(minutos) / 60.0, "0.00");
-                    return "<TD CLASS=TableROWDetalle>   " + Recortado(r.Fields("IDTAREA").Value()) + " </TD>" +
-                           "<TD CLASS=TableROWDetalle> " + Recortado(r.Fields("DESCRIPCION").Value()) + " </TD>" +
-                           std::string(kDerecha) + horas + "</TD>" + CeldaDerecha(r.Fields("VALORHORA").Value()) +
-                           CeldaDerecha(r.Fields("TOTAL").Value());
-                });
+        seccion("IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL", "V_MV_CPTETareas", "C_mv_CPTETareas", EncabezadoTareas(),
+                FilaTarea);
     }
 
     void observaciones() {
-        const std::string encabezado = std::string(kSeccion) + Fuente("OBSERVACIONES") + std::string(kTablaDetalle) +
-                                       "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>" +
-                                       "<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>" +
-                                       "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
-        seccion("TIPO_OBS,OBSERVACION,IMPORTE", "V_MV_CPTE_Observ", "C_mv_CPTE_Observ", encabezado,
-                [&](ado::Recordset& r) {
-                    return "<TD CLASS=TableROWDetalle>  " + Recortado(r.Fields("TIPO_OBS").Value()) + " </TD>" +
-                           "<TD CLASS=TableROWDetalle>" + Html(r.Fields("OBSERVACION").Value()) + "</TD>" +
-                           CeldaDerecha(r.Fields("IMPORTE").Value());
-                });
+        seccion("TIPO_OBS,OBSERVACION,IMPORTE", "V_MV_CPTE_Observ", "C_mv_CPTE_Observ", EncabezadoObservaciones(),
+                FilaObservacion);
     }
 
     void totales() {

@@ -3,7 +3,6 @@
 // write the reception reports and the action history.
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
-#include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "viewers/html_texto.h"
 #include "viewers/marco_pagina.h"
@@ -12,9 +11,6 @@
 namespace viewers {
 
 namespace {
-std::string celda(std::string_view apertura, const std::string& valor, std::string_view cierre) {
-    return std::string(apertura) + valor + std::string(cierre);
-}
 bool esTipo(std::string_view tc, std::string_view tipo) { return vbrt::ucase(tc) == tipo; }
 }  // namespace
 
@@ -30,24 +26,7 @@ void EscritorComprobante::insumos() {
                           Sql(c.idComprobante());
         }))
         return;
-    const std::string encabezado =
-        std::string(kSeccion) + Fuente("INSUMOS") + std::string(kTablaDetalle) +
-        "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-        "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle >UNIDAD</TD>" +
-        "<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>" +
-        (v ? "<TD CLASS=TableCABDetalle ALIGN=RIGHT >DTO</TD>" : "") +
-        "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        std::string s = v ? celda("<TD CLASS=TableROWDetalle>   <font color=BLACK>", Recortado(r.Fields("IDARTICULO").Value()), "</TD>")
-                          : celda("<TD CLASS=TableROWDetalle>  <font color=BLACK>", Recortado(r.Fields("IDARTICULO").Value()), " </TD>");
-        s += celda("<TD CLASS=TableROWDetalle> <font color=BLACK>", Recortado(r.Fields("DESCRIPCION").Value()), " </TD>");
-        s += celda("<TD CLASS=TableROWDetalle>", Html(r.Fields("IDUNIDAD").Value()), "</TD>");
-        s += CeldaDerecha(r.Fields("CANTIDAD").Value());
-        s += CeldaDerecha(r.Fields("IMPORTE").Value());
-        if (v) s += CeldaDerecha(r.Fields("IMPORTEDTO").Value());
-        s += CeldaDerecha(r.Fields("TOTAL").Value());
-        return s;
-    });
+    tabla(consulta(sql), EncabezadoInsumos(v), [&](ado::Recordset& r) { return FilaInsumo(r, v); });
 }
 
 void EscritorComprobante::tareas() {
@@ -60,20 +39,7 @@ void EscritorComprobante::tareas() {
                   (v ? " and idcomplemento=" + complemento() : "");
         }))
         return;
-    const std::string encabezado =
-        std::string(kSeccion) + Fuente("TAREAS") + std::string(kTablaDetalle) +
-        "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-        "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >HORAS</TD>" +
-        "<TD CLASS=TableCABDetalle ALIGN=RIGHT >VALOR</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        // Hours are stored as minutes; a task without them leaves its cell empty.
-        const vbrt::Variant minutos = r.Fields("HORAS").Value();
-        const std::string horas =
-            minutos.isNull() || minutos.isEmpty() ? std::string() : vbrt::format(vbrt::cdbl(minutos) / 60.0, "0.00");
-        return celda("<TD CLASS=TableROWDetalle>   ", Recortado(r.Fields("IDTAREA").Value()), " </TD>") +
-               celda("<TD CLASS=TableROWDetalle> ", Recortado(r.Fields("DESCRIPCION").Value()), " </TD>") +
-               celda(kDerecha, horas, "</TD>") + CeldaDerecha(r.Fields("VALORHORA").Value()) + CeldaDerecha(r.Fields("TOTAL").Value());
-    });
+    tabla(consulta(sql), EncabezadoTareas(), FilaTarea);
 }
 
 void EscritorComprobante::observaciones() {
@@ -86,16 +52,7 @@ void EscritorComprobante::observaciones() {
                   (v ? " and idcomplemento=" + complemento() : "");
         }))
         return;
-    const std::string encabezado = std::string(kSeccion) + Fuente("OBSERVACIONES") +
-                                   std::string(kTablaDetalle) +
-                                   "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>" +
-                                   "<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>" +
-                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        return celda("<TD CLASS=TableROWDetalle>  ", Recortado(r.Fields("TIPO_OBS").Value()), " </TD>") +
-               celda("<TD CLASS=TableROWDetalle>", Html(r.Fields("OBSERVACION").Value()), "</TD>") +
-               CeldaDerecha(r.Fields("IMPORTE").Value());
-    });
+    tabla(consulta(sql), EncabezadoObservaciones(), FilaObservacion);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #pragma once
 // EscritorPagina: what the voucher page's writer and the linked pages'
 // writers share. It holds the frame, the document asked for and its header
-// row, runs statements and line tables as steps of the frame, writes the
-// blocks every page has (company and date, title, customer lines, reception
-// reports, action history, business unit, page end) and keeps the fragments the pages'
-// sections are built from.
+// row, runs statements and line tables as steps of the frame, and writes the
+// blocks the pages have in common (company and date, title, customer lines,
+// reception reports, action history, business unit, page end). Beside it:
+// the row loop the listings use too, the fragments and cells the sections
+// are built from, and the item, task and remark sections of both voucher
+// pages.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -10,24 +10,17 @@
 // again as a new window.
 #include <string>
 
-#include "platform/ui/browser.h"
-#include "platform/ui/form.h"
 #include "viewers/clsConsCptesVtas.h"
+#include "viewers/ventana_visor.h"
 
-class FrmConsCpteVtasDetalle : public ui::Form {
+class FrmConsCpteVtasDetalle : public viewers::VentanaVisor {
 public:
     FrmConsCpteVtasDetalle();
-
-    ui::WebBrowser wbExplorer{this, "wbExplorer"};
 
     // Captions the window after the voucher and shows its page; it does not
     // show the form itself and reports nothing to the caller.
     void Mostrar(const std::string& iTC, const std::string& iSucursal, const std::string& iNumero,
                  const std::string& iLetra, bool EsVenta);
-
-    // The work folder and the page file of the last request.
-    const std::string& Carpeta() const { return carpeta_; }
-    const std::string& RutaPagina() const { return ruta_; }
 
     // The page file name, the same for every voucher.
     static constexpr const char* kArchivoPagina = "FrmConsCpteVtasDetalle.htm";
@@ -36,20 +29,11 @@ protected:
     void design() override;
 
 private:
-    // event handlers
-    void Form_Load();
-    void Form_KeyDown(int& KeyCode, int Shift);
-    void Form_Resize();
-    void Form_Unload(int& Cancel);
-    void wbExplorer_BeforeNavigate2(const std::string& URL, bool& Cancel);
-
     // the page
     void Generar(const std::string& ruta, const std::string& iTC, const std::string& iSucursal,
                  const std::string& iNumero, const std::string& iLetra, bool EsVenta);
     void MostrarHTML(const std::string& ruta);
 
-    std::string carpeta_;
-    std::string ruta_;
     viewers::clsConsCptesVtas kit_;
 };
 

@@ -1,89 +1,19 @@
 // The blocks shared by the linked-document pages (see bloques_vinculados.h).
 #include "viewers/bloques_vinculados.h"
 
-#include "data/DB_Dll.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
-#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
-#include "startup/ModGlobal.h"
 #include "viewers/clsConsCptesVtas.h"
 #include "viewers/html_texto.h"
 #include "viewers/marco_pagina.h"
 
 namespace viewers {
 
-namespace {
-std::string texto(ado::Recordset& r, const char* nombre) { return TextoValor(r.Fields(nombre).Value()); }
-}  // namespace
-
-vbrt::Variant EscritorVinculado::campo(std::string_view nombre) const { return cab->Fields(nombre).Value(); }
-
-std::string EscritorVinculado::h(std::string_view nombre) const { return Html(campo(nombre)); }
-
 std::string EscritorVinculado::sucursal4() const { return Zentrax2::gUtil().FormateaCodigo(d.sucursal, 4); }
 std::string EscritorVinculado::numero8() const { return Zentrax2::gUtil().FormateaCodigo(d.numero, 8); }
-std::string EscritorVinculado::complemento() const { return TextoValor(campo("IDCOMPLEMENTO")); }
 
-ado::RecordsetPtr EscritorVinculado::consulta(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    if (!m.paso([&] {
-            rs.reset();
-            gDB().AbrirRecordset(sql, rs);
-            (void)rs->Eof();  // a failed query raises here, inside the step
-        }))
-        return nullptr;
-    return rs;
-}
-
-void EscritorVinculado::prologo(const char* titulo) {
-    m.abre(kit.getCabeceraHTML(titulo, false));
-    std::string empresa;
-    if (!m.paso([&] {
-            empresa = ModGlobal::Cfg("NOMBRE");
-            if (empresa.empty()) empresa = " ";
-        }))
-        empresa.clear();
-    m.linea(std::string(kTablaDetalle) + "<TR VALIGN=TOP>" +
-            "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
-            HtmlTexto(empresa) + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
-            "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
-            "<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>" + vbrt::cstr(vbrt::today()) +
-            "</I></FONT></TD> " + "</TR> " + "<TR VALIGN=TOP> " + "</TR> </TABLE>");
-}
-
-void EscritorVinculado::titulo(bool catalogoVentas, bool quedaAbierta) {
-    auto rs = consulta(std::string("SELECT DESCRIPCION FROM ") + (catalogoVentas ? "V_TA_CPTE" : "TA_COMPROBANTES") +
-                       "  with(nolock) WHERE CODIGO=" + Sql(TcCatalogo(d.tc)));
-    const std::string inicio = std::string(kTablaDetalle) +
-                               "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
-                               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New "
-                               "Roman '><B><I><U>";
-    const std::string cierre = std::string("</U></I></B></FONT></TD>") +
-                               "</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>" +
-                               "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>";
-    const std::string abierta = std::string("<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77>"
-                                            "<FONT SIZE=1>&nbsp;</FONT></TD>") +
-                                "</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>";
-    const std::string identidad = HtmlTexto(d.sucursal + d.numero) + " " + HtmlTexto(d.letra);
-    std::string linea;
-    if (!m.paso([&] {
-            if (rs && !rs->Eof())
-                linea = inicio + Html(rs->Fields("DESCRIPCION").Value()) + " - " + identidad + cierre + abierta;
-            else
-                linea = inicio + HtmlTexto(d.tc) + " " + identidad + cierre + (quedaAbierta ? abierta : "</TR></TABLE>");
-        }))
-        return;
-    m.linea(linea);
-}
-
-bool EscritorVinculado::leeCabecera(const std::string& sql) {
-    auto rs = consulta(sql);
-    bool hay = false;
-    m.paso([&] { hay = rs && !rs->Eof(); });
-    if (hay) cab = rs;
-    return hay && !m.abandonado();
-}
+void EscritorVinculado::prologo(const char* titulo) { prologoYEmpresa(kit.getCabeceraHTML(titulo, false)); }
 
 void EscritorVinculado::aplicaciones(bool conCuenta, const std::string& cuentaSql) {
     const std::string condicion = cuentaSql.empty() ? std::string() : " and cuenta = " + Sql(cuentaSql);
@@ -97,9 +27,9 @@ void EscritorVinculado::aplicaciones(bool conCuenta, const std::string& cuentaSq
     };
     auto fila = [&](ado::Recordset& r, const char* tc, const char* suc, const char* num, const char* let,
                     const char* id) {
-        const std::string t = texto(r, tc);
+        const std::string t = TextoCampo(r, tc);
         const std::string apertura = "<TD CLASS=TableRowdETALLE><A HREF=" +
-                                     EnlaceComprobante(t, texto(r, suc), texto(r, num), texto(r, let)) + sufijo +
+                                     EnlaceComprobante(t, TextoCampo(r, suc), TextoCampo(r, num), TextoCampo(r, let)) + sufijo +
                                      ">";
         return apertura + HtmlTexto(t) + "</TD>" + apertura + Html(r.Fields(id).Value()) + "</TD>" +
                std::string(kDerecha) + Html(r.Fields("IMPORTE").Value()) + "</TD>";
@@ -121,68 +51,7 @@ void EscritorVinculado::aplicaciones(bool conCuenta, const std::string& cuentaSq
 }
 
 void EscritorVinculado::recepcion() {
-    if (vbrt::ucase(d.tc) != "OC") return;
-    const std::string sql =
-        "SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "
-        "V_MV_STOCK.TC_ORIGEN=" +
-        Sql(TcMovimiento(d.tc)) + " and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=" + Sql(clave()) + " AND SECUENCIA = 1";
-    const std::string encabezado = std::string(kSeccion) + Fuente("INFORMES DE RECEPCION") +
-                                   std::string(kTablaDetalle) +
-                                   "<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>" +
-                                   "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>" +
-                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tc = texto(r, "TC");
-        const std::string id = texto(r, "IDCOMPROBANTE");
-        return "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("FECHA").Value()) + "</TD>" +
-               "<TD CLASS=TableRowdETALLE><A HREF=" +
-               EnlaceComprobante(tc, vbrt::mid(id, 1, 4), vbrt::mid(id, 5, 8), vbrt::mid(id, 13, 1)) + ">" +
-               HtmlTexto(tc) + " " + HtmlTexto(id) + "</TD>";
-    });
-}
-
-std::string EscritorVinculado::sqlHistorial(std::string_view columnas, bool complemento_, bool conNolock) const {
-    return "SELECT " + std::string(columnas) + " from V_MV_CPTEACCIONES" + (conNolock ? "  with(nolock)" : "") +
-           " WHERE TC=" + Sql(TcCatalogo(d.tc)) + " and IDCOMPROBANTE=" + Sql(clave()) +
-           (complemento_ ? " AND IDCOMPLEMENTO=" + Sql(complemento()) : std::string());
-}
-
-void EscritorVinculado::historial(const std::string& sql) {
-    const std::string encabezado =
-        "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New "
-        "Roman '>" +
-        std::string("<B>HISTORIAL DE ACCIONES</B>") + std::string(kTablaDetalle) + "<TR VALIGN=TOP BGCOLOR=E0EFE0>" +
-        "<TD CLASS=TableCABDetalle>TIPO ACCION</TD>" + "<TD CLASS=TableCABDetalle>COMENTARIO</TD>" +
-        "<TD CLASS=TableCABDetalle>FECHA HORA</TD>" + "<TD CLASS=TableCABDetalle>USUARIO</TD>" +
-        "<TD CLASS=TableCABDetalle>PC</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tipo = texto(r, "TIPO_ACCION");
-        const std::string t = vbrt::ucase(tipo);
-        const std::string accion = t == "A" ? "ALTA" : t == "B" ? "BAJA" : t == "M" ? "MODIFICACION" : tipo;
-        auto c5 = [](const std::string& valor) { return "<TD CLASS=TableRowDetalle>" + valor + "</TD>"; };
-        return c5(HtmlTexto(accion)) + c5(Html(r.Fields("SYSTEMUSER").Value())) +
-               c5(Html(r.Fields("FECHAHORA").Value())) + c5(Html(r.Fields("USUARIO").Value())) +
-               c5(Html(r.Fields("PC").Value()));
-    });
-}
-
-void EscritorVinculado::unidadNegocio() {
-    std::string l;
-    if (m.paso([&] {
-            l = "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
-                h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
-        }))
-        m.linea(l);
-}
-
-void EscritorVinculado::finDePagina(std::string_view cierre, bool enlaceAsiento, bool conCabCuenta) {
-    if (!cierre.empty()) m.linea(cierre);
-    if (enlaceAsiento)
-        m.linea("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_" + EnlaceParte(d.tc) + "_SUCURSAL_" +
-                EnlaceParte(d.sucursal) + "_NUMERO_" + EnlaceParte(d.numero) + "_LETRA_" + EnlaceParte(d.letra) +
-                (conCabCuenta ? "_CABCUENTA_" + EnlaceParte(d.cuenta) : std::string()) +
-                "> [VER ASIENTO] <HR NOSHADE>");
-    m.termina("</body></html>");
+    if (vbrt::ucase(d.tc) == "OC") tablaRecepcion();
 }
 
 }  // namespace viewers

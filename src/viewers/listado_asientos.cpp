@@ -77,49 +77,33 @@ std::string EscribeListadoAsientos(const std::string& ruta, const std::string& T
                        "<TD CLASS=TableCaption> Cpte </TD>", "<TD CLASS=TableCaption> Numero </TD>",
                        "<TD CLASS=TableCaption> Estado </TD>", "<TD CLASS=TableCaption>  </TD>",
                        "<TD CLASS=TableCaption>  </TD>"});
-    ado::RecordsetPtr rs;
-    bool hay = false;
-    if (m.paso([&] {
-            gDB().AbrirRecordset(SentenciaAsientos(f), rs);
-            hay = !rs->Eof();
-        }) &&
-        hay) {
-        bool fin = false;
-        while (!fin && !m.abandonado()) {
+    FilasListado(
+        m, SentenciaAsientos(f),
+        [&](ado::Recordset& r) {
             std::string fila;
-            if (m.paso([&] {
-                    auto t = [&](const char* n) { return TextoValor(rs->Fields(n).Value()); };
-                    auto e = [&](const char* n) { return EnlaceParte(t(n)); };
-                    auto h = [&](const char* n) { return HtmlTexto(t(n)); };
-                    const std::string td = "<TD CLASS=TableRow>";
-                    const std::string cola = e("Estado") + "_TC_" + e("TC") + "_SUCURSAL_" + e("Sucursal") +
-                                             "_NUMERO_" + e("Numero") + "_LETRA_" + e("Letra") + "_TIPOORIGEN_" +
-                                             e("Tc_Origen") + "_CPTE-ORIGEN_" + e("Cpte_Origen") + "_Cabcuenta_" +
-                                             e("CabCuenta") + "_CabNombre_" + e("CabNombre");
-                    fila = td + h("Fecha") + "</TD>" + td + h("Tc_Origen") + "</TD>" +
-                           "<TD CLASS=TableRow><A HREF=_TCorigen_" + e("Tc_Origen") + "_CpteOrigen_" +
-                           e("Cpte_Origen") + "_Cuenta_" + e("CabCuenta") + ">" + h("Cpte_Origen") + "</TD>" + td +
-                           h("CabCuenta") + "</TD>" + td + h("CabNombre") + "</TD>" +
-                           "<TD CLASS=TableRow align=right> " + h("Importe") + "</TD>" + td + h("TC") + "</TD>" +
-                           "<TD CLASS=TableRow><A HREF=_VER_ASIENTOTC_" + e("TC") + "_SUCURSAL_" + e("Sucursal") +
-                           "_NUMERO_" + e("Numero") + "_LETRA_" + e("Letra") + "_Cuenta_" + e("CabCuenta") + ">" +
-                           h("Sucursal") + "-" + h("Numero") + " " + h("Letra") + "</TD>" +
-                           "<TD CLASS=TableRow> " + h("Estado") + "</TD>" + "<TD CLASS=TableRow><A HREF=_CambioEstado_" +
-                           cola + "><font color=white><U><B>Cambiar Estado</B></U></font></TD>" +
-                           "<TD CLASS=TableRow><A HREF=_Modificar_" + cola +
-                           "><font color=white><U><B>Modificar</B></U></font></TD>" + "</TR>";
-                })) {
-                m.linea("<TR>");
-                m.linea(fila);
-            }
-            if (!m.paso([&] {
-                    rs->MoveNext();
-                    fin = rs->Eof();
-                }))
-                fin = true;
-        }
-        m.linea("</TABLE>");
-    }
+            auto t = [&](const char* n) { return TextoValor(r.Fields(n).Value()); };
+            auto e = [&](const char* n) { return EnlaceParte(t(n)); };
+            auto h = [&](const char* n) { return HtmlTexto(t(n)); };
+            const std::string td = "<TD CLASS=TableRow>";
+            const std::string cola = e("Estado") + "_TC_" + e("TC") + "_SUCURSAL_" + e("Sucursal") +
+                                     "_NUMERO_" + e("Numero") + "_LETRA_" + e("Letra") + "_TIPOORIGEN_" +
+                                     e("Tc_Origen") + "_CPTE-ORIGEN_" + e("Cpte_Origen") + "_Cabcuenta_" +
+                                     e("CabCuenta") + "_CabNombre_" + e("CabNombre");
+            fila = td + h("Fecha") + "</TD>" + td + h("Tc_Origen") + "</TD>" +
+                   "<TD CLASS=TableRow><A HREF=_TCorigen_" + e("Tc_Origen") + "_CpteOrigen_" +
+                   e("Cpte_Origen") + "_Cuenta_" + e("CabCuenta") + ">" + h("Cpte_Origen") + "</TD>" + td +
+                   h("CabCuenta") + "</TD>" + td + h("CabNombre") + "</TD>" +
+                   "<TD CLASS=TableRow align=right> " + h("Importe") + "</TD>" + td + h("TC") + "</TD>" +
+                   "<TD CLASS=TableRow><A HREF=_VER_ASIENTOTC_" + e("TC") + "_SUCURSAL_" + e("Sucursal") +
+                   "_NUMERO_" + e("Numero") + "_LETRA_" + e("Letra") + "_Cuenta_" + e("CabCuenta") + ">" +
+                   h("Sucursal") + "-" + h("Numero") + " " + h("Letra") + "</TD>" +
+                   "<TD CLASS=TableRow> " + h("Estado") + "</TD>" + "<TD CLASS=TableRow><A HREF=_CambioEstado_" +
+                   cola + "><font color=white><U><B>Cambiar Estado</B></U></font></TD>" +
+                   "<TD CLASS=TableRow><A HREF=_Modificar_" + cola +
+                   "><font color=white><U><B>Modificar</B></U></font></TD>" + "</TR>";
+            return fila;
+        },
+        false);
     m.termina("</body></html>");
     return m.texto();
 }

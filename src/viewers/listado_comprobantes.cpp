@@ -6,8 +6,8 @@
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/format.h"
-#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
+#include "viewers/escritor_pagina.h"
 #include "viewers/html_texto.h"
 #include "viewers/kit_paginas.h"
 #include "viewers/listados.h"
@@ -87,6 +87,19 @@ void EncabezadoListado(MarcoPagina& m, const std::string& Titulo, const std::vec
     m.linea("</TR>");
 }
 
+void FilasListado(MarcoPagina& m, const std::string& sql, const std::function<std::string(ado::Recordset&)>& fila,
+                  bool conEventos) {
+    ado::RecordsetPtr rs;
+    bool hay = false;
+    if (!m.paso([&] {
+            gDB().AbrirRecordset(sql, rs);
+            hay = !rs->Eof();
+        }) ||
+        !hay)
+        return;
+    EscribeFilas(m, *rs, fila, "<TR>", conEventos);
+}
+
 std::string EscribeListadoComprobantes(const std::string& ruta, const std::string& Titulo,
                                        const FiltroComprobantes& f) {
     MarcoPagina m(ruta);
@@ -105,61 +118,44 @@ std::string EscribeListadoComprobantes(const std::string& ruta, const std::strin
             titulos.emplace_back(t);
     EncabezadoListado(m, Titulo, titulos);
 
-    ado::RecordsetPtr rs;
-    bool hay = false;
-    if (m.paso([&] {
-            gDB().AbrirRecordset(SentenciaComprobantes(f), rs);
-            hay = !rs->Eof();
-        }) &&
-        hay) {
-        const auto& u = Zentrax2::gUtil();
-        bool fin = false;
-        while (!fin && !m.abandonado()) {
-            vbrt::doEvents();
+    FilasListado(
+        m, SentenciaComprobantes(f),
+        [&](ado::Recordset& r) {
+            const auto& u = Zentrax2::gUtil();
             std::string fila;
-            if (m.paso([&] {
-                    auto v = [&](const char* n) { return rs->Fields(n).Value(); };
-                    const bool anulado =
-                        vbrt::compare(u.ValorCampo(v("ANULADA")), vbrt::CmpOp::Eq, vbrt::Variant(int32_t(1))) ==
-                        vbrt::Tri::True;
-                    const std::string td = anulado ? "<TD CLASS=TableRow2>" : "<TD CLASS=TableRow3>";
-                    const std::string tc = TextoValor(v("TC"));
-                    const std::string id = TextoValor(v("IdComprobante"));
-                    const std::string enlace = td + "<B><A HREF=_TCorigen_" + EnlaceParte(tc) + "_CpteOrigen_" +
-                                               EnlaceParte(id) + ">";
-                    fila = td + Html(v("Fecha")) + "</TD>" + enlace + HtmlTexto(tc) + "</TD></B>" + enlace +
-                           HtmlTexto(id) + "</TD></B>" + td + Html(v("Cuenta")) + "</TD>" + td + Html(v("Nombre")) +
-                           "</TD>" + (anulado ? "<TD CLASS=TableRow2 align=right> " : "<TD CLASS=TableRow3 align=right> ") +
-                           Html(rs->Fields(7L).Value()) + "</TD>" + (anulado ? "<TD CLASS=TableRow2> " : "<TD CLASS=TableRow3> ") +
-                           Html(u.ValorCampo(v("IdVendedor"))) + "</TD>" +
-                           (anulado ? "<TD CLASS=TableRow2> " : "<TD CLASS=TableRow3> ") + Html(u.ValorCampo(v("Usuario"))) +
-                           "</TD>" + (anulado ? "<TD CLASS=TableRow2> " : "<TD CLASS=TableRow3> ") +
-                           Html(u.ValorCampo(v("Anulada"))) + "</TD>";
-                    if (!anulado) {
-                        const std::string moneda = TextoValor(u.ValorCampo(v("Moneda")));
-                        fila += "<TD CLASS=TableRow3> " +
-                                Html(gDB().DatosTabla("TA_MONEDAS", moneda, "Descripcion", "Codigo")) + "</TD>";
-                        if (f.ConDetalle) {
-                            fila += " ";
-                            auto celda = [&](const vbrt::Variant& x) { return "<TD CLASS=TableRow2>" + Html(x) + "</TD>"; };
-                            fila += celda(v("IdArticulo")) + celda(v("Descripcion")) + celda(v("IdUnidad")) +
-                                    celda(v("Cantidad")) + celda(rs->Fields(15L).Value()) + celda(v("Total")) +
-                                    celda(v("AlicIVA"));
-                        }
-                    }
-                    fila += "</TR>";
-                })) {
-                m.linea("<TR>");
-                m.linea(fila);
+            auto v = [&](const char* n) { return r.Fields(n).Value(); };
+            const bool anulado =
+                vbrt::compare(u.ValorCampo(v("ANULADA")), vbrt::CmpOp::Eq, vbrt::Variant(int32_t(1))) ==
+                vbrt::Tri::True;
+            const std::string td = anulado ? "<TD CLASS=TableRow2>" : "<TD CLASS=TableRow3>";
+            const std::string tc = TextoValor(v("TC"));
+            const std::string id = TextoValor(v("IdComprobante"));
+            const std::string enlace = td + "<B><A HREF=_TCorigen_" + EnlaceParte(tc) + "_CpteOrigen_" +
+                                       EnlaceParte(id) + ">";
+            fila = td + Html(v("Fecha")) + "</TD>" + enlace + HtmlTexto(tc) + "</TD></B>" + enlace +
+                   HtmlTexto(id) + "</TD></B>" + td + Html(v("Cuenta")) + "</TD>" + td + Html(v("Nombre")) +
+                   "</TD>" + (anulado ? "<TD CLASS=TableRow2 align=right> " : "<TD CLASS=TableRow3 align=right> ") +
+                   Html(r.Fields(7L).Value()) + "</TD>" + (anulado ? "<TD CLASS=TableRow2> " : "<TD CLASS=TableRow3> ") +
+                   Html(u.ValorCampo(v("IdVendedor"))) + "</TD>" +
+                   (anulado ? "<TD CLASS=TableRow2> " : "<TD CLASS=TableRow3> ") + Html(u.ValorCampo(v("Usuario"))) +
+                   "</TD>" + (anulado ? "<TD CLASS=TableRow2> " : "<TD CLASS=TableRow3> ") +
+                   Html(u.ValorCampo(v("Anulada"))) + "</TD>";
+            if (!anulado) {
+                const std::string moneda = TextoValor(u.ValorCampo(v("Moneda")));
+                fila += "<TD CLASS=TableRow3> " +
+                        Html(gDB().DatosTabla("TA_MONEDAS", moneda, "Descripcion", "Codigo")) + "</TD>";
+                if (f.ConDetalle) {
+                    fila += " ";
+                    auto celda = [&](const vbrt::Variant& x) { return "<TD CLASS=TableRow2>" + Html(x) + "</TD>"; };
+                    fila += celda(v("IdArticulo")) + celda(v("Descripcion")) + celda(v("IdUnidad")) +
+                            celda(v("Cantidad")) + celda(r.Fields(15L).Value()) + celda(v("Total")) +
+                            celda(v("AlicIVA"));
+                }
             }
-            if (!m.paso([&] {
-                    rs->MoveNext();
-                    fin = rs->Eof();
-                }))
-                fin = true;
-        }
-        m.linea("</TABLE>");
-    }
+            fila += "</TR>";
+            return fila;
+        },
+        true);
     m.termina("<BR>Se resaltan los comprobantes anulado<BR></body></html>");
     return m.texto();
 }

@@ -7,8 +7,11 @@
 //
 // Filter values enter the statements quoted (embedded quotes doubled), so a
 // filter can only ever narrow a single read; states must be whole numbers.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/db/recordset.h"
 
 namespace viewers {
 
@@ -40,5 +43,10 @@ std::string EscribeListadoAsientos(const std::string& ruta, const std::string& T
 
 // The title table and the caption row both listings open with.
 void EncabezadoListado(MarcoPagina& m, const std::string& Titulo, const std::vector<std::string>& titulos);
+// Runs the statement and, when it finds rows, writes "<TR>" and the row's line
+// (built as one step) for each, then "</TABLE>". With conEventos pending
+// events run before each row.
+void FilasListado(MarcoPagina& m, const std::string& sql, const std::function<std::string(ado::Recordset&)>& fila,
+                  bool conEventos);
 
 }  // namespace viewers

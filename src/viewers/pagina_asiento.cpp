@@ -17,7 +17,6 @@ namespace viewers {
 
 namespace {
 
-std::string texto(ado::Recordset& r, const char* nombre) { return TextoValor(r.Fields(nombre).Value()); }
 bool esTexto(const std::string& a, const char* b) { return vbrt::ucase(a) == b; }
 
 class EscritorAsiento : public EscritorVinculado {
@@ -34,7 +33,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER", false, true) + entrada(true));
             unidadNegocio();
         }
-        finDePagina({}, false, false);
+        finDePagina({}, false);
     }
 
 private:
@@ -118,14 +117,14 @@ private:
             haber_ = vbrt::Currency();
         }
         tabla(rs, encabezado, [&](ado::Recordset& r) {
-            const std::string dh = texto(r, "DEBE-HABER");
+            const std::string dh = TextoCampo(r, "DEBE-HABER");
             const vbrt::Variant importe = r.Fields("IMPORTE").Value();
             const bool sinImporte = importe.isNull() || importe.isEmpty();
             const std::string fila =
                 "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("CUENTA").Value()) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("DESCRIPCION").Value()) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE>" +
-                HtmlTexto(texto(r, "NROCOMPROBANTEBANCARIO") + texto(r, "DESCRIPCIONBANCO")) + "</TD>" +
+                HtmlTexto(TextoCampo(r, "NROCOMPROBANTEBANCARIO") + TextoCampo(r, "DESCRIPCIONBANCO")) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("VENCIMIENTO").Value()) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE ALIGN=RIGHT>" + (esTexto(dh, "D") ? Html(importe) : std::string()) +
                 "</TD>" + "<TD CLASS=TableROWDetalle ALIGN=RIGHT  >" +

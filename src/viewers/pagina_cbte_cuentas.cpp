@@ -6,9 +6,6 @@
 // pages carry none, so without one the voucher is found by type and key
 // alone, and its detail lines and applications are read under the account of
 // the header found.
-#include <functional>
-
-#include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "viewers/bloques_vinculados.h"
 #include "viewers/clsConsCptesVtas.h"
@@ -18,9 +15,6 @@
 namespace viewers {
 
 namespace {
-
-std::string recortado(const vbrt::Variant& v) { return HtmlTexto(vbrt::trim(TextoValor(v))); }
-std::string der(const vbrt::Variant& v) { return std::string(kDerecha) + Html(v) + "</TD>"; }
 
 class EscritorCbteCuentas : public EscritorVinculado {
 public:
@@ -42,7 +36,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER", d.esVenta, true));
             unidadNegocio();
         }
-        finDePagina("</TABLE>", true, true);
+        finDePagina("</TABLE>", true, "_CABCUENTA_" + EnlaceParte(d.cuenta));
     }
 
 private:
@@ -75,36 +69,10 @@ private:
                (d.cuenta.empty() ? std::string() : " AND Cuenta = " + Sql(d.cuenta));
     }
 
-    void escribeSi(const std::function<std::string()>& arma) {
-        std::string l;
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    }
-
     void cabecera() {
-        const bool v = d.esVenta;
-        escribeSi([&] {
-            return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" +
-                   std::string("<B>Sr/s.:</B></TD>") +
-                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
-                   "<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>" + h("CUENTA") + "</TD>" +
-                   "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(d.tc) + " " +
-                   HtmlTexto(clave()) + "</B></TD>";
-        });
-        escribeSi([&] {
-            return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (v ? h("IDCOMPLEMENTO") : "") +
-                   "</TD></TR>";
-        });
-        escribeSi([&] {
-            return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" +
-                   std::string("<B>Domicilio:</B></TD>") + "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" +
-                   h("DOMICILIO") + "</TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" +
-                   "<B>Localidad:</B></TD>" + "<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("LOCALIDAD") +
-                   "</TD>" + "<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>" + "<B>Cp.</B></TD>" +
-                   "<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>" + h("CODIGOPOSTAL") + "</TD>" +
-                   "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
-                   "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
-        });
-        escribeSi([&] {
+        clienteNombre();
+        clienteDomicilio();
+        lineaSi([&] {
             return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
                    std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
                    h("COMENTARIOS") + "</B></TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>" +
@@ -113,28 +81,7 @@ private:
                    "<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("TELEFONO") +
                    "</TD><TD COLSPAN=3> </TD>";
         });
-        if (v) {
-            escribeSi([&] {
-                return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
-                       std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
-                       h("FECHAESTINICIO") + "</FONT></TD></TR>";
-            });
-            escribeSi([&] {
-                return "<TR VALIGN=TOP>" +
-                       std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
-                       "<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>" +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("MODELO") + "</TD>" +
-                       "<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>" +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>" + h("SERIE") + "</TD>" +
-                       "<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>" +
-                       "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>" + h("FECHAESTFIN") +
-                       "</TD></TR> ";
-            });
-        } else {
-            m.linea("</TR>");
-        }
-        m.linea("</TABLE>");
+        clienteVehiculo();
     }
 
     // The detail statements' end: the complement (sales) or the account (purchases).
@@ -158,73 +105,19 @@ private:
 
     void insumos() {
         const bool v = d.esVenta;
-        const std::string encabezado =
-            std::string(kSeccion) + Fuente("INSUMOS") + std::string(kTablaDetalle) +
-            "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-            "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle >UNIDAD</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>" +
-            (v ? "<TD CLASS=TableCABDetalle ALIGN=RIGHT >DTO</TD>" : "") +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
         seccion(std::string("IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL") + (v ? ",IMPORTEDTO" : ""),
-                "V_MV_CPTEInsumos", "C_mv_CPTEInsumos", encabezado, [&](ado::Recordset& r) {
-                    // The longest section: its row is built in one buffer.
-                    std::string s;
-                    s.reserve(400);
-                    s += v ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>"
-                           : "<TD CLASS=TableROWDetalle>  <font color=BLACK>";
-                    s += recortado(r.Fields("IDARTICULO").Value());
-                    s += v ? "</TD>" : " </TD>";
-                    s += "<TD CLASS=TableROWDetalle> <font color=BLACK>";
-                    s += recortado(r.Fields("DESCRIPCION").Value());
-                    s += " </TD><TD CLASS=TableROWDetalle>";
-                    s += Html(r.Fields("IDUNIDAD").Value());
-                    s += "</TD>";
-                    auto derecha = [&](const char* columna) {
-                        s += kDerecha;
-                        s += Html(r.Fields(columna).Value());
-                        s += "</TD>";
-                    };
-                    derecha("CANTIDAD");
-                    derecha("IMPORTE");
-                    if (v) derecha("IMPORTEDTO");
-                    derecha("TOTAL");
-                    return s;
-                });
+                "V_MV_CPTEInsumos", "C_mv_CPTEInsumos", EncabezadoInsumos(v),
+                [&](ado::Recordset& r) { return FilaInsumo(r, v); });
     }
 
     void tareas() {
-        const std::string encabezado =
-            std::string(kSeccion) + Fuente("TAREAS") + std::string(kTablaDetalle) +
-            "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-            "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >HORAS</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >VALOR</TD>" +
-            "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
-        seccion("IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL", "V_MV_CPTETareas", "C_mv_CPTETareas", encabezado,
-                [&](ado::Recordset& r) {
-                    // Hours are stored as minutes; a task without them leaves its cell empty.
-                    const vbrt::Variant minutos = r.Fields("HORAS").Value();
-                    const std::string horas = minutos.isNull() || minutos.isEmpty()
-                                                  ? std::string()
-                                                  : vbrt::format(vbrt::cdbl(minutos) / 60.0, "0.00");
-                    return "<TD CLASS=TableROWDetalle>   " + recortado(r.Fields("IDTAREA").Value()) + " </TD>" +
-                           "<TD CLASS=TableROWDetalle> " + recortado(r.Fields("DESCRIPCION").Value()) + " </TD>" +
-                           std::string(kDerecha) + horas + "</TD>" + der(r.Fields("VALORHORA").Value()) +
-                           der(r.Fields("TOTAL").Value());
-                });
+        seccion("IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL", "V_MV_CPTETareas", "C_mv_CPTETareas", EncabezadoTareas(),
+                FilaTarea);
     }
 
     void observaciones() {
-        const std::string encabezado = std::string(kSeccion) + Fuente("OBSERVACIONES") + std::string(kTablaDetalle) +
-                                       "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>" +
-                                       "<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>" +
-                                       "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
-        seccion("TIPO_OBS,OBSERVACION,IMPORTE", "V_MV_CPTE_Observ", "C_mv_CPTE_Observ", encabezado,
-                [&](ado::Recordset& r) {
-                    return "<TD CLASS=TableROWDetalle>  " + recortado(r.Fields("TIPO_OBS").Value()) + " </TD>" +
-                           "<TD CLASS=TableROWDetalle>" + Html(r.Fields("OBSERVACION").Value()) + "</TD>" +
-                           der(r.Fields("IMPORTE").Value());
-                });
+        seccion("TIPO_OBS,OBSERVACION,IMPORTE", "V_MV_CPTE_Observ", "C_mv_CPTE_Observ", EncabezadoObservaciones(),
+                FilaObservacion);
     }
 
     void totales() {
@@ -238,7 +131,7 @@ private:
             return "<td class=TableCABpIE ALIGN=CENTER>" + h(alicuota) + "% " + h(importe) + "</td>";
         };
         const std::string vacias = "<td class=TableCABpIE></td><td class=TableCABpIE></td>";
-        escribeSi([&] {
+        lineaSi([&] {
             return std::string("</table></table><br><hr HEIGHT=3 NOSHADE><table WIDTH=100% NOSHADE BORDER=0  "
                                "CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=C0C0C0>") +
                    "<td class=TableCABpIE > <B> SUBTOTAL:   </B></td>" +
@@ -254,7 +147,7 @@ private:
                    "<td class=TableCABpIE ></td>" + iva("alicIVA2", "ImporteIva2") + vacias + "</tr><TR>";
         });
         auto fila = [&](int n, const char* alicuota, const char* importe, const char* fin) {
-            escribeSi([&] {
+            lineaSi([&] {
                 return "<td class=TableCABpIE ></td>" + descuento(n) + "<td class=TableCABpIE ></td>" +
                        (v ? iva(alicuota, importe) : std::string("<td class=TableCABpIE ALIGN=CENTER></td>")) +
                        vacias + fin;

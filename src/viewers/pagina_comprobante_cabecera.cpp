@@ -1,11 +1,7 @@
-// The voucher page: section order, prologue and company line, title, header
-// row, customer block, totals and business-unit banner.
-#include <functional>
-
+// The voucher page: section order, header row, customer block and totals
+// (prologue, title and business-unit banner are the writers' common blocks).
 #include "data/DB_Dll.h"
-#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
-#include "startup/ModGlobal.h"
 #include "viewers/clsConsCptesVtas.h"
 #include "viewers/html_texto.h"
 #include "viewers/marco_pagina.h"
@@ -25,9 +21,9 @@ std::string PaginaComprobante(const Comprobante& c) {
 }
 
 void EscritorComprobante::escribe() {
-    prologoYEmpresa();
-    titulo();
-    if (leeCabecera()) {
+    prologoYEmpresa(kit.getCabeceraHTML(kTituloComprobante, false));
+    titulo(false, false);
+    if (leeCabecera(sqlCabecera())) {
         bloqueCliente();
         insumos();
         tareas();
@@ -40,67 +36,10 @@ void EscritorComprobante::escribe() {
         historial();
         unidadNegocio();
     }
-    finDePagina();
+    finDePagina("</TABLE>", true);
 }
 
-vbrt::Variant EscritorComprobante::campo(std::string_view nombre) const {
-    return cab->Fields(nombre).Value();
-}
-
-std::string EscritorComprobante::h(std::string_view nombre) const { return Html(campo(nombre)); }
-
-ado::RecordsetPtr EscritorComprobante::consulta(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    if (!m.paso([&] {
-            rs.reset();
-            gDB().AbrirRecordset(sql, rs);
-            (void)rs->Eof();  // a failed query raises here, inside the step
-        }))
-        return nullptr;
-    return rs;
-}
-
-void EscritorComprobante::prologoYEmpresa() {
-    m.abre(kit.getCabeceraHTML(kTituloComprobante, false));
-    std::string empresa;
-    if (!m.paso([&] {
-            empresa = ModGlobal::Cfg("NOMBRE");
-            if (empresa.empty()) empresa = " ";
-        }))
-        empresa.clear();
-    m.linea(std::string(kAperturaTabla) + "<TR VALIGN=TOP>" +
-            "<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>" +
-            HtmlTexto(empresa) + "</I></B></FONT></TD> " + "<TD COLSPAN=15> </TD>" +
-            "<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>" + "<TD> </TD> " +
-            "<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>" + vbrt::cstr(vbrt::today()) +
-            "</I></FONT></TD> " + "</TR> " + "<TR VALIGN=TOP> " + "</TR> </TABLE>");
-}
-
-void EscritorComprobante::titulo() {
-    auto rs = consulta("SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO=" + Sql(TcCatalogo(c.tc)));
-    const std::string inicio = std::string(kAperturaTabla) +
-                               "<TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>" +
-                               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76 ROWSPAN=2><FONT SIZE=4 FACE=' Times New "
-                               "Roman '><B><I><U>";
-    const std::string cierre = "</U></I></B></FONT></TD>" + std::string("</TR><TR VALIGN=TOP></TR><TR VALIGN=TOP BGCOLOR=E8E8E8>") +
-                               "<TD ALIGN=CENTER COLSPAN=76><FONT SIZE=2 FACE=' Garamond '>(Detallado)</FONT></TD>";
-    const std::string identidad = HtmlTexto(c.sucursal + c.numero) + " " + HtmlTexto(c.letra);
-    std::string linea;
-    if (!m.paso([&] {
-            if (rs && !rs->Eof()) {
-                linea = inicio + Html(rs->Fields("DESCRIPCION").Value()) + " - " + identidad + cierre +
-                        "<TD><FONT SIZE=1>&nbsp;</FONT></TD></TR><TR VALIGN=TOP><TD COLSPAN=77><FONT "
-                        "SIZE=1>&nbsp;</FONT></TD>" +
-                        "</TR><TR VALIGN=TOP><TD COLSPAN=77><FONT SIZE=1>&nbsp;</FONT></TD></TR>";
-            } else {
-                linea = inicio + HtmlTexto(c.tc) + " " + identidad + cierre + "</TR></TABLE>";
-            }
-        }))
-        return;
-    m.linea(linea);
-}
-
-bool EscritorComprobante::leeCabecera() {
+std::string EscritorComprobante::sqlCabecera() const {
     const std::string donde =
         "WHERE TC=" + Sql(TcMovimiento(c.tc)) + " and idcomprobante=" + Sql(c.idComprobante());
     std::string sql;
@@ -135,44 +74,17 @@ bool EscritorComprobante::leeCabecera() {
               "V_TA_UnidadNegocio ON C_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo WHERE  TC=" +
               Sql(TcMovimiento(c.tc)) + " and idcomprobante=" + Sql(c.idComprobante());
     }
-    auto rs = consulta(sql);
-    bool hay = false;
-    m.paso([&] { hay = rs && !rs->Eof(); });
-    if (hay) cab = rs;
-    return hay && !m.abandonado();
+    return sql;
 }
 
 void EscritorComprobante::bloqueCliente() {
     const bool v = c.esVenta;
-    std::string l;
-    auto escribe = [&](const std::function<std::string()>& arma) {
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    };
-    escribe([&] {
-        return "<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=5>" + std::string("<B>Sr/s.:</B></TD>") +
-               "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
-               "<TD> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>" + h("CUENTA") + "</TD>" +
-               "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(c.tc) + " " +
-               HtmlTexto(c.idComprobante()) + "</B></TD>";
-    });
-    escribe([&] {
-        return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" + (v ? h("IDCOMPLEMENTO") : "") +
-               "</TD></TR>";
-    });
+    clienteNombre();
     bool anulada = false;
     m.paso([&] { anulada = vbrt::truthy(campo("ANULADA")); });
     if (anulada) m.linea("<TD CLASS=TableRow2 ALIGN=CENTER COLSPAN=6 NOWRAP>Comprobante ANULADO</TD></TR>");
-    escribe([&] {
-        return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + std::string("<B>Domicilio:</B></TD>") +
-               "<TD  class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("DOMICILIO") + "</TD>" +
-               "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=8>" + "<B>Localidad:</B></TD>" +
-               "<TD class=TableCabeceravalor COLSPAN=27 NOWRAP>" + h("LOCALIDAD") + "</TD>" +
-               "<TD  COLSPAN=4> </TD><TD class=TableCabeceraCaption COLSPAN=5>" + "<B>Cp.</B></TD>" +
-               "<TD class=TableCabeceraValor COLSPAN=4 NOWRAP>" + h("CODIGOPOSTAL") + "</TD>" +
-               "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
-               "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
-    });
-    escribe([&] {
+    clienteDomicilio();
+    lineaSi([&] {
         return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
                std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
                h("comentarios") + "</B></TD>" + "<TD class=TableCabeceraValor COLSPAN=1><B>" + h("observaciones") +
@@ -182,29 +94,9 @@ void EscritorComprobante::bloqueCliente() {
                "<B>Tel:</B></TD><TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("TELEFONO") +
                "</TD><TD COLSPAN=3> </TD>";
     });
+    clienteVehiculo();
     if (v) {
-        escribe([&] {
-            return "<TD class=TableCabeceraCaption COLSPAN=7><B><I>Inicio</I></B></TD>" +
-                   std::string("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10 NOWRAP>") +
-                   h("FECHAESTINICIO") + "</FONT></TD></TR>";
-        });
-        escribe([&] {
-            return "<TR VALIGN=TOP>" + std::string("<TD class=TableCabeceraCaption COLSPAN=7><B>Matrícula:</B></TD>") +
-                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>" + h("MATRICULA") + " </TD>" +
-                   "<TD class=TableCabeceraCaption COLSPAN=6><B>Modelo:</B></TD>" +
-                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=6>" + h("MODELO") + "</TD>" +
-                   "<TD class=TableCabeceraCaption COLSPAN=4><B>Serie:</B></TD>" +
-                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=10>" + h("SERIE") + "</TD>" +
-                   "<TD class=TableCabeceraCaption COLSPAN=7><B>Vence:</B></TD>" +
-                   "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=9 NOWRAP>" + h("FECHAESTFIN") +
-                   "</TD></TR> ";
-        });
-    } else {
-        m.linea("</TR>");
-    }
-    m.linea("</TABLE>");
-    if (v) {
-        escribe([&] {
+        lineaSi([&] {
             const std::string vendedor = TextoValor(campo("IdVendedor"));
             const std::string condicion = TextoValor(campo("IDCOND_CPRA_VTA"));
             const std::string nombre =
@@ -230,11 +122,7 @@ void EscritorComprobante::totales() {
                 moneda = TextoValor(gDB().DatosTabla("ta_monedas", TextoValor(codigo), "Descripcion", "Codigo"));
         });
     }
-    std::string l;
-    auto escribe = [&](const std::function<std::string()>& arma) {
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    };
-    escribe([&] {
+    lineaSi([&] {
         vbrt::Variant impuestos = campo("ImporteImpuestosInternos");
         if (v) {
             impuestos = vbrt::add(impuestos, campo("RETIVA_IMPORTE"));
@@ -258,7 +146,7 @@ void EscritorComprobante::totales() {
                "<td class=TableCABpIE></td>" + "<td class=TableCABpIE></td>" + "</tr><TR>";
     });
     auto fila = [&](int n, const char* alic, const char* imp, const char* fin) {
-        escribe([&] {
+        lineaSi([&] {
             const std::string ivaCelda = v ? "<td class=TableCABpIE ALIGN=CENTER>" + h(alic) + "% " + h(imp) + "</td>"
                                            : std::string("<td class=TableCABpIE ALIGN=CENTER></td>");
             const std::string k = std::to_string(n);
@@ -269,15 +157,6 @@ void EscritorComprobante::totales() {
     };
     fila(3, "AlicIva3", "ImpIVA3", "</tr><TR>");
     fila(4, "AlicIva4", "ImpIVA4", "</tr></table> <hr HEIGHT=3 NOSHADE>");
-}
-
-void EscritorComprobante::unidadNegocio() {
-    std::string l;
-    if (m.paso([&] {
-            l = "<br> <HR NOSHADE> <font size=2 FACE=' Tahoma ' color=ff000e><b>  Unidad de negocio:  " +
-                h("unegocio") + " - " + h("unegociodescripcion") + "</b></font>";
-        }))
-        m.linea(l);
 }
 
 }  // namespace viewers

@@ -1,30 +1,27 @@
 #pragma once
 // The voucher page's writer, shared by the files that write its sections:
-// pagina_comprobante_cabecera.cpp (title, customer block, totals, banner)
-// and pagina_comprobante_detalle.cpp (line tables, linked documents, history,
-// page end).
+// pagina_comprobante_cabecera.cpp (section order, customer block, totals)
+// and pagina_comprobante_detalle.cpp (line tables, linked documents). The
+// blocks all pages have come from EscritorPagina (escritor_pagina.h).
 #include <string>
 #include <string_view>
 
-#include "platform/db/recordset.h"
+#include "viewers/escritor_pagina.h"
 #include "viewers/pagina_comprobante.h"
 
 namespace viewers {
 
-class EscritorComprobante {
+class EscritorComprobante : public EscritorPagina {
 public:
     EscritorComprobante(MarcoPagina& marco, const Comprobante& c, const clsConsCptesVtas& kit)
-        : m(marco), c(c), kit(kit) {}
+        : EscritorPagina(marco, c), c(c), kit(kit) {}
     void escribe();
 
 private:
     // header half
-    void prologoYEmpresa();
-    void titulo();
-    bool leeCabecera();
+    std::string sqlCabecera() const;
     void bloqueCliente();
     void totales();
-    void unidadNegocio();
     // detail half
     void insumos();
     void tareas();
@@ -34,28 +31,9 @@ private:
     void ordenDeTrabajo();
     void informesRecepcion();
     void historial();
-    void finDePagina();
 
-    // The header row's value of a column, as text / escaped text.
-    vbrt::Variant campo(std::string_view nombre) const;
-    std::string h(std::string_view nombre) const;
-    // Runs a query as one step; null when it failed and the step was passed over.
-    ado::RecordsetPtr consulta(const std::string& sql);
-    // Writes the rows of a line table: caption line, one line per row, "</TABLE>".
-    template <class Fila>
-    void tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila);
-    std::string complemento() const;
-
-    MarcoPagina& m;
     const Comprobante& c;
     const clsConsCptesVtas& kit;
-    ado::RecordsetPtr cab;  // the header row, when found
 };
-
-// Fragments the sections share.
-inline constexpr std::string_view kAperturaSeccion = "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>";
-inline constexpr std::string_view kAperturaTabla =
-    "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
-inline constexpr std::string_view kCeldaDerecha = "<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>";
 
 }  // namespace viewers

@@ -1,11 +1,8 @@
 // The voucher page: items, tasks and remarks; the vouchers it applies and
-// that apply it; the work order; the reception reports; the action history;
-// and the page end with the link to the accounting entry.
-#include <functional>
-
+// that apply it; the work order; and for which vouchers the common blocks
+// write the reception reports and the action history.
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
-#include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "viewers/html_texto.h"
 #include "viewers/marco_pagina.h"
@@ -14,38 +11,8 @@
 namespace viewers {
 
 namespace {
-std::string fuente(std::string_view titulo) {
-    return "<FONT SIZE=1 FACE=' Times New Roman '><B>" + std::string(titulo) + "</B>";
-}
-std::string celda(std::string_view apertura, const std::string& valor, std::string_view cierre) {
-    return std::string(apertura) + valor + std::string(cierre);
-}
-std::string der(const vbrt::Variant& v) { return celda(kCeldaDerecha, Html(v), "</TD>"); }
-std::string recortado(const vbrt::Variant& v) { return HtmlTexto(vbrt::trim(TextoValor(v))); }
 bool esTipo(std::string_view tc, std::string_view tipo) { return vbrt::ucase(tc) == tipo; }
 }  // namespace
-
-template <class Fila>
-void EscritorComprobante::tabla(const ado::RecordsetPtr& rs, const std::string& encabezado, Fila fila) {
-    if (!rs) return;
-    bool hay = false;
-    m.paso([&] { hay = !rs->Eof(); });
-    if (!hay || m.abandonado()) return;
-    m.linea(encabezado);
-    bool fin = false;
-    while (!fin && !m.abandonado()) {
-        std::string l;
-        if (m.paso([&] { l = "<TR VALIGN=TOP>" + fila(*rs) + "</TR>"; })) m.linea(l);
-        if (!m.paso([&] {
-                rs->MoveNext();
-                fin = rs->Eof();
-            }))
-            fin = true;
-    }
-    m.linea("</TABLE>");
-}
-
-std::string EscritorComprobante::complemento() const { return TextoValor(campo("IDCOMPLEMENTO")); }
 
 void EscritorComprobante::insumos() {
     const bool v = c.esVenta;
@@ -59,24 +26,7 @@ void EscritorComprobante::insumos() {
                           Sql(c.idComprobante());
         }))
         return;
-    const std::string encabezado =
-        std::string(kAperturaSeccion) + fuente("INSUMOS") + std::string(kAperturaTabla) +
-        "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-        "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle >UNIDAD</TD>" +
-        "<TD CLASS=TableCABDetalle ALIGN=right >CANTIDAD</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >IMPORTE</TD>" +
-        (v ? "<TD CLASS=TableCABDetalle ALIGN=RIGHT >DTO</TD>" : "") +
-        "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        std::string s = v ? celda("<TD CLASS=TableROWDetalle>   <font color=BLACK>", recortado(r.Fields("IDARTICULO").Value()), "</TD>")
-                          : celda("<TD CLASS=TableROWDetalle>  <font color=BLACK>", recortado(r.Fields("IDARTICULO").Value()), " </TD>");
-        s += celda("<TD CLASS=TableROWDetalle> <font color=BLACK>", recortado(r.Fields("DESCRIPCION").Value()), " </TD>");
-        s += celda("<TD CLASS=TableROWDetalle>", Html(r.Fields("IDUNIDAD").Value()), "</TD>");
-        s += der(r.Fields("CANTIDAD").Value());
-        s += der(r.Fields("IMPORTE").Value());
-        if (v) s += der(r.Fields("IMPORTEDTO").Value());
-        s += der(r.Fields("TOTAL").Value());
-        return s;
-    });
+    tabla(consulta(sql), EncabezadoInsumos(v), [&](ado::Recordset& r) { return FilaInsumo(r, v); });
 }
 
 void EscritorComprobante::tareas() {
@@ -89,20 +39,7 @@ void EscritorComprobante::tareas() {
                   (v ? " and idcomplemento=" + complemento() : "");
         }))
         return;
-    const std::string encabezado =
-        std::string(kAperturaSeccion) + fuente("TAREAS") + std::string(kAperturaTabla) +
-        "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>CODIGO</TD>" +
-        "<TD CLASS=TableCABDetalle>DESCRIPCION</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >HORAS</TD>" +
-        "<TD CLASS=TableCABDetalle ALIGN=RIGHT >VALOR</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT >TOTAL</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        // Hours are stored as minutes; a task without them leaves its cell empty.
-        const vbrt::Variant minutos = r.Fields("HORAS").Value();
-        const std::string horas =
-            minutos.isNull() || minutos.isEmpty() ? std::string() : vbrt::format(vbrt::cdbl(minutos) / 60.0, "0.00");
-        return celda("<TD CLASS=TableROWDetalle>   ", recortado(r.Fields("IDTAREA").Value()), " </TD>") +
-               celda("<TD CLASS=TableROWDetalle> ", recortado(r.Fields("DESCRIPCION").Value()), " </TD>") +
-               celda(kCeldaDerecha, horas, "</TD>") + der(r.Fields("VALORHORA").Value()) + der(r.Fields("TOTAL").Value());
-    });
+    tabla(consulta(sql), EncabezadoTareas(), FilaTarea);
 }
 
 void EscritorComprobante::observaciones() {
@@ -115,31 +52,21 @@ void EscritorComprobante::observaciones() {
                   (v ? " and idcomplemento=" + complemento() : "");
         }))
         return;
-    const std::string encabezado = std::string(kAperturaSeccion) + fuente("OBSERVACIONES") +
-                                   std::string(kAperturaTabla) +
-                                   "<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>TIPO</TD>" +
-                                   "<TD CLASS=TableCABDetalle>OBSERVACIONES</TD>" +
-                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        return celda("<TD CLASS=TableROWDetalle>  ", recortado(r.Fields("TIPO_OBS").Value()), " </TD>") +
-               celda("<TD CLASS=TableROWDetalle>", Html(r.Fields("OBSERVACION").Value()), "</TD>") +
-               der(r.Fields("IMPORTE").Value());
-    });
+    tabla(consulta(sql), EncabezadoObservaciones(), FilaObservacion);
 }
 
 namespace {
 // The caption line of the document tables.
 std::string encabezadoDocumentos(std::string_view titulo, const Comprobante& c) {
-    return std::string(kAperturaSeccion) + "<FONT SIZE=1 FACE=' Times New Roman '><B>" + std::string(titulo) +
+    return std::string(kSeccion) + "<FONT SIZE=1 FACE=' Times New Roman '><B>" + std::string(titulo) +
            HtmlTexto(c.tc) + " " + HtmlTexto(c.sucursal + c.numero) + " " + HtmlTexto(c.letra) + "</B>" +
-           std::string(kAperturaTabla) + "<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>" +
+           std::string(kTablaDetalle) + "<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>" +
            "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>" + "<TD CLASS=TableCABDetalle>RECIBO</TD>" +
            "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>";
 }
 std::string celdaEnlace(const std::string& enlace, const std::string& texto) {
     return "<TD CLASS=TableRowdETALLE><A HREF=" + enlace + ">" + texto + "</TD>";
 }
-std::string texto(ado::Recordset& r, const char* nombre) { return TextoValor(r.Fields(nombre).Value()); }
 std::string recibo(ado::Recordset& r) {
     const auto& u = Zentrax2::gUtil();
     return HtmlTexto(TextoValor(u.ValorCampo(r.Fields("TC_PRINT").Value())) + " " +
@@ -155,12 +82,12 @@ void EscritorComprobante::aplicados() {
         Sql(TcMovimiento(c.tc)) + " and SUCURSAL=" + Sql(u.FormateaCodigo(c.sucursal, 4)) +
         " and NUMERO=" + Sql(u.FormateaCodigo(c.numero, 8)) + " and LETRA=" + Sql(c.letra);
     tabla(consulta(sql), encabezadoDocumentos("COMPROBANTES APLICADOS POR ", c), [&](ado::Recordset& r) {
-        const std::string tc = texto(r, "TCO_ORIGEN");
+        const std::string tc = TextoCampo(r, "TCO_ORIGEN");
         const std::string enlace =
-            EnlaceComprobante(tc, texto(r, "SUCURSAL_ORIGEN"), texto(r, "NUMERO_ORIGEN"), texto(r, "LETRA_ORIGEN"));
+            EnlaceComprobante(tc, TextoCampo(r, "SUCURSAL_ORIGEN"), TextoCampo(r, "NUMERO_ORIGEN"), TextoCampo(r, "LETRA_ORIGEN"));
         return celdaEnlace(enlace, HtmlTexto(tc)) + celdaEnlace(enlace, Html(r.Fields("IDCOMPROBANTE_ORIGEN").Value())) +
                celdaEnlace(enlace, recibo(r)) +
-               (esTipo(tc, "RM") ? std::string(kCeldaDerecha) + " -- </TD>" : der(r.Fields("IMPORTE").Value()));
+               (esTipo(tc, "RM") ? std::string(kDerecha) + " -- </TD>" : CeldaDerecha(r.Fields("IMPORTE").Value()));
     });
 }
 
@@ -170,11 +97,11 @@ void EscritorComprobante::aplicantes() {
         "with(nolock) WHERE TCo_origen=" +
         Sql(TcMovimiento(c.tc)) + " and idcomprobante_origen=" + Sql(c.idComprobante());
     tabla(consulta(sql), encabezadoDocumentos("COMPROBANTES QUE APLICAN A ", c), [&](ado::Recordset& r) {
-        const std::string tc = texto(r, "TC");
+        const std::string tc = TextoCampo(r, "TC");
         const std::string enlace =
-            EnlaceComprobante(tc, texto(r, "SUCURSAL"), texto(r, "NUMERO"), texto(r, "LETRA"));
+            EnlaceComprobante(tc, TextoCampo(r, "SUCURSAL"), TextoCampo(r, "NUMERO"), TextoCampo(r, "LETRA"));
         return celdaEnlace(enlace, HtmlTexto(tc)) + celdaEnlace(enlace, Html(r.Fields("IDCOMPROBANTE").Value())) +
-               celdaEnlace(enlace, recibo(r)) + der(r.Fields("IMPORTE").Value());
+               celdaEnlace(enlace, recibo(r)) + CeldaDerecha(r.Fields("IMPORTE").Value());
     });
 }
 
@@ -197,63 +124,18 @@ void EscritorComprobante::ordenDeTrabajo() {
         "<TD CLASS=TableRowdETALLE><A HREF=" +
         EnlaceComprobante("OT", vbrt::mid(nro, 1, 4), vbrt::mid(nro, 5, 8), vbrt::mid(nro, 13, 1));
     m.linea("<TR VALIGN=TOP>" + apertura + ">OT</TD>" + apertura + ">" + HtmlTexto(nro) + "</TD>" + apertura +
-            ">OT " + HtmlTexto(nro) + "</TD>" + der(importe) + "</TR>");
+            ">OT " + HtmlTexto(nro) + "</TD>" + CeldaDerecha(importe) + "</TR>");
 }
 
 void EscritorComprobante::informesRecepcion() {
-    if (!esTipo(c.tc, "OC") && !esTipo(c.tc, "RM")) return;
-    const std::string sql =
-        "SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "
-        "V_MV_STOCK.TC_ORIGEN=" +
-        Sql(TcMovimiento(c.tc)) + " and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=" + Sql(c.idComprobante()) +
-        " AND SECUENCIA = 1";
-    const std::string encabezado = std::string(kAperturaSeccion) + fuente("INFORMES DE RECEPCION") +
-                                   std::string(kAperturaTabla) +
-                                   "<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>" +
-                                   "<TD CLASS=TableCABDetalle>COMPROBANTE</TD>" +
-                                   "<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tc = texto(r, "TC");
-        const std::string id = texto(r, "IDCOMPROBANTE");
-        return "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("FECHA").Value()) + "</TD>" +
-               "<TD CLASS=TableRowdETALLE><A HREF=" +
-               EnlaceComprobante(tc, vbrt::mid(id, 1, 4), vbrt::mid(id, 5, 8), vbrt::mid(id, 13, 1)) + ">" +
-               HtmlTexto(tc) + " " + HtmlTexto(id) + "</TD>";
-    });
+    if (esTipo(c.tc, "OC") || esTipo(c.tc, "RM")) tablaRecepcion();
 }
 
 void EscritorComprobante::historial() {
     std::string sql;
-    if (!m.paso([&] {
-            sql = "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC=" +
-                  Sql(TcCatalogo(c.tc)) + " and IDCOMPROBANTE=" + Sql(c.idComprobante()) +
-                  (c.esVenta ? " AND IDCOMPLEMENTO=" + Sql(complemento()) : "");
-        }))
+    if (!m.paso([&] { sql = sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER", c.esVenta, true); }))
         return;
-    const std::string encabezado =
-        "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61></TABLE><br><FONT SIZE=1 FACE=' Times New "
-        "Roman '>" +
-        std::string("<B>HISTORIAL DE ACCIONES</B>") + std::string(kAperturaTabla) + "<TR VALIGN=TOP BGCOLOR=E0EFE0>" +
-        "<TD CLASS=TableCABDetalle>TIPO ACCION</TD>" + "<TD CLASS=TableCABDetalle>COMENTARIO</TD>" +
-        "<TD CLASS=TableCABDetalle>FECHA HORA</TD>" + "<TD CLASS=TableCABDetalle>USUARIO</TD>" +
-        "<TD CLASS=TableCABDetalle>PC</TD></TR>";
-    tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-        const std::string tipo = texto(r, "TIPO_ACCION");
-        const std::string t = vbrt::ucase(tipo);
-        const std::string accion = t == "A" ? "ALTA" : t == "B" ? "BAJA" : t == "M" ? "MODIFICACION" : tipo;
-        auto c5 = [](const std::string& valor) { return "<TD CLASS=TableRowDetalle>" + valor + "</TD>"; };
-        return c5(HtmlTexto(accion)) + c5(Html(r.Fields("SYSTEMUSER").Value())) +
-               c5(Html(r.Fields("FECHAHORA").Value())) + c5(Html(r.Fields("USUARIO").Value())) +
-               c5(Html(r.Fields("PC").Value()));
-    });
-}
-
-void EscritorComprobante::finDePagina() {
-    m.linea("</TABLE>");
-    m.linea("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_" + EnlaceParte(c.tc) + "_SUCURSAL_" +
-            EnlaceParte(c.sucursal) + "_NUMERO_" + EnlaceParte(c.numero) + "_LETRA_" + EnlaceParte(c.letra) +
-            "> [VER ASIENTO] <HR NOSHADE>");
-    m.termina("</body></html>");
+    EscritorPagina::historial(sql);
 }
 
 }  // namespace viewers

@@ -2,8 +2,6 @@
 // (the other lines of the voucher's entry), the vouchers it settles, the
 // total in words, the concept, discounts and withholdings, the action history
 // and the business unit.
-#include <functional>
-
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/text.h"
@@ -16,7 +14,6 @@ namespace viewers {
 
 namespace {
 
-std::string texto(ado::Recordset& r, const char* nombre) { return TextoValor(r.Fields(nombre).Value()); }
 std::string celda(const vbrt::Variant& v) { return "<TD CLASS=TableRowdETALLE>" + Html(v) + "</TD>"; }
 
 class EscritorRecibo : public EscritorVinculado {
@@ -34,7 +31,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC,SYSTEMUSER", d.esVenta, true));
             unidadNegocio();
         }
-        finDePagina("</font></TABLE>", true, false);
+        finDePagina("</font></TABLE>", true);
     }
 
 private:
@@ -56,13 +53,8 @@ private:
                Sql(TcMovimiento(d.tc)) + " and idcomprobante=" + Sql(clave());
     }
 
-    void escribeSi(const std::function<std::string()>& arma) {
-        std::string l;
-        if (m.paso([&] { l = arma(); })) m.linea(l);
-    }
-
     void cabecera() {
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TR VALIGN=TOP><TD> </TD><TD class=TableCabeceraCaption COLSPAN=5>" +
                    std::string("<B>Sr/s.:</B></TD>") +
                    "<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=27 NOWRAP>" + h("NOMBRE") + "</TD>" +
@@ -70,11 +62,11 @@ private:
                    "<TD> </TD><TD class=TableCabeceraValor COLSPAN=14>" + "<B>" + HtmlTexto(d.tc) + " " +
                    HtmlTexto(clave()) + "</B></TD>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TD class=TableCabeceraValor ALIGN=CENTER COLSPAN=6 NOWRAP>" +
                    (d.esVenta ? h("IDCOMPLEMENTO") : std::string()) + "</TD></TR>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TR VALIGN=TOP><TD> </TD><TD class=TableCabeceraCaption COLSPAN=8>" +
                    std::string("<B>Domicilio:</B></TD>") + "<TD class=TableCabeceravalor COLSPAN=15 NOWRAP>" +
                    h("DOMICILIO") + "</TD>" +
@@ -85,7 +77,7 @@ private:
                    "<TD COLSPAN=3> </TD><TD class=TableCabeceraCaption COLSPAN=11>" + "<B>Fecha:</B></TD>" +
                    "<TD COLSPAN=3> </TD><TD class=TableCabeceraValor COLSPAN=5 NOWRAP>" + h("FECHA") + "</TD></TR>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return "<TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=15>" +
                    std::string("<B>Observaciones:</B></TD>") + "<TD class=TableCabeceraValor COLSPAN=1><B>" +
                    h("COMENTARIOS") + "</B></TD>" + "</TR><TR VALIGN=TOP><TD class=TableCabeceraCaption COLSPAN=4>" +
@@ -115,9 +107,9 @@ private:
             "<TD CLASS=TableCABDetalle >VENCIMIENTO</TD>" + "<TD CLASS=TableCABDetalle ALIGN=RIGHT ></TD>" +
             "<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD>" + "</TR>";
         tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-            return "<TD CLASS=TableRowdETALLE>" + HtmlTexto(texto(r, "CUENTA") + " - " + texto(r, "DESCRIPCION")) +
+            return "<TD CLASS=TableRowdETALLE>" + HtmlTexto(TextoCampo(r, "CUENTA") + " - " + TextoCampo(r, "DESCRIPCION")) +
                    "</TD>" + celda(r.Fields("NROCOMPROBANTEBANCARIO").Value()) + "<TD CLASS=TableRowdETALLE>" +
-                   HtmlTexto(texto(r, "IDBANCO") + " " + texto(r, "DESCRIPCIONBANCO")) + "</TD>" +
+                   HtmlTexto(TextoCampo(r, "IDBANCO") + " " + TextoCampo(r, "DESCRIPCIONBANCO")) + "</TD>" +
                    celda(r.Fields("VENCIMIENTO").Value()) + celda(r.Fields("DEBE-HABER").Value()) +
                    std::string(kDerecha) + Html(r.Fields("IMPORTE").Value()) + "</TD>";
         });
@@ -143,18 +135,18 @@ private:
             "<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE ORIGINAL</TD>" +
             "<TD CLASS=TableCABDetalle ALIGN =RIGHT >APLICADO</TD></TR>";
         tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
-            const std::string tc = texto(r, "TCO_ORIGEN");
+            const std::string tc = TextoCampo(r, "TCO_ORIGEN");
             return celda(r.Fields("FECHA").Value()) + "<TD CLASS=TableRowdETALLE><A HREF=" +
-                   EnlaceComprobante(tc, texto(r, "SUCURSAL_ORIGEN"), texto(r, "NUMERO_ORIGEN"),
-                                     texto(r, "LETRA_ORIGEN")) +
-                   ">" + HtmlTexto(tc + " " + texto(r, "IDCOMPROBANTE_ORIGEN")) + "</TD>" + std::string(kDerecha) +
+                   EnlaceComprobante(tc, TextoCampo(r, "SUCURSAL_ORIGEN"), TextoCampo(r, "NUMERO_ORIGEN"),
+                                     TextoCampo(r, "LETRA_ORIGEN")) +
+                   ">" + HtmlTexto(tc + " " + TextoCampo(r, "IDCOMPROBANTE_ORIGEN")) + "</TD>" + std::string(kDerecha) +
                    Html(r.Fields("IMPORTE").Value()) + "</TD>" + std::string(kDerecha) +
                    Html(r.Fields("APLICADO").Value()) + "</TD>";
         });
     }
 
     void total() {
-        escribeSi([&] {
+        lineaSi([&] {
             const std::string importe = TextoValor(campo("importe"));
             return std::string("</table></table><br><hr HEIGHT=3 NOSHADE><table  NOSHADE BORDER=0  CELLSPACING=0 "
                                "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
@@ -162,12 +154,12 @@ private:
                    HtmlTexto(Zentrax2::gUtil().FormateaImporte(importe)) + " (" + HtmlTexto(importe) + ")" +
                    "</td> </TR></TABLE>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             return std::string("<table NOSHADE BORDER=0  CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
                    "<td class=TableCABpIE ><B> EN CONCEPTO DE:   </B></td>" + "<td class=TableCABpIE>" +
                    "&nbsp;&nbsp;" + h("COMENTARIOS") + "</td> </TR></TABLE>";
         });
-        escribeSi([&] {
+        lineaSi([&] {
             const std::string valor = "<td class=TableCABpIE>&nbsp";
             return std::string("<BR><table  NOSHADE BORDER=1 CELLSPACING=0 CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
                    "<td class=TableCABpIE > <B> DESCUENTOS OTORGADOS &nbsp;</B></td>" + valor + h("DESCUENTOS") +

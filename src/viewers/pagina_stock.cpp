@@ -32,7 +32,7 @@ public:
             historial(sqlHistorial("TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER", d.esVenta, !d.esVenta));
             unidadNegocio();
         }
-        finDePagina("</TABLE>", true, false);
+        finDePagina("</TABLE>", true);
     }
 
 private:

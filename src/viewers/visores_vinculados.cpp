@@ -1,36 +1,16 @@
 // The linked-document viewer windows (see visores_vinculados.h).
 #include "viewers/visores_vinculados.h"
 
-#include <algorithm>
 #include <memory>
 
-#include "platform/components/shared.h"
-#include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
-#include "platform/ui/keys.h"
-#include "startup/ModGlobal.h"
-#include "viewers/despacho.h"
 #include "viewers/kit_paginas.h"
 #include "viewers/marco_pagina.h"
 
 namespace viewers {
 
-namespace {
-// Outer size beyond the client area, as the browser's margins are kept.
-constexpr int kMargenAncho = 130;
-constexpr int kMargenAlto = 410;
-}  // namespace
-
-VisorVinculado::VisorVinculado(const Disenio& d) : Form(d.nombre), disenio_(d), tipo_(d.tipo) {
-    Load = [this] { Form_Load(); };
-    Unload = [this](int& cancel) { Form_Unload(cancel); };
-    Resize = [this] { Form_Resize(); };
-    KeyDown = [this](int& keyCode, int shift) { Form_KeyDown(keyCode, shift); };
-    wbExplorer.BeforeNavigate2 = [this](const std::string& url, bool& cancel) {
-        wbExplorer_BeforeNavigate2(url, cancel);
-    };
-}
+VisorVinculado::VisorVinculado(const Disenio& d) : VentanaVisor(d.nombre, d.tipo), disenio_(d) {}
 
 void VisorVinculado::design() {
     setCaption(disenio_.caption);
@@ -42,16 +22,7 @@ void VisorVinculado::design() {
 
 void VisorVinculado::Form_Load() {
     cerrada_ = false;
-    vbrt::runSteps(
-        {
-            [] {
-                // Runs the start-up again on the open connection: settings and an access-log row.
-                std::string conexion;
-                ModGlobal::InicializaSistema(false, "", conexion, 3);
-            },
-            [this] { Zentrax2::gUtil().PreparaFormulario(*this); },
-        },
-        vbrt::ignoreAll());
+    VentanaVisor::Form_Load();
 }
 
 void VisorVinculado::muestra(const Documento& d) {
@@ -92,26 +63,6 @@ void VisorVinculado::MostrarHTML(const std::string& ruta) {
     vbrt::runSteps({[this] { wbExplorer.FullScreen = true; }, [&] { wbExplorer.Navigate("file://" + ruta); },
                     [this] { wbExplorer.TheaterMode = false; }},
                    vbrt::ignoreAll());
-}
-
-void VisorVinculado::wbExplorer_BeforeNavigate2(const std::string& URL, bool& Cancel) {
-    DespachaEnlace(tipo_, URL, carpeta_, Cancel);
-}
-
-void VisorVinculado::Form_Resize() {
-    if (WindowState() == 1) return;
-    vbrt::runSteps(
-        {
-            [this] { wbExplorer.setLeft(0); },
-            [this] { wbExplorer.setHeight(std::max(0, Height() - kMargenAlto)); },
-            [this] { wbExplorer.setWidth(std::max(0, Width() - kMargenAncho)); },
-        },
-        vbrt::ignoreAll());
-}
-
-void VisorVinculado::Form_KeyDown(int& KeyCode, int /*Shift*/) {
-    // Ctrl+Break closes the window; Escape is left to the page.
-    if (KeyCode == ui::vk::Cancel) ui::Unload(*this);
 }
 
 void VisorVinculado::Form_Unload(int& /*Cancel*/) {

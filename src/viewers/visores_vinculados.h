@@ -13,21 +13,16 @@
 // to the dispatcher (despacho.h). Ctrl+Break or closing unloads the window.
 #include <string>
 
-#include "platform/ui/browser.h"
-#include "platform/ui/form.h"
 #include "viewers/clsConsCptesVtas.h"
 #include "viewers/enlaces.h"
 #include "viewers/paginas_vinculadas.h"
+#include "viewers/ventana_visor.h"
 
 namespace viewers {
 
-class VisorVinculado : public ui::Form {
+class VisorVinculado : public VentanaVisor {
 public:
-    ui::WebBrowser wbExplorer{this, "wbExplorer"};
-
-    // The work folder and the page file of the last request, and the request.
-    const std::string& Carpeta() const { return carpeta_; }
-    const std::string& RutaPagina() const { return ruta_; }
+    // The last request.
     const Documento& Pedido() const { return pedido_; }
     Visor Tipo() const { return tipo_; }
     // Whether the window was closed (it is then dropped by the dispatcher).
@@ -48,18 +43,13 @@ protected:
     virtual void Generar(MarcoPagina& marco, const Documento& d) = 0;
     const clsPelq_HTM& kit() const { return kit_; }
 
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
 private:
-    void Form_Load();
-    void Form_KeyDown(int& KeyCode, int Shift);
-    void Form_Resize();
-    void Form_Unload(int& Cancel);
-    void wbExplorer_BeforeNavigate2(const std::string& URL, bool& Cancel);
     void MostrarHTML(const std::string& ruta);
 
     Disenio disenio_;
-    Visor tipo_;
-    std::string carpeta_;
-    std::string ruta_;
     Documento pedido_;
     bool cerrada_ = false;
     clsPelq_HTM kit_;

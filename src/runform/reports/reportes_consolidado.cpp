@@ -20,7 +20,7 @@ void totalesGuardados(reportes::Reporte& r, const Viaje& v) {
                             Kilos(Numero(f["TOTAL_BULTOS"])) + " bultos " + M3(Numero(f["TOTAL_M3"])) + " m3"));
 }
 
-std::string clave(const Fila& l) { return l.at("IDARTICULO"); }
+std::string clave(const Fila& l) { return vbrt::trim(l.at("IDARTICULO")); }
 
 }  // namespace
 

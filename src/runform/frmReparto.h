@@ -14,8 +14,10 @@
 // shown = mModif.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
@@ -209,6 +211,34 @@ public:
     // The statement of the voucher query by the filters; "" with Mensaje set
     // when a filter cannot be read.
     std::string SentenciaComprobantes(std::string& Mensaje);
+
+    // ---- printing the run (frmReparto_impresion.cpp)
+    // The print options dialog, then every report ticked in it, in order.
+    void OpcionesImpresion();
+    // Prints or exports one report of the run in the header: Tipo "" (load
+    // guide), "Consolidado" or "CtaCTe"; Destino one of gReportes()'s codes.
+    void ImprimirReparto(std::string& Tipo, int16_t& Destino);
+    // The form's report control: one report request as the form sets it up
+    // (file, selection, formulas, sort fields, sub-reports, the logon cut of
+    // the connection text); PrintReport hands it to the report component.
+    struct ControlReporte {
+        std::string ReportFileName, SelectionFormula, Connect, DataSource, UserName, Password;
+        std::string Formulas[5];
+        std::vector<std::string> SortFields;
+        std::string SubreportToChange;
+        std::map<std::string, std::string> SeleccionSubreporte;  // sub-report -> its selection
+        bool WindowShowPrintSetupBtn = false;
+        int WindowState = 0, Destination = 0;
+        int Reportes = 0;  // reports run (for those who check it)
+        void PrintReport();
+    };
+    ControlReporte CrystalReport1;
+    // Prints one report through the report control; titles left Empty are
+    // missing and leave their formula alone.
+    void Reporte(vbrt::Variant& NombreRep, std::vector<std::string>& Orden, vbrt::Variant& Formula,
+                 vbrt::Variant& gConnString, vbrt::Variant& TituloParametro, vbrt::Variant& TituloParametro1,
+                 vbrt::Variant& TituloParametro2, vbrt::Variant& TituloParametro3, vbrt::Variant& TituloParametro4,
+                 vbrt::Variant& SR1, vbrt::Variant& SR2, vbrt::Variant& SR3, vbrt::Variant& SR4);
 
 protected:
     void design() override;

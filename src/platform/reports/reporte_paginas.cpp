@@ -1,0 +1,183 @@
+// Reports drawn on pages: the printer, PDF files and the preview window.
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPointer>
+#include <QApplication>
+#include <vector>
+
+#include "platform/reports/reporte_salidas.h"
+#include "platform/runtime/errors.h"
+
+namespace reportes {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// The text of a cell cut or padded to its column.
+QString celda(const std::string& texto, const Columna& c) {
+    QString t = q(texto).trimmed();
+    if (t.size() > c.ancho) t = t.left(c.ancho);
+    return c.derecha ? t.rightJustified(c.ancho) : t.leftJustified(c.ancho);
+}
+
+QString renglon(const std::vector<std::string>& celdas, const std::vector<Columna>& cols) {
+    QString out;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        if (i) out += u' ';
+        out += celda(i < celdas.size() ? celdas[i] : std::string(), cols[i]);
+    }
+    return out;
+}
+
+int anchoEnCaracteres(const Reporte& r) {
+    int n = 0;
+    for (const auto& c : r.columnas) n += c.ancho + 1;
+    return n < 60 ? 60 : n;
+}
+
+}  // namespace
+
+int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
+    QPainter p(&dispositivo);
+    if (!p.isActive()) vbrt::raise(vbrt::err::PathFileAccess, "No se pudo iniciar la impresion del reporte");
+    const QRect area = p.viewport();
+    // A fixed-pitch font sized so the widest line fits the page.
+    QFont fuente(QStringLiteral("Monospace"));
+    fuente.setStyleHint(QFont::TypeWriter);
+    fuente.setPointSizeF(10);
+    p.setFont(fuente);
+    {
+        const double ancho = QFontMetricsF(fuente, &dispositivo).horizontalAdvance(QString(anchoEnCaracteres(r), u'M'));
+        if (ancho > area.width()) fuente.setPointSizeF(10 * area.width() / ancho);
+        p.setFont(fuente);
+    }
+    const QFontMetricsF fm(fuente, &dispositivo);
+    const double alto = fm.lineSpacing();
+    const int fijas = static_cast<int>(r.empresa.size() + r.cabecera.size()) + 6;
+    const int porPagina = std::max(5, static_cast<int>(area.height() / alto) - fijas - 2);
+    const auto paginas = Paginas(r, porPagina);
+    const QString impreso = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    QString titulos;
+    if (!r.columnas.empty()) {
+        std::vector<std::string> t;
+        for (const auto& c : r.columnas) t.push_back(c.titulo);
+        titulos = renglon(t, r.columnas);
+    }
+    for (size_t n = 0; n < paginas.size(); ++n) {
+        if (n) dispositivo.newPage();
+        double y = alto;
+        auto escribe = [&](const QString& texto, bool negrita = false) {
+            QFont f = fuente;
+            f.setBold(negrita);
+            p.setFont(f);
+            p.drawText(QPointF(0, y), texto);
+            y += alto;
+        };
+        for (size_t i = 0; i < r.empresa.size(); ++i) escribe(q(r.empresa[i]), i == 0);
+        y += alto / 2;
+        escribe(q(r.titulo), true);
+        if (!q(r.subtitulo).trimmed().isEmpty()) escribe(q(r.subtitulo));
+        for (const auto& c : r.cabecera) escribe(q(c));
+        y += alto / 2;
+        if (!titulos.isEmpty()) {
+            escribe(titulos, true);
+            p.drawLine(QPointF(0, y - alto * 0.8), QPointF(area.width(), y - alto * 0.8));
+        }
+        for (const Linea* l : paginas[n]) {
+            switch (l->tipo) {
+            case TipoLinea::Grupo: escribe(q(l->celdas.empty() ? std::string() : l->celdas[0]), true); break;
+            case TipoLinea::Texto: escribe(q(l->celdas.empty() ? std::string() : l->celdas[0])); break;
+            case TipoLinea::Detalle: escribe(renglon(l->celdas, r.columnas)); break;
+            case TipoLinea::Subtotal:
+            case TipoLinea::Total: escribe(renglon(l->celdas, r.columnas), true); break;
+            }
+        }
+        if (n + 1 == paginas.size()) {
+            y += alto;
+            for (const auto& s : r.pie) escribe(q(s));
+        }
+        if (r.anulado) {
+            p.save();
+            QFont sello = fuente;
+            sello.setPointSizeF(fuente.pointSizeF() * 6);
+            sello.setBold(true);
+            p.setFont(sello);
+            p.setPen(QColor(200, 0, 0, 120));
+            p.translate(area.width() / 2.0, area.height() / 2.0);
+            p.rotate(-30);
+            p.drawText(QRectF(-area.width(), -area.height() / 4.0, 2.0 * area.width(), area.height() / 2.0),
+                       Qt::AlignCenter, QStringLiteral("ANULADO"));
+            p.restore();
+        }
+        p.setFont(fuente);
+        p.drawText(QRectF(0, area.height() - alto * 1.5, area.width(), alto * 1.5), Qt::AlignLeft | Qt::AlignBottom,
+                   QStringLiteral("Pagina %1 de %2").arg(n + 1).arg(paginas.size()));
+        p.drawText(QRectF(0, area.height() - alto * 1.5, area.width(), alto * 1.5), Qt::AlignRight | Qt::AlignBottom,
+                   QStringLiteral("Impreso el %1 por %2").arg(impreso, q(r.usuario)));
+    }
+    p.end();
+    return static_cast<int>(paginas.size());
+}
+
+int EscribePDF(const Reporte& r, const std::string& archivo) {
+    QPdfWriter pdf(q(archivo));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    pdf.setTitle(q(r.titulo));
+    pdf.setResolution(300);
+    return Dibuja(r, pdf);
+}
+
+void EnviaAImpresora(const Reporte& r, const std::string& impresora) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(q(impresora));
+    if (info.isNull()) vbrt::raise(vbrt::err::PathNotFound, "La impresora " + impresora + " no existe");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(q(r.titulo));
+    Dibuja(r, printer);
+}
+
+namespace {
+std::vector<QPointer<QPrintPreviewDialog>>& vistas() {
+    static std::vector<QPointer<QPrintPreviewDialog>> v;
+    return v;
+}
+}  // namespace
+
+void MuestraVistaPrevia(const Reporte& r) {
+    auto* dlg = new QPrintPreviewDialog(QApplication::activeWindow());
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    dlg->setWindowModality(Qt::NonModal);
+    dlg->setWindowTitle(q(r.titulo));
+    // The window draws from its own copy: the caller's report may be gone.
+    QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [copia = r](QPrinter* printer) {
+        try {
+            Dibuja(copia, *printer);
+        } catch (const vbrt::Error&) {
+            // The printer of the preview could not start: the window stays empty.
+        }
+    });
+    dlg->show();
+    vistas().emplace_back(dlg);
+}
+
+int VistasPreviasAbiertas() {
+    int n = 0;
+    for (const auto& v : vistas())
+        if (v && v->isVisible()) ++n;
+    return n;
+}
+
+void CierraVistasPrevias() {
+    for (auto& v : vistas())
+        if (v) delete v.data();
+    vistas().clear();
+}
+
+}  // namespace reportes

@@ -1,0 +1,37 @@
+#pragma once
+// The outputs of a report: pages drawn on a printer or a PDF file, a preview
+// window, and a spreadsheet file.
+#include <string>
+
+#include "platform/reports/reporte.h"
+
+class QPagedPaintDevice;
+
+namespace reportes {
+
+// Draws every page on the device (a printer or a PDF writer already set up);
+// returns the number of pages.
+int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo);
+
+// Writes the report as a PDF file; returns the number of pages. Raises a
+// run-time error when the file cannot be written.
+int EscribePDF(const Reporte& r, const std::string& archivo);
+
+// Prints on the named print queue of the system. Raises a run-time error when
+// the queue does not exist.
+void EnviaAImpresora(const Reporte& r, const std::string& impresora);
+
+// Opens a preview window (paging, zoom, printing from it) and returns at once;
+// the window lives until the operator closes it.
+void MuestraVistaPrevia(const Reporte& r);
+// The preview windows open now (tests).
+int VistasPreviasAbiertas();
+void CierraVistasPrevias();
+
+// Writes the report as a spreadsheet (XLSX content): the company texts, title,
+// subtitle and header block as the first rows, then the column titles and one
+// row per body line; numbers of right-aligned columns as numbers. Raises a
+// run-time error when the file cannot be written.
+void EscribePlanilla(const Reporte& r, const std::string& archivo);
+
+}  // namespace reportes

@@ -1,0 +1,195 @@
+// The report model and its outputs: the record selection accepted, the
+// company texts' values, paging, the PDF file and the spreadsheet file.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/reports/DLL_Print.h"
+#include "platform/reports/reporte.h"
+#include "platform/reports/reporte_salidas.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace reportes;
+
+TEST(ReportSelection, OnlyOneFieldEqualToOneQuotedValue) {
+    struct Caso {
+        const char* formula;
+        bool aceptada;
+        const char* tabla;
+        const char* campo;
+        const char* valor;
+    } casos[] = {
+        {"{mv_viajes.Idcomprobante} ='000100000012X'", true, "mv_viajes", "Idcomprobante", "000100000012X"},
+        {"{VT_VIAJESCTA.NRO_VIAJE} = '000100000012X'", true, "VT_VIAJESCTA", "NRO_VIAJE", "000100000012X"},
+        {"  {a.b}='O''Hara'  ", true, "a", "b", "O'Hara"},
+        {"{a.b}=''", true, "a", "b", ""},
+        {"{a.b} = 'x' or {a.c} = 'y'", false, "", "", ""},
+        {"{a.b} = 'x' or 1=1 --'", false, "", "", ""},
+        {"{a.b} = x", false, "", "", ""},
+        {"{a.b} = 'x", false, "", "", ""},
+        {"{ab} = 'x'", false, "", "", ""},
+        {"{a.b;drop} = 'x'", false, "", "", ""},
+        {"a.b = 'x'", false, "", "", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.formula);
+        Seleccion s;
+        ASSERT_EQ(LeeSeleccion(c.formula, s), c.aceptada);
+        if (!c.aceptada) continue;
+        EXPECT_EQ(s.tabla, c.tabla);
+        EXPECT_EQ(s.campo, c.campo);
+        EXPECT_EQ(s.valor, c.valor);
+    }
+}
+
+TEST(ReportSelection, CompanyTextsKeepAnApostropheInside) {
+    EXPECT_EQ(ValorFormula("NombreEmpresa = 'O'Brien Hnos'"), "O'Brien Hnos");
+    EXPECT_EQ(ValorFormula("Telefono = ' '"), " ");
+    EXPECT_EQ(ValorFormula("Localidad = ''"), "");
+    EXPECT_EQ(ValorFormula("sin comillas "), "sin comillas");
+}
+
+Reporte ejemplo(int detalles) {
+    Reporte r;
+    r.empresa = {"DISTRIBUIDORA SUR", "Calle 1 100", "Rosario", "555-0101"};
+    r.titulo = "Guia de Carga";
+    r.subtitulo = "Consolidado ";
+    r.cabecera = {"Viaje: 0001-00000012-X"};
+    r.columnas = {{"Articulo", 10}, {"Descripcion", 20}, {"Cantidad", 10, true}};
+    r.lineas.push_back({TipoLinea::Grupo, {"Deposito 1"}});
+    for (int i = 1; i <= detalles; ++i)
+        r.lineas.push_back({TipoLinea::Detalle, {"A" + std::to_string(i), "Articulo " + std::to_string(i), std::to_string(i) + ".50"}});
+    r.lineas.push_back({TipoLinea::Subtotal, {"", "2 lineas", "4.00"}});
+    r.lineas.push_back({TipoLinea::Total, {"Total viaje", "", "4.00"}});
+    r.pie = {"Chofer: ______"};
+    r.usuario = "DESPACHO";
+    return r;
+}
+
+TEST(ReportModel, TheDumpShowsHeaderLinesAndTotals) {
+    EXPECT_EQ(Volcado(ejemplo(2)),
+              "DISTRIBUIDORA SUR\nCalle 1 100\nRosario\n555-0101\n== Guia de Carga ==\nConsolidado \n"
+              "Viaje: 0001-00000012-X\nArticulo | Descripcion | Cantidad\n[Deposito 1]\nA1 | Articulo 1 | 1.50\n"
+              "A2 | Articulo 2 | 2.50\n  =  | 2 lineas | 4.00\n== Total viaje |  | 4.00\nChofer: ______\n");
+    Reporte anulado = ejemplo(0);
+    anulado.anulado = true;
+    EXPECT_NE(Volcado(anulado).find("*** ANULADO ***"), std::string::npos);
+}
+
+TEST(ReportModel, PagesHoldTheirLinesAndNeverEndOnAGroupHeader) {
+    const Reporte r = ejemplo(7);  // 10 lines
+    const auto p = Paginas(r, 4);
+    ASSERT_EQ(p.size(), 3u);
+    size_t n = 0;
+    for (const auto& pagina : p) {
+        EXPECT_LE(pagina.size(), 4u);
+        EXPECT_NE(pagina.back()->tipo, TipoLinea::Grupo);
+        n += pagina.size();
+    }
+    EXPECT_EQ(n, r.lineas.size());
+    EXPECT_EQ(Paginas(Reporte{}, 4).size(), 1u) << "an empty report still has its page";
+}
+
+std::string lee(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(ReportOutputs, PdfFileHasEveryPage) {
+    const fs::path archivo = fs::path(vbrt::dataDir()) / "guia.pdf";
+    const int paginas = EscribePDF(ejemplo(200), archivo.string());
+    EXPECT_GE(paginas, 3);
+    const std::string pdf = lee(archivo);
+    ASSERT_GT(pdf.size(), 1000u);
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    size_t n = 0;
+    for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++n;
+    if (n) {
+        EXPECT_EQ(static_cast<int>(n), paginas);
+    }
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
+        const fs::path png = fs::path(vbrt::dataDir()) / "guia";
+        ASSERT_EQ(std::system(("pdftoppm -png -r 30 -f 1 -l 1 '" + archivo.string() + "' '" + png.string() + "'").c_str()), 0);
+    }
+}
+
+TEST(ReportOutputs, AnUnwritableFileIsAnError) {
+    EXPECT_THROW(EscribePlanilla(ejemplo(1), "/nonexistent/dir/x.xls"), vbrt::Error);
+}
+
+// A file of the XLSX package, through the system's unzip.
+std::string delPaquete(const fs::path& archivo, const std::string& parte) {
+    std::string out;
+    FILE* p = popen(("unzip -p '" + archivo.string() + "' " + parte).c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+TEST(ReportOutputs, SpreadsheetHoldsHeaderRowsAndNumbers) {
+    const fs::path archivo = fs::path(vbrt::dataDir()) / "_000100000012X.xls";
+    EscribePlanilla(ejemplo(2), archivo.string());
+    const std::string zip = lee(archivo);
+    ASSERT_GT(zip.size(), 100u);
+    EXPECT_EQ(zip.substr(0, 2), "PK") << "XLSX content";
+    if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no unzip to read the cells";
+    const std::string hoja = delPaquete(archivo, "xl/worksheets/sheet1.xml");
+    ASSERT_FALSE(hoja.empty());
+    for (const char* t : {"DISTRIBUIDORA SUR", "Guia de Carga", "Viaje: 0001-00000012-X", "Articulo 2", "Total viaje"})
+        EXPECT_NE(hoja.find(std::string("<t>") + t + "</t>"), std::string::npos) << t;
+    EXPECT_NE(hoja.find("<v>2.5</v>"), std::string::npos) << "quantities are numbers";
+    EXPECT_NE(hoja.find("<v>4</v>"), std::string::npos) << "the total is a number";
+    EXPECT_EQ(hoja.find("ANULADO"), std::string::npos);
+}
+
+// A definition registered for the tests: its rows tell what it was given.
+TEST(ReportComponent, SendsTheChosenDefinitionToItsDestination) {
+    DLL_Print::Registra("Prueba_Eco", "mv_viajes", "Idcomprobante", [](const DLL_Print::Peticion& p) {
+        Reporte r;
+        r.titulo = "Eco";
+        r.lineas.push_back({TipoLinea::Texto, {"valor " + p.valor}});
+        return r;
+    });
+    DLL_Print& rep = gReportes();
+    rep.Inicializa(0);
+    rep.setDestino(rep.DestinoArchivo());
+    const fs::path archivo = fs::path(vbrt::dataDir()) / "eco.xls";
+    rep.OpcionExportacion("PrintFileName", archivo.string());
+    rep.Formulas({"", "parametros= ' Anulado'", "", "", "", ""}, 5);
+    rep.ImprimeReporte("PRUEBA_ECO", {""}, "{MV_VIAJES.IDCOMPROBANTE} = 'O''X'", "DSN=x; UID=u; PWD=secreto",
+                       "NombreEmpresa = 'O'Brien'", "Direccion = ' '", "Localidad = 'Rosario'", "Telefono = ' '");
+    EXPECT_TRUE(fs::exists(archivo));
+    const Reporte& r = rep.UltimoReporte();
+    EXPECT_EQ(r.lineas.at(0).celdas.at(0), "valor O'X");
+    EXPECT_EQ(r.empresa.at(0), "O'Brien");
+    EXPECT_EQ(r.subtitulo, " Anulado");
+    EXPECT_TRUE(r.anulado);
+    EXPECT_EQ(Volcado(r).find("secreto"), std::string::npos);
+
+    rep.setDestino(rep.DestinoPantalla());
+    EXPECT_THROW(rep.ImprimeReporte("No_Existe", {""}, "{mv_viajes.Idcomprobante} = 'x'", "", "", "", "", ""),
+                 vbrt::Error);
+    EXPECT_THROW(rep.ImprimeReporte("Prueba_Eco", {""}, "{VT_VIAJESCTA.NRO_VIAJE} = 'x'", "", "", "", "", ""),
+                 vbrt::Error) << "a selection on another table";
+    EXPECT_THROW(rep.ImprimeReporte("Prueba_Eco", {""}, "{mv_viajes.Idcomprobante} = 'x' OR 1=1", "", "", "", "", ""),
+                 vbrt::Error);
+    const int antes = VistasPreviasAbiertas();
+    rep.ImprimeReporte("Prueba_Eco", {""}, "{mv_viajes.Idcomprobante} = 'x'", "", "", "", "", "");
+    EXPECT_EQ(VistasPreviasAbiertas(), antes + 1) << "the screen is a preview window";
+    CierraVistasPrevias();
+    LiberaGReportes();
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+// Printing the run from the print options dialog, as the dispatcher does:
+// the dialog's choices and their keeping per user, the load guide and the
+// consolidated list exported to spreadsheet files (opened afterwards), the
+// printer dialog's PDF entry and its cancel, the formula texts, and the
+// form's report control.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/components/dialogo_formularios.h"
+#include "platform/reports/DLL_Print.h"
+#include "platform/reports/reporte_salidas.h"
+#include "runform/FrmImpresion.h"
+#include "runform/runform_fixture.h"
+
+namespace runformtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImpresionDelReparto : public FormaReparto {
+protected:
+    ImpresionDelReparto() {
+        vbrt::setDocumentOpener([this](const std::string& p) {
+            abiertos.push_back(p);
+            return true;
+        });
+    }
+    ~ImpresionDelReparto() override {
+        vbrt::setDocumentOpener(nullptr);
+        reportes::CierraVistasPrevias();
+        LiberaFrmImpresion();
+        LiberaGReportes();
+    }
+
+    // The demo's saved run in the header, as when its number is typed.
+    frmReparto& conReparto() {
+        frmReparto& f = arranca(
+            "UPDATE TA_CONFIGURACION SET Valor = 'O''Brien Distribuciones' WHERE Clave = 'NOMBRE'\nGO\n"
+            "UPDATE TA_CONFIGURACION SET Valor = 'Mitre' WHERE Clave = 'CALLE'\nGO\n"
+            "UPDATE TA_CONFIGURACION SET Valor = '100' WHERE Clave = 'NUMERO'\nGO\n"
+            "DELETE FROM TA_CONFIGURACION WHERE Clave = 'TELEFONO'\nGO\n",
+            true);
+        f.Campo("sucursal").setText("1");
+        f.Campo("numero").setText("1");
+        f.Campo("letra").setText("X");
+        return f;
+    }
+
+    static std::string carpeta() { return (fs::path(vbrt::dataDir()) / "").string(); }
+
+    std::vector<std::string> abiertos;
+};
+
+// The operator's hands on the options dialog.
+FrmImpresion& dialogo(ui::Form& f) { return dynamic_cast<FrmImpresion&>(f); }
+void pulsa(ui::Form& f, Qt::Key k) {
+    QApplication::processEvents();
+    QTest::keyClick(dialogo(f).CmdAceptar.widget(), k);
+}
+
+std::string hoja(const std::string& archivo) {
+    std::string out;
+    FILE* p = popen(("unzip -p '" + archivo + "' xl/worksheets/sheet1.xml").c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+TEST_F(ImpresionDelReparto, DialogStartsOnTheScreenAndEnablesByTicks) {
+    frmReparto& f = conReparto();
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        EXPECT_EQ(d.Caption(), "Opciones de Impresion");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(d.ChkTipo(i).Value(), ui::vbUnchecked);
+        EXPECT_TRUE(d.OptDestino(0).Value());
+        EXPECT_TRUE(d.OptDestinoCons(0).Value());
+        EXPECT_FALSE(d.OptDestino(1).Enabled()) << "nothing ticked: its destinations are off";
+        EXPECT_FALSE(d.ChkFormato.Enabled()) << "the user is no administrator";
+        d.ChkTipo(0).setValue(ui::vbChecked);
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(d.OptDestino(i).Enabled());
+        EXPECT_FALSE(d.OptDestinoCons(0).Enabled());
+        d.ChkTipo(0).setValue(ui::vbUnchecked);
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(d.OptDestino(i).Enabled());
+        d.ChkTipo(1).setValue(ui::vbChecked);
+        d.OptDestinoCons(2).setValue(true);
+        pulsa(form, Qt::Key_Escape);
+    });
+    f.OpcionesImpresion();
+    EXPECT_TRUE(op.done());
+    EXPECT_TRUE(abiertos.empty()) << "a cancel prints nothing";
+    EXPECT_FALSE(fs::exists(carpeta() + "Consolidado_000100000001X.xls"));
+    // The choices were kept all the same, for this user.
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        EXPECT_EQ(d.ChkTipo(1).Value(), ui::vbChecked);
+        EXPECT_TRUE(d.OptDestinoCons(2).Value());
+        EXPECT_TRUE(d.OptDestinoCons(2).Enabled());
+        EXPECT_FALSE(d.OptDestino(0).Enabled());
+        pulsa(form, Qt::Key_Escape);
+    });
+    f.OpcionesImpresion();
+    EXPECT_FALSE(db->rows("SELECT VALOR FROM TA_CONFIG_FORM WHERE FORMULARIO = 'FrmImpresion' AND USUARIO = 'DESPACHO'")
+                     .empty());
+}
+
+TEST_F(ImpresionDelReparto, GuideAndConsolidatedListToSpreadsheets) {
+    frmReparto& f = conReparto();
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        d.ChkTipo(0).setValue(ui::vbChecked);
+        d.ChkTipo(1).setValue(ui::vbChecked);
+        d.OptDestino(2).setValue(true);
+        d.OptDestinoCons(2).setValue(true);
+        pulsa(form, Qt::Key_F2);
+    });
+    f.OpcionesImpresion();
+    ASSERT_TRUE(op.done());
+    const std::string guia = carpeta() + "_000100000001X.xls", cons = carpeta() + "Consolidado_000100000001X.xls";
+    ASSERT_TRUE(fs::exists(guia));
+    ASSERT_TRUE(fs::exists(cons));
+    EXPECT_EQ(abiertos, (std::vector<std::string>{guia, cons})) << "each file is opened after it was written";
+    EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_Viaje_consolidado");
+    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
+        const std::string g = hoja(guia);
+        for (const char* t : {"O'Brien Distribuciones", "Guia de Carga", "MINIMERCADO CENTRO", "Total viaje"})
+            EXPECT_NE(g.find(t), std::string::npos) << t;
+        EXPECT_NE(g.find("<v>381.7"), std::string::npos) << "the run's kilos as a number";
+        EXPECT_NE(hoja(cons).find("AZUCAR 1 KG X 10"), std::string::npos);
+    }
+}
+
+TEST_F(ImpresionDelReparto, PrinterDialogPdfEntryAndItsCancel) {
+    frmReparto& f = conReparto();
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        d.ChkTipo(0).setValue(ui::vbChecked);
+        d.ChkTipo(2).setValue(ui::vbChecked);
+        d.OptDestino(1).setValue(true);
+        d.CmdAceptar.setValue(true);
+    });
+    // The guide: the PDF entry, with the file proposed in the data folder.
+    op.modal([](ui::Form& form) {
+        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+        p.CmdAceptar.setValue(true);
+    });
+    // The customer-account sheet: the printer dialog cancelled -> the screen.
+    op.modal([](ui::Form& form) { dynamic_cast<Zentrax2::FrmImpresora&>(form).CmdCancelar.setValue(true); });
+    const int vistas = reportes::VistasPreviasAbiertas();
+    f.OpcionesImpresion();
+    ASSERT_TRUE(op.done());
+    const fs::path pdf = carpeta() + "_000100000001X.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    EXPECT_EQ(reportes::VistasPreviasAbiertas(), vistas + 1);
+    EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_VIAJE_MODCTACTE");
+    EXPECT_EQ(gReportes().UltimoReporte().subtitulo, "") << "the account sheet has no subtitle";
+    EXPECT_TRUE(abiertos.empty());
+}
+
+TEST_F(ImpresionDelReparto, FormulaAndCompanyTexts) {
+    frmReparto& f = conReparto();
+    f.LblAnulado.setCaption("Anulado");
+    f.mNombreReporte = "V_MV_Viaje";
+    std::string tipo;
+    int16_t destino = gReportes().DestinoPantalla();
+    f.ImprimirReparto(tipo, destino);
+    const auto& r = gReportes().UltimoReporte();
+    EXPECT_EQ(r.subtitulo, " Anulado");
+    EXPECT_TRUE(r.anulado);
+    EXPECT_EQ(r.empresa, (std::vector<std::string>{"O'Brien Distribuciones", "Mitre 100 ", "Cordoba", " "}))
+        << "an apostrophe survives; a missing key is one blank";
+    f.LblAnulado.setCaption("");
+    f.mNombreReporte = "V_MV_Viaje_consolidado";
+    tipo = "Consolidado";
+    f.ImprimirReparto(tipo, destino);
+    EXPECT_EQ(gReportes().UltimoReporte().subtitulo, "Consolidado ");
+    EXPECT_FALSE(gReportes().UltimoReporte().anulado);
+    // A header number that is no number still makes a safe file name.
+    f.Campo("numero").setText("../x");
+    tipo = "";
+    f.mNombreReporte = "V_MV_Viaje";
+    destino = gReportes().DestinoArchivo();
+    f.ImprimirReparto(tipo, destino);
+    ASSERT_EQ(abiertos.size(), 1u);
+    EXPECT_EQ(fs::path(abiertos[0]).parent_path(), fs::path(carpeta()).parent_path());
+    EXPECT_EQ(abiertos[0].find(".."), std::string::npos);
+}
+
+TEST_F(ImpresionDelReparto, AlternativeFormatOnlyForAdministrators) {
+    for (bool admin : {false, true}) {
+        SCOPED_TRACE(admin);
+        frmReparto& f = conReparto();
+        gDB().gEsAdmin = admin;
+        op.modal([admin](ui::Form& form) {
+            FrmImpresion& d = dialogo(form);
+            EXPECT_EQ(d.ChkFormato.Enabled(), admin);
+            d.ChkFormato.setValue(ui::vbChecked);  // as a saved setting would restore it
+            d.ChkTipo(0).setValue(ui::vbChecked);
+            d.ChkTipo(1).setValue(ui::vbChecked);
+            d.OptDestino(0).setValue(true);
+            d.OptDestinoCons(0).setValue(true);
+            d.CmdAceptar.setValue(true);
+        });
+        std::vector<std::string> nombres;
+        f.OpcionesImpresion();
+        EXPECT_EQ(gReportes().UltimoNombre(), admin ? "V_MV_Viaje_consolidado_Mod1" : "V_MV_Viaje_consolidado");
+        reportes::CierraVistasPrevias();
+    }
+}
+
+TEST_F(ImpresionDelReparto, HiddenAccountButtonShowsTheSheet) {
+    frmReparto& f = conReparto();
+    const int vistas = reportes::VistasPreviasAbiertas();
+    f.CmdCtaCTe_Click();
+    EXPECT_TRUE(op.shown.empty()) << "no printer dialog";
+    EXPECT_EQ(reportes::VistasPreviasAbiertas(), vistas + 1);
+    EXPECT_EQ(f.mNombreReporte, "V_MV_VIAJE_MODCTACTE");
+}
+
+TEST_F(ImpresionDelReparto, ReportControl) {
+    frmReparto& f = conReparto();
+    std::vector<std::string> orden{"{V_MV_CPTE.NOMBRE}"};
+    vbrt::Variant nombre("V_MV_Viaje"), formula("{mv_viajes.Idcomprobante} ='000100000001X'"),
+        conexion("DSN=RIVETEST; UID=despacho; PWD=clave"), t0("parametros= 'x '"), t1, t2, t3, t4("x"), sr1(""),
+        sr2(""), sr3("  "), sr4("Detalle|{a.b} = '1'");
+    gReportes().setPPathSistema("");
+    op.answer(ui::vbOK);
+    f.Reporte(nombre, orden, formula, conexion, t0, t1, t2, t3, t4, sr1, sr2, sr3, sr4);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].prompt, "Se debe informar la Variable pPathSistema$ del Control DLL_Print");
+    EXPECT_EQ(op.shown[0].title, "Aviso al operador");
+    EXPECT_EQ(f.CrystalReport1.Reportes, 0);
+
+    gReportes().setPPathSistema("C:\\Reportes");
+    f.CrystalReport1.Formulas[2] = "sin tocar";
+    f.Reporte(nombre, orden, formula, conexion, t0, t1, t2, t3, t4, sr1, sr2, sr3, sr4);
+    auto& cr = f.CrystalReport1;
+    EXPECT_EQ(cr.ReportFileName, "C:\\Reportes\\V_MV_Viaje.rpt");
+    EXPECT_EQ(cr.DataSource, "RIVETEST");
+    EXPECT_EQ(cr.UserName, "despacho");
+    EXPECT_EQ(cr.Password, "clave");
+    EXPECT_EQ(cr.Formulas[0], "parametros= 'x '");
+    EXPECT_EQ(cr.Formulas[2], "sin tocar") << "a missing title leaves its formula alone";
+    EXPECT_EQ(cr.Formulas[4], "x");
+    EXPECT_EQ(cr.SortFields, orden);
+    EXPECT_EQ(cr.SeleccionSubreporte["Detalle"], "{a.b} = '1'");
+    EXPECT_EQ(cr.SubreportToChange, "");
+    EXPECT_EQ(cr.Reportes, 1);
+    EXPECT_EQ(gReportes().UltimoReporte().titulo, "Guia de Carga");
+
+    // A name with a backslash is used as it stands; a text without "; uid="
+    // fails its cut: Ignore goes on, and the report still runs.
+    vbrt::Variant ruta("D:\\otros\\V_MV_Viaje_consolidado.rpt"), malo("DSN=RIVETEST");
+    op.answer(ui::vbIgnore);
+    f.Reporte(ruta, orden, formula, malo, t0, t1, t2, t3, t4, sr1, sr2, sr3, sr1);
+    EXPECT_EQ(cr.ReportFileName, "D:\\otros\\V_MV_Viaje_consolidado.rpt");
+    ASSERT_EQ(op.shown.size(), 2u);
+    EXPECT_EQ(op.shown[1].prompt.rfind("Ha ocurrido el siguiente error: 5 ", 0), 0u) << op.shown[1].prompt;
+    EXPECT_EQ(op.shown[1].buttons, ui::vbAbortRetryIgnore + ui::vbCritical);
+    EXPECT_EQ(cr.Reportes, 2);
+    EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_Viaje_consolidado");
+
+    // A report the component does not know: Abort ends the method.
+    vbrt::Variant otro("No_Existe");
+    op.answer(ui::vbAbort);
+    f.Reporte(otro, orden, formula, conexion, t0, t1, t2, t3, t4, sr1, sr2, sr3, sr1);
+    EXPECT_EQ(cr.Reportes, 2);
+    EXPECT_TRUE(op.done());
+}
+
+}  // namespace
+}  // namespace runformtest

@@ -217,19 +217,3 @@ bool FrmMvVentasTotales::CargoMediosDePago() {
         if (!vbrt::trim(g.TextMatrix(i, 0)).empty()) return true;
     return false;
 }
-
-void FrmMvVentasTotales::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) {
-    // Opens the editor over the current cell: a space or control character
-    // keeps the cell's text, any other character replaces it.
-    TextPropiedades(Edt, MsFlexGrid.Col());
-    const std::string celda = MsFlexGrid.Rows() > MsFlexGrid.Row() ? MsFlexGrid.TextMatrix(MsFlexGrid.Row(), MsFlexGrid.Col()) : "";
-    Edt.setText(KeyAscii <= 32 ? celda : std::string(1, static_cast<char>(KeyAscii)));
-    Edt.Move(MsFlexGrid.Left() + MsFlexGrid.CellLeft(), MsFlexGrid.Top() + MsFlexGrid.CellTop(),
-             MsFlexGrid.CellWidth(), MsFlexGrid.CellHeight());
-    Edt.setVisible(true);
-    mControlActivo = &Edt;
-}
-
-void FrmMvVentasTotales::cmdConsultar() {}
-void FrmMvVentasTotales::AgregaCheque() {}
-void FrmMvVentasTotales::VerCuotas() {}

@@ -180,6 +180,9 @@ bool FrmMvVentasTotales::validaPago(const std::string& c, const std::string& tex
         auto campo = [&](const char* n) { return rs->Fields(n).Value(); };
         auto textoDe = [&](const char* n) { return vbrt::cstr(util.ValorCampo(campo(n))); };
         const std::string codigo = textoDe("Codigo");
+        // The code goes into its cell before the row is filled: the cash row
+        // proposed below must not take this row for an empty one.
+        g.setTextMatrix(r, 0, texto);
         g.setTextMatrix(r, 1, textoDe("Descripcion"));
         g.setTextMatrix(r, 15, textoDe("MedioDePago"));
         const std::string vista = vbrt::trim(textoDe("TipoVista"));
@@ -187,6 +190,10 @@ bool FrmMvVentasTotales::validaPago(const std::string& c, const std::string& tex
             g.setTextMatrix(r, 2, ast::ObtieneBancoDeCuenta(codigo, "NOENVIADA", false));
         } else if (vista.empty() && es(vbrt::trim(textoDe("MedioDePago")), "TJ") &&
                    !campo("NoPideDatosTarjeta").isNull()) {
+            // A card without surcharged plans must not inherit the previous
+            // card row's instalments and surcharge.
+            mCuotasTjt = 0;
+            mImporteTjt = mRecargoTjt = Currency();
             bool recargos = false;
             VerCuotas(codigo, mCuotasTjt, mImporteTjt, mRecargoTjt, recargos);
             if (mCuotasTjt == 0) mCuotasTjt = 1;

@@ -12,6 +12,7 @@
 // Reads the dialog's private state.
 struct FrmMvVentasTotalesEstado {
     static bool Aceptando(const FrmMvVentasTotales& f) { return f.mAceptando; }
+    static void setAceptando(FrmMvVentasTotales& f, bool v) { f.mAceptando = v; }
     static int Intentos(const FrmMvVentasTotales& f) { return f.mIntentosSinPago; }
     static vbrt::Currency SubServicios(const FrmMvVentasTotales& f) { return f.mSubServicios; }
     static const std::string& Anterior(const FrmMvVentasTotales& f, int i) { return f.mValorAnterior[i]; }

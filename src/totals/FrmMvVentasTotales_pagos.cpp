@@ -136,7 +136,11 @@ bool FrmMvVentasTotales::PagoCpteMPDuplicado(const std::string& /*Tco*/, const s
 void FrmMvVentasTotales::PintarImportes() {
     auto& g = MSFlexGrid2;
     for (int32_t i = 1; i < g.Rows(); ++i) {
-        const Currency importe = vbrt::ccur(g.TextMatrix(i, 7));
+        // An empty amount (the row the editor appends) is no amount: it is
+        // painted as one that is not negative instead of failing the check of
+        // every other amount.
+        const std::string texto = vbrt::trim(g.TextMatrix(i, 7));
+        const Currency importe = texto.empty() ? Currency() : vbrt::ccur(texto);
         g.setRow(i);
         g.setCol(7);
         const bool negativo = importe < Currency();

@@ -186,8 +186,12 @@ TEST(PintarImportes, NegativesInRed) {
     p.f.PintarImportes();
     EXPECT_EQ(p.g.Row(), 3);
     EXPECT_EQ(p.g.Col(), 7);
-    // An empty amount stops the painting with the conversion error.
+    // An empty amount is painted as no amount; a text that is no number
+    // stops the painting with the conversion error.
     p.fila(4, {{7, ""}});
+    p.f.PintarImportes();
+    EXPECT_EQ(p.g.CellBackColor(), 0x00FFFFFFu);
+    p.fila(5, {{7, "x"}});
     EXPECT_THROW(p.f.PintarImportes(), vbrt::Error);
 }
 

@@ -71,7 +71,12 @@ bool FrmMvVentasTotales::validaPago(const std::string& c, const std::string& tex
             g.setTextMatrix(r, 12, vbrt::trim(autoriza));
             g.setTextMatrix(r, 13, vbrt::trim(obs));
         }
+        // Painting walks the amount cells; the cursor comes back to the cell
+        // being confirmed, so that Enter moves on from it.
+        const int32_t col = g.Col();
         PintarImportes();
+        g.setRow(r);
+        g.setCol(col);
         return true;
     }
 

@@ -93,6 +93,20 @@ TEST(EdicionPagos, ChequeRowWalksItsCells) {
     EXPECT_TRUE(d.op.done());
 }
 
+TEST(EdicionPagos, AmountOfAnEarlierRowMovesToTheNextRow) {
+    Medios d;
+    Teclado t;
+    t.fila(1, {{0, "EF"}, {7, "10"}});
+    t.fila(2, {{0, "EF"}, {7, "1200"}});
+    t.fila(3, {{0, "RI"}, {7, "0"}});
+    t.g.setRow(1);
+    t.g.setCol(7);
+    t.escribe("10");
+    EXPECT_EQ(t.pos(), P(2, 0));
+    EXPECT_EQ(t.g.Rows(), 4);
+    EXPECT_TRUE(d.op.done());
+}
+
 TEST(EdicionPagos, RefusedValueKeepsTheCursor) {
     Medios d;
     Teclado t;

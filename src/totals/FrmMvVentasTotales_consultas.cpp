@@ -97,7 +97,10 @@ void FrmMvVentasTotales::cmdConsultar() {
         const std::string banco = consulta.Valores.empty() ? "" : vbrt::cstr(consulta.Valores.front());
         AgregaCheque(banco, numero);
         if (!vbrt::trim(numero).empty()) {
-            caja->setText(MSFlexGrid2.TextMatrix(MSFlexGrid2.Row(), 0));
+            // The editor stores its text into the cell it stands on when the
+            // keys below move on: it takes what the cheque wrote there, so the
+            // picked series is not overwritten by the account code.
+            caja->setText(MSFlexGrid2.TextMatrix(MSFlexGrid2.Row(), MSFlexGrid2.Col()));
             int abajo = ui::vk::Down, inserta = ui::vk::Insert;
             txtEdit2_KeyDown(abajo, 0);
             txtEdit2_KeyDown(inserta, 0);

@@ -1,6 +1,7 @@
 // Editing the payment grid as the operator does: which cells open for each
 // kind of row, where Enter, Esc, Up and Down take the cursor, Delete and
 // Insert, cheques from the portfolio and the F5 lookup.
+#include "lookup/Lib_FrmCons3.h"
 #include "medios_fixture.h"
 
 namespace {
@@ -243,6 +244,53 @@ TEST(CmdConsultar, NothingWithoutAFieldOrOnASaleSeries) {
     d.op.answer(ui::vbOK);
     t.f.cmdConsultar();
     EXPECT_EQ(d.op.shown.back().prompt, "Campo Vencimiento: Se requiere una Fecha");
+    EXPECT_TRUE(d.op.done());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace mediostest;
+
+void eligePrimera(ui::ScriptedAnswerer& op, const char* esperada) {
+    op.modal([esperada](ui::Form& form) {
+        auto& f = dynamic_cast<Lib_FrmCons3&>(form);
+        auto& filas = f.ListView1.ListItems();
+        ASSERT_GE(filas.Count(), 1);
+        EXPECT_EQ(vbrt::trim(filas(1).Text()), esperada);
+        f.ListView1.setSelectedItem(&filas(1));
+        f.CmdAceptar.setValue(true);
+    });
+}
+
+TEST(CmdConsultar, BankAccountAndPortfolioLookups) {
+    Medios d;
+    Grilla p(true);
+    // The bank column: the bank list; the pick is validated as Enter would.
+    p.fila(1, {{0, "CH"}});
+    p.g.setCol(2);
+    p.f.MSFlexGrid2_DblClick();
+    eligePrimera(d.op, "Banco Siete");
+    p.f.cmdConsultar();
+    EXPECT_EQ(p.g.TextMatrix(1, 2), "7");
+    EXPECT_EQ(p.g.TextMatrix(1, 3), "Banco Siete");
+    EXPECT_EQ(p.g.Col(), 4);
+    // The series column of a purchase: the portfolio; the picked cheque fills the row.
+    p.f.MSFlexGrid2_DblClick();
+    eligePrimera(d.op, "30/12/2026");
+    p.f.cmdConsultar();
+    EXPECT_EQ(p.g.TextMatrix(1, 4), "A");
+    EXPECT_EQ(p.g.TextMatrix(1, 5), "150");
+    EXPECT_EQ(vbrt::val(p.g.TextMatrix(1, 7)), 1000);
+    // The account column: cancelling the list empties the cell and checks it.
+    p.g.setRow(p.g.Rows() - 1);
+    p.g.setCol(0);
+    p.f.MSFlexGrid2_DblClick();
+    d.op.modal([](ui::Form& form) { dynamic_cast<Lib_FrmCons3&>(form).CmdCancelar_Click(); });
+    d.op.answer(ui::vbOK);
+    p.f.cmdConsultar();
+    EXPECT_EQ(d.op.shown.back().prompt.rfind("Debe informar el Medio de Pago", 0), 0u);
     EXPECT_TRUE(d.op.done());
 }
 

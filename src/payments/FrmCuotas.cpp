@@ -34,9 +34,9 @@ FrmCuotas::FrmCuotas() : Form("FrmCuotas") {
 void FrmCuotas::design() {
     setCaption("Cobranzas con Tarjetas de Crédito. ");
     setKeyPreview(true);
-    setWidth(6900);
+    setWidth(7900);
     setHeight(5400);
-    LBLTARJETA.Move(120, 120, 6500, 315);
+    LBLTARJETA.Move(120, 120, 7500, 315);
     struct Caja {
         int indice;
         const char* campo;
@@ -50,10 +50,10 @@ void FrmCuotas::design() {
     for (const auto& c : cajas) {
         auto& l = Label1.add(c.indice);
         l.setCaption(c.etiqueta);
-        l.Move(120, c.top, 2800, 285);
+        l.Move(120, c.top, 3100, 285);
         auto& t = txtFields.add(c.indice);
         t.setDataField(c.campo);
-        t.Move(3000, c.top, 1500, 285);
+        t.Move(3250, c.top, 1300, 285);
         t.setBackColor(kBlanco);
         const int i = c.indice;
         t.KeyDown = [this, i](int& k, int s) { txtFields_KeyDown(i, k, s); };
@@ -69,13 +69,21 @@ void FrmCuotas::design() {
         if (c.indice == 2 || c.indice == 3) t.setLocked(true);
     }
     FrmBillete.setCaption("");
-    FrmBillete.Move(4700, 600, 2000, 4000);
+    FrmBillete.Move(4700, 480, 2980, 4120);
+    for (int k = 0; k < 2; ++k) {
+        auto& c = lblCuotas.add(k);
+        c.setCaption("CUOTAS");
+        c.Move(4760 + k * 1420, 560, 680, 220);
+        auto& r = lblRecargo.add(k);
+        r.setCaption("RECARGO");
+        r.Move(5460 + k * 1420, 560, 700, 220);
+    }
     for (int i = 0; i < kPlanes; ++i) {
         auto& b = TxtBilletes.add(i);
-        b.Move(4760 + (i / 12) * 980, 800 + (i % 12) * 300, 450, 285);
+        b.Move(4760 + (i / 12) * 1420, 800 + (i % 12) * 300, 660, 285);
         b.setBackColor(kBlanco);
         auto& q = TxtCantidad.add(i);
-        q.Move(5220 + (i / 12) * 980, 800 + (i % 12) * 300, 450, 285);
+        q.Move(5460 + (i / 12) * 1420, 800 + (i % 12) * 300, 660, 285);
         q.setBackColor(kBlanco);
     }
     CmdAceptar.setCaption("Aceptar");

@@ -28,6 +28,8 @@ public:
     ui::Frame FrmBillete{this, "FrmBillete"};
     ui::ControlArray<ui::TextBox> TxtBilletes{this, "TxtBilletes"};
     ui::ControlArray<ui::TextBox> TxtCantidad{this, "TxtCantidad"};
+    ui::ControlArray<ui::Label> lblCuotas{this, "lblCuotas"};  // the plan table's column headings
+    ui::ControlArray<ui::Label> lblRecargo{this, "lblRecargo"};
     ui::CommandButton CmdAceptar{this, "CmdAceptar"};
     ui::CommandButton CmdCancelar{this, "CmdCancelar"};
 

@@ -10,6 +10,7 @@ CREATE TABLE dbo.MA_CUENTAS (
     MedioDePago     varchar(10)  NULL,
     TipoVista       varchar(4)   NULL,
     BIENES bit NULL, Codigo_Deprec_Acumulada varchar(20) NULL, Codigo_Deprec_Ejercicio varchar(20) NULL,
+    Moneda varchar(4) NULL, NoPideDatosTarjeta bit NULL,
     Imputable       bit          NULL CONSTRAINT DF_MA_CUENTAS_Imputable DEFAULT (1),
     CONSTRAINT PK_MA_CUENTAS PRIMARY KEY CLUSTERED (Codigo)
 )

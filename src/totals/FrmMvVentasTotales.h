@@ -177,13 +177,25 @@ public:
     void Tot_Retenciones();
     void PagoCpteMPVaciaLinea(const vbrt::Variant& Enfila);
     bool CargoMediosDePago();
-    // The payment grid's editing, lookups and the card, currency and
-    // instalment dialogs come with the payment methods; until then the editor
-    // only opens on the cell and the others do nothing.
+
+    // ---- payment grid editing (cells open by row kind, keys move by column)
     void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii);
+    void EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyCode, int Shift);
+    void MsflexKey(ui::MSFlexGrid& MsFlexGrid, int& KeyCode);
+    void MSFlexGrid2_KeyDown(int& KeyCode, int Shift);
+    void MSFlexGrid2_KeyPress(int& KeyAscii);
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_LeaveCell();
+    void MSFlexGrid2_GotFocus();
+    void txtEdit2_GotFocus();
+    void txtEdit2_KeyPress(int& KeyAscii);
+    void txtEdit2_KeyDown(int& KeyCode, int Shift);
+
+    // ---- cheques from the portfolio, the F5 lookup, card instalments
     void cmdConsultar();
-    void AgregaCheque();
-    void VerCuotas();
+    void AgregaCheque(const std::string& CodBanco, const std::string& NroCheque);
+    void VerCuotas(const std::string& pCuenta, int16_t& Cuotas, vbrt::Currency& ImporteTJT,
+                   vbrt::Currency& ImporteRecargoTJT, bool& HayRecargos);
 
 protected:
     void design() override;
@@ -203,6 +215,8 @@ private:
     bool mUsaMultiplesDescuentos = false;
     int16_t mIntentosSinPago = 0;
     std::string mMedioDePagoContado;
+    int16_t mCuotasTjt = 0;
+    vbrt::Currency mImporteTjt, mRecargoTjt;
 
     ui::Control* mControlActivo = nullptr;
 
@@ -220,4 +234,10 @@ private:
     void validaTotales(const std::string& campo, const std::string& texto, ui::TextBox& Texto,
                        bool partesCambiaron, std::string& mensaje);
     void netoDesdeTotal();
+    // The checks of the payment cells ("MP_..."); true when c names one.
+    bool validaPago(const std::string& c, const std::string& texto, std::string& mensaje);
+    // Row kinds of the payment grid by the account in column 0.
+    bool filaEfectivoOTarjeta(int32_t fila);
+    bool filaMoneda(int32_t fila);
+    void siguienteFila(ui::MSFlexGrid& g);
 };

@@ -26,6 +26,14 @@ void FrmMvVentasTotales::conectaEventos() {
     CmdCancelar.Click = [this] { CmdCancelar_Click(); };
     MSFlexGrid2.EnterCell = [this] { MSFlexGrid2_EnterCell(); };
     txtEdit2.LostFocus = [this] { txtEdit2_LostFocus(); };
+    txtEdit2.GotFocus = [this] { txtEdit2_GotFocus(); };
+    txtEdit2.KeyPress = [this](int& k) { txtEdit2_KeyPress(k); };
+    txtEdit2.KeyDown = [this](int& k, int s) { txtEdit2_KeyDown(k, s); };
+    MSFlexGrid2.KeyDown = [this](int& k, int s) { MSFlexGrid2_KeyDown(k, s); };
+    MSFlexGrid2.KeyPress = [this](int& k) { MSFlexGrid2_KeyPress(k); };
+    MSFlexGrid2.DblClick = [this] { MSFlexGrid2_DblClick(); };
+    MSFlexGrid2.LeaveCell = [this] { MSFlexGrid2_LeaveCell(); };
+    MSFlexGrid2.GotFocus = [this] { MSFlexGrid2_GotFocus(); };
     CmdConsulta.Click = [this] { cmdConsultar(); };
 }
 

@@ -136,7 +136,11 @@ bool FrmMvVentasTotales::PagoCpteMPDuplicado(const std::string& /*Tco*/, const s
 void FrmMvVentasTotales::PintarImportes() {
     auto& g = MSFlexGrid2;
     for (int32_t i = 1; i < g.Rows(); ++i) {
-        const Currency importe = vbrt::ccur(g.TextMatrix(i, 7));
+        // An empty amount (the row the editor appends) is no amount: it is
+        // painted as one that is not negative instead of failing the check of
+        // every other amount.
+        const std::string texto = vbrt::trim(g.TextMatrix(i, 7));
+        const Currency importe = texto.empty() ? Currency() : vbrt::ccur(texto);
         g.setRow(i);
         g.setCol(7);
         const bool negativo = importe < Currency();
@@ -217,19 +221,3 @@ bool FrmMvVentasTotales::CargoMediosDePago() {
         if (!vbrt::trim(g.TextMatrix(i, 0)).empty()) return true;
     return false;
 }
-
-void FrmMvVentasTotales::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) {
-    // Opens the editor over the current cell: a space or control character
-    // keeps the cell's text, any other character replaces it.
-    TextPropiedades(Edt, MsFlexGrid.Col());
-    const std::string celda = MsFlexGrid.Rows() > MsFlexGrid.Row() ? MsFlexGrid.TextMatrix(MsFlexGrid.Row(), MsFlexGrid.Col()) : "";
-    Edt.setText(KeyAscii <= 32 ? celda : std::string(1, static_cast<char>(KeyAscii)));
-    Edt.Move(MsFlexGrid.Left() + MsFlexGrid.CellLeft(), MsFlexGrid.Top() + MsFlexGrid.CellTop(),
-             MsFlexGrid.CellWidth(), MsFlexGrid.CellHeight());
-    Edt.setVisible(true);
-    mControlActivo = &Edt;
-}
-
-void FrmMvVentasTotales::cmdConsultar() {}
-void FrmMvVentasTotales::AgregaCheque() {}
-void FrmMvVentasTotales::VerCuotas() {}

@@ -2,7 +2,7 @@
 // and the payment cells, recognising the field by its data field. A refusal
 // shows one critical message and leaves mErrorCampo set; a run-time error
 // goes to the central error report. The payment cells ("MP_...") are checked
-// by the payment methods; until they land those cells are accepted as typed.
+// in _pagos_validacion.
 #include <array>
 #include <string>
 
@@ -203,6 +203,8 @@ void FrmMvVentasTotales::validaTotales(const std::string& c, const std::string& 
             mTotalRetIB = v;
         }
         if (pEsProveedores && cambio(c)) recalcula(false, false);
+    } else if (validaPago(c, texto, mensaje)) {
+        return;
     } else if (c.size() == 15 && vbrt::equalsText(c.substr(0, 14), "PorcMDescuento") && c[14] >= '1' &&
                c[14] <= '5') {
         if (!numerico) return void(mensaje = kNumerico);
@@ -213,5 +215,5 @@ void FrmMvVentasTotales::validaTotales(const std::string& c, const std::string& 
         if (!pEsProveedores) return;
         (es(c, "SubServicios") ? pServiciosSinIVA : es(c, "SubArticulos") ? pRepuestosSinIVA : pOtrosSinIVA) = v;
     }
-    // The payment cells and any other data field are accepted as typed.
+    // Any other data field is accepted as typed.
 }

@@ -14,6 +14,7 @@ struct Pagos {
     explicit Pagos(bool limpia = true) {
         Dialogo::venta(f);
         ui::Load(f);
+        f.MSFlexGrid2_GotFocus();  // the grid takes the focus from the editor
         if (limpia) f.BlanqueaFila(g, 1);
     }
     void fila(int32_t r, std::initializer_list<std::pair<const int, std::string>> celdas) {
@@ -110,7 +111,7 @@ TEST(MediosPagoDefault, ProposedCashRow) {
     }
     // A bank-type cash account also gets its bank; an unknown code only its code.
     for (const char* codigo : {"BU", "ZZ"}) {
-        Dialogo e(ajustesBase() + clave("MedioDePagoContado", codigo) +
+        Dialogo e(ajustesBase() + ajustesBancos() + clave("MedioDePagoContado", codigo) +
                   "INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, TipoVista) VALUES "
                   "('1120', 'Banco Uno', 'BU', 'EF', 'bc')\n");
         FrmMvVentasTotales f;
@@ -185,8 +186,12 @@ TEST(PintarImportes, NegativesInRed) {
     p.f.PintarImportes();
     EXPECT_EQ(p.g.Row(), 3);
     EXPECT_EQ(p.g.Col(), 7);
-    // An empty amount stops the painting with the conversion error.
+    // An empty amount is painted as no amount; a text that is no number
+    // stops the painting with the conversion error.
     p.fila(4, {{7, ""}});
+    p.f.PintarImportes();
+    EXPECT_EQ(p.g.CellBackColor(), 0x00FFFFFFu);
+    p.fila(5, {{7, "x"}});
     EXPECT_THROW(p.f.PintarImportes(), vbrt::Error);
 }
 

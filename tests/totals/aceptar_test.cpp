@@ -60,6 +60,7 @@ TEST(AceptarTotales, ThreeAcceptancesWithoutPayments) {
     FrmMvVentasTotales f;
     Dialogo::venta(f);
     ui::Load(f);
+    f.MSFlexGrid2_GotFocus();  // the grid takes the focus from the editor
     f.PagoCpteMPVaciaLinea(1);  // the proposed cash row taken away
     f.SSTab1.setTab(0);
     d.op.modal([&](ui::Form&) {

@@ -12,6 +12,7 @@
 // Reads the dialog's private state.
 struct FrmMvVentasTotalesEstado {
     static bool Aceptando(const FrmMvVentasTotales& f) { return f.mAceptando; }
+    static void setAceptando(FrmMvVentasTotales& f, bool v) { f.mAceptando = v; }
     static int Intentos(const FrmMvVentasTotales& f) { return f.mIntentosSinPago; }
     static vbrt::Currency SubServicios(const FrmMvVentasTotales& f) { return f.mSubServicios; }
     static const std::string& Anterior(const FrmMvVentasTotales& f, int i) { return f.mValorAnterior[i]; }
@@ -22,8 +23,15 @@ struct FrmMvVentasTotalesEstado {
 
 namespace totaltest {
 
+// A chart of accounts whose bank chapter "1" is followed by 2 bank digits.
+inline std::string ajustesBancos() {
+    return clave("TituloBancos", "1") + clave("TITULOBANCOSDIFERIDO", "2") + clave("Digitos_Capitulo", "1") +
+           clave("Digitos_SubCapitulo", "2") + clave("Digitos_Rubro", "2") + clave("Digitos_SubRubro", "2") +
+           clave("Digitos_Cuenta", "2") + clave("Digitos_SubCuenta", "3");
+}
+
 inline std::string ajustesDialogo() {
-    return ajustesBase() + clave("MedioDePagoContado", "EF") + clave("SolapaArticulos", "REPUESTOS Y varios") +
+    return ajustesBase() + ajustesBancos() + clave("MedioDePagoContado", "EF") + clave("SolapaArticulos", "REPUESTOS Y varios") +
            "INSERT INTO MA_CUENTAS (Codigo, Descripcion, CodigoOpcional, MedioDePago, TipoVista) VALUES "
            "('1110', 'Caja', 'EF', 'EF', '')\n";
 }

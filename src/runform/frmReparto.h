@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
@@ -210,10 +211,25 @@ public:
     // when a filter cannot be read.
     std::string SentenciaComprobantes(std::string& Mensaje);
 
+    // ---- saving a run (src/runs/frmReparto_grabar*.cpp)
+    // Copies the voucher row's header into the hidden voucher header fields.
+    void AsignaDatosEncabezadoCpte(const ado::RecordsetPtr& LrcsTemp);
+    bool mRepartoGrabado = false;          // the last save committed the run's row
+    std::vector<std::string> mNoGrabados;  // "TC id" of the ticked vouchers the last save did not save
+
 protected:
     void design() override;
 
 private:
+    // ---- saving a run and the button bar (src/runs/frmReparto_grabar*.cpp, frmReparto_barra.cpp)
+    void ActualizarFechaEntrega();
+    void AnularReparto();    // the annulment of the run shown (BORRAR): not yet, does nothing
+    void ImprimeReparto();   // the print options and the printouts: not yet, does nothing
+    void grabaNuevoReparto();
+    void grabarDesdeBarra();
+    void ejecutaTecla(const std::string& Key);
+    std::string mTeclaDiferida;  // NUEVO or CANCELAR pressed while a save ran
+
     // layout of the controls (frmReparto_design.cpp)
     void disenoContenedores();
     void disenoCabecera();

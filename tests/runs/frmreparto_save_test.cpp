@@ -77,8 +77,8 @@ TEST_F(Grabacion, TheOperatorsRoadSavesTheTickedVouchersAndOnlyThem) {
     for (const auto& c : si) {
         SCOPED_TRACE(c);
         EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(c)), "-2");
-        EXPECT_NE(valor("SELECT FECHAENTREGA FROM V_MV_CPTE" + donde(c)), "<none>");
-        EXPECT_NE(valor("SELECT fechaentcpte FROM V_MV_CPTE" + donde(c)), "<none>");
+        EXPECT_NE(valor("SELECT FECHAENTREGA FROM V_MV_CPTE" + donde(c)), "NULL");
+        EXPECT_NE(valor("SELECT fechaentcpte FROM V_MV_CPTE" + donde(c)), "NULL");
         EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + idViaje +
                         "' AND TCO_ORIGEN = '" + tc(c) + "' AND IDCOMPROBANTE_ORIGEN = '" + id(c) + "'"),
                   "1");

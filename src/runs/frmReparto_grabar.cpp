@@ -52,6 +52,7 @@ bool enviaLote(const std::string& lote, int32_t& nroError) {
 
 void frmReparto::GrabarReparto() {
     mError = false;
+    mDuplicado = false;
     mRepartoGrabado = false;
     mNoGrabados.clear();
     if (mAlta)

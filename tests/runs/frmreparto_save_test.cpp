@@ -64,6 +64,7 @@ TEST_F(Grabacion, TheOperatorsRoadSavesTheTickedVouchersAndOnlyThem) {
     const std::string kilos = f.LblKilosSeleccionados.Caption();
     const std::string reservasNo = valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde(no[0]));
     const std::string usados = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    f.Campo("OBSERVACIONES").setText("CENTRO, calle O'Higgins");
 
     grabar(f);
 
@@ -71,6 +72,8 @@ TEST_F(Grabacion, TheOperatorsRoadSavesTheTickedVouchersAndOnlyThem) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), std::to_string(std::stoi(usados) + 1));
     EXPECT_EQ(db->rows("SELECT TC, vehiculo, chofer FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"),
               (Filas{{"VJ", "AE321JK", "   1"}}));
+    EXPECT_EQ(valor("SELECT Observaciones FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"),
+              "CENTRO, calle O'Higgins");
     EXPECT_GT(vbrt::cdbl(kilos), 0);
     EXPECT_NEAR(vbrt::cdbl(valor("SELECT Total_kilos FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'")),
                 vbrt::cdbl(kilos), 0.001);

@@ -238,5 +238,22 @@ TEST_F(Grabacion, ASecondSaveFindsTheStockAlreadyIssued) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
 }
 
+// A ticked order note is linked and marked like any voucher, and moves no stock.
+TEST_F(Grabacion, AnOrderNoteIsLinkedWithoutStock) {
+    frmReparto& f = armaReparto();
+    f.CargarList1(comprobante("NP", "000100000002X"), true);
+    ASSERT_EQ(f.ListView1.ListItems()(f.ListView1.ListItems().Count()).SubItems(1), "NP");
+    ASSERT_TRUE(f.ListView1.ListItems()(f.ListView1.ListItems().Count()).Checked());
+    grabar(f);
+    EXPECT_TRUE(op.shown.empty()) << op.shown[0].prompt;
+    const std::string np = donde("NP|000100000002X");
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + np), "-2");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + idViaje +
+                    "' AND TCO_ORIGEN = 'NP' AND IDCOMPROBANTE_ORIGEN = '000100000002X'"),
+              "1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK" + np), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + np), "0");
+}
+
 }  // namespace
 }  // namespace runformtest

@@ -240,10 +240,24 @@ public:
                  vbrt::Variant& TituloParametro2, vbrt::Variant& TituloParametro3, vbrt::Variant& TituloParametro4,
                  vbrt::Variant& SR1, vbrt::Variant& SR2, vbrt::Variant& SR3, vbrt::Variant& SR4);
 
+    // ---- saving a run (src/runs/frmReparto_grabar*.cpp)
+    // Copies the voucher row's header into the hidden voucher header fields.
+    void AsignaDatosEncabezadoCpte(const ado::RecordsetPtr& LrcsTemp);
+    bool mRepartoGrabado = false;          // the last save committed the run's row
+    std::vector<std::string> mNoGrabados;  // "TC id" of the ticked vouchers the last save did not save
+
 protected:
     void design() override;
 
 private:
+    // ---- saving a run and the button bar (src/runs/frmReparto_grabar*.cpp, frmReparto_barra.cpp)
+    void ActualizarFechaEntrega();
+    void AnularReparto();    // the annulment of the run shown (BORRAR): not yet, does nothing
+    void grabaNuevoReparto();
+    void grabarDesdeBarra();
+    void ejecutaTecla(const std::string& Key);
+    std::string mTeclaDiferida;  // NUEVO or CANCELAR pressed while a save ran
+
     // layout of the controls (frmReparto_design.cpp)
     void disenoContenedores();
     void disenoCabecera();

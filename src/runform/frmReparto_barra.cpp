@@ -1,5 +1,164 @@
-// frmReparto: the button bar's dispatcher. Not yet
-// built: the bar's keys reach the form and change nothing.
+// frmReparto: the button bar's dispatcher. The bar raises one key text per
+// button (or per key the form forwards to it); the key picks a command.
+//
+// GRABAR records the delivery dates, requires a ticked voucher and saves,
+// retrying under the next proposed number while the save reports that its
+// first batch met a duplicate run number (six attempts in all). A save that
+// stopped at a later voucher leaves the run saved: the form then shows it.
+//
+// A save lets window events run, so the bar can raise a key during it: a
+// second GRABAR, BORRAR and REPORTE are ignored then, NUEVO and CANCELAR wait
+// until the save has ended (they would empty the list under the save).
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/text.h"
+#include "platform/ui/answerer.h"
 #include "runform/frmReparto.h"
 
-void frmReparto::UtilVel1_ButtonClick(std::string&) {}
+namespace {
+
+vbrt::ErrorPolicy politicaBarra() {
+    return [](const vbrt::Error& e) { return static_cast<vbrt::Answer>(Zentrax2::gUtil().DialogoError(e)); };
+}
+
+}  // namespace
+
+void frmReparto::UtilVel1_ButtonClick(std::string& Key) {
+    Key = vbrt::ucase(Key);
+    if (mGrabando) {
+        if (Key == "NUEVO" || Key == "CANCELAR") {
+            mTeclaDiferida = Key;
+            return;
+        }
+        if (Key == "GRABAR" || Key == "BORRAR" || Key == "REPORTE") return;
+    }
+    ejecutaTecla(Key);
+}
+
+void frmReparto::ejecutaTecla(const std::string& Key) {
+    auto primerCampo = [this](bool seleccionar) {
+        return [this, seleccionar] {
+            auto& t = txtFields(0);
+            t.SetFocus();
+            if (!seleccionar) return;
+            t.setSelStart(0);
+            t.setSelLength(static_cast<int>(t.Text().size()));
+        };
+    };
+    if (Key == "NUEVO") {
+        vbrt::runSteps({[this] { Inicializa(); }, [this] { AsignarNumeroComprobante(); },
+                        [this] {
+                            if (!mGrabando) InicializaDetalle();
+                        },
+                        [this] {
+                            mAlta = true;
+                            mBaja = false;
+                            mModif = false;
+                        },
+                        [this] { DetalleOn(true); }, primerCampo(true)},
+                       politicaBarra());
+    } else if (Key == "BORRAR") {
+        if (ui::MsgBox("Confirma la baja de este Viaje?", ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
+                       "Atención!") != ui::vbYes)
+            return;
+        mAlta = false;
+        mBaja = true;
+        mModif = false;
+        vbrt::runSteps({[this] { PicMsg.setVisible(true); }, [this] { GrabarReparto(); },
+                        [this] { PicMsg.setVisible(false); },
+                        [this, primerCampo] {
+                            if (mError) return;
+                            Inicializa();
+                            primerCampo(true)();
+                        }},
+                       politicaBarra());
+    } else if (Key == "GRABAR") {
+        grabarDesdeBarra();
+    } else if (Key == "PLANILLA") {
+        // recognised, nothing to do
+    } else if (Key == "CONSULTAR") {
+        vbrt::runSteps({[this] { ConsultarCampo(); }}, politicaBarra());
+    } else if (Key == "REPORTE") {
+        if (SSTab1.Tab() == 0) vbrt::runSteps({[this] { OpcionesImpresion(); }}, politicaBarra());
+    } else if (Key == "CERRAR") {
+        int cancel = 0;
+        Form_Unload(cancel);
+    } else if (Key == "CANCELAR") {
+        vbrt::runSteps({[this] { Inicializa(); }, [this] { InicializaDetalle(); },
+                        [this] { AsignarNumeroComprobante(); }, [this] { mGrabando = false; },
+                        [this] { DetalleOn(false); }},
+                       politicaBarra());
+    }
+}
+
+void frmReparto::grabarDesdeBarra() {
+    // Retry records the dates again from the first row; ignore goes on with the save.
+    if (vbrt::runSteps({[this] { ActualizarFechaEntrega(); }}, politicaBarra()) == vbrt::StepsEnd::Left) return;
+
+    // Every exit clears the save mark; a NUEVO or CANCELAR pressed meanwhile runs then.
+    struct FinGrabacion {
+        frmReparto& f;
+        ~FinGrabacion() {
+            f.mGrabando = false;
+            std::string tecla;
+            tecla.swap(f.mTeclaDiferida);
+            if (!tecla.empty()) f.ejecutaTecla(tecla);
+        }
+    } fin{*this};
+    mGrabando = true;
+
+    int marcados = 0;
+    auto& filas = ListView1.ListItems();
+    for (int i = 1; i <= filas.Count(); ++i)
+        if (filas(i).Checked()) ++marcados;
+    if (marcados <= 0) {
+        ui::MsgBox("Debe seleccionar al menos un Comprobante!", ui::vbInformation);
+        mGrabando = false;
+        vbrt::runSteps({[this] { txtFields(0).SetFocus(); }}, vbrt::ignoreAll());
+        return;
+    }
+
+    mNroAsignado.clear();
+    int16_t intentos = 0;
+    bool salir = false;
+    while (!salir) {
+        ++intentos;
+        if (intentos > 6) {
+            ui::MsgBox("Comprobante ya cargado", ui::vbInformation, "Atencion");
+            return;
+        }
+        const auto paso = vbrt::runSteps(
+            {[this] { PicMsg.setVisible(true); }, [this] { GrabarReparto(); }, [this] { PicMsg.setVisible(false); },
+             [&] {
+                 if (!mError) {
+                     CargarZonasPendientes();
+                     Inicializa();
+                     InicializaDetalle();
+                     AsignarNumeroComprobante();
+                     salir = true;
+                 } else if (mDuplicado) {
+                     AsignarNumeroComprobante();
+                     mError = false;
+                     mDuplicado = false;
+                     mNroAsignado = Campo("SUCURSAL").Text() + " " + Campo("NUMERO").Text() + Campo("LETRA").Text();
+                 } else {
+                     // Stopped at a later voucher: the run exists with the vouchers before it.
+                     if (mRepartoGrabado) {
+                         CargarZonasPendientes();
+                         validaNumeroReparto();
+                     }
+                     salir = true;
+                 }
+             }},
+            politicaBarra());
+        if (paso == vbrt::StepsEnd::Left) return;
+    }
+    if (!mNroAsignado.empty()) {
+        ui::MsgBox("El numero asignado es: " + mNroAsignado, ui::vbInformation, "Aviso al Operador");
+        mNroAsignado.clear();
+    }
+    mGrabando = false;
+    vbrt::runSteps({[this] { txtFields(0).SetFocus(); }}, vbrt::ignoreAll());
+}
+

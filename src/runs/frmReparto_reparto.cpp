@@ -1,11 +1,10 @@
-// frmReparto: the run's order notes, moves, removal, finishing and the save.
+// frmReparto: the run's order notes, moves, removal and finishing.
 // Each member exists so the form's events have a target; until its work is
 // built it changes nothing.
 #include "runform/frmReparto.h"
 
 void frmReparto::InsertarNP() {}
 void frmReparto::QuitarNP() {}
-void frmReparto::GrabarReparto() {}
 void frmReparto::CmdMover_Click() {}
 void frmReparto::CmdMoverZona_Click() {}
 void frmReparto::CmdPendiente_Click() {}

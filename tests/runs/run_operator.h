@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runform/FrmImpresion.h"
 #include "runform/runform_fixture.h"
 
 namespace runformtest {
@@ -24,6 +25,23 @@ protected:
         std::vector<std::string> r;
         for (int i = 1; i <= lv.ListItems().Count(); ++i)
             r.push_back(lv.ListItems()(i).SubItems(1) + " " + lv.ListItems()(i).SubItems(2));
+        return r;
+    }
+
+    // The print options that follow a save: the operator cancels them.
+    void sinImpresion() {
+        op.modal([](ui::Form& form) {
+            auto& d = dynamic_cast<FrmImpresion&>(form);
+            d.Aceptar = false;
+            d.Hide();
+        });
+    }
+
+    // The message boxes shown so far (modal forms left out).
+    std::vector<ui::ScriptedAnswerer::Shown> mensajes() const {
+        std::vector<ui::ScriptedAnswerer::Shown> r;
+        for (const auto& s : op.shown)
+            if (s.kind == ui::ScriptedAnswerer::Kind::Message) r.push_back(s);
         return r;
     }
 

@@ -1,0 +1,86 @@
+// frmReparto: two writers of single vouchers outside the run's own rows.
+//
+// The hand-over copies a voucher's header into the hidden voucher header
+// fields before the save loads that voucher into the hidden grids; it is their
+// only writer. The delivery-date recording stamps the ticked vouchers of the
+// first list with the current date and time, or clears the date of the
+// unticked vouchers of the delivered list, each row written on its own before
+// the save starts. List values reach the statement quoted, embedded quotes
+// doubled.
+#include "data/DB_Dll.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/text.h"
+#include "runform/frmReparto.h"
+
+namespace {
+
+std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
+std::string quoted(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
+
+}  // namespace
+
+void frmReparto::AsignaDatosEncabezadoCpte(const ado::RecordsetPtr& LrcsTemp) {
+    auto& util = Zentrax2::gUtil();
+    auto columna = [&](const char* nombre) { return vbrt::trim(texto(LrcsTemp->Fields(nombre).Value())); };
+    // The element found by its data field; an unknown field is an error of the step.
+    auto campo = [&](const char* dataField) -> ui::TextBox& {
+        const int i = ui::fieldIndex(txtFields, dataField);
+        if (i < 0) vbrt::raise(vbrt::err::SubscriptOutOfRange);
+        return txtFields(i);
+    };
+    auto siempre = [&](const char* dataField, const char* nombre) {
+        return [&, dataField, nombre] { campo(dataField).setText(columna(nombre)); };
+    };
+    auto siVacio = [&](const char* dataField, const char* nombre) {
+        return [&, dataField, nombre] {
+            auto& t = campo(dataField);
+            if (vbrt::trim(t.Text()).empty()) t.setText(columna(nombre));
+        };
+    };
+    vbrt::runSteps(
+        {siempre("CUENTA", "Cuenta"), siempre("SucursalCuenta", "SucursalCuenta"), siempre("Nombre", "Nombre"),
+         siempre("TELEFONO", "TELEFONO"), siempre("DOMICILIO", "Domicilio"), siempre("LOCALIDAD", "Localidad"),
+         siempre("CODIGOPOSTAL", "CODIGOPOSTAL"),
+         [&] { campo("Comprobante").setText(columna("TC") + " " + columna("IdComprobante")); },
+         siempre("CONDICIONIVA", "CondicionIva"), siVacio("DOCUMENTOTIPO", "DocumentoTipo"),
+         siVacio("DOCUMENTONUMERO", "DocumentoNumero"),
+         [&] {
+             const vbrt::Variant deposito = LrcsTemp->Fields("IdDeposito").Value();
+             if (!deposito.isNull()) campo("IDDEPOSITO").setText(vbrt::trim(texto(deposito)));
+         },
+         siempre("Lugar1", "Transporte_Nombre"), siempre("Lugar2", "Transporte_Domicilio")},
+        [&](const vbrt::Error& e) {
+            return static_cast<vbrt::Answer>(util.DialogoError(e, "AsignaDatosEncabezadoCpte"));
+        });
+}
+
+void frmReparto::ActualizarFechaEntrega() {
+    ui::ListView* lista = nullptr;
+    bool marcadas = true;
+    switch (SSTab1.Tab()) {
+    case 0: lista = &ListView1; break;
+    case 1: lista = &ListView2; marcadas = false; break;
+    default: return;
+    }
+    auto& db = gDB();
+    auto& filas = lista->ListItems();
+    for (int i = 1; i <= filas.Count(); ++i) {
+        auto& fila = filas(i);
+        if (fila.Checked() != marcadas) continue;
+        ado::RecordsetPtr rs;
+        db.AbrirRecordset("select fechaentcpte from v_mv_cpte where tc = " + quoted(fila.SubItems(1)) +
+                              " and idcomprobante = " + quoted(fila.SubItems(2)),
+                          rs, nullptr, 2, 3);
+        if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
+        if (!rs->Bof() || !rs->Eof()) {
+            if (marcadas)
+                rs->Fields("fechaentcpte").setValue(vbrt::Variant(vbrt::now()));
+            else
+                rs->Fields("fechaentcpte").setValue(vbrt::Variant::null());
+            rs->Update();
+        }
+        db.CierraRecordset(rs);
+    }
+}

@@ -1,0 +1,267 @@
+// Saving a run from the button bar: the dispatcher's road on the demo day
+// (number, vehicle, driver, a zone's vouchers ticked, F2) and what the
+// database then holds; the duplicate-number retry; a refused later voucher;
+// a voucher that does not load; a second save of stock already issued.
+#include <QApplication>
+
+#include "runs/run_operator.h"
+#include "numbering/ast_numbering.h"
+#include "platform/runtime/format.h"
+#include "startup/ModGlobal.h"
+
+namespace runformtest {
+namespace {
+
+class Grabacion : public OperadorReparto {
+protected:
+    // A new run under the proposed number, vehicle and driver chosen, the
+    // zone CENTRO loaded (all its vouchers ticked).
+    frmReparto& armaReparto(std::string_view filas = {}) {
+        frmReparto& f = arranca(filas, true);
+        propuesto = f.Campo("NUMERO").Text();
+        teclea(f, "NUMERO", propuesto);
+        EXPECT_TRUE(f.mAlta);
+        teclea(f, "VEHICULO", "AE321JK");
+        teclea(f, "CHOFER", "1");
+        ui::ListItem* centro = nullptr;
+        for (int i = 1; i <= f.LstZonaPendiente.ListItems().Count(); ++i)
+            if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "CENTRO  ")
+                centro = &f.LstZonaPendiente.ListItems()(i);
+        EXPECT_NE(centro, nullptr);
+        f.LstZonaPendiente.setSelectedItem(centro);
+        f.LstZonaPendiente.DblClick();
+        idViaje = f.IdReparto();
+        return f;
+    }
+
+    static std::vector<std::string> marcados(ui::ListView& lv, bool marcado = true) {
+        std::vector<std::string> r;
+        for (int i = 1; i <= lv.ListItems().Count(); ++i)
+            if (lv.ListItems()(i).Checked() == marcado)
+                r.push_back(lv.ListItems()(i).SubItems(1) + "|" + lv.ListItems()(i).SubItems(2));
+        return r;
+    }
+    static std::string tc(const std::string& c) { return c.substr(0, c.find('|')); }
+    static std::string id(const std::string& c) { return c.substr(c.find('|') + 1); }
+    std::string donde(const std::string& c) { return " WHERE TC = '" + tc(c) + "' AND IDCOMPROBANTE = '" + id(c) + "'"; }
+
+    void grabar(frmReparto& f) {
+        tecla(f.Campo("NUMERO"), Qt::Key_F2);
+        QApplication::processEvents();
+    }
+
+    std::string propuesto;
+    std::string idViaje;
+};
+
+TEST_F(Grabacion, TheOperatorsRoadSavesTheTickedVouchersAndOnlyThem) {
+    frmReparto& f = armaReparto();
+    const int filasCargadas = f.ListView1.ListItems().Count();
+    ASSERT_GE(filasCargadas, 2);
+    marca(f.ListView1, filasCargadas, false);  // the last one stays behind
+    const auto si = marcados(f.ListView1), no = marcados(f.ListView1, false);
+    ASSERT_EQ(no.size(), 1u);
+    const std::string kilos = f.LblKilosSeleccionados.Caption();
+    const std::string reservasNo = valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde(no[0]));
+    const std::string usados = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    f.Campo("OBSERVACIONES").setText("CENTRO, calle O'Higgins");
+
+    sinImpresion();
+    grabar(f);
+
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), std::to_string(std::stoi(usados) + 1));
+    EXPECT_EQ(db->rows("SELECT TC, vehiculo, chofer FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"),
+              (Filas{{"VJ", "AE321JK", "   1"}}));
+    EXPECT_EQ(valor("SELECT Observaciones FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"),
+              "CENTRO, calle O'Higgins");
+    EXPECT_GT(vbrt::cdbl(kilos), 0);
+    EXPECT_NEAR(vbrt::cdbl(valor("SELECT Total_kilos FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'")),
+                vbrt::cdbl(kilos), 0.001);
+    for (const auto& c : si) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(c)), "-2");
+        EXPECT_NE(valor("SELECT FECHAENTREGA FROM V_MV_CPTE" + donde(c)), "NULL");
+        EXPECT_NE(valor("SELECT fechaentcpte FROM V_MV_CPTE" + donde(c)), "NULL");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + idViaje +
+                        "' AND TCO_ORIGEN = '" + tc(c) + "' AND IDCOMPROBANTE_ORIGEN = '" + id(c) + "'"),
+                  "1");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde(c)), "0");
+        EXPECT_NE(valor("SELECT COUNT(*) FROM V_MV_STOCK" + donde(c)), "0");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK" + donde(c) +
+                        " AND (Tc_Origen <> 'VJ' OR IdComprobante_Origen <> '" + idViaje + "')"),
+                  "0");
+    }
+    // The stock entry of the delivery notes, marked with the run.
+    EXPECT_NE(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC_ORIGEN = '  VJ' AND CPTE_ORIGEN = '" + idViaje + "'"),
+              "0");
+    // The voucher left unticked is untouched.
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(no[0])), "-1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = '" + id(no[0]) +
+                    "' AND TCO_ORIGEN = '" + tc(no[0]) + "'"),
+              "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK" + donde(no[0])), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde(no[0])), reservasNo);
+    // The form is ready for the next run, under the next number.
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_EQ(std::stoi(f.Campo("NUMERO").Text()), std::stoi(propuesto) + 1);
+}
+
+// Another workstation saved a run under the proposed number first: the save
+// takes the next number and tells the operator.
+TEST_F(Grabacion, ANumberTakenMeanwhileIsReplacedByTheNextOne) {
+    frmReparto& f = armaReparto();
+    const auto si = marcados(f.ListView1);
+    ASSERT_FALSE(si.empty());
+    db->execute("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, vehiculo) VALUES ('VJ', '" + idViaje + "', 'OTRO')");
+    std::string letra = "X", sql;
+    ast::ActualizaNumeracion("VJ", "ventas", idViaje.substr(0, 4), std::to_string(std::stoi(propuesto) + 1), letra, 0,
+                             sql);
+    op.answer(ui::vbOK);  // the database's refusal of the first batch
+    sinImpresion();
+    op.answer(ui::vbOK);  // the number used
+    grabar(f);
+    ASSERT_EQ(mensajes().size(), 2u);
+    const std::string siguiente = vbrt::format(std::stoi(propuesto) + 1, "00000000");
+    EXPECT_EQ(mensajes()[1].prompt, "El numero asignado es: 0001 " + siguiente + "X");
+    EXPECT_EQ(mensajes()[1].title, "Aviso al Operador");
+    const std::string nuevo = "0001" + siguiente + "X";
+    EXPECT_EQ(valor("SELECT vehiculo FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "OTRO");
+    EXPECT_EQ(valor("SELECT vehiculo FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + nuevo + "'"), "AE321JK");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + nuevo + "'"),
+              std::to_string(si.size()));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + idViaje + "'"), "0");
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_TRUE(f.mNroAsignado.empty());
+}
+
+// The first voucher's link meets a duplicate key and the number proposed stays
+// the same (nothing was saved under it): six attempts, then the operator is told and the form keeps the run being built.
+TEST_F(Grabacion, SixRefusedAttemptsEndTheSaveWithoutReset) {
+    frmReparto& f = armaReparto();
+    const int filas = f.ListView1.ListItems().Count();
+    const auto si = marcados(f.ListView1);
+    const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    // A link of the first voucher to this very run number already exists.
+    db->execute("CREATE UNIQUE INDEX UQ_PRUEBA ON MV_APLICACION (IDCOMPROBANTE_ORIGEN, IDCOMPROBANTE)");
+    db->execute("INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) VALUES ('VJ', '" +
+                idViaje + "', '" + tc(si[0]) + "', '" + id(si[0]) + "')");
+    for (int i = 0; i < 7; ++i) op.answer(ui::vbOK);
+    grabar(f);
+    ASSERT_EQ(op.shown.size(), 7u);
+    EXPECT_EQ(op.shown[6].prompt, "Comprobante ya cargado");
+    EXPECT_EQ(op.shown[6].title, "Atencion");
+    EXPECT_EQ(f.ListView1.ListItems().Count(), filas);
+    EXPECT_TRUE(f.mAlta);
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), viajes);
+}
+
+// The second voucher's batch is refused: the run stays saved with the first,
+// the operator is told which voucher was left out, and the form shows the run.
+TEST_F(Grabacion, ARefusedLaterVoucherStopsTheSaveAndTheSavedRunIsShown) {
+    frmReparto& f = armaReparto();
+    const auto si = marcados(f.ListView1);
+    ASSERT_GE(si.size(), 3u);
+    int lotes = 0;
+    ModGlobal::detalle::alLeerErroresDelLote = [&] {
+        if (++lotes == 2) vbrt::raise(vbrt::err::InvalidCall);
+    };
+    op.answer(ui::vbAbort);  // the runner's report of the failure
+    op.answer(ui::vbOK);     // the vouchers left out
+    grabar(f);
+    ModGlobal::detalle::alLeerErroresDelLote = nullptr;
+    ASSERT_EQ(op.shown.size(), 2u);
+    EXPECT_EQ(op.shown[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\n" +
+                                      tc(si[1]) + " " + id(si[1]));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[0])), "-2");
+    for (size_t i = 1; i < si.size(); ++i) {
+        EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[i])), "-1");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK" + donde(si[i])), "0");
+    }
+    // The saved run on show, as when its number is typed.
+    EXPECT_TRUE(f.mModif);
+    EXPECT_FALSE(f.mAlta);
+    EXPECT_EQ(f.IdReparto(), idViaje);
+    EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{tc(si[0]) + " " + id(si[0])}));
+    EXPECT_FALSE(f.mGrabando);
+}
+
+// The first voucher no longer loads: it is left out and stays pending, the run
+// and the other vouchers are saved, the operator is told.
+TEST_F(Grabacion, AVoucherThatDoesNotLoadIsLeftOutAndNamed) {
+    frmReparto& f = armaReparto();
+    const auto si = marcados(f.ListView1);
+    ASSERT_GE(si.size(), 2u);
+    db->execute("UPDATE V_MV_CPTE SET IDCOMPLEMENTO = 1" + donde(si[0]));
+    op.answer(ui::vbOK);
+    sinImpresion();  // a consistent run prints as after a full save
+    grabar(f);
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_TRUE(op.done());
+    EXPECT_EQ(mensajes()[0].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\n" +
+                                      tc(si[0]) + " " + id(si[0]));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[0])), "-1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = '" + id(si[0]) + "'"), "0");
+    for (size_t i = 1; i < si.size(); ++i) EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[i])), "-2");
+    EXPECT_TRUE(f.mAlta) << "a consistent run: the form is reset for the next one";
+}
+
+// A voucher back to pending after its run was saved keeps its stock rows: a
+// second save links it again and issues nothing twice.
+TEST_F(Grabacion, ASecondSaveFindsTheStockAlreadyIssued) {
+    frmReparto& f = armaReparto();
+    const auto si = marcados(f.ListView1);
+    sinImpresion();
+    grabar(f);
+    ASSERT_TRUE(mensajes().empty());
+    const std::string stock = valor("SELECT COUNT(*) FROM V_MV_STOCK"), asientos = valor("SELECT COUNT(*) FROM MV_ASIENTOS");
+    db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -1" + donde(si[0]));
+    const std::string primero = idViaje;
+
+    propuesto = f.Campo("NUMERO").Text();
+    teclea(f, "NUMERO", propuesto);
+    ASSERT_TRUE(f.mAlta);
+    idViaje = f.IdReparto();
+    ASSERT_NE(idViaje, primero);
+    bool hallado = false;
+    for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) {
+        auto& fila = f.ListView1.ListItems()(i);
+        const bool es = fila.SubItems(1) + "|" + fila.SubItems(2) == si[0];
+        fila.setChecked(es);
+        hallado = hallado || es;
+    }
+    ASSERT_TRUE(hallado);
+    f.ObtenerSeleccionados(f.ListView1);
+    sinImpresion();
+    grabar(f);
+    EXPECT_TRUE(mensajes().empty());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK"), stock);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_ASIENTOS"), asientos);
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[0])), "-2");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
+}
+
+// A ticked order note is linked and marked like any voucher, and moves no stock.
+TEST_F(Grabacion, AnOrderNoteIsLinkedWithoutStock) {
+    frmReparto& f = armaReparto();
+    f.CargarList1(comprobante("NP", "000100000002X"), true);
+    ASSERT_EQ(f.ListView1.ListItems()(f.ListView1.ListItems().Count()).SubItems(1), "NP");
+    ASSERT_TRUE(f.ListView1.ListItems()(f.ListView1.ListItems().Count()).Checked());
+    sinImpresion();
+    grabar(f);
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    const std::string np = donde("NP|000100000002X");
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + np), "-2");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + idViaje +
+                    "' AND TCO_ORIGEN = 'NP' AND IDCOMPROBANTE_ORIGEN = '000100000002X'"),
+              "1");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_STOCK" + np), "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + np), "0");
+}
+
+}  // namespace
+}  // namespace runformtest

@@ -20,14 +20,8 @@
 #include "platform/ui/system.h"
 
 void FrmCargaLotesySeries::Text_Propiedades(ui::TextBox& Texto, int32_t Col) {
-    if (EsConsultaDeSerieLote && (Col == 2 || Col == 3)) {
-        Texto.setDataField("Cantidad");
-        Texto.setMaxLength(0);
-    } else {
-        Texto.setDataField("");
-        Texto.setMaxLength(25);
-    }
-    Texto.setTag("");
+    // Pick mode's stock and quantity columns are read as quantities.
+    PreparaEditor(Texto, EsConsultaDeSerieLote && (Col == 2 || Col == 3));
 }
 
 void FrmCargaLotesySeries::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) {

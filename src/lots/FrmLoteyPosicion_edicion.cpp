@@ -20,14 +20,7 @@
 #include "platform/ui/system.h"
 
 void FrmLoteyPosicion::Text_Propiedades(ui::TextBox& Texto, int32_t Col) {
-    if (Col == 4) {
-        Texto.setDataField("Cantidad");
-        Texto.setMaxLength(0);
-    } else {
-        Texto.setDataField("");
-        Texto.setMaxLength(25);
-    }
-    Texto.setTag("");
+    PreparaEditor(Texto, Col == 4);
 }
 
 void FrmLoteyPosicion::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) {

@@ -50,6 +50,17 @@ void Ventana::AbreEditor(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAs
     Edt.SetFocus();
 }
 
+void Ventana::PreparaEditor(ui::TextBox& Edt, bool cantidad) {
+    if (cantidad) {
+        Edt.setDataField("Cantidad");
+        Edt.setMaxLength(0);
+    } else {
+        Edt.setDataField("");
+        Edt.setMaxLength(25);
+    }
+    Edt.setTag("");
+}
+
 void Ventana::GuardaEditor() {
     if (!TxtEdit.Visible()) return;
     MSFlexGrid1.setText(TxtEdit.Text());

@@ -62,6 +62,9 @@ protected:
     // The editor laid over the current cell: a blank or control key opens it
     // on the cell's text, any other character replaces that text.
     void AbreEditor(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii);
+    // Sets the editor up for a quantity cell (checked as a quantity, no
+    // length limit) or for a text cell (at most 25 characters).
+    void PreparaEditor(ui::TextBox& Edt, bool cantidad);
     // The editor's text stored into its cell when it is still open.
     void GuardaEditor();
     // Acceptance with rows that do not add up to the request: asks whether the

@@ -34,20 +34,12 @@ std::string cierraLista(const std::string& lista) {
     return vbrt::trim(vbrt::replace(lista, "|", "")).empty() ? std::string() : lista;
 }
 
-constexpr const char* kAviso = "Aviso al Operador!!!";
-
 }  // namespace
 
-FrmCargaLotesySeries::FrmCargaLotesySeries() : Form("FrmCargaLotesySeries") {
+FrmCargaLotesySeries::FrmCargaLotesySeries() : Ventana("FrmCargaLotesySeries") {
     Load = [this] { Form_Load(); };
     KeyDown = [this](int& k, int s) { Form_KeyDown(k, s); };
     CmdAceptar.Click = [this] { CmdAceptar_Click(); };
-    CmdCancelar.Click = [this] { CmdCancelar_Click(); };
-    MSFlexGrid1.KeyPress = [this](int& k) { MSFlexGrid1_KeyPress(k); };
-    MSFlexGrid1.GotFocus = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1.LeaveCell = [this] { MSFlexGrid1_LeaveCell(); };
-    TxtEdit.KeyDown = [this](int& k, int s) { TxtEdit_KeyDown(k, s); };
-    TxtEdit.KeyPress = [this](int& k) { TxtEdit_KeyPress(k); };
     Toolbar1.ButtonClick = [this](ui::ToolButton& b) { Toolbar1_ButtonClick(b); };
 }
 
@@ -281,34 +273,7 @@ void FrmCargaLotesySeries::AjustaAnchoColumnas() {
     }
 }
 
-void FrmCargaLotesySeries::CompletaTodoIgual() {
-    auto& g = MSFlexGrid1;
-    try {
-        if (g.Rows() < 2) return;
-        const std::string primero = vbrt::trim(g.TextMatrix(1, 1));
-        for (int32_t f = 1; f < g.Rows(); ++f)
-            if (vbrt::trim(g.TextMatrix(f, 1)).empty()) g.setTextMatrix(f, 1, primero);
-    } catch (const vbrt::Error&) {
-    }
-}
-
-// ---------------------------------------------------------------- sums
-
-double FrmCargaLotesySeries::SumaFilas(int32_t MenosCual) {
-    auto& g = MSFlexGrid1;
-    double total = 0;
-    for (int32_t f = 1; f < g.Rows(); ++f)
-        if (f != MenosCual) total += Zentrax2::gUtil().TextoADoble(g.TextMatrix(f, 3));
-    return total;
-}
-
-bool FrmCargaLotesySeries::ValidaCantidadCantidadPedida() {
-    bool igual = false;
-    vbrt::runSteps({[&] { igual = SumaFilas(-1) == Cantidad; }}, [](const vbrt::Error& e) {
-        return vbrt::Answer(gDB().TratamientoErrores(e, 18, std::string()));
-    });
-    return igual;
-}
+void FrmCargaLotesySeries::CompletaTodoIgual() { CompletaColumna(1); }
 
 // ---------------------------------------------------------------- acceptance
 
@@ -343,12 +308,6 @@ bool FrmCargaLotesySeries::FilasValidas() {
         return false;
     }
     return true;
-}
-
-void FrmCargaLotesySeries::GuardaEditor() {
-    if (!TxtEdit.Visible()) return;
-    MSFlexGrid1.setText(TxtEdit.Text());
-    TxtEdit.setVisible(false);
 }
 
 void FrmCargaLotesySeries::CmdAceptar_Click() {
@@ -387,29 +346,7 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
         }
 
         if (!FilasValidas()) return;
-        if (!ValidaCantidadCantidadPedida()) {
-            const double total = SumaFilas();
-            bool ajusta = false;
-            if (total > Cantidad) {
-                ajusta = ui::MsgBox("La suma de las cantidades Informadas, supera a la solicitada en el Formulario "
-                                    "de Carga de Datos\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?",
-                                    ui::vbYesNo + ui::vbQuestion, kAviso) == ui::vbYes;
-            } else if (!MostrarForm) {
-                ui::MsgBox("El Stock es Menor a la cantidad solicitada ", ui::vbInformation, kAviso);
-                return;
-            } else {
-                ajusta = ui::MsgBox("La suma de las cantidades Informadas, Es Menor a la solicitada en el "
-                                    "Formulario de Carga de Datos\r\n¿Desea Ajustar la Cantidad Solicitada en el "
-                                    "Formulario?",
-                                    ui::vbYesNo + ui::vbQuestion, kAviso) == ui::vbYes;
-            }
-            if (!ajusta) {
-                ui::MsgBox("Debe Ajustar la suma de las cantidades a :" + vbrt::cstr(Cantidad), ui::vbCritical,
-                           "Aviso al Operador");
-                return;
-            }
-            Cantidad = total;
-        }
+        if (!ValidaCantidadCantidadPedida() && !AjustaPedida(Cantidad, MostrarForm, "El Stock es Menor a la cantidad solicitada ")) return;
         std::string pares = "|", cantidades = "|";
         for (int32_t f = 1; f < g.Rows(); ++f) {
             pares += ClaveFila(f) + "|";
@@ -423,8 +360,6 @@ void FrmCargaLotesySeries::CmdAceptar_Click() {
         gDB().TratamientoErrores(e, 18, std::string());
     }
 }
-
-void FrmCargaLotesySeries::CmdCancelar_Click() { Hide(); }
 
 // ---------------------------------------------------------------- instance
 

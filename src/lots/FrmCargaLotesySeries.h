@@ -12,33 +12,25 @@
 // The launchers (ClsCmnCptes::PideSerieLote, PideSerieLote_Salidas) set the
 // public variables, call CargaDatos, show or accept, read the results and
 // release the instance. Loading, proposal and acceptance live in
-// FrmCargaLotesySeries.cpp; the cell editor, toolbar and cell checks in
-// FrmCargaLotesySeries_edicion.cpp.
+// FrmCargaLotesySeries.cpp; the cell editor's rules, toolbar and cell checks
+// in FrmCargaLotesySeries_edicion.cpp; what it shares with the lot and
+// position picker in pickers::Ventana.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/ui/button.h"
-#include "platform/ui/form.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/imagelist.h"
-#include "platform/ui/textbox.h"
+#include "lots/picker_ventana.h"
 
 class ClsCmnCptes;
 
-class FrmCargaLotesySeries : public ui::Form {
+class FrmCargaLotesySeries : public pickers::Ventana {
 public:
     FrmCargaLotesySeries();
     ~FrmCargaLotesySeries() override;
 
-    // ---- controls
-    ui::MSFlexGrid MSFlexGrid1{this, "MSFlexGrid1"};
-    ui::TextBox TxtEdit{this, "TxtEdit"};
-    ui::ImageList ImageList1{this, "ImageList1"};
-    ui::Toolbar Toolbar1{this, "Toolbar1"};
-    ui::CommandButton CmdAceptar{this, "CmdAceptar"};
-    ui::CommandButton CmdCancelar{this, "CmdCancelar"};
-    ui::Label lblArticulo{this, "lblArticulo"};
+    // ---- controls: see pickers::Ventana
 
     // ---- public variables
     std::string Deposito;             // depot, fitted to 4 by the caller
@@ -65,34 +57,26 @@ public:
     void InicializaGrid();
     void VerificaAnteriores();
     void VerificaExistenciasEnGrilla();
-    void CompletaTodoIgual();
+    void CompletaTodoIgual() override;
     // ---- grid editing
     void Text_Propiedades(ui::TextBox& Texto, int32_t Col);
-    void EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyCode, int Shift);
-    void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii);
+    void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) override;
     void CompletaCantidades();
-    void CampoValida(ui::TextBox& Texto);
-    // ---- sums
-    double SumaFilas(int32_t MenosCual = -1);
-    bool ValidaCantidadCantidadPedida();
 
     // ---- event handlers (the operator's keys and clicks)
-    void CmdCancelar_Click();
     void Form_KeyDown(int& KeyCode, int Shift);
-    void MSFlexGrid1_KeyPress(int& KeyAscii);
-    void MSFlexGrid1_GotFocus();
-    void MSFlexGrid1_LeaveCell();
-    void TxtEdit_KeyDown(int& KeyCode, int Shift);
-    void TxtEdit_KeyPress(int& KeyAscii);
     void Toolbar1_ButtonClick(ui::ToolButton& Button);
 
-    // The refusal flag of the last cell check.
-    bool ErrorCampo() const { return mErrorCampo; }
     // The asterisk-format flag read at load.
     bool FormatoAsterisco() const { return mFormatoAsterisco; }
 
 protected:
     void design() override;
+    int32_t ColumnaCantidad() const override { return 3; }
+    double CantidadPedida() const override { return Cantidad; }
+    void PasosDeReturn(ui::MSFlexGrid& g, std::vector<std::function<void()>>& pasos) override;
+    const char* FaltaEnCantidad(const std::string& texto) override;
+    std::vector<int32_t> ErroresIgnoradosDeTeclas() const override { return {5, 30010}; }
 
 private:
     void Form_Load();
@@ -104,12 +88,9 @@ private:
     // row has a stock figure, at most that stock plus what the line itself
     // held before; false (after the message) when one is not.
     bool FilasValidas();
-    // The editor's text stored into its cell when it is still open.
-    void GuardaEditor();
     ClsCmnCptes& Cmn();
 
     std::unique_ptr<ClsCmnCptes> mCmn;
-    bool mErrorCampo = false;
     bool mFormatoAsterisco = false;
     // The earlier choice as given at load (pairs and quantities).
     std::string mLotesAlCargar, mSeriesAlCargar;

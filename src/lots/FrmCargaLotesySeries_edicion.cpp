@@ -1,6 +1,6 @@
-// Editing the lot and serial picker's grid: the text box laid over the cell,
-// the keys that leave it, the checks of a typed quantity, the button bar and
-// the spread of the request from the stock column.
+// Editing the lot and serial picker's grid: which cells the editor opens on,
+// where Enter takes the cursor, the checks of a typed quantity, the button bar
+// and the spread of the request from the stock column.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,173 +20,71 @@
 #include "platform/ui/system.h"
 
 void FrmCargaLotesySeries::Text_Propiedades(ui::TextBox& Texto, int32_t Col) {
-    if (EsConsultaDeSerieLote && (Col == 2 || Col == 3)) {
-        Texto.setDataField("Cantidad");
-        Texto.setMaxLength(0);
-    } else {
-        Texto.setDataField("");
-        Texto.setMaxLength(25);
-    }
-    Texto.setTag("");
+    // Pick mode's stock and quantity columns are read as quantities.
+    PreparaEditor(Texto, EsConsultaDeSerieLote && (Col == 2 || Col == 3));
 }
 
 void FrmCargaLotesySeries::MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) {
     Text_Propiedades(Edt, MsFlexGrid.Col());
     if (EsConsultaDeSerieLote && MsFlexGrid.Col() == 2) return;  // the stock is not typed
-    if (KeyAscii >= 0 && KeyAscii <= 32) {
-        Edt.setText(MsFlexGrid.Text());
-        Edt.setSelStart(1000);
-    } else {
-        Edt.setText(vbrt::utf8(char32_t(KeyAscii & 0xFFFF)));
-        Edt.setSelStart(1);
-    }
-    Edt.Move(MsFlexGrid.Left() + MsFlexGrid.CellLeft(), MsFlexGrid.Top() + MsFlexGrid.CellTop(),
-             MsFlexGrid.CellWidth(), MsFlexGrid.CellHeight());
-    Edt.setVisible(true);
-    if (MsFlexGrid.Height() < MsFlexGrid.CellTop() + MsFlexGrid.CellHeight())
-        MsFlexGrid.setTopRow(MsFlexGrid.TopRow() + 1);
-    Edt.SetFocus();
+    AbreEditor(MsFlexGrid, Edt, KeyAscii);
 }
 
-void FrmCargaLotesySeries::MSFlexGrid1_KeyPress(int& KeyAscii) { MsflexGridEdt(MSFlexGrid1, TxtEdit, KeyAscii); }
-
-void FrmCargaLotesySeries::MSFlexGrid1_GotFocus() {
-    if (!TxtEdit.Visible()) return;
-    MSFlexGrid1.setText(TxtEdit.Text());
-    TxtEdit.setVisible(false);
-}
-
-void FrmCargaLotesySeries::MSFlexGrid1_LeaveCell() { MSFlexGrid1_GotFocus(); }
-
-void FrmCargaLotesySeries::TxtEdit_KeyPress(int& KeyAscii) { Zentrax2::gControles().FiltraNumeros(TxtEdit, KeyAscii); }
-
-void FrmCargaLotesySeries::TxtEdit_KeyDown(int& KeyCode, int) {
-    // Esc drops the typed text; the library counts it as no field-leaving
-    // key, so it is handed to the editor's key rules here.
-    if (KeyCode == ui::vk::Escape) return EditKeyCode(MSFlexGrid1, TxtEdit, KeyCode, 0);
-    if (!Zentrax2::gControles().EsTeclaDeAvance(KeyCode)) return;
-    CampoValida(TxtEdit);
-    if (!mErrorCampo) EditKeyCode(MSFlexGrid1, TxtEdit, KeyCode, 0);
-}
-
-void FrmCargaLotesySeries::EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyCode, int) {
-    auto& g = MsFlexGrid;
-    std::vector<std::function<void()>> pasos;
-    const auto alFoco = [&] {
-        pasos.push_back([&] { g.SetFocus(); });
-        pasos.push_back([] { ui::doEvents(); });
-    };
-    switch (KeyCode) {
-    case ui::vk::Escape:
-        pasos.push_back([&] { Edt.setVisible(false); });
-        pasos.push_back([&] { g.SetFocus(); });
-        break;
-    case ui::vk::Up:
-        alFoco();
-        pasos.push_back([&] {
-            if (g.Row() > g.FixedRows()) g.setRow(g.Row() - 1);
-        });
-        break;
-    case ui::vk::Down:
-        alFoco();
-        pasos.push_back([&] {
-            if (g.Row() != g.Rows() - 1) {
-                g.setRow(g.Row() + 1);
-                g.setCol(0);
-            }
-        });
-        break;
-    case ui::vk::Return: {
-        alFoco();
-        auto ultima = std::make_shared<int32_t>(2);
-        pasos.push_back([&, ultima] {
-            if (!vbrt::equalsText(vbrt::trim(g.Name()), "msflexgrid1")) return;
-            int32_t L = 2;
-            if (EsSerieYLote) L = 3;
-            if (EsConsultaDeSerieLote) L = 3;
-            if (EsSerie) L = 2;
-            if (g.Cols() == 2) L = 1;
-            *ultima = L;
-        });
-        auto enUltima = std::make_shared<bool>(false);
-        pasos.push_back([&, ultima, enUltima] {
-            *enUltima = g.Col() == *ultima;
-            if (!*enUltima) return;
-            if (g.Row() < g.Rows() - 1)
-                g.setRow(g.Row() + 1);
-            else
-                g.setCol(1);
-        });
-        pasos.push_back([&, enUltima] {
-            if (*enUltima && EsSerieYLote) g.setCol(2);
-            if (!*enUltima && EsSerieYLote && g.Col() < g.Cols() - 1) g.setCol(g.Col() + 1);
-        });
-        pasos.push_back([&] {
-            if (EsConsultaDeSerieLote) g.setCol(3);
-        });
-        break;
-    }
-    default:
-        break;
-    }
-    pasos.push_back([&] {
-        if (g.Height() < g.CellTop() + g.CellHeight()) g.setTopRow(g.TopRow() + 1);
+// Enter leaves the last column of a row for the next row (or the first
+// column of the last row); in the lot-and-serial mode it then goes on to the
+// next column, and in pick mode always back to the quantity.
+void FrmCargaLotesySeries::PasosDeReturn(ui::MSFlexGrid& g, std::vector<std::function<void()>>& pasos) {
+    auto ultima = std::make_shared<int32_t>(2);
+    pasos.push_back([this, &g = g, ultima] {
+        if (!vbrt::equalsText(vbrt::trim(g.Name()), "msflexgrid1")) return;
+        int32_t L = 2;
+        if (EsSerieYLote) L = 3;
+        if (EsConsultaDeSerieLote) L = 3;
+        if (EsSerie) L = 2;
+        if (g.Cols() == 2) L = 1;
+        *ultima = L;
     });
-    vbrt::runSteps(pasos, vbrt::ignoreNumbers({5, 30010}, [](const vbrt::Error& e) {
-                       return vbrt::Answer(gDB().TratamientoErrores(e, 18, std::string("EditKeyCode")));
-                   }));
+    auto enUltima = std::make_shared<bool>(false);
+    pasos.push_back([&g = g, ultima, enUltima] {
+        *enUltima = g.Col() == *ultima;
+        if (!*enUltima) return;
+        if (g.Row() < g.Rows() - 1)
+            g.setRow(g.Row() + 1);
+        else
+            g.setCol(1);
+    });
+    pasos.push_back([this, &g = g, enUltima] {
+        if (*enUltima && EsSerieYLote) g.setCol(2);
+        if (!*enUltima && EsSerieYLote && g.Col() < g.Cols() - 1) g.setCol(g.Col() + 1);
+    });
+    pasos.push_back([this, &g = g] {
+        if (EsConsultaDeSerieLote) g.setCol(3);
+    });
 }
 
-void FrmCargaLotesySeries::CampoValida(ui::TextBox& Texto) {
-    mErrorCampo = false;
+// Entry mode does not check the typed quantities.
+const char* FrmCargaLotesySeries::FaltaEnCantidad(const std::string& texto) {
+    if (!EsConsultaDeSerieLote) return nullptr;
     auto& g = MSFlexGrid1;
     auto& util = Zentrax2::gUtil();
-    const std::string texto = vbrt::trim(Texto.Text());
-    const std::string campo = vbrt::trim(Texto.DataField());
-    if (!vbrt::equalsText(campo, "Cantidad")) {
-        try {
-            if (g.Row() == 1) {
-                g.setTextMatrix(g.Row(), g.Col(), texto);
-                CompletaTodoIgual();
-            }
-        } catch (const vbrt::Error& e) {
-            gDB().TratamientoErrores(e, 18, std::string("CampoValida"));
-        }
-        return;
+    const double q = util.TextoADoble(texto);
+    if (q < 0) return "La Cantidad no puede ser Menor a Cero";
+    if (q != double(vbrt::clng(q))) return "No Puede Informase Cantidades que no Sean Enteras";
+    if (Deposito.empty()) {
+        if (vbrt::trim(IdDeposito).empty()) IdDeposito = "Ignorar";
+    } else {
+        IdDeposito = Deposito;
     }
-    if (!EsConsultaDeSerieLote) return;
-    const char* falta = nullptr;
-    try {
-        const double q = util.TextoADoble(texto);
-        if (q < 0) {
-            falta = "La Cantidad no puede ser Menor a Cero";
-        } else if (q != double(vbrt::clng(q))) {
-            falta = "No Puede Informase Cantidades que no Sean Enteras";
-        } else {
-            if (Deposito.empty()) {
-                if (vbrt::trim(IdDeposito).empty()) IdDeposito = "Ignorar";
-            } else {
-                IdDeposito = Deposito;
-            }
-            std::string lote = g.TextMatrix(g.Row(), 0);
-            std::string serie = g.TextMatrix(g.Row(), 1);
-            if (!EsSerieYLote) {
-                if (EsLote) serie = "Ignorar";
-                if (EsSerie) lote = "Ignorar";
-            }
-            const double s = util.TextoAMoneda(g.TextMatrix(g.Row(), 2)).toDouble();
-            if (q > s && !lote.empty() && vbrt::equalsText(serie, "Ignorar"))
-                falta = "La Cantidad supera a la cantidad disponible en Stock";
-        }
-    } catch (const vbrt::Error& e) {
-        // A quantity that cannot be checked is not let through.
-        mErrorCampo = true;
-        gDB().TratamientoErrores(e, 18, std::string("CampoValida"));
-        return;
+    std::string lote = g.TextMatrix(g.Row(), 0);
+    std::string serie = g.TextMatrix(g.Row(), 1);
+    if (!EsSerieYLote) {
+        if (EsLote) serie = "Ignorar";
+        if (EsSerie) lote = "Ignorar";
     }
-    if (!falta) return;
-    mErrorCampo = true;
-    ui::MsgBox(falta, ui::vbCritical, "Aviso al Operador");
+    const double s = util.TextoAMoneda(g.TextMatrix(g.Row(), 2)).toDouble();
+    if (q > s && !lote.empty() && vbrt::equalsText(serie, "Ignorar"))
+        return "La Cantidad supera a la cantidad disponible en Stock";
+    return nullptr;
 }
 
 void FrmCargaLotesySeries::Toolbar1_ButtonClick(ui::ToolButton& Button) {

@@ -26,20 +26,13 @@ namespace {
 
 std::string sinComillas(const std::string& s) { return vbrt::replace(s, "'", "''"); }
 
-constexpr const char* kAviso = "Aviso al Operador!!!";
 constexpr const char* kFilaDeposito = "DEPOSITO ";
 
 }  // namespace
 
-FrmLoteyPosicion::FrmLoteyPosicion() : Form("FrmLoteyPosicion") {
+FrmLoteyPosicion::FrmLoteyPosicion() : Ventana("FrmLoteyPosicion") {
     Load = [this] { Form_Load(); };
     CmdAceptar.Click = [this] { CmdAceptar_Click(); };
-    CmdCancelar.Click = [this] { CmdCancelar_Click(); };
-    MSFlexGrid1.KeyPress = [this](int& k) { MSFlexGrid1_KeyPress(k); };
-    MSFlexGrid1.GotFocus = [this] { MSFlexGrid1_GotFocus(); };
-    MSFlexGrid1.LeaveCell = [this] { MSFlexGrid1_LeaveCell(); };
-    TxtEdit.KeyDown = [this](int& k, int s) { TxtEdit_KeyDown(k, s); };
-    TxtEdit.KeyPress = [this](int& k) { TxtEdit_KeyPress(k); };
     Toolbar1.ButtonClick = [this](ui::ToolButton& b) { Toolbar1_ButtonClick(b); };
 }
 
@@ -283,24 +276,6 @@ void FrmLoteyPosicion::AjustaAnchoColumnas() {
     }
 }
 
-// ---------------------------------------------------------------- sums
-
-double FrmLoteyPosicion::SumaFilas(int32_t MenosCual) {
-    auto& g = MSFlexGrid1;
-    double total = 0;
-    for (int32_t f = 1; f < g.Rows(); ++f)
-        if (f != MenosCual) total += Zentrax2::gUtil().TextoADoble(g.TextMatrix(f, 4));
-    return total;
-}
-
-bool FrmLoteyPosicion::ValidaCantidadCantidadPedida() {
-    bool igual = false;
-    vbrt::runSteps({[&] { igual = SumaFilas(-1) == Cantidad1; }}, [](const vbrt::Error& e) {
-        return vbrt::Answer(gDB().TratamientoErrores(e, 18, std::string()));
-    });
-    return igual;
-}
-
 // ---------------------------------------------------------------- acceptance
 
 bool FrmLoteyPosicion::FilasValidas() {
@@ -324,12 +299,6 @@ bool FrmLoteyPosicion::FilasValidas() {
     return true;
 }
 
-void FrmLoteyPosicion::GuardaEditor() {
-    if (!TxtEdit.Visible()) return;
-    MSFlexGrid1.setText(TxtEdit.Text());
-    TxtEdit.setVisible(false);
-}
-
 void FrmLoteyPosicion::CmdAceptar_Click() {
     auto& g = MSFlexGrid1;
     try {
@@ -340,30 +309,7 @@ void FrmLoteyPosicion::CmdAceptar_Click() {
             return;
         }
         if (!FilasValidas()) return;
-        if (!ValidaCantidadCantidadPedida()) {
-            const double total = SumaFilas();
-            bool ajusta = false;
-            if (total > Cantidad1) {
-                ajusta = ui::MsgBox("La suma de las cantidades Informadas, supera a la solicitada en el Formulario "
-                                    "de Carga de Datos\r\n¿Desea Ajustar la Cantidad Solicitada en el Formulario?",
-                                    ui::vbYesNo + ui::vbQuestion, kAviso) == ui::vbYes;
-            } else if (!MostrarForm) {
-                ui::MsgBox("La suma de cantidades informadas es Menor a la cantidad solicitada ", ui::vbInformation,
-                           kAviso);
-                return;
-            } else {
-                ajusta = ui::MsgBox("La suma de las cantidades Informadas, Es Menor a la solicitada en el "
-                                    "Formulario de Carga de Datos\r\n¿Desea Ajustar la Cantidad Solicitada en el "
-                                    "Formulario?",
-                                    ui::vbYesNo + ui::vbQuestion, kAviso) == ui::vbYes;
-            }
-            if (!ajusta) {
-                ui::MsgBox("Debe Ajustar la suma de las cantidades a :" + vbrt::cstr(Cantidad1), ui::vbCritical,
-                           "Aviso al Operador");
-                return;
-            }
-            Cantidad1 = total;
-        }
+        if (!ValidaCantidadCantidadPedida() && !AjustaPedida(Cantidad1, MostrarForm, "La suma de cantidades informadas es Menor a la cantidad solicitada ")) return;
         std::string posiciones = "|", lotes = "|";
         for (int32_t f = 1; f < g.Rows(); ++f) {
             const std::string q = vbrt::trim(g.TextMatrix(f, 4));
@@ -379,8 +325,6 @@ void FrmLoteyPosicion::CmdAceptar_Click() {
         gDB().TratamientoErrores(e, 18, std::string());
     }
 }
-
-void FrmLoteyPosicion::CmdCancelar_Click() { Hide(); }
 
 // ---------------------------------------------------------------- instance
 

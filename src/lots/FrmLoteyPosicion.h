@@ -7,34 +7,25 @@
 // combined mode, the parallel lots.
 //
 // Opened by ClsCmnCptes::PidePosicionLote. Loading, proposal and acceptance
-// are in FrmLoteyPosicion.cpp; the cell editor, checks and button bar in
-// FrmLoteyPosicion_edicion.cpp.
+// are in FrmLoteyPosicion.cpp; the cell editor's rules, checks and button bar
+// in FrmLoteyPosicion_edicion.cpp; what it shares with the lot and serial
+// picker in pickers::Ventana.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ui/button.h"
-#include "platform/ui/form.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/imagelist.h"
-#include "platform/ui/textbox.h"
+#include "lots/picker_ventana.h"
 
 class ClsCmnCptes;
 
-class FrmLoteyPosicion : public ui::Form {
+class FrmLoteyPosicion : public pickers::Ventana {
 public:
     FrmLoteyPosicion();
     ~FrmLoteyPosicion() override;
 
-    // ---- controls
-    ui::MSFlexGrid MSFlexGrid1{this, "MSFlexGrid1"};
-    ui::TextBox TxtEdit{this, "TxtEdit"};
-    ui::ImageList ImageList1{this, "ImageList1"};
-    ui::Toolbar Toolbar1{this, "Toolbar1"};
-    ui::CommandButton CmdAceptar{this, "CmdAceptar"};
-    ui::CommandButton CmdCancelar{this, "CmdCancelar"};
-    ui::Label lblArticulo{this, "lblArticulo"};
+    // ---- controls: see pickers::Ventana
 
     // ---- public variables
     std::string Deposito;
@@ -60,25 +51,13 @@ public:
     void InicializaGrid();
     void VerificaAnteriores();
     // ---- grid editing
-    void CompletaTodoIgual();
+    void CompletaTodoIgual() override;
     void Text_Propiedades(ui::TextBox& Texto, int32_t Col);
-    void EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyCode, int Shift);
-    void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii);
-    void CampoValida(ui::TextBox& Texto);
-    // ---- sums
-    double SumaFilas(int32_t MenosCual = -1);
-    bool ValidaCantidadCantidadPedida();
+    void MsflexGridEdt(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int KeyAscii) override;
 
     // ---- event handlers
-    void CmdCancelar_Click();
-    void MSFlexGrid1_KeyPress(int& KeyAscii);
-    void MSFlexGrid1_GotFocus();
-    void MSFlexGrid1_LeaveCell();
-    void TxtEdit_KeyDown(int& KeyCode, int Shift);
-    void TxtEdit_KeyPress(int& KeyAscii);
     void Toolbar1_ButtonClick(ui::ToolButton& Button);
 
-    bool ErrorCampo() const { return mErrorCampo; }
     // The list splitter, open to tests: n items give n filled slots and an
     // empty last one in each array.
     void Cuenta_Series_Y_Lotes(const std::string& PipePosiciones, const std::string& PipeLotes,
@@ -88,6 +67,11 @@ public:
 
 protected:
     void design() override;
+    int32_t ColumnaCantidad() const override { return 4; }
+    double CantidadPedida() const override { return Cantidad1; }
+    void PasosDeReturn(ui::MSFlexGrid& g, std::vector<std::function<void()>>& pasos) override;
+    const char* FaltaEnCantidad(const std::string& texto) override;
+    std::vector<int32_t> ErroresIgnoradosDeTeclas() const override { return {5}; }
 
 private:
     void Form_Load();
@@ -95,11 +79,9 @@ private:
     // Every row's quantity is at least 0 and at most its balance; false
     // (after the message) when one is not.
     bool FilasValidas();
-    void GuardaEditor();
     ClsCmnCptes& Cmn();
 
     std::unique_ptr<ClsCmnCptes> mCmn;
-    bool mErrorCampo = false;
     // The row of the depot's balance without a position; -1 when none.
     int32_t mFilaDeposito = -1;
 };

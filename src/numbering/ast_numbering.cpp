@@ -64,17 +64,6 @@ std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre) {
 
 bool hayFila(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen && !rs->Eof(); }
 
-ado::RecordsetPtr abrir(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(sql, rs);
-    return rs;
-}
-
-void cierra(ado::RecordsetPtr& rs) {
-    if (rs) gDB().CierraRecordset(rs);
-    rs = nullptr;
-}
-
 bool letraValida(const std::string& letra) {
     const std::string l = upper(trim(letra));
     return l.size() == 1 && std::string("ABCERXM").find(l[0]) != std::string::npos;

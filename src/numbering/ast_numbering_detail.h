@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "data/pasos.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
@@ -28,8 +29,8 @@ int64_t monto(const std::string& s);
 std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre);  // Null reads ""
 bool hayFila(const ado::RecordsetPtr& rs);
 // Opens a statement on the business database (defaults: forward-only, read-only).
-ado::RecordsetPtr abrir(const std::string& sql);
-void cierra(ado::RecordsetPtr& rs);
+using consultas::abrir;
+using consultas::cierra;
 // The letter as a column prefix: exactly one of A, B, C, E, R, X, M (any case),
 // upper-cased; anything else raises (no column is named from other text).
 std::string letraColumna(const std::string& letra);

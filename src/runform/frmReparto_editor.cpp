@@ -128,20 +128,7 @@ bool columnaNumerica(Grilla grilla, int32_t col) {
 }
 
 void FiltraNumero(int& KeyAscii) {
-    switch (KeyAscii) {
-    case 1:   // Ctrl+A
-    case 3:   // Ctrl+C
-    case 8:   // Backspace
-    case 9:   // Tab
-    case 10:  // Ctrl+Enter
-    case 13:  // Enter
-    case 22:  // Ctrl+V
-    case 24:  // Ctrl+X
-    case 26:  // Ctrl+Z
-    case 27:  // Esc
-        return;
-    default: break;
-    }
+    if (Zentrax2::ClsFormularios::EsTeclaDeEdicion(KeyAscii)) return;
     if (KeyAscii >= '0' && KeyAscii <= '9') return;
     if (KeyAscii == '-') return;
     if (static_cast<char32_t>(KeyAscii) == vbrt::currentLocale().decimalSep) return;

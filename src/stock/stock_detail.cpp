@@ -8,12 +8,6 @@
 
 namespace stock::detalle {
 
-ado::RecordsetPtr abrir(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(sql, rs);
-    return rs;
-}
-
 bool hayFila(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen && !rs->Eof(); }
 
 std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre) {
@@ -21,11 +15,6 @@ std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre) {
 }
 
 bool esNulo(const ado::RecordsetPtr& rs, const std::string& nombre) { return rs->Fields(nombre).Value().isNull(); }
-
-void cierra(ado::RecordsetPtr& rs) {
-    if (rs) gDB().CierraRecordset(rs);
-    rs = nullptr;
-}
 
 std::string texto(const std::string& valor) { return vbrt::cstr(gDB().SQLValue(valor, "'")); }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "data/pasos.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
@@ -15,11 +16,11 @@ namespace stock::detalle {
 using pasos::Abandono;
 using pasos::paso;
 
-ado::RecordsetPtr abrir(const std::string& sql);  // closed when the query failed
+using consultas::abrir;  // closed when the query failed
 bool hayFila(const ado::RecordsetPtr& rs);
 std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre);  // Null reads ""
 bool esNulo(const ado::RecordsetPtr& rs, const std::string& nombre);
-void cierra(ado::RecordsetPtr& rs);
+using consultas::cierra;
 
 // Value forms of a statement: quoted text (embedded quotes doubled), a number
 // with "." and at most four decimals, and a code fitted to its stored width.

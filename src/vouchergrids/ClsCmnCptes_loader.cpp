@@ -10,6 +10,7 @@
 // on) or a load the operator left gives false, so the caller never posts
 // stock from grids it cannot trust.
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/numbers.h"
@@ -28,16 +29,8 @@ const char* const kOrden = " ORDER BY ID ";
 
 std::string q(const std::string& s) { return vbrt::replace(s, "'", "''"); }
 
-ado::RecordsetPtr abrir(const std::string& sql) {
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(sql, rs);
-    return rs;
-}
-
-void cierra(ado::RecordsetPtr& rs) {
-    if (rs) gDB().CierraRecordset(rs);
-    rs = nullptr;
-}
+using consultas::abrir;
+using consultas::cierra;
 
 bool esCfg(const char* clave, const char* valor) { return vbrt::equalsText(ModGlobal::Cfg(clave), valor); }
 

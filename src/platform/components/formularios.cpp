@@ -58,7 +58,7 @@ void ClsFormularios::AvanzaFoco(int keyCode, ui::Form* form) const {
     }
 }
 
-void ClsFormularios::FiltraNumeros(ui::TextBox& /*box*/, int& keyAscii) const {
+bool ClsFormularios::EsTeclaDeEdicion(int keyAscii) {
     switch (keyAscii) {
         case 1:    // Ctrl+A
         case 3:    // Ctrl+C
@@ -70,10 +70,14 @@ void ClsFormularios::FiltraNumeros(ui::TextBox& /*box*/, int& keyAscii) const {
         case 24:   // Ctrl+X
         case 26:   // Ctrl+Z
         case 27:   // Esc
-            return;
+            return true;
         default:
-            break;
+            return false;
     }
+}
+
+void ClsFormularios::FiltraNumeros(ui::TextBox& /*box*/, int& keyAscii) const {
+    if (EsTeclaDeEdicion(keyAscii)) return;
     if ((keyAscii >= 0 && keyAscii < 32) || keyAscii == 127 || keyAscii == 255) keyAscii = 0;
 }
 

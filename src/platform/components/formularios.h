@@ -20,6 +20,9 @@ public:
     // it); other keys do nothing. The form is the one whose field has the
     // focus; without it, the form of the focused window.
     void AvanzaFoco(int keyCode, ui::Form* form = nullptr) const;
+    // The editing keys every key filter lets through: Ctrl+A, Ctrl+C,
+    // Backspace, Tab, Ctrl+Enter, Enter, Ctrl+V, Ctrl+X, Ctrl+Z and Esc.
+    static bool EsTeclaDeEdicion(int keyAscii);
     // The key filter of text boxes: refuses (sets to 0) the control characters
     // that are no editing keys, NUL and the character 255 (the separator the
     // program keeps inside lot and serial pairs). Esc, Enter, Tab, Backspace

@@ -210,6 +210,18 @@ public:
     // when a filter cannot be read.
     std::string SentenciaComprobantes(std::string& Mensaje);
 
+    // ---- changing a saved run: removing, finishing, annulling (frmReparto_quitar.cpp, _anular.cpp)
+    // Takes the voucher out of the run of the header (link and pending state in
+    // one transaction); true when it was taken out (not declined, not refused).
+    bool Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso = false);
+    // Annuls the run of the header: one batch per link, then the run row; a
+    // refused batch stops it and sets mError. True when the run was annulled.
+    bool AnularReparto();
+
+    // ---- moving vouchers out of the run on show (frmReparto_mover.cpp)
+    // The run of the header as its three fields read, joined (the move records' origin).
+    std::string RepartoDeCabecera();
+
 protected:
     void design() override;
 

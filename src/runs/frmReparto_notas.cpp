@@ -1,0 +1,3 @@
+#include "runform/frmReparto.h"
+void frmReparto::InsertarNP() {}
+void frmReparto::QuitarNP() {}

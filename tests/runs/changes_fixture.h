@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+
+#include "lookup/Lib_FrmCons3.h"
 #include "runs/run_operator.h"
 
 namespace runformtest {
@@ -82,6 +85,23 @@ protected:
                                 "IdComprobante = '" + id + "' ORDER BY ID"))
             r.push_back(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3]);
         return r;
+    }
+    // The next lookup list: the row whose first column reads `elegido`
+    // (trimmed) is chosen with Enter; "" cancels the list.
+    void eligeEnLista(const std::string& elegido) {
+        op.modal([elegido](ui::Form& forma) {
+            auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
+            if (elegido.empty()) {
+                lista.CmdCancelar_Click();
+                return;
+            }
+            lista.widget();
+            auto& filas = lista.ListView1.ListItems();
+            for (int i = 1; i <= filas.Count(); ++i)
+                if (vbrt::trim(filas(i).Text()) == elegido) lista.ListView1.setSelectedItem(&filas(i));
+            lista.ListView1.SetFocus();
+            QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
+        });
     }
     // Selects the rows of the first list whose id is among `ids`.
     static void selecciona(ui::ListView& lv, const std::vector<std::string>& ids) {

@@ -222,6 +222,10 @@ public:
     // The run of the header as its three fields read, joined (the move records' origin).
     std::string RepartoDeCabecera();
 
+    // ---- order notes on a saved run (frmReparto_notas.cpp)
+    // The filter of the order notes offered to attach, from " WHERE ".
+    std::string CondicionNotasPedido();
+
 protected:
     void design() override;
 

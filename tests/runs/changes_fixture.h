@@ -60,6 +60,14 @@ inline std::string corridaConStock(const std::string& nro, const std::vector<Cpt
 
 class CambiosReparto : public OperadorReparto {
 protected:
+    // The order-note variant of the demo day, kept with the run form's tests.
+    static std::string varianteNotasPedido() {
+        std::string dir = RIVE_TEST_DATA_DIR;
+        dir.replace(dir.rfind("runs/data"), 9, "runform/data");
+        std::ifstream in(dir + "/variante_notas_pedido.sql");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     // What the database holds of one voucher: state, delivery date, links,
     // stock rows (marked, unmarked), inputs rows, entry lines (marked, other).
     std::string estado(const std::string& tc, const std::string& id) {
@@ -87,7 +95,7 @@ protected:
         return r;
     }
     // The next lookup list: the row whose first column reads `elegido`
-    // (trimmed) is chosen with Enter; "" cancels the list.
+    // (trimmed), or another of its columns, is chosen with Enter; "" cancels the list.
     void eligeEnLista(const std::string& elegido) {
         op.modal([elegido](ui::Form& forma) {
             auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
@@ -97,8 +105,11 @@ protected:
             }
             lista.widget();
             auto& filas = lista.ListView1.ListItems();
+            const int columnas = lista.ListView1.ColumnHeaders().Count();
             for (int i = 1; i <= filas.Count(); ++i)
-                if (vbrt::trim(filas(i).Text()) == elegido) lista.ListView1.setSelectedItem(&filas(i));
+                for (int k = 0; k < columnas; ++k)
+                    if (vbrt::trim(k == 0 ? filas(i).Text() : filas(i).SubItems(k)) == elegido)
+                        lista.ListView1.setSelectedItem(&filas(i));
             lista.ListView1.SetFocus();
             QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
         });

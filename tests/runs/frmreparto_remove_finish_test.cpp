@@ -79,14 +79,18 @@ TEST_F(QuitarYFinalizar, FinishingRefusedDeclinedOrOfNoRunWritesNothing) {
                                     corridaConStock("00000051", {{"FC", "000100000101A"}}),
                                 true);
         teclea(f, "NUMERO", c.numero);
+        // A number no run has starts a new run listing the pending order notes: the
+        // operator unticks nothing, the list is emptied to reach the statement.
+        if (c.numero == "77") f.ListView1.ListItems().Clear();
         for (int r : c.respuestas) op.answer(r);
-        const int filas = f.ListView1.ListItems().Count();
+        const int nfilas = f.ListView1.ListItems().Count();
+        SCOPED_TRACE(::testing::PrintToString(OperadorReparto::filas(f.ListView1)));
         f.cmdFinalizar.Click();
         EXPECT_TRUE(op.done());
         ASSERT_FALSE(op.shown.empty());
         EXPECT_EQ(op.shown.back().prompt.substr(0, c.ultimo.size()), c.ultimo);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE FECHA_FINALIZACION IS NOT NULL"), "0");
-        EXPECT_EQ(f.ListView1.ListItems().Count(), filas) << "the form is left as it was";
+        EXPECT_EQ(f.ListView1.ListItems().Count(), nfilas) << "the form is left as it was";
         QApplication::processEvents();
         LiberaFrmReparto();
     }

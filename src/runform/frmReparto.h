@@ -25,6 +25,9 @@
 
 class ClsCmnCptes;
 
+// ModGlobal::MenuExes, reached without the start-up headers.
+void LanzaMenuExes(const std::string& Programa, const std::string& Parametro, int32_t& IdProceso);
+
 class frmReparto : public ui::Form {
 public:
     frmReparto();
@@ -225,6 +228,18 @@ public:
     // ---- order notes on a saved run (frmReparto_notas.cpp)
     // The filter of the order notes offered to attach, from " WHERE ".
     std::string CondicionNotasPedido();
+
+    // ---- the voucher list's right-button menu (frmReparto_menu.cpp)
+    // Starts a program of the suite: launch text ("shell:" + program) and the
+    // extra parameter; tests put an observer in its place.
+    std::function<void(const std::string&, const std::string&)> Lanzador =
+        [](const std::string& programa, const std::string& parametro) {
+            int32_t proceso = 0;
+            LanzaMenuExes(programa, parametro, proceso);
+        };
+    // The program of the suite's role (INI [Suite] "Programa" + Rol) started with Parametro.
+    void LanzaProgramaDelRol(const std::string& Rol, const std::string& PorDefecto, const std::string& Parametro);
+    void ListView1_MouseUp(int Button, int Shift, int X, int Y);
 
 protected:
     void design() override;

@@ -218,7 +218,8 @@ public:
     // one transaction); true when it was taken out (not declined, not refused).
     bool Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso = false);
     // Annuls the run of the header: one batch per link, then the run row; a
-    // refused batch stops it and sets mError. True when the run was annulled.
+    // refused batch stops it and sets mError. True when the run was annulled;
+    // the header then proposes the next run number.
     bool AnularReparto();
 
     // ---- moving vouchers out of the run on show (frmReparto_mover.cpp)

@@ -89,5 +89,7 @@ bool frmReparto::AnularReparto() {
         mError = true;
         return false;
     }
+    // The header must not keep the annulled run's number for the next save.
+    AsignarNumeroComprobante();
     return true;
 }

@@ -29,6 +29,20 @@ TEST_F(Anular, OnlyRunIssuedRowsGoAndVouchersReturnToPending) {
     EXPECT_TRUE(op.shown.empty());
 }
 
+// As the key "BORRAR" runs it after its question: annul mode, then the reset.
+TEST_F(Anular, AfterTheAnnulmentTheHeaderProposesTheNextNumber) {
+    frmReparto& f = arranca(corridaConStock("00000050", {{"FC", "000100000101A"}}), true);
+    teclea(f, "NUMERO", "50");
+    f.mBaja = true;
+    f.mAlta = f.mModif = false;
+    ASSERT_TRUE(f.AnularReparto());
+    f.Inicializa();
+    EXPECT_NE(f.Campo("NUMERO").Text(), "00000050");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE TC = 'VJ' AND NUMERO = '" + f.Campo("NUMERO").Text() + "'"),
+              "0")
+        << "a number no run has";
+}
+
 TEST_F(Anular, AVoucherMovedToAnotherRunTakesTheIssuedRowsWithIt) {
     // The FC was issued by run 50 and later moved to run 60.
     frmReparto& f = arranca(corridaConStock("00000060", {{"FC", "000100000101A"}}, "000100000050X"), true);

@@ -34,6 +34,25 @@ TEST_F(Mover, ToAnotherRunLinksItThereLogsItAndShowsThatRun) {
     EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"FC 000100000101A", "RM 000100000104R"}));
 }
 
+TEST_F(Mover, TheDestinationGivesPointOfSaleNumberAndLetter) {
+    frmReparto& f = arranca(dosCorridas() +
+                                "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, fecha, vehiculo, "
+                                "chofer) VALUES ('VJ', '000200000070Y', '0002', '00000070', 'Y', '01/03/26', "
+                                "'AD789GH', '   4')\n",
+                            true);
+    teclea(f, "NUMERO", "50");
+    selecciona(f.ListView1, {"000100000103A"});
+    eligeEnLista("000200000070Y");
+    op.answer(ui::vbYes);
+    f.CmdMover.Click();
+    EXPECT_EQ(valor("SELECT SUCURSAL + NUMERO + LETRA FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                    "IDCOMPROBANTE_ORIGEN = '000100000103A'"),
+              "000200000070Y");
+    EXPECT_EQ(f.Campo("SUCURSAL").Text() + "|" + f.Campo("NUMERO").Text() + "|" + f.Campo("LETRA").Text(),
+              "0002|00000070|Y");
+    EXPECT_EQ(filas(f.ListView1), std::vector<std::string>{"NC 000100000103A"});
+}
+
 TEST_F(Mover, ADeclinedRemovalOrACancelledLookupMovesNothing) {
     frmReparto& f = arranca(dosCorridas(), true);
     teclea(f, "NUMERO", "50");

@@ -257,6 +257,10 @@ private:
     void validaNumeroReparto();
     void enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte);
 
+    // the order notes' work, run by InsertarNP and QuitarNP under the error dialog
+    void insertaNotaPedido();
+    void quitaNotaPedido();
+
     // form events
     void Form_Load();
     void Form_Unload(int& cancel);

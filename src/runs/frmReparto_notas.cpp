@@ -12,6 +12,7 @@
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
@@ -93,7 +94,23 @@ std::string frmReparto::CondicionNotasPedido() {
     return " WHERE " + cond;
 }
 
+namespace {
+// An error while attaching or releasing goes to the error dialog: 4 runs the
+// operation again, 5 goes on past it, anything else leaves it.
+vbrt::Answer dialogoNotas(const vbrt::Error& e) {
+    return static_cast<vbrt::Answer>(Zentrax2::gUtil().DialogoError(e));
+}
+}  // namespace
+
 void frmReparto::InsertarNP() {
+    vbrt::runSteps({[this] { insertaNotaPedido(); }}, dialogoNotas);
+}
+
+void frmReparto::QuitarNP() {
+    vbrt::runSteps({[this] { quitaNotaPedido(); }}, dialogoNotas);
+}
+
+void frmReparto::insertaNotaPedido() {
     const std::string sql =
         std::string("SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
                     "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio") +
@@ -133,7 +150,7 @@ void frmReparto::InsertarNP() {
     db.CierraRecordset(rs);
 }
 
-void frmReparto::QuitarNP() {
+void frmReparto::quitaNotaPedido() {
     ui::ListItem* fila = ListView1.SelectedItem();
     if (!fila) return;
     if (!vbrt::equalsText(vbrt::trim(fila->SubItems(1)), "NP")) {

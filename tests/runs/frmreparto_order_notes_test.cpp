@@ -105,3 +105,28 @@ TEST_F(NotasPedido, ReleasingIsRefusedForAppliedNotesAndDeliveryNotes) {
 
 }  // namespace
 }  // namespace runformtest
+
+namespace runformtest {
+namespace {
+
+TEST_F(NotasPedido, AnErrorWhileReleasingGoesToTheErrorDialog) {
+    const std::string np = corridaConStock("00000050", {{"NP", kNota, false}});
+    frmReparto& f = arranca(varianteNotasPedido() + "DELETE FROM V_MV_CPTE WHERE TC = 'NP' AND IDCOMPROBANTE = '" +
+                                kNota + "'\n" + np,
+                            true);
+    teclea(f, "NUMERO", "50");
+    f.ListView1.setSelectedItem(&f.ListView1.ListItems()(1));
+    db->execute("DROP TABLE MV_APLICACION");
+    // The data layer reports the failed read; the release's own dialog then
+    // reports the error it meets, and Abort leaves the release.
+    op.answer(ui::vbIgnore).answer(ui::vbAbort);
+    f.CmdBorrar.Click();
+    EXPECT_TRUE(op.done());
+    ASSERT_EQ(op.shown.size(), 2u);
+    EXPECT_NE(op.shown[1].prompt.find("(3704)"), std::string::npos) << op.shown[1].prompt;
+    EXPECT_EQ(op.shown[1].buttons, 18);
+    EXPECT_EQ(valor(std::string("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '") + kNota + "'"), "-2");
+}
+
+}  // namespace
+}  // namespace runformtest

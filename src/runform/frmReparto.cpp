@@ -50,6 +50,7 @@ void frmReparto::conectaEventos() {
     ListView1.ColumnClick = [this](ui::ColumnHeader& c) { ListView_ColumnClick(ListView1, c); };
     ListView2.ColumnClick = [this](ui::ColumnHeader& c) { ListView_ColumnClick(ListView2, c); };
     ListView1.DblClick = [this] { VerComprobanteSeleccionado(); };
+    ListView1.MouseUp = [this](int b, int s, int x, int y) { ListView1_MouseUp(b, s, x, y); };
     ListView1.ItemCheck = [this](ui::ListItem& item) { ListView1_ItemCheck(item); };
     LstZonaPendiente.DblClick = [this] { LstZonaPendiente_DblClick(); };
     SSTab1.Click = [this](int previo) { SSTab1_Click(previo); };

@@ -5,8 +5,7 @@
 // list columns and printing are the form's own (src/runform/frmReparto_*.cpp);
 // the run itself - header checks, showing a saved run, adding and removing
 // vouchers, marking the lists, moves, saving - lives with the run's data and
-// persistence (src/runs/frmReparto_*.cpp). Members marked "not yet" exist so
-// every event of the form has a target; they do nothing until they are built.
+// persistence (src/runs/frmReparto_*.cpp).
 //
 // The form's state is its flags (mAlta, mModif, mBaja...): there is no mode
 // variable. Ready for a new run = mAlta with the header switched off
@@ -26,6 +25,9 @@
 #include "platform/ui/ui.h"
 
 class ClsCmnCptes;
+
+// ModGlobal::MenuExes, reached without the start-up headers.
+void LanzaMenuExes(const std::string& Programa, const std::string& Parametro, int32_t& IdProceso);
 
 class frmReparto : public ui::Form {
 public:
@@ -171,7 +173,8 @@ public:
     void MarcarTodos();
     void DesmarcarTodos();
 
-    // ---- run data and persistence (not yet: later work fills them)
+    // ---- run data and persistence: the header check, the run shown, order
+    // notes, the save, the voucher query, moves, removal and finishing, the bar
     void CampoValida(ui::TextBox& Texto);
     void MostrarReparto();
     void InsertarNP();
@@ -246,13 +249,41 @@ public:
     bool mRepartoGrabado = false;          // the last save committed the run's row
     std::vector<std::string> mNoGrabados;  // "TC id" of the ticked vouchers the last save did not save
 
+    // ---- changing a saved run: removing, finishing, annulling (frmReparto_quitar.cpp, _anular.cpp)
+    // Takes the voucher out of the run of the header (link and pending state in
+    // one transaction); true when it was taken out (not declined, not refused).
+    bool Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso = false);
+    // Annuls the run of the header: one batch per link, then the run row; a
+    // refused batch stops it and sets mError. True when the run was annulled;
+    // the header then proposes the next run number.
+    bool AnularReparto();
+
+    // ---- moving vouchers out of the run on show (frmReparto_mover.cpp)
+    // The run of the header as its three fields read, joined (the move records' origin).
+    std::string RepartoDeCabecera();
+
+    // ---- order notes on a saved run (frmReparto_notas.cpp)
+    // The filter of the order notes offered to attach, from " WHERE ".
+    std::string CondicionNotasPedido();
+
+    // ---- the voucher list's right-button menu (frmReparto_menu.cpp)
+    // Starts a program of the suite: launch text ("shell:" + program) and the
+    // extra parameter; tests put an observer in its place.
+    std::function<void(const std::string&, const std::string&)> Lanzador =
+        [](const std::string& programa, const std::string& parametro) {
+            int32_t proceso = 0;
+            LanzaMenuExes(programa, parametro, proceso);
+        };
+    // The program of the suite's role (INI [Suite] "Programa" + Rol) started with Parametro.
+    void LanzaProgramaDelRol(const std::string& Rol, const std::string& PorDefecto, const std::string& Parametro);
+    void ListView1_MouseUp(int Button, int Shift, int X, int Y);
+
 protected:
     void design() override;
 
 private:
     // ---- saving a run and the button bar (src/runs/frmReparto_grabar*.cpp, frmReparto_barra.cpp)
     void ActualizarFechaEntrega();
-    void AnularReparto();    // the annulment of the run shown (BORRAR): not yet, does nothing
     void grabaNuevoReparto();
     void grabarDesdeBarra();
     void ejecutaTecla(const std::string& Key);
@@ -268,6 +299,10 @@ private:
     // the run number's check: a saved run shown, or a new one started
     void validaNumeroReparto();
     void enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte);
+
+    // the order notes' work, run by InsertarNP and QuitarNP under the error dialog
+    void insertaNotaPedido();
+    void quitaNotaPedido();
 
     // form events
     void Form_Load();

@@ -63,9 +63,6 @@ void frmReparto::GrabarReparto() {
         AnularReparto();
 }
 
-// The annulment comes with the changes to a saved run.
-void frmReparto::AnularReparto() {}
-
 void frmReparto::grabaNuevoReparto() {
     auto& util = Zentrax2::gUtil();
     auto& db = gDB();

@@ -1,4 +1,5 @@
 // Ticking and unticking the voucher lists as a whole.
+#include "lookup/Lib_FrmCons3.h"
 #include "runform/runform_fixture.h"
 
 namespace runformtest {
@@ -41,10 +42,17 @@ TEST_F(Marcas, OtherCaptionsTurnTheButtonsToOrderNotes) {
     frmReparto& f = conFilas();
     f.CmTodos.setCaption("Insertar");
     f.CmdBorrar.setCaption("Quitar");
+    // "Insertar" offers the pending order notes; the operator cancels.
+    op.modal([](ui::Form& lista) { dynamic_cast<Lib_FrmCons3&>(lista).CmdCancelar_Click(); });
     f.CmTodos_Click();
     EXPECT_EQ(marcadas(f.ListView1), 0);
     f.ListView1.ListItems()(1).setChecked(true);
+    // "Quitar" releases order notes only: on a delivery note it explains why not.
+    f.ListView1.setSelectedItem(&f.ListView1.ListItems()(1));
+    op.answer(ui::vbOK);
     f.CmdBorrar_Click();
+    EXPECT_TRUE(op.done());
+    EXPECT_EQ(op.shown.back().prompt.substr(0, 40), "El comprobante seleccionado es un remito");
     EXPECT_EQ(marcadas(f.ListView1), 1);
     f.Inicializa();
     EXPECT_EQ(f.CmTodos.Caption(), "Marcar");

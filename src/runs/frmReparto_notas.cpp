@@ -1,0 +1,182 @@
+// frmReparto: order notes on a saved run (order-note variant) - attaching a
+// pending note chosen in a lookup, and releasing the selected one unless
+// other vouchers are applied to it. Each write is one small transaction.
+//
+// The filters of the lookup reach the statement as the voucher query sends
+// them: typed dates are checked and sent as yyyymmdd, other texts quoted with
+// their quotes doubled.
+#include <optional>
+
+#include "data/DB_Dll.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/text.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
+std::string texto(const vbrt::Variant& v) { return v.isNull() ? std::string() : vbrt::cstr(v); }
+
+std::string literalFecha(vbrt::DateTime d) {
+    return "'" + vbrt::format(int32_t(vbrt::year(d) * 10000 + vbrt::month(d) * 100 + vbrt::day(d)), "00000000") +
+           "'";
+}
+
+// Runs a statement text that opened its transaction and settles it; on an
+// error the first description is shown.
+bool cierraTransaccion(const std::string& Sql) {
+    auto& db = gDB();
+    db.EjecutaConsultaSQL(Sql);
+    auto& errores = db.gCnn->Errors();
+    if (errores.Count() == 0) {
+        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
+        return true;
+    }
+    const std::string descripcion = errores[0].Description;
+    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
+    ui::MsgBox(descripcion, ui::vbCritical, "Atención");
+    return false;
+}
+
+}  // namespace
+
+std::string frmReparto::CondicionNotasPedido() {
+    auto& util = Zentrax2::gUtil();
+    auto& desde = Campo("FECHA_DESDE");
+    if (vbrt::trim(desde.Text()).empty()) {
+        const vbrt::DateTime hoy = vbrt::today();
+        desde.setText(vbrt::format(vbrt::makeDate(vbrt::year(hoy), vbrt::month(hoy), 1), ModGlobal::FormatoFecha()));
+    }
+    Campo("Fecha").setText(vbrt::format(vbrt::today(), ModGlobal::FormatoFecha()));
+    std::string cond;
+    auto agrega = [&](const std::string& t) { cond += (cond.empty() ? " " : " AND ") + t; };
+    // A text that is no date filters nothing rather than reaching the statement.
+    auto fecha = [&](const char* campo, const char* op) {
+        const std::string t = vbrt::trim(Campo(campo).Text());
+        if (t.empty()) return;
+        if (std::optional<vbrt::DateTime> d = vbrt::parseDate(t))
+            agrega(std::string(" CPTE.FechaEstInicio ") + op + "  " + literalFecha(*d) + " ");
+    };
+    fecha("FECHA_DESDE", ">=");
+    fecha("FECHA_HASTA", "<=");
+    const std::string tipos = vbrt::trim(FComprobantes(false));
+    if (!tipos.empty()) agrega(" CPTE.TC in  " + tipos + " ");
+    const std::string chofer = vbrt::trim(Campo("Chofer_Desde").Text());
+    if (!chofer.empty()) agrega(" Chofer =  " + q(util.FormateaCodigo(chofer, 4)) + " ");
+    const std::string zona = vbrt::trim(Campo("Zona_Desde").Text());
+    if (!zona.empty()) {
+        if (zona.find_first_of("*%") != std::string::npos) {
+            std::string patron = zona;
+            for (char& c : patron)
+                if (c == '*') c = '%';
+            agrega(" CPTE.IDPALM like " + q(patron) + " ");
+        } else {
+            agrega(" CPTE.IDPALM =  " + q(zona) + " ");
+        }
+    }
+    const std::string unidad = vbrt::trim(Campo("UNegocio").Text());
+    if (!unidad.empty()) agrega(" UNegocio =  " + q(util.FormateaCodigo(unidad, 4)) + " ");
+    std::vector<std::string> vendedores;
+    ModGlobal::ListaSeleccionados(lstVendedores, vendedores, 4, false);
+    std::string vend = "1=1";
+    if (!vendedores.empty()) {
+        vbrt::VbArray<std::string> valores(0, static_cast<long>(vendedores.size()) - 1);
+        for (size_t i = 0; i < vendedores.size(); ++i) valores[static_cast<long>(i)] = vendedores[i];
+        vend = ModGlobal::ArmaCondicionIN(" CPTE.IDVENDEDOR ", " = ", valores, " OR ", "'", false, false);
+    }
+    cond += " AND( " + vend + ")";
+    return " WHERE " + cond;
+}
+
+namespace {
+// An error while attaching or releasing goes to the error dialog: 4 runs the
+// operation again, 5 goes on past it, anything else leaves it.
+vbrt::Answer dialogoNotas(const vbrt::Error& e) {
+    return static_cast<vbrt::Answer>(Zentrax2::gUtil().DialogoError(e));
+}
+}  // namespace
+
+void frmReparto::InsertarNP() {
+    vbrt::runSteps({[this] { insertaNotaPedido(); }}, dialogoNotas);
+}
+
+void frmReparto::QuitarNP() {
+    vbrt::runSteps({[this] { quitaNotaPedido(); }}, dialogoNotas);
+}
+
+void frmReparto::insertaNotaPedido() {
+    const std::string sql =
+        std::string("SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,"
+                    "CPTE.fecha,CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio") +
+        ", 0 as Pendiente, CPTE.IDDeposito, CPTE.Unegocio_Destino, CPTE.IDPALM " +
+        " FROM  v_mv_cpte CPTE inner join V_NP_Pendientes" +
+        " on cpte.tc = V_NP_Pendientes.tc and cpte.idcomprobante = V_NP_Pendientes.idcomprobante " +
+        " inner join MA_CUENTASADIC on " + "CPTE.Cuenta = MA_CUENTASADIC.Codigo " + CondicionNotasPedido() +
+        " and cpte.idreparto <> -2 and CPTE.tc ='NP' AND CPTE.ANULADA = 0" +
+        " group by CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
+        "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDDeposito, "
+        "CPTE.Unegocio_Destino,CPTE.IDPALM ORDER BY  CPTE.IDPALM";
+    const std::string nota = ConsultaLista("", sql, "IdComprobante");
+    if (vbrt::trim(nota).empty()) return;
+    const std::string viaje = IdReparto();
+    auto& db = gDB();
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset("SELECT * FROM V_MV_CPTE WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota), rs);
+    if (!rs) return;
+    if (rs->Eof()) {
+        db.CierraRecordset(rs);
+        return;
+    }
+    const std::string n = vbrt::trim(nota);
+    const std::string sep = " , ";
+    const std::string t =
+        std::string("BEGIN TRANSACTION") + "\r" + " Update v_mv_cpte set fechaEntrega = " +
+        vbrt::cstr(db.SQLValue(Campo("FECHA").Text())) + ", IdReparto=-2 " + " where tc = 'NP' and idcomprobante = " +
+        q(nota) + "\r" +
+        " insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
+        "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)" +
+        "values(" + q(texto(rs->Fields("Cuenta").Value())) + ", 'VJ' " + sep + q(vbrt::left(viaje, 4)) + sep +
+        q(vbrt::midClamped(viaje, 5, 8)) + sep + q(Campo("LETRA").Text()) + sep + "'NP'" + sep +
+        q(vbrt::left(n, 4)) + sep + q(vbrt::midClamped(n, 5, 8)) + sep + q(vbrt::midClamped(n, 13, 1)) + sep +
+        vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + q(viaje) + sep + q(nota) + sep +
+        q(std::string("0")) + ") ";
+    if (cierraTransaccion(t)) CargarComprobantesReparto();
+    db.CierraRecordset(rs);
+}
+
+void frmReparto::quitaNotaPedido() {
+    ui::ListItem* fila = ListView1.SelectedItem();
+    if (!fila) return;
+    if (!vbrt::equalsText(vbrt::trim(fila->SubItems(1)), "NP")) {
+        ui::MsgBox("El comprobante seleccionado es un remito aplicado a una NP para quitarlo del reparto debe "
+                   "anularlo y posteriormente quitar la NP del reparto!!!",
+                   ui::vbInformation, "Aviso al Usuario");
+        return;
+    }
+    const std::string nota = fila->SubItems(2);
+    const std::string viaje = IdReparto();
+    auto& db = gDB();
+    ado::RecordsetPtr rs;
+    db.AbrirRecordset("SELECT * FROM MV_APLICACION WHERE TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=" + q(nota) +
+                          " AND TC<>'VJ'",
+                      rs);
+    if (rs && !rs->Eof()) {
+        ui::MsgBox("La NP " + nota + " no se puede quitar del reparto porque tiene comprobantes aplicados!!!\r\n"
+                   "Para quitar la NP debe anular previamente los comprobantes aplicados a la misma.\r\n" +
+                       texto(rs->Fields("TC").Value()) + " " + texto(rs->Fields("IdComprobante").Value()),
+                   ui::vbInformation, "Aviso al Usuario");
+    } else if (ui::MsgBox("¿Está seguro de quitar la NP " + nota + " del reparto actual?",
+                          ui::vbYesNo + ui::vbQuestion, "Atención") == ui::vbYes) {
+        const std::string t = "BEGIN TRANSACTION\r\nDELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=" +
+                              q(viaje) + " AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=" + q(nota) +
+                              " \r\nUPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota);
+        if (cierraTransaccion(t)) CargarComprobantesReparto();
+    }
+    if (rs) db.CierraRecordset(rs);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// Saved runs whose vouchers carry what the run's save issued, written as the
+// save writes it: stock rows marked with the run (Tc_Origen 'VJ',
+// IdComprobante_Origen the run), the inputs rows ("PE", origin the voucher)
+// and the stock entry lines marked TC_ORIGEN '  VJ' / CPTE_ORIGEN the run.
+#include <string>
+#include <vector>
+
+#include <QTest>
+
+#include "lookup/Lib_FrmCons3.h"
+#include "runs/run_operator.h"
+
+namespace runformtest {
+
+struct CpteCorrida {
+    std::string tc, id;
+    bool emitido = true;   // the run's save issued its stock
+    bool previo = false;   // it had stock rows before joining the run
+};
+
+// A run 0001-0000<nro>-X holding the vouchers (zone PRUEBA, delivery date 01/03/26).
+inline std::string corridaConStock(const std::string& nro, const std::vector<CpteCorrida>& cptes,
+                                   const std::string& emisora = {}) {
+    const std::string viaje = "0001" + nro + "X";
+    const std::string origen = emisora.empty() ? viaje : emisora;
+    std::string s = "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, fecha, vehiculo, chofer, "
+                    "Nombre_chofer, Observaciones) VALUES ('VJ', '" + viaje + "', '0001', '" + nro +
+                    "', 'X', '01/03/26', 'AD789GH', '   4', 'PEREYRA', 'PRUEBA')\n";
+    for (const auto& c : cptes) {
+        const std::string tc4 = std::string(4 - c.tc.size(), ' ') + c.tc;
+        const std::string suc = c.id.substr(0, 4), num = c.id.substr(4, 8), let = c.id.substr(12);
+        s += "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, NOMBRE, IDPALM, IDREPARTO, KG, BL, M3, "
+             "IMPORTE, ANULADA, FECHAENTREGA) VALUES ('" + c.tc + "', '" + c.id +
+             "', 0, 'T001', 'CLIENTE', 'PRUEBA', -2, 10, 1, 1, 100, 0, '01/03/26')\n";
+        s += "INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
+             "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES "
+             "('T001', 'VJ', '0001', '" + nro + "', 'X', '" + c.tc + "', '" + suc + "', '" + num + "', '" + let +
+             "', 100, '" + viaje + "', '" + c.id + "', '0')\n";
+        if (c.emitido) {
+            s += "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, IdArticulo, Cantidad, Tc_Origen, "
+                 "IdComprobante_Origen) VALUES ('" + c.tc + "', '" + c.id + "', 0, 'A1', -3, 'VJ', '" + origen + "')\n";
+            s += "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, IdArticulo, Cantidad, Tc_Origen, "
+                 "IdComprobante_Origen) VALUES ('PE', '00019" + num.substr(1) + "P', 0, 'I1', -1, '" + c.tc +
+                 "', '" + c.id + "')\n";
+            s += "INSERT INTO MV_ASIENTOS (Cuenta, TC, SUCURSAL, NUMERO, LETRA, Importe, TC_ORIGEN, CPTE_ORIGEN) "
+                 "VALUES ('1.1', '" + tc4 + "', '" + suc + "', '" + num + "', '" + let + "', 30, '  VJ', '" + origen +
+                 "')\n";
+        }
+        if (c.previo) {
+            s += "INSERT INTO V_MV_STOCK (TC, IdComprobante, IdComplemento, IdArticulo, Cantidad) VALUES ('" + c.tc +
+                 "', '" + c.id + "', 0, 'A9', -5)\n";
+            s += "INSERT INTO MV_ASIENTOS (Cuenta, TC, SUCURSAL, NUMERO, LETRA, Importe) VALUES ('1.1', '" + tc4 +
+                 "', '" + suc + "', '" + num + "', '" + let + "', 50)\n";
+        }
+    }
+    return s + "INSERT INTO MA_CUENTASADIC (Codigo, Zona) SELECT 'T001', 'PRUEBA' WHERE NOT EXISTS "
+               "(SELECT 1 FROM MA_CUENTASADIC WHERE Codigo = 'T001')\n";
+}
+
+class CambiosReparto : public OperadorReparto {
+protected:
+    // The order-note variant of the demo day, kept with the run form's tests.
+    static std::string varianteNotasPedido() {
+        std::string dir = RIVE_TEST_DATA_DIR;
+        dir.replace(dir.rfind("runs/data"), 9, "runform/data");
+        std::ifstream in(dir + "/variante_notas_pedido.sql");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // What the database holds of one voucher: state, delivery date, links,
+    // stock rows (marked, unmarked), inputs rows, entry lines (marked, other).
+    std::string estado(const std::string& tc, const std::string& id) {
+        const std::string c = " WHERE TC = '" + tc + "' AND IdComprobante = '" + id + "'";
+        return valor("SELECT IDREPARTO FROM V_MV_CPTE" + c) + " links=" +
+               valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '" + id + "'") +
+               " vj=" + valor("SELECT COUNT(*) FROM V_MV_STOCK" + c + " AND Tc_Origen = 'VJ'") +
+               " otras=" + valor("SELECT COUNT(*) FROM V_MV_STOCK" + c + " AND Tc_Origen IS NULL") +
+               " pe=" + valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante_Origen = '" + id +
+                              "'") +
+               " asvj=" + valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + id.substr(4, 8) +
+                                "' AND TC_ORIGEN = '  VJ'") +
+               " as=" + valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + id.substr(4, 8) +
+                              "' AND TC_ORIGEN IS NULL");
+    }
+    std::string anulado(const std::string& viaje) {
+        return valor("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'");
+    }
+    // The action-log rows of a voucher: kind, user, comment.
+    std::vector<std::string> acciones(const std::string& id) {
+        std::vector<std::string> r;
+        for (auto& f : db->rows("SELECT TC, Tipo_accion, Usuario, SYSTEMUSER FROM V_MV_CPTEACCIONES WHERE "
+                                "IdComprobante = '" + id + "' ORDER BY ID"))
+            r.push_back(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3]);
+        return r;
+    }
+    // The next lookup list: the row whose first column reads `elegido`
+    // (trimmed), or another of its columns, is chosen with Enter; "" cancels the list.
+    void eligeEnLista(const std::string& elegido) {
+        op.modal([elegido](ui::Form& forma) {
+            auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
+            if (elegido.empty()) {
+                lista.CmdCancelar_Click();
+                return;
+            }
+            lista.widget();
+            auto& filas = lista.ListView1.ListItems();
+            const int columnas = lista.ListView1.ColumnHeaders().Count();
+            for (int i = 1; i <= filas.Count(); ++i)
+                for (int k = 0; k < columnas; ++k)
+                    if (vbrt::trim(k == 0 ? filas(i).Text() : filas(i).SubItems(k)) == elegido)
+                        lista.ListView1.setSelectedItem(&filas(i));
+            lista.ListView1.SetFocus();
+            QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
+        });
+    }
+    // Selects the rows of the first list whose id is among `ids`.
+    static void selecciona(ui::ListView& lv, const std::vector<std::string>& ids) {
+        for (int i = 1; i <= lv.ListItems().Count(); ++i) {
+            auto& it = lv.ListItems()(i);
+            bool sel = false;
+            for (auto& id : ids) sel = sel || it.SubItems(2) == id;
+            it.setSelected(sel);
+        }
+    }
+};
+
+}  // namespace runformtest

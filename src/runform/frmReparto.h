@@ -214,6 +214,13 @@ public:
     // The statement of the voucher query by the filters; "" with Mensaje set
     // when a filter cannot be read.
     std::string SentenciaComprobantes(std::string& Mensaje);
+    // The typed filters the voucher query and the order notes share, after the
+    // dates: kinds, driver, zone (* as a wildcard), business unit, each joined
+    // to Cond with " AND "; and the sellers' condition ("1=1" with none chosen).
+    void AgregaFiltrosTipeados(std::string& Cond);
+    std::string CondicionVendedores();
+    // A date as the literal the statements carry ('yyyymmdd').
+    static std::string LiteralFecha(int32_t Anio, int32_t Mes, int32_t Dia);
 
     // ---- printing the run (frmReparto_impresion.cpp)
     // The print options dialog, then every report ticked in it, in order.

@@ -25,10 +25,8 @@ namespace {
 
 std::string quoted(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
 
-// The date as the literal the statement carries.
 std::string literalFecha(vbrt::DateTime d) {
-    return "'" + vbrt::format(int32_t(vbrt::year(d) * 10000 + vbrt::month(d) * 100 + vbrt::day(d)), "00000000") +
-           "'";
+    return frmReparto::LiteralFecha(vbrt::year(d), vbrt::month(d), vbrt::day(d));
 }
 
 const char* const kColumnas =
@@ -42,7 +40,6 @@ const char* const kAgrupa =
 }  // namespace
 
 std::string frmReparto::SentenciaComprobantes(std::string& Mensaje) {
-    auto& util = Zentrax2::gUtil();
     Mensaje.clear();
     auto& desde = Campo("FECHA_DESDE");
     if (vbrt::trim(desde.Text()).empty()) {
@@ -66,32 +63,8 @@ std::string frmReparto::SentenciaComprobantes(std::string& Mensaje) {
     auto agrega = [&](const std::string& t) { cond += (cond.empty() ? " " : " AND ") + t; };
     if (fDesde) agrega(" CPTE.FechaEstInicio >=  " + literalFecha(*fDesde) + " ");
     if (fHasta) agrega(" CPTE.FechaEstInicio <=  " + literalFecha(*fHasta) + " ");
-    // The kinds name the header's column: query C joins a view with a TC too.
-    const std::string tipos = vbrt::trim(FComprobantes(false));
-    if (!tipos.empty()) agrega(" CPTE.TC in  " + tipos + " ");
-    const std::string chofer = vbrt::trim(Campo("Chofer_Desde").Text());
-    if (!chofer.empty()) agrega(" Chofer =  " + quoted(util.FormateaCodigo(chofer, 4)) + " ");
-    const std::string zona = vbrt::trim(Campo("Zona_Desde").Text());
-    if (!zona.empty()) {
-        if (zona.find_first_of("*%") != std::string::npos) {
-            std::string patron = zona;
-            for (char& c : patron)
-                if (c == '*') c = '%';
-            agrega(" CPTE.IDPALM like " + quoted(patron) + " ");
-        } else {
-            agrega(" CPTE.IDPALM =  " + quoted(zona) + " ");
-        }
-    }
-    const std::string unidad = vbrt::trim(Campo("UNegocio").Text());
-    if (!unidad.empty()) agrega(" UNegocio =  " + quoted(util.FormateaCodigo(unidad, 4)) + " ");
-    std::vector<std::string> vendedores;
-    ModGlobal::ListaSeleccionados(lstVendedores, vendedores, 4, false);
-    std::string vend = "1=1";
-    if (!vendedores.empty()) {
-        vbrt::VbArray<std::string> valores(0, static_cast<long>(vendedores.size()) - 1);
-        for (size_t i = 0; i < vendedores.size(); ++i) valores[static_cast<long>(i)] = vendedores[i];
-        vend = ModGlobal::ArmaCondicionIN(" CPTE.IDVENDEDOR ", " = ", valores, " OR ", "'", false, false);
-    }
+    AgregaFiltrosTipeados(cond);
+    const std::string vend = CondicionVendedores();
     cond += (cond.empty() ? " ( " : " AND( ") + vend + ")";
     const std::string filtro = vbrt::trim(cond).empty() ? cond : " WHERE " + cond;
 
@@ -175,4 +148,40 @@ void frmReparto::LstZonaPendiente_DblClick() {
     Campo("Zona_Desde").setText(zona);
     Campo("OBSERVACIONES").setText(zona);
     CmdCargarCptes_Click();
+}
+
+std::string frmReparto::LiteralFecha(int32_t Anio, int32_t Mes, int32_t Dia) {
+    return "'" + vbrt::format(int32_t(Anio * 10000 + Mes * 100 + Dia), "00000000") + "'";
+}
+
+void frmReparto::AgregaFiltrosTipeados(std::string& Cond) {
+    auto& util = Zentrax2::gUtil();
+    auto agrega = [&](const std::string& t) { Cond += (Cond.empty() ? " " : " AND ") + t; };
+    // The kinds name the header's column: query C joins a view with a TC too.
+    const std::string tipos = vbrt::trim(FComprobantes(false));
+    if (!tipos.empty()) agrega(" CPTE.TC in  " + tipos + " ");
+    const std::string chofer = vbrt::trim(Campo("Chofer_Desde").Text());
+    if (!chofer.empty()) agrega(" Chofer =  " + quoted(util.FormateaCodigo(chofer, 4)) + " ");
+    const std::string zona = vbrt::trim(Campo("Zona_Desde").Text());
+    if (!zona.empty()) {
+        if (zona.find_first_of("*%") != std::string::npos) {
+            std::string patron = zona;
+            for (char& c : patron)
+                if (c == '*') c = '%';
+            agrega(" CPTE.IDPALM like " + quoted(patron) + " ");
+        } else {
+            agrega(" CPTE.IDPALM =  " + quoted(zona) + " ");
+        }
+    }
+    const std::string unidad = vbrt::trim(Campo("UNegocio").Text());
+    if (!unidad.empty()) agrega(" UNegocio =  " + quoted(util.FormateaCodigo(unidad, 4)) + " ");
+}
+
+std::string frmReparto::CondicionVendedores() {
+    std::vector<std::string> vendedores;
+    ModGlobal::ListaSeleccionados(lstVendedores, vendedores, 4, false);
+    if (vendedores.empty()) return "1=1";
+    vbrt::VbArray<std::string> valores(0, static_cast<long>(vendedores.size()) - 1);
+    for (size_t i = 0; i < vendedores.size(); ++i) valores[static_cast<long>(i)] = vendedores[i];
+    return ModGlobal::ArmaCondicionIN(" CPTE.IDVENDEDOR ", " = ", valores, " OR ", "'", false, false);
 }

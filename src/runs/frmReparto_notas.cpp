@@ -24,8 +24,7 @@ std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
 std::string texto(const vbrt::Variant& v) { return v.isNull() ? std::string() : vbrt::cstr(v); }
 
 std::string literalFecha(vbrt::DateTime d) {
-    return "'" + vbrt::format(int32_t(vbrt::year(d) * 10000 + vbrt::month(d) * 100 + vbrt::day(d)), "00000000") +
-           "'";
+    return frmReparto::LiteralFecha(vbrt::year(d), vbrt::month(d), vbrt::day(d));
 }
 
 // Runs a statement text that opened its transaction and settles it; on an
@@ -47,7 +46,6 @@ bool cierraTransaccion(const std::string& Sql) {
 }  // namespace
 
 std::string frmReparto::CondicionNotasPedido() {
-    auto& util = Zentrax2::gUtil();
     auto& desde = Campo("FECHA_DESDE");
     if (vbrt::trim(desde.Text()).empty()) {
         const vbrt::DateTime hoy = vbrt::today();
@@ -65,31 +63,8 @@ std::string frmReparto::CondicionNotasPedido() {
     };
     fecha("FECHA_DESDE", ">=");
     fecha("FECHA_HASTA", "<=");
-    const std::string tipos = vbrt::trim(FComprobantes(false));
-    if (!tipos.empty()) agrega(" CPTE.TC in  " + tipos + " ");
-    const std::string chofer = vbrt::trim(Campo("Chofer_Desde").Text());
-    if (!chofer.empty()) agrega(" Chofer =  " + q(util.FormateaCodigo(chofer, 4)) + " ");
-    const std::string zona = vbrt::trim(Campo("Zona_Desde").Text());
-    if (!zona.empty()) {
-        if (zona.find_first_of("*%") != std::string::npos) {
-            std::string patron = zona;
-            for (char& c : patron)
-                if (c == '*') c = '%';
-            agrega(" CPTE.IDPALM like " + q(patron) + " ");
-        } else {
-            agrega(" CPTE.IDPALM =  " + q(zona) + " ");
-        }
-    }
-    const std::string unidad = vbrt::trim(Campo("UNegocio").Text());
-    if (!unidad.empty()) agrega(" UNegocio =  " + q(util.FormateaCodigo(unidad, 4)) + " ");
-    std::vector<std::string> vendedores;
-    ModGlobal::ListaSeleccionados(lstVendedores, vendedores, 4, false);
-    std::string vend = "1=1";
-    if (!vendedores.empty()) {
-        vbrt::VbArray<std::string> valores(0, static_cast<long>(vendedores.size()) - 1);
-        for (size_t i = 0; i < vendedores.size(); ++i) valores[static_cast<long>(i)] = vendedores[i];
-        vend = ModGlobal::ArmaCondicionIN(" CPTE.IDVENDEDOR ", " = ", valores, " OR ", "'", false, false);
-    }
+    AgregaFiltrosTipeados(cond);
+    const std::string vend = CondicionVendedores();
     cond += " AND( " + vend + ")";
     return " WHERE " + cond;
 }

@@ -20,6 +20,7 @@ ArregloCampos gCampos;
 
 namespace detalle {
 std::function<void()> alLeerErroresDelLote;
+std::function<void(const std::string&)> alEnviarLote;
 }
 
 namespace {
@@ -92,6 +93,7 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
                 if (unido.empty()) return;
                 lote = "BEGIN TRANSACTION " + kCR + kCR + unido + kCR;
                 ScriptEjecutado = lote;
+                if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
                 enviado = abierta = true;
                 try {
                     std::string texto = lote;

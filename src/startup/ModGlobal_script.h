@@ -114,6 +114,9 @@ namespace detalle {
 // Called by the runner right before it reads the errors its batch left; a test
 // stands a failure in at that point with it. Empty in the program.
 extern std::function<void()> alLeerErroresDelLote;
+// Called by the runner with each batch's text right before it is sent; tools
+// that measure or replay what a routine writes read it. Empty in the program.
+extern std::function<void(const std::string&)> alEnviarLote;
 }  // namespace detalle
 
 }  // namespace ModGlobal

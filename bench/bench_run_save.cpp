@@ -1,0 +1,205 @@
+// Saving a large run (100 delivery notes of 10 article lines each, with their
+// stock) from the button bar, the whole road: delivery dates, the loader, the
+// stock posting, the batches. Against it, in the same run, the batches that
+// save sent, captured as text and replayed through the data-access layer on an
+// identical database, one transaction per voucher: the ratio is the cost of
+// the form, loader and posting logic around the database work. Then the load
+// guide of the saved run rendered to PDF and to a spreadsheet.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "data/DB_Dll.h"
+#include "platform/db/connection.h"
+#include "platform/db/schema_loader.h"
+#include "platform/reports/reporte_salidas.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/scripted_answerer.h"
+#include "runform/FrmImpresion.h"
+#include "runform/frmReparto.h"
+#include "runform/reports/reportes_reparto.h"
+#include "startup/ModGlobal.h"
+#include "startup/ModGlobal_script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Reloj = std::chrono::steady_clock;
+
+const int kComprobantes = benchsupport::size(100, 5);
+constexpr int kLineas = 10;
+constexpr const char* kBase = "RIVEBENCH_SAVE";
+constexpr const char* kCopia = "RIVEBENCH_SAVE_REPLAY";
+constexpr const char* kZona = "MASIVA";
+
+double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+std::string id(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0055%08dR", n);
+    return b;
+}
+
+// The demo day plus kComprobantes pending delivery notes of the zone MASIVA,
+// each with kLineas lines of the demo's stocked articles and a reservation per line.
+void preparaBase(const std::string& nombre) {
+    const fs::path esquema = ado::schemaFolder();
+    ado::buildEmbeddedDatabase(nombre, esquema, esquema / "demo");
+    auto cn = ado::Connection::create();
+    cn->Open(ado::embeddedConnectionText(nombre));
+    const std::string hoy = vbrt::format(vbrt::today(), "dd/mm/yy");
+    const char* articulos[] = {"1001", "1010", "2010"};
+    std::string lote = "BEGIN TRANSACTION ";
+    for (int i = 1; i <= kComprobantes; ++i) {
+        lote += "\rINSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, "
+                "NOMBRE, DOMICILIO, LOCALIDAD, CODIGOPOSTAL, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, IDDEPOSITO, "
+                "UNEGOCIO, IDPALM, IDREPARTO, FECHAESTINICIO, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, "
+                "MONEDA, COTIZACION, ANULADA, USUARIO) VALUES ('RM', '" +
+                id(i) + "', 0, '0055', '" + id(i).substr(4, 8) + "', 'R', '" + hoy +
+                "', '000101', 'CLIENTE " + std::to_string(i) +
+                "', 'Calle 1', 'Centro', '5000', 1, '   1', '   2', '   1', '   1', '" + kZona + "', -1, '" + hoy +
+                "', 10.5, 10, 0.1, 1000.0, 826.45, 21.0, 173.55, '1', 1.0, 0, 'VENTAS')";
+        for (int l = 1; l <= kLineas; ++l) {
+            const std::string art = std::string(21, ' ') + articulos[l % 3];
+            lote += "\rINSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, SECUENCIA, IDARTICULO, "
+                    "DESCRIPCION, CANTIDAD, IDUNIDAD, IDUNIDADBASE, EQUIV_UDBASE, CANTIDADUD, PRESENTACION, IDDEPOSITO, "
+                    "IDLISTA, PRECIO_LISTA, PRECIO, IMPORTE, IMPORTE_S_IVA, ALICIVA, COSTO, CANTIDADAPLICADA, "
+                    "CANTIDADPREPARADA, KG, M3, BL) VALUES ('RM', '" +
+                    id(i) + "', 0, '000101', " + std::to_string(l) + ", '" + art + "', 'ARTICULO " +
+                    std::to_string(l) + "', 1.0, '  CJ', '  CJ', 1.0, 1.0, '1', '   1', '   1', 100.0, 100.0, 121.0, "
+                    "100.0, 21.0, 50.0, 0.0, 0.0, 1.05, 0.01, 1.0)";
+            lote += "\rINSERT INTO V_MV_RESERVAS (TC, IdComprobante, IdComplemento, IdArticulo, IdDeposito, Cantidad) "
+                    "VALUES ('RM', '" + id(i) + "', 0, '" + art + "', '   1', 1)";
+        }
+    }
+    cn->Execute(lote);
+    cn->Execute("COMMIT TRANSACTION");
+    cn->Close();
+}
+
+double gSave = 0, gReplay = 0, gPdf = 0, gXlsx = 0;
+std::vector<std::string> gLotes;
+std::string gViaje;
+bool gFallo = false;
+
+// The dispatcher's road: a new run under the proposed number, vehicle and
+// driver, the zone MASIVA loaded (all its vouchers ticked), GRABAR.
+void armaYGraba(ui::ScriptedAnswerer& op) {
+    frmReparto& f = FrmReparto();
+    f.FinPrograma = nullptr;
+    ui::Load(f);
+    auto valida = [&](const std::string& campo, const std::string& texto) {
+        f.Campo(campo).setText(texto);
+        f.CampoValida(f.Campo(campo));
+    };
+    valida("NUMERO", f.Campo("NUMERO").Text());
+    valida("VEHICULO", "AE321JK");
+    valida("CHOFER", "1");
+    f.SSTab1.setTab(0);
+    f.Campo("Zona_Desde").setText(kZona);
+    f.CargarCPTE();
+    gViaje = f.IdReparto();
+    if (f.LblCpteSeleccionados.Caption() != std::to_string(kComprobantes)) {
+        std::fprintf(stderr, "the zone loaded %s vouchers\n", f.LblCpteSeleccionados.Caption().c_str());
+        gFallo = true;
+    }
+    op.modal([](ui::Form& form) {  // the print options after the save: declined
+        auto& d = dynamic_cast<FrmImpresion&>(form);
+        d.Aceptar = false;
+        d.Hide();
+    });
+    ModGlobal::detalle::alEnviarLote = [](const std::string& lote) { gLotes.push_back(lote); };
+    std::string tecla = "GRABAR";
+    const auto t0 = Reloj::now();
+    f.UtilVel1_ButtonClick(tecla);
+    gSave = segundos(t0, Reloj::now());
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    ui::Unload(f);
+    LiberaFrmReparto();
+}
+
+// The captured batches on the untouched copy, each committed on its own.
+void reproduce() {
+    DB_Dll db;
+    db.gServidor = "(embedded)";
+    db.gDBName = kCopia;
+    db.gUsuario = "bench";
+    db.OpenServerADODB(false, 3, "", false, false);
+    const auto t0 = Reloj::now();
+    for (const auto& lote : gLotes) {
+        db.EjecutaConsultaSQL(lote);
+        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
+    }
+    gReplay = segundos(t0, Reloj::now());
+}
+
+void guia() {
+    reportesreparto::Registra();
+    DLL_Print::Peticion p;
+    p.valor = gViaje;
+    p.formulas = {"parametros= 'Guia '", "", "", "", ""};
+    p.empresa = {"DISTRIBUIDORA", "Calle 1", "Cordoba", "0351"};
+    const reportes::Reporte r = reportesreparto::GuiaDeCarga(p);
+    const auto t0 = Reloj::now();
+    reportes::EscribePDF(r, vbrt::dataDir() + "/V_MV_Viaje_" + gViaje + ".pdf");
+    const auto t1 = Reloj::now();
+    reportes::EscribePlanilla(r, vbrt::dataDir() + "/V_MV_Viaje_" + gViaje + ".xls");
+    gPdf = segundos(t0, t1);
+    gXlsx = segundos(t1, Reloj::now());
+}
+
+void BM_RunSave(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    if (gFallo || gLotes.empty()) state.SkipWithError("the run was not saved whole");
+    state.counters["save_ms"] = gSave * 1000;
+    state.counters["replay_ms"] = gReplay * 1000;
+    state.counters["batches"] = static_cast<double>(gLotes.size());
+}
+BENCHMARK(BM_RunSave)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string carpeta = (fs::temp_directory_path() / "rive-bench-XXXXXX").string();
+    if (!mkdtemp(carpeta.data())) return 1;
+    setenv("RIVE_DATA_DIR", carpeta.c_str(), 1);
+    QApplication app(argc, argv);
+    ui::ScriptedAnswerer op;
+    op.Unanswered = [](const std::string& que) {
+        std::fprintf(stderr, "unexpected prompt: %s\n", que.c_str());
+        gFallo = true;
+    };
+    preparaBase(kBase);
+    preparaBase(kCopia);
+    const fs::path esquema = ado::schemaFolder();
+    ado::buildEmbeddedDatabase(ado::kStatsDatabase, esquema / "stats", esquema / "demo" / "stats");
+    vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=2;");
+
+    armaYGraba(op);
+    reproduce();
+    guia();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("TIME run_save_ms %.1f\nTIME replay_ms %.1f\nBATCHES %zu\n", gSave * 1000, gReplay * 1000,
+                gLotes.size());
+    if (gReplay > 0) std::printf("RATIO run_save_vs_replay %.2f\n", gSave / gReplay);
+    std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
+
+    LiberaGDB();
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+    return gFallo ? 1 : 0;
+}

@@ -1,0 +1,287 @@
+// A run save killed outright (SIGKILL) at several moments: a child process
+// saves a 50-voucher run and dies just before a batch is sent or while a batch
+// is open on the server. Afterwards the database opens and is sound, each
+// voucher carries all of its batch's effects or none, the run row exists
+// exactly when the first batch committed, and the book's counter matches the
+// used-number rows.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/DB_Dll.h"
+#include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/scripted_answerer.h"
+#include "runform/FrmImpresion.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+#include "startup/ModGlobal_script.h"
+#include "support/db_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kComprobantes = 50;
+constexpr int kLineas = 4;
+constexpr const char* kZona = "CAIDA";
+
+std::string id(int n) {
+    char b[16];
+    std::snprintf(b, sizeof b, "0066%08dR", n);
+    return b;
+}
+
+// kComprobantes pending delivery notes of the zone CAIDA, each with kLineas
+// lines of the demo's stocked articles and a reservation per line.
+std::string filas() {
+    const std::string hoy = vbrt::format(vbrt::today(), "dd/mm/yy");
+    const char* articulos[] = {"1001", "1010", "2010"};
+    std::string r;
+    for (int i = 1; i <= kComprobantes; ++i) {
+        r += "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, "
+             "DOMICILIO, LOCALIDAD, CODIGOPOSTAL, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, IDDEPOSITO, UNEGOCIO, "
+             "IDPALM, IDREPARTO, FECHAESTINICIO, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, MONEDA, "
+             "COTIZACION, ANULADA, USUARIO) VALUES ('RM', '" +
+             id(i) + "', 0, '0066', '" + id(i).substr(4, 8) + "', 'R', '" + hoy + "', '000101', 'CLIENTE " +
+             std::to_string(i) + "', 'Calle 1', 'Centro', '5000', 1, '   1', '   2', '   1', '   1', '" + kZona +
+             "', -1, '" + hoy + "', 10.5, 4, 0.1, 1000.0, 826.45, 21.0, 173.55, '1', 1.0, 0, 'VENTAS')\n";
+        for (int l = 1; l <= kLineas; ++l) {
+            const std::string art = std::string(21, ' ') + articulos[l % 3];
+            r += "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, SECUENCIA, IDARTICULO, "
+                 "DESCRIPCION, CANTIDAD, IDUNIDAD, IDUNIDADBASE, EQUIV_UDBASE, CANTIDADUD, PRESENTACION, IDDEPOSITO, "
+                 "IDLISTA, PRECIO_LISTA, PRECIO, IMPORTE, IMPORTE_S_IVA, ALICIVA, COSTO, CANTIDADAPLICADA, "
+                 "CANTIDADPREPARADA, KG, M3, BL) VALUES ('RM', '" +
+                 id(i) + "', 0, '000101', " + std::to_string(l) + ", '" + art + "', 'ARTICULO', 1.0, '  CJ', '  CJ', "
+                 "1.0, 1.0, '1', '   1', '   1', 100.0, 100.0, 121.0, 100.0, 21.0, 50.0, 0.0, 0.0, 1.05, 0.01, 1.0)\n";
+            r += "INSERT INTO V_MV_RESERVAS (TC, IdComprobante, IdComplemento, IdArticulo, IdDeposito, Cantidad) "
+                 "VALUES ('RM', '" + id(i) + "', 0, '" + art + "', '   1', 1)\n";
+        }
+    }
+    return r;
+}
+
+// One line per batch sent: its number, "V" when it writes the run row, then
+// the vouchers whose reservations it releases. Written before the batch is
+// sent, so it survives the kill.
+void anota(const std::string& archivo, int n, const std::string& lote) {
+    std::string linea = std::to_string(n) + (lote.find("insert into mv_VIAJES") != std::string::npos ? " V" : " -");
+    if (lote.find("V_MV_RESERVAS") != std::string::npos)
+        for (int i = 1; i <= kComprobantes; ++i)
+            if (lote.find("'" + id(i) + "'") != std::string::npos) linea += " " + id(i);
+    linea += "\n";
+    const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (fd < 0) return;
+    if (::write(fd, linea.data(), linea.size()) < 0) std::perror("log");
+    ::close(fd);
+}
+
+// The child's part: started by the test below with RIVE_KILL_AT set
+// ("send:k" dies as batch k is about to be sent, "read:k" once batch k ran
+// and before its commit, "none" lets the save end), it saves the run on the
+// database of RIVE_DATA_DIR.
+TEST(SaveKilledChild, SavesTheRun) {
+    const char* en = std::getenv("RIVE_KILL_AT");
+    const char* log = std::getenv("RIVE_SAVE_LOG");
+    if (!en || !log) GTEST_SKIP() << "run by SaveKilled only";
+    const std::string momento = en, archivo = log;
+    const std::string tipo = momento.substr(0, momento.find(':'));
+    const int k = tipo == "none" ? 0 : std::stoi(momento.substr(momento.find(':') + 1));
+    ui::ScriptedAnswerer op;
+    op.modal([](ui::Form& form) {
+        auto& d = dynamic_cast<FrmImpresion&>(form);
+        d.Aceptar = false;
+        d.Hide();
+    });
+    vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
+                         ";@Usuario=DESPACHO;@Caja=2;");
+    frmReparto& f = FrmReparto();
+    f.FinPrograma = [](int) {};
+    ui::Load(f);
+    auto valida = [&](const std::string& campo, const std::string& texto) {
+        f.Campo(campo).setText(texto);
+        f.CampoValida(f.Campo(campo));
+    };
+    valida("NUMERO", f.Campo("NUMERO").Text());
+    valida("VEHICULO", "AE321JK");
+    valida("CHOFER", "1");
+    f.SSTab1.setTab(0);
+    f.Campo("Zona_Desde").setText(kZona);
+    f.CargarCPTE();
+    ASSERT_EQ(f.LblCpteSeleccionados.Caption(), std::to_string(kComprobantes));
+    int enviados = 0;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+        ++enviados;
+        if (tipo == "send" && enviados == k) ::kill(::getpid(), SIGKILL);
+        anota(archivo, enviados, lote);
+    };
+    ModGlobal::detalle::alLeerErroresDelLote = [&] {
+        if (tipo == "read" && enviados == k) ::kill(::getpid(), SIGKILL);
+    };
+    std::string tecla = "GRABAR";
+    f.UtilVel1_ButtonClick(tecla);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    ModGlobal::detalle::alLeerErroresDelLote = nullptr;
+    EXPECT_TRUE(op.shown.size() == 1) << "messages shown";
+    ui::Unload(f);
+    LiberaFrmReparto();
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+}
+
+struct Lote {
+    bool viaje = false;
+    std::set<std::string> comprobantes;
+};
+
+std::vector<Lote> leeAnotaciones(const std::string& archivo) {
+    std::vector<Lote> r;
+    std::ifstream in(archivo);
+    std::string linea;
+    while (std::getline(in, linea)) {
+        std::istringstream s(linea);
+        int n;
+        std::string v, c;
+        s >> n >> v;
+        Lote l;
+        l.viaje = v == "V";
+        while (s >> c) l.comprobantes.insert(c);
+        r.push_back(l);
+    }
+    return r;
+}
+
+// Runs the child on the current data folder; its wait status.
+int corre(const std::string& momento, const std::string& archivo) {
+    std::vector<std::string> entorno;
+    for (char** e = environ; *e; ++e) {
+        const std::string v = *e;
+        if (v.rfind("RIVE_KILL_AT=", 0) != 0 && v.rfind("RIVE_SAVE_LOG=", 0) != 0 &&
+            v.rfind("RIVE_OWN_DATA_DIR=", 0) != 0)
+            entorno.push_back(v);
+    }
+    // The child works in the database's folder, as a program started by a test.
+    entorno.push_back("RIVE_OWN_DATA_DIR=" + vbrt::dataDir());
+    entorno.push_back("RIVE_KILL_AT=" + momento);
+    entorno.push_back("RIVE_SAVE_LOG=" + archivo);
+    std::vector<char*> envp;
+    for (auto& v : entorno) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", filtro = "--gtest_filter=SaveKilledChild.SavesTheRun";
+    char* argv[] = {exe.data(), filtro.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    int estado = 0;
+    ::waitpid(pid, &estado, 0);
+    return estado;
+}
+
+std::string integridad(const std::string& archivo) {
+    sqlite3* db = nullptr;
+    std::string r = "<no abre>";
+    if (sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        ado::tsql::installFunctions(db, false);  // the indexes' collation
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return r;
+}
+
+class SaveKilled : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaveKilled, LeavesEveryVoucherWholeOrUntouched) {
+    const std::string momento = GetParam();
+    auto db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData, filas());
+    auto valor = [&](const std::string& sql) {
+        auto r = db->rows(sql);
+        return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
+    };
+    const std::string contador = "SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'";
+    const std::string usados = "SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'";
+    const int contadorAntes = std::stoi(valor(contador)), usadosAntes = std::stoi(valor(usados));
+    const std::string viajesAntes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    const std::string carpeta = vbrt::dataDir();
+    const std::string archivo = carpeta + "/lotes.txt";
+    db->connection()->Close();  // no connection of ours open while the child works
+
+    const int estado = corre(momento, archivo);
+    if (momento == "none") {
+        ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "status " << estado;
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL) << "status " << estado;
+    }
+    const auto lotes = leeAnotaciones(archivo);
+    if (momento.rfind("send:", 0) != 0) { ASSERT_FALSE(lotes.empty()); }
+    // A batch is noted before it is sent: killed as batch k was about to be
+    // sent, every batch noted committed; killed with batch k open, all but it.
+    const size_t confirmados = momento.rfind("read:", 0) == 0 ? lotes.size() - 1 : lotes.size();
+    bool viaje = false;
+    std::set<std::string> guardados;
+    for (size_t i = 0; i < confirmados; ++i) {
+        viaje = viaje || lotes[i].viaje;
+        guardados.insert(lotes[i].comprobantes.begin(), lotes[i].comprobantes.end());
+    }
+    if (momento == "none") { EXPECT_EQ(guardados.size(), static_cast<size_t>(kComprobantes)); }
+
+    EXPECT_EQ(integridad(carpeta + "/" + testsupport::EmbeddedDb::kName + ".sqlite"), "ok");
+    auto cn = ado::Connection::create();
+    cn->Open(ado::embeddedConnectionText(testsupport::EmbeddedDb::kName));
+    auto leer = [&](const std::string& sql) {
+        auto r = testsupport::queryRows(*cn, sql);
+        return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
+    };
+    EXPECT_EQ(std::stoi(leer("SELECT COUNT(*) FROM MV_VIAJES")), std::stoi(viajesAntes) + (viaje ? 1 : 0));
+    const int contadorDespues = std::stoi(leer(contador)), usadosDespues = std::stoi(leer(usados));
+    EXPECT_EQ(contadorDespues - contadorAntes, viaje ? 1 : 0);
+    EXPECT_EQ(usadosDespues - usadosAntes, viaje ? 1 : 0);
+    const std::string ultimo = leer("SELECT MAX(NUMERO) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'");
+    // The book's counter holds the next number: one past the last used.
+    if (viaje) { EXPECT_EQ(std::stoi(ultimo) + 1, contadorDespues); }
+
+    for (int i = 1; i <= kComprobantes; ++i) {
+        const std::string c = id(i), donde = " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + c + "'";
+        SCOPED_TRACE(c);
+        const bool si = guardados.count(c) > 0;
+        EXPECT_EQ(leer("SELECT IDREPARTO FROM V_MV_CPTE" + donde), si ? "-2" : "-1");
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND TCO_ORIGEN = 'RM' AND "
+                       "IDCOMPROBANTE_ORIGEN = '" + c + "'"),
+                  si ? "1" : "0");
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde), si ? "0" : std::to_string(kLineas));
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_STOCK" + donde) != "0", si);
+        if (si) { EXPECT_NE(leer("SELECT FECHAENTREGA FROM V_MV_CPTE" + donde), "NULL"); }
+    }
+    cn->Close();
+}
+
+// Before the first batch, while the first batch is open, after it, in the
+// middle, near the end, and a save left to finish.
+INSTANTIATE_TEST_SUITE_P(Moments, SaveKilled,
+                         ::testing::Values("send:1", "read:1", "send:2", "read:26", "send:50", "none"),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             for (char& ch : n)
+                                 if (ch == ':') ch = '_';
+                             return n;
+                         });
+
+}  // namespace

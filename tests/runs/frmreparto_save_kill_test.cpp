@@ -172,8 +172,9 @@ int corre(const std::string& momento, const std::string& archivo) {
     std::vector<std::string> entorno;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
+        // The child runs its one test whatever shard the parent runs in.
         if (v.rfind("RIVE_KILL_AT=", 0) != 0 && v.rfind("RIVE_SAVE_LOG=", 0) != 0 &&
-            v.rfind("RIVE_OWN_DATA_DIR=", 0) != 0)
+            v.rfind("RIVE_OWN_DATA_DIR=", 0) != 0 && v.rfind("GTEST_", 0) != 0)
             entorno.push_back(v);
     }
     // The child works in the database's folder, as a program started by a test.

@@ -209,10 +209,6 @@ BENCHMARK(BM_RepartoGuardado)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Everything the benchmark writes goes to a temporary data folder.
-    std::string carpeta = (fs::temp_directory_path() / "rive-bench-XXXXXX").string();
-    if (!mkdtemp(carpeta.data())) return 1;
-    setenv("RIVE_DATA_DIR", carpeta.c_str(), 1);
     QApplication app(argc, argv);
     ui::ScriptedAnswerer operador;
     operador.Unanswered = [](const std::string& que) { std::fprintf(stderr, "unexpected prompt: %s\n", que.c_str()); };
@@ -247,7 +243,5 @@ int main(int argc, char** argv) {
 
     ui::Unload(f);
     LiberaFrmReparto();
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
     return 0;
 }

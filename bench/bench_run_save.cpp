@@ -171,9 +171,6 @@ BENCHMARK(BM_RunSave)->Iterations(1);
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string carpeta = (fs::temp_directory_path() / "rive-bench-XXXXXX").string();
-    if (!mkdtemp(carpeta.data())) return 1;
-    setenv("RIVE_DATA_DIR", carpeta.c_str(), 1);
     QApplication app(argc, argv);
     ui::ScriptedAnswerer op;
     op.Unanswered = [](const std::string& que) {
@@ -199,7 +196,5 @@ int main(int argc, char** argv) {
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 
     LiberaGDB();
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
     return gFallo ? 1 : 0;
 }

@@ -157,14 +157,24 @@ void BM_TildesDelOperador(benchmark::State& state) {
     for (int n = 1; n <= kComprobantes; ++n) sentencias.push_back(sentenciaTotales(n));
     auto& util = Zentrax2::gUtil();
     int contados = 0;
-    for (auto _ : state) {
+    auto destilda = [&] {
         for (int i = 1; i <= kComprobantes; ++i) f.ListView1.ListItems()(i).setChecked(false);
-        const auto t0 = Reloj::now();
+    };
+    auto tildaTodas = [&] {
         for (int i = 1; i <= kComprobantes; ++i) {
             auto& fila = f.ListView1.ListItems()(i);
             fila.setChecked(true);
             f.ListView1.ItemCheck(fila);  // what the operator's tick raises
         }
+    };
+    // The embedded engine keeps each statement shape it has prepared, and both
+    // sides run the same shapes: whichever ran first would pay the preparing
+    // for the other. One untimed round first, so both sides find them ready.
+    tildaTodas();
+    for (auto _ : state) {
+        destilda();
+        const auto t0 = Reloj::now();
+        tildaTodas();
         const auto t1 = Reloj::now();
         for (const auto& sql : sentencias) {
             ado::RecordsetPtr rs;
@@ -188,7 +198,8 @@ void BM_TildesDelOperador(benchmark::State& state) {
     if (f.LblCpteSeleccionados.Caption() != std::to_string(kComprobantes) || contados != kComprobantes)
         state.SkipWithError("the totals did not count every ticked voucher");
 }
-BENCHMARK(BM_TildesDelOperador)->Unit(benchmark::kMillisecond);
+// A round takes seconds: three of them, so one disturbed round does not make the figure.
+BENCHMARK(BM_TildesDelOperador)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
 
 }  // namespace
 

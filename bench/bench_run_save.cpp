@@ -121,14 +121,14 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
     std::string tecla = "GRABAR";
     const auto t0 = Reloj::now();
     f.UtilVel1_ButtonClick(tecla);
-    gSave = segundos(t0, Reloj::now());
+    gSave += segundos(t0, Reloj::now());
     ModGlobal::detalle::alEnviarLote = nullptr;
     ui::Unload(f);
     LiberaFrmReparto();
 }
 
 // The captured batches on the untouched copy, each committed on its own.
-void reproduce() {
+__attribute__((noinline)) void reproduce() {
     DB_Dll db;
     db.gServidor = "(embedded)";
     db.gDBName = kCopia;
@@ -139,7 +139,7 @@ void reproduce() {
         db.EjecutaConsultaSQL(lote);
         db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
     }
-    gReplay = segundos(t0, Reloj::now());
+    gReplay += segundos(t0, Reloj::now());
 }
 
 void guia() {
@@ -161,8 +161,8 @@ void BM_RunSave(benchmark::State& state) {
     for (auto _ : state) {
     }
     if (gFallo || gLotes.empty()) state.SkipWithError("the run was not saved whole");
-    state.counters["save_ms"] = gSave * 1000;
-    state.counters["replay_ms"] = gReplay * 1000;
+    state.counters["save_ms_total"] = gSave * 1000;
+    state.counters["replay_ms_total"] = gReplay * 1000;
     state.counters["batches"] = static_cast<double>(gLotes.size());
 }
 BENCHMARK(BM_RunSave)->Iterations(1);
@@ -177,21 +177,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unexpected prompt: %s\n", que.c_str());
         gFallo = true;
     };
-    preparaBase(kBase);
-    preparaBase(kCopia);
     const fs::path esquema = ado::schemaFolder();
     ado::buildEmbeddedDatabase(ado::kStatsDatabase, esquema / "stats", esquema / "demo" / "stats");
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=2;");
 
-    armaYGraba(op);
-    reproduce();
+    // One save takes a fraction of a second and most of it waits on the disk:
+    // three rounds, each on fresh databases, so one slow flush does not make the figure.
+    const int rondas = benchsupport::size(3, 1);
+    for (int ronda = 1; ronda <= rondas && !gFallo; ++ronda) {
+        LiberaGDB();
+        for (const char* base : {kBase, kCopia}) {
+            ado::removeEmbeddedDatabase(base);
+            preparaBase(base);
+        }
+        gLotes.clear();
+        armaYGraba(op);
+        reproduce();
+    }
     guia();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("TIME run_save_ms %.1f\nTIME replay_ms %.1f\nBATCHES %zu\n", gSave * 1000, gReplay * 1000,
-                gLotes.size());
+    std::printf("TIME run_save_ms %.1f\nTIME replay_ms %.1f\nBATCHES %zu\n", gSave * 1000 / rondas,
+                gReplay * 1000 / rondas, gLotes.size());
     if (gReplay > 0) std::printf("RATIO run_save_vs_replay %.2f\n", gSave / gReplay);
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 

@@ -2,9 +2,11 @@
 // task rights.
 #include "numbering/ast_lookups.h"
 
+#include <any>
 #include <array>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
@@ -52,9 +54,15 @@ std::string comillas(const std::string& valor) { return vbrt::cstr(gDB().SQLValu
 
 // Opens one query of the article lookup; on a row the base unit follows it.
 bool prueba(const std::string& sql, ado::RecordsetPtr& rs, bool soloLectura, std::string& udBase) {
-    if (soloLectura)
+    // While an operation keeps its reads (a save looks the same few articles up
+    // on every line), a read-only lookup answers from a copy of the rows read.
+    if (const std::any* v = soloLectura ? data::memo::busca(sql) : nullptr) {
+        rs = std::any_cast<const ado::RecordsetPtr&>(*v)->Clone();
+    } else if (soloLectura) {
         gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    else
+        if (data::MemoLecturas::abierta() && rs && rs->State() == ado::adStateOpen)
+            data::memo::guarda(sql, rs->Clone());
+    } else
         gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
     if (!tieneFila(rs)) return false;
     udBase = campo(*rs, "UdBase");

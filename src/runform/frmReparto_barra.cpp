@@ -9,6 +9,7 @@
 // A save lets window events run, so the bar can raise a key during it: a
 // second GRABAR, BORRAR and REPORTE are ignored then, NUEVO and CANCELAR wait
 // until the save has ended (they would empty the list under the save).
+#include "data/memo_lecturas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
@@ -65,7 +66,13 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
         mAlta = false;
         mBaja = true;
         mModif = false;
-        vbrt::runSteps({[this] { PicMsg.setVisible(true); }, [this] { GrabarReparto(); },
+        vbrt::runSteps({[this] { PicMsg.setVisible(true); },
+             [this] {
+                 // Loading each voucher asks the configuration and the article master the
+                 // same things line after line; within one save they are read once.
+                 data::MemoLecturas lecturas;
+                 GrabarReparto();
+             },
                         [this] { PicMsg.setVisible(false); },
                         [this, primerCampo] {
                             if (mError) return;
@@ -129,7 +136,13 @@ void frmReparto::grabarDesdeBarra() {
             return;
         }
         const auto paso = vbrt::runSteps(
-            {[this] { PicMsg.setVisible(true); }, [this] { GrabarReparto(); }, [this] { PicMsg.setVisible(false); },
+            {[this] { PicMsg.setVisible(true); },
+             [this] {
+                 // Loading each voucher asks the configuration and the article master the
+                 // same things line after line; within one save they are read once.
+                 data::MemoLecturas lecturas;
+                 GrabarReparto();
+             }, [this] { PicMsg.setVisible(false); },
              [&] {
                  if (!mError) {
                      CargarZonasPendientes();

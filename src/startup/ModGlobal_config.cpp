@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
 #include "platform/components/error_report.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -72,7 +73,8 @@ std::string tablaConfig() {
 // The reader of Cfg and CfgVL. AbiertaRequerida: the business reader answers
 // "" at once when its connection is closed.
 std::string leeClave(DB_Dll& db, const std::string& Clave, std::string& ValorAux, const char* rutina,
-                     bool abiertaRequerida) {
+                     bool abiertaRequerida, bool* leida = nullptr) {
+    if (leida) *leida = false;
     if (abiertaRequerida && !db.gOpenFlag) return "";
     std::string valor;
     std::string sql;
@@ -113,11 +115,31 @@ std::string leeClave(DB_Dll& db, const std::string& Clave, std::string& ValorAux
         if (rs) db.CierraRecordset(rs);
         return "";
     }
+    if (leida) *leida = true;
+    return valor;
+}
+
+// leeClave, answered from the operation's kept reads when one is open (a save
+// asks the same keys for every voucher line). Only complete reads are kept.
+std::string leeRecordando(DB_Dll& db, const std::string& Clave, std::string& ValorAux, const char* rutina,
+                          bool abiertaRequerida) {
+    const std::string memo = std::string(rutina) + "|" + Clave;
+    if (const std::any* v = data::memo::busca(memo)) {
+        const auto& par = std::any_cast<const std::pair<std::string, std::string>&>(*v);
+        ValorAux = par.second;
+        return par.first;
+    }
+    bool leida = false;
+    std::string valor = leeClave(db, Clave, ValorAux, rutina, abiertaRequerida, &leida);
+    if (leida) data::memo::guarda(memo, std::make_pair(valor, ValorAux));
     return valor;
 }
 
 void grabaClave(DB_Dll& db, const std::string& Clave, const vbrt::Variant& Valor, const std::string& ValorAux,
                 bool PoliticaNegocio, const std::string& Grupo, bool TrimValor) {
+    // A kept read of any key could now be stale.
+    data::olvida("Cfg|");
+    data::olvida("CfgVL|");
     ado::RecordsetPtr rs;
     std::string sql;
     const auto& u = Zentrax2::gUtil();
@@ -165,14 +187,14 @@ int32_t reglaColor(const std::string& v) {
 }  // namespace
 
 std::string Cfg(const std::string& Clave, std::string& ValorAux) {
-    return leeClave(gDB(), Clave, ValorAux, "Cfg", true);
+    return leeRecordando(gDB(), Clave, ValorAux, "Cfg", true);
 }
 std::string Cfg(const std::string& Clave) {
     std::string aux;
     return Cfg(Clave, aux);
 }
 std::string CfgVL(const std::string& Clave, std::string& ValorAux) {
-    return leeClave(gDBEstadisticas(), Clave, ValorAux, "CfgVL", false);
+    return leeRecordando(gDBEstadisticas(), Clave, ValorAux, "CfgVL", false);
 }
 std::string CfgVL(const std::string& Clave) {
     std::string aux;

@@ -5,10 +5,14 @@
 //
 // Voucher types meet the stock table unpadded ('PE'), as it stores them;
 // article codes are fitted to 25 characters as the masters store them.
+#include <any>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
+#include "platform/db/ado_constants.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/text.h"
@@ -38,18 +42,30 @@ double doble(const std::string& s) { return Zentrax2::gUtil().TextoADoble(s); }
 bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArticulo>& Insumos,
                             const bool& SoloPrueba) {
     const std::string rutina = "IdArticuloTieneInsumos";
+    const std::string sql =
+        "SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = " + texto(ajusta(vbrt::trim(IdArticulo), 25));
+    // A save asks this of every line: while the operation keeps its reads, a
+    // list read whole is asked once per article.
+    using Leido = std::pair<bool, std::vector<InsumoArticulo>>;
+    const std::string memo = sql + (SoloPrueba ? "|prueba" : "");
+    if (const std::any* v = data::memo::busca(memo)) {
+        const auto& leido = std::any_cast<const Leido&>(*v);
+        Insumos = leido.second;
+        return leido.first;
+    }
     ado::RecordsetPtr rs;
     bool hay = false;
     try {
         paso(rutina, [&] {
             cierra(rs);
-            rs = abrir("SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = " +
-                       texto(ajusta(vbrt::trim(IdArticulo), 25)));
+            rs = abrir(sql);
         });
+        const bool abierto = rs && rs->State() == ado::adStateOpen;
         Insumos.assign(1, InsumoArticulo{});
         hay = hayFila(rs);
         if (!hay || SoloPrueba) {
             cierra(rs);
+            if (abierto) data::memo::guarda(memo, Leido{hay, Insumos});
             return hay;
         }
         while (hayFila(rs)) {
@@ -63,6 +79,7 @@ bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArt
             rs->MoveNext();
         }
         cierra(rs);
+        data::memo::guarda(memo, Leido{hay, Insumos});
     } catch (const Abandono&) {
         cierra(rs);
     }

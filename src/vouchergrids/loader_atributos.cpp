@@ -2,9 +2,12 @@
 // coefficient, base unit and presentation) and its amounts (cost, price
 // without VAT, taxes, ITC, total, and whether the line's price list
 // includes VAT). Flag cells hold "-1" for true and "0" for false.
+#include <any>
 #include <cstdlib>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
+#include "platform/db/ado_constants.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/text.h"
@@ -35,9 +38,11 @@ void atributosArticulo(Carga& c) {
     if (c.encontrado) {
         const auto& art = c.articulo;
         paso(c, [&] {
-            g.setTextMatrix(ultima(g), 59,
-                            vbrt::cstr(gDB().DatosTabla("V_TA_TipoArticulo", texto(art, "idTipo"), "Descripcion",
-                                                        "IdTipo", int32_t(8), "", true, false)));
+            const std::string tipo = texto(art, "idTipo");
+            g.setTextMatrix(ultima(g), 59, data::recuerda<std::string>("V_TA_TipoArticulo|" + tipo, [&] {
+                                return vbrt::cstr(gDB().DatosTabla("V_TA_TipoArticulo", tipo, "Descripcion", "IdTipo",
+                                                                   int32_t(8), "", true, false));
+                            }));
         });
         paso(c, [&] {
             const int32_t r = ultima(g);
@@ -99,13 +104,20 @@ void importesArticulo(Carga& c) {
     });
     if (c.ladoCompras || valor(rs, "IdLista").isNull()) return;
     paso(c, [&] {
-        auto lista = abre(
-            c, "SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '" +
-                vbrt::replace(texto(rs, "IdArticulo"), "'", "''") + "' AND IDLISTA = '" +
-                vbrt::replace(Zentrax2::gUtil().FormateaCodigo(texto(rs, "IdLista"), 4), "'", "''") +
-                "' AND TIPOLISTA = 'V'");
-        const bool conIva = hayFila(lista) && verdadero(valor(lista, "coniva"));
-        gDB().CierraRecordset(lista);
+        const std::string sql = "SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '" +
+                                vbrt::replace(texto(rs, "IdArticulo"), "'", "''") + "' AND IDLISTA = '" +
+                                vbrt::replace(Zentrax2::gUtil().FormateaCodigo(texto(rs, "IdLista"), 4), "'", "''") +
+                                "' AND TIPOLISTA = 'V'";
+        bool conIva = false;
+        if (const std::any* v = data::memo::busca(sql)) {
+            conIva = std::any_cast<bool>(*v);
+        } else {
+            auto lista = abre(c, sql);
+            const bool abierta = lista && lista->State() == ado::adStateOpen;
+            conIva = hayFila(lista) && verdadero(valor(lista, "coniva"));
+            gDB().CierraRecordset(lista);
+            if (abierta) data::memo::guarda(sql, conIva);
+        }
         const int32_t r = ultima(g);
         g.setTextMatrix(r, 26, conIva ? "-1" : "0");
     });

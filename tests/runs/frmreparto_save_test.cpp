@@ -1,12 +1,16 @@
 // Saving a run from the button bar: the dispatcher's road on the demo day
 // (number, vehicle, driver, a zone's vouchers ticked, F2) and what the
 // database then holds; the duplicate-number retry; a refused later voucher;
-// a voucher that does not load; a second save of stock already issued.
+// a voucher that does not load; a second save of stock already issued; the
+// configuration and article reads a save makes.
 #include <QApplication>
+#include <map>
 
-#include "runs/run_operator.h"
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/format.h"
+#include "runs/run_operator.h"
 #include "startup/ModGlobal.h"
 
 namespace runformtest {
@@ -106,6 +110,34 @@ TEST_F(Grabacion, TheOperatorsRoadSavesTheTickedVouchersAndOnlyThem) {
     // The form is ready for the next run, under the next number.
     EXPECT_FALSE(f.mGrabando);
     EXPECT_EQ(std::stoi(f.Campo("NUMERO").Text()), std::stoi(propuesto) + 1);
+}
+
+// Every voucher line asks the configuration and the article master the same
+// things: within one save each of those statements reaches the database once
+// (the saved result is the road's above), and after the save nothing is kept.
+TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
+    frmReparto& f = armaReparto();
+    ASSERT_GE(f.ListView1.ListItems().Count(), 2);
+    std::map<std::string, int> veces;
+    int enLaGrabacion = 0;
+    ado::setQueryObserver([&](const std::string& q) {
+        if (!data::MemoLecturas::abierta()) return;  // the form's work before and after the vouchers
+        ++enLaGrabacion;
+        for (const char* t : {"ta_configuracion", "S_TA_EQUIV", "V_MA_INSUMOS", "VT_MA_PRECIOS_ARTICULOS"})
+            if (q.find(t) != std::string::npos) ++veces[q];
+    });
+    struct Quita {
+        ~Quita() { ado::setQueryObserver(nullptr); }
+    } quita;
+    sinImpresion();
+    grabar(f);
+    ado::setQueryObserver(nullptr);
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
+    EXPECT_GT(enLaGrabacion, 0);
+    EXPECT_FALSE(veces.empty());
+    for (const auto& [consulta, n] : veces) EXPECT_EQ(n, 1) << consulta;
+    EXPECT_FALSE(data::MemoLecturas::abierta());
 }
 
 // Another workstation saved a run under the proposed number first: the save

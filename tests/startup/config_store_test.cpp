@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
+#include "platform/db/recordset.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
 
@@ -52,6 +54,53 @@ TEST(ConfigStore, WriterAddsUpdatesAndKeepsTheAuxiliaryValue) {
               (std::vector<std::vector<std::string>>{{" SI ", "otro"}}));
     ModGlobal::GrabaDfg("O'Brien", "1", "", false, "DATOS", true);
     EXPECT_EQ(a.db.rows("SELECT Valor FROM TA_CONFIGURACION WHERE Clave = 'O''BRIEN'").size(), 1u);
+}
+
+// Within one operation (a run's save asks the same keys on every voucher line)
+// a key is read from the database once; a write makes it read again, and
+// outside an operation every call reads.
+TEST(ConfigStore, AnOperationReadsEachKeyOnceUntilAKeyIsWritten) {
+    Arranque a(kClaves);
+    a.inicia();
+    int consultas = 0;
+    ado::setQueryObserver([&](const std::string& q) {
+        if (q.find("TA_CONFIGURACION") != std::string::npos || q.find("ta_configuracion") != std::string::npos)
+            ++consultas;
+    });
+    struct Quita {
+        ~Quita() { ado::setQueryObserver(nullptr); }
+    } quita;
+    EXPECT_EQ(ModGlobal::Cfg("USACCOSTO"), "SI");
+    EXPECT_EQ(ModGlobal::Cfg("USACCOSTO"), "SI");
+    EXPECT_EQ(consultas, 2);
+    {
+        data::MemoLecturas operacion;
+        std::string aux;
+        consultas = 0;
+        for (int i = 0; i < 3; ++i) {
+            aux = "previo";
+            EXPECT_EQ(ModGlobal::Cfg("USACCOSTO", aux), "SI");
+            EXPECT_EQ(aux, "aux");  // the auxiliary value comes back from memory too
+            EXPECT_EQ(ModGlobal::Cfg("NOHAY", aux), " ");
+            EXPECT_EQ(aux, "");
+        }
+        EXPECT_EQ(consultas, 2);
+        ModGlobal::GrabaDfg("USACCOSTO", "NO", "", false, "DATOS", true);
+        consultas = 0;
+        EXPECT_EQ(ModGlobal::Cfg("USACCOSTO"), "NO");
+        EXPECT_EQ(consultas, 1);
+    }
+    consultas = 0;
+    ModGlobal::Cfg("USACCOSTO");
+    EXPECT_EQ(consultas, 1);
+}
+
+TEST(ConfigStore, AKeyNotReadIsNotKeptForTheOperation) {
+    Arranque a(kClaves);
+    data::MemoLecturas operacion;
+    EXPECT_EQ(ModGlobal::Cfg("USACCOSTO"), "");  // the connection is not open yet
+    a.inicia();
+    EXPECT_EQ(ModGlobal::Cfg("USACCOSTO"), "SI");
 }
 
 TEST(ConfigStore, SettingsTakeTheirDefaultsWhenKeysAreMissing) {

@@ -41,7 +41,38 @@ Field& Fields::Item(long index) {
     return items_[static_cast<size_t>(index)];
 }
 
+namespace {
+// The name upper-cased into `out`; false when it is not plain ASCII (the
+// runtime's comparison then decides: no other letter folds into ASCII).
+bool asciiUpper(std::string_view name, std::string& out) {
+    out.resize(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c >= 0x80) return false;
+        out[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    }
+    return true;
+}
+}  // namespace
+
+void Fields::clear() {
+    items_.clear();
+    index_.clear();
+    lookups_ = 0;
+}
+
 Field& Fields::Item(std::string_view name) {
+    std::string key;
+    if (++lookups_ > 4 && asciiUpper(name, key)) {
+        if (index_.empty()) {
+            std::string k;
+            for (size_t i = 0; i < items_.size(); ++i)
+                if (asciiUpper(items_[i].Name(), k)) index_.try_emplace(k, i);
+        }
+        const auto it = index_.find(key);
+        if (it == index_.end()) raiseAdo(err::ItemNotFound);
+        return items_[it->second];
+    }
     for (auto& f : items_)
         if (vbrt::equalsText(f.Name(), name)) return f;
     raiseAdo(err::ItemNotFound);
@@ -71,9 +102,16 @@ RecordsetPtr Recordset::fromRows(ConnectionPtr connection, RowSet rows) {
     return rs;
 }
 
+RecordsetPtr Recordset::Clone() const {
+    requireOpen();
+    auto rs = fromRows(d_->connection, d_->rows);
+    rs->Source = Source;
+    return rs;
+}
+
 void Recordset::attach(RowSet rows) {
     d_->rows = std::move(rows);
-    fields_.items_.clear();
+    fields_.clear();
     for (size_t i = 0; i < d_->rows.columns.size(); ++i)
         if (!d_->rows.columns[i].hidden) fields_.items_.push_back(Field(this, i));
     pos_ = 0;
@@ -170,7 +208,7 @@ void Recordset::Close() {
     if (editMode_ != adEditNone) raiseAdo(err::OperationNotAllowedInContext);
     open_ = false;
     d_->rows = RowSet{};
-    fields_.items_.clear();
+    fields_.clear();
 }
 
 ado::Fields& Recordset::Fields() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/ado_constants.h"
@@ -55,7 +56,12 @@ public:
 
 private:
     friend class Recordset;
+    void clear();
     std::vector<Field> items_;
+    // Loaders read a wide row's fields by name over and over: after a few
+    // lookups the ASCII names are indexed (upper-cased, first of equals).
+    std::unordered_map<std::string, size_t> index_;
+    int lookups_ = 0;
 };
 
 class Recordset : public std::enable_shared_from_this<Recordset> {
@@ -104,6 +110,8 @@ public:
 
     // A recordset over rows already fetched (what Execute returns).
     static RecordsetPtr fromRows(ConnectionPtr connection, RowSet rows);
+    // A read-only copy of the rows as they stand, at its first row (3704 when closed).
+    RecordsetPtr Clone() const;
 
 private:
     friend class Field;

@@ -35,10 +35,15 @@ std::string gCommandLine;
 std::function<void()> gDoEvents;
 std::function<bool(const std::string&)> gOpener;
 
+// The running program's file does not change while it runs: read once (the
+// data layer asks for the program's name on every statement).
 std::string executablePath() {
-    std::error_code ec;
-    const fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : p.string();
+    static const std::string path = [] {
+        std::error_code ec;
+        const fs::path p = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : p.string();
+    }();
+    return path;
 }
 
 bool isExecutableFile(const std::string& p) {

@@ -188,7 +188,27 @@ int compareChars(std::string_view a, std::string_view b, Compare c) {
 }
 }  // namespace
 
-bool equalsText(std::string_view a, std::string_view b) { return a == b || compareChars(a, b, Compare::Text) == 0; }
+bool equalsText(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    // Plain ASCII, the usual case (field names, keys, codes), is settled byte
+    // by byte: only a-z fold there, and texts of different lengths differ.
+    auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    };
+    if (a.size() != b.size()) {
+        if (ascii(a) && ascii(b)) return false;
+    } else {
+        auto mayuscula = [](unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch; };
+        std::size_t k = 0;
+        for (; k < a.size(); ++k) {
+            const auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+            if ((x | y) & 0x80) break;
+            if (mayuscula(x) != mayuscula(y)) return false;
+        }
+        if (k == a.size()) return true;
+    }
+    return compareChars(a, b, Compare::Text) == 0;
+}
 
 int strComp(std::string_view a, std::string_view b, Compare c) {
     if (c == Compare::Binary) {

@@ -127,6 +127,23 @@ TEST(Text, Comparisons) {
     EXPECT_FALSE(equalsText("Articulo", "ARTÍCULO"));  // accents are not folded
     EXPECT_FALSE(equalsText("NO", " NO"));
     EXPECT_TRUE(equalsText("", ""));
+    // Plain ASCII and mixed texts, equal and unequal lengths: the answer is the
+    // full comparison's whichever way it is reached.
+    const struct {
+        const char* a;
+        const char* b;
+    } pares[] = {{"IdArticulo", "IDARTICULO"}, {"abc", "abd"},   {"abc", "ab"},    {"[x]", "[X]"},
+                 {"a_b", "A_B"},               {"@", "`"},       {"{", "["},       {"ÑANDU", "ñandu"},
+                 {"ñandu", "ÑANDUES"},         {"xñ", "XÑ"},     {"xa", "xÑ"},     {"Año", "ANO"},
+                 {"Z", "zÿ"},               {"aÿ", "Aÿ"}, {"ÿ", "Ÿ"},     {"", "a"}};
+    for (const auto& p : pares) {
+        SCOPED_TRACE(std::string(p.a) + " / " + p.b);
+        EXPECT_EQ(equalsText(p.a, p.b), strComp(p.a, p.b, Compare::Text) == 0);
+        EXPECT_EQ(equalsText(p.b, p.a), equalsText(p.a, p.b));
+    }
+    EXPECT_TRUE(equalsText("[x]", "[X]"));
+    EXPECT_FALSE(equalsText("{", "["));  // only letters fold
+    EXPECT_TRUE(equalsText("xñ", "XÑ"));
     EXPECT_EQ(strComp("a", "B"), 1);
     EXPECT_EQ(strComp("a", "B", Compare::Text), -1);
     EXPECT_EQ(strComp("abc", "ABC", Compare::Text), 0);

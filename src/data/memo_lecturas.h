@@ -1,0 +1,45 @@
+#pragma once
+// Reads kept for the length of one operation. Saving a run loads every
+// voucher's lines, and each line asks the configuration and the article master
+// the same questions again (tens of configuration keys and unit equivalences
+// per line). Neither changes under a save, so while a MemoLecturas scope is
+// open those answers are read once and kept; outside a scope every read goes
+// to the database as before. Writers of what is kept drop it (`olvida`).
+#include <any>
+#include <functional>
+#include <string>
+
+namespace data {
+
+class MemoLecturas {
+public:
+    MemoLecturas();  // a scope opened inside another shares the outer one's memory
+    ~MemoLecturas();
+    MemoLecturas(const MemoLecturas&) = delete;
+    MemoLecturas& operator=(const MemoLecturas&) = delete;
+
+    static bool abierta();
+};
+
+namespace memo {
+// The value kept under `clave`, or nullptr (none kept, or no scope open).
+const std::any* busca(const std::string& clave);
+// Keeps `valor` under `clave` while a scope is open; nothing otherwise.
+void guarda(const std::string& clave, std::any valor);
+}  // namespace memo
+
+// Drops every kept value whose key starts with `prefijo`.
+void olvida(const std::string& prefijo);
+
+// The value under `clave`: kept, or read by `lee` (and kept when a scope is
+// open). A read that throws keeps nothing, so a failed read is asked again.
+template <class T>
+T recuerda(const std::string& clave, const std::function<T()>& lee) {
+    if (const std::any* v = memo::busca(clave))
+        if (const T* t = std::any_cast<T>(v)) return *t;
+    T valor = lee();
+    memo::guarda(clave, valor);
+    return valor;
+}
+
+}  // namespace data

@@ -443,18 +443,23 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
                                           (finPrograma.empty() ? "" : std::to_string(finPrograma[0]))}});
 }
 
-// The order-note variant: a run saved with one order note, shown again, a
-// second note attached from the lookup, a finish refused while notes have no
-// delivery note, the second note taken out again.
+// The order-note variant: a run saved with one order note, the driver's open
+// run noticed, a second note attached and handed to the order-entry program, a
+// finish refused, a delivery note applied to the first note, the second note
+// released, the run finished and shown locked.
 TEST_F(Camino, OrderNoteRoadSaveAttachRefusedFinishRelease) {
-    const std::string np1 = "000400000001X", np2 = "000400000002X";
-    // 1. The program starts in the variant.
+    const std::string np1 = "000400000001X", np2 = "000400000002X", rm = "000400000901R";
+    std::vector<std::string> lanzados;
+    // V1. The program starts in the variant.
     frmReparto& f = arranca(varianteNotasPedido(), true);
+    f.Lanzador = [&lanzados](const std::string& p, const std::string& a) { lanzados.push_back(p + "|" + a); };
     const std::string propuesto = f.Campo("NUMERO").Text();
-    compara({{"finish button", "1", std::to_string(f.cmdFinalizar.Visible())}});
+    compara({{"legend", "1", std::to_string(f.FrmHelp.Visible())},
+             {"kinds", "1|Notas de Pedido", std::to_string(f.cboTCs.Visible()) + "|" + f.cboTCs.List(f.cboTCs.ListIndex())},
+             {"finish button", "1|Finalizar Viaje", std::to_string(f.cmdFinalizar.Visible()) + "|" + f.cmdFinalizar.Caption()}});
 
-    // 2. NUEVO, Enter on the number: the pending order notes; only NP1 stays
-    //    ticked; vehicle, driver; GRABAR, print options declined.
+    // V2. NUEVO, Enter on the number: the pending order notes; only NP1 stays
+    //     ticked; vehicle, driver; GRABAR, print options declined.
     pulsa(f, "NUEVO");
     teclea(f, "NUMERO", propuesto);
     ASSERT_TRUE(f.mAlta);
@@ -477,36 +482,110 @@ TEST_F(Camino, OrderNoteRoadSaveAttachRefusedFinishRelease) {
              {"no stock for NP", "0", valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'NP'")},
              {"run row", "1", valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'")}});
 
-    // 3. The run shown again: NP1 listed, the buttons of the variant.
+    // V3. The run shown again: NP1 listed, the buttons of the variant.
     teclea(f, "NUMERO", propuesto);
     compara({{"rows", "NP " + np1, junta(filas(f.ListView1))},
              {"insert caption", "Insertar", f.CmTodos.Caption()},
              {"remove caption", "Quitar", f.CmdBorrar.Caption()}});
 
-    // 4. "Insertar", NP2 chosen in the lookup.
+    // V4. NUEVO, the same driver: he is on a run not finished yet; accepted.
+    pulsa(f, "NUEVO");
+    op.answer(ui::vbOK);
+    teclea(f, "CHOFER", "1");
+    EXPECT_TRUE(op.done());
+    compara({{"notice", "El chofer informado se encuentra en el reparto Nro " + viaje + " que no se encuentra finalizado!!!",
+              mensajes().empty() ? "" : mensajes().back().prompt},
+             {"driver accepted", "0|GOMEZ", std::to_string(f.mError) + "|" + f.Campo("NOMBRE_CHOFER").Text()}});
+
+    // V5. The run shown, "Insertar", NP2 chosen in the lookup.
+    teclea(f, "NUMERO", propuesto);
     eligeEnLista(np2);
     f.CmTodos.Click();
     EXPECT_TRUE(op.done());
     compara({{"NP2 in the run", "-2 links=1", enBase("NP " + np2)},
-             {"rows", "2", std::to_string(f.ListView1.ListItems().Count())}});
+             {"delivery date", fecha(f.Campo("Fecha").Text()), fechaEntrega("NP", np2)},
+             {"rows", "NP " + np1 + ", NP " + np2, junta(ordenadas(filas(f.ListView1)))}});
 
-    // 5. "Finalizar Viaje": refused, order notes have no delivery note yet.
-    const size_t vistos = op.shown.size();
+    // V6. A right-click on NP2, "Modificar Pedido": the order-entry program.
+    selecciona(f.ListView1, {np2});
+    op.menu("Modificar Pedido");
+    f.ListView1.MouseUp(ui::RightButton, 0, 10, 10);
+    EXPECT_TRUE(op.done());
+    compara({{"launched", "shell:pedidos|ModificacionPedidos|" + np2, junta(lanzados)}});
+
+    // V7. "Finalizar Viaje": refused, order notes have no delivery note yet.
+    const std::string rehusado =
+        "El reparto no puede ser finalizado ya que hay NP sin aplicación (RM/FC)\r\nPara finalizar un reparto deben "
+        "estar todas las NP aplicadas a comprobantes tales como RM/FC, en cualquier caso quite o anule las NPs sin "
+        "aplicación para poder finalizar el reparto";
     op.answer(ui::vbOK);
     f.cmdFinalizar.Click();
-    ASSERT_EQ(op.shown.size(), vistos + 1);
-    compara({{"refusal", "El reparto no puede ser finalizado ya que hay NP sin aplicación",
-              op.shown.back().prompt.substr(0, std::string("El reparto no puede ser finalizado ya que hay NP sin aplicación").size())},
+    EXPECT_TRUE(op.done());
+    compara({{"refusal", rehusado, mensajes().back().prompt},
              {"not finished", "0", valor("SELECT COUNT(*) FROM MV_VIAJES WHERE FECHA_FINALIZACION IS NOT NULL")}});
 
-    // 6. NP2 selected, "Quitar", "Sí": released and the list reloaded.
+    // V8. A delivery note applied to NP1 meanwhile; the run shown again lists
+    //     it in green in NP1's place, with NP1's figures; "Quitar" on it
+    //     explains that a delivery note is not taken out here.
+    db->execute("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, CUENTA, NOMBRE, IDPALM, "
+                "IDREPARTO, KG, BL, M3, IMPORTE, ANULADA, UNEGOCIO) VALUES ('RM', '" + rm + "', 0, '0004', '00000901', "
+                "'R', '009001', 'ESTACION DE SERVICIO EL CRUCE', 'CENTRO', -1, 1, 1, 1, 1, 0, '   1')");
+    db->execute("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN) VALUES "
+                "('009001', 'RM', '0004', '00000901', 'R', 'NP', '0004', '00000001', 'X', 1, '" + rm + "', '" + np1 +
+                "', '0')");
+    teclea(f, "NUMERO", propuesto);
+    ASSERT_EQ(f.ListView1.ListItems().Count(), 2) << junta(filas(f.ListView1));
+    auto& remito = f.ListView1.ListItems()(fila(f, "RM"));
+    compara({{"rows", "NP " + np2 + ", RM " + rm, junta(ordenadas(filas(f.ListView1)))},
+             {"origin", "NP|" + np1, remito.SubItems(14) + "|" + remito.SubItems(15)},
+             {"green", std::to_string(0x00C000u), std::to_string(remito.ListSubItems(1).foreColor)},
+             {"kilos of NP1 and NP2", "12300", f.LblKilosSeleccionados.Caption()}});
+    selecciona(f.ListView1, {rm});
+    op.answer(ui::vbOK);
+    f.CmdBorrar.Click();
+    EXPECT_TRUE(op.done());
+    compara({{"remito message", "El comprobante seleccionado es un remito", mensajes().back().prompt.substr(0, 40)},
+             {"NP1 stays", "-2 links=1", enBase("NP " + np1)},
+             {"rows", "2", std::to_string(f.ListView1.ListItems().Count())}});
+
+    // V9. NP2 selected, "Quitar", "Sí": released and the list reloaded.
     selecciona(f.ListView1, {np2});
     op.answer(ui::vbYes);
     f.CmdBorrar.Click();
     EXPECT_TRUE(op.done());
     compara({{"NP2 released", "0 links=0", enBase("NP " + np2)},
              {"NP1 stays", "-2 links=1", enBase("NP " + np1)},
-             {"rows", "1", std::to_string(f.ListView1.ListItems().Count())}});
+             {"rows", "RM " + rm, junta(filas(f.ListView1))}});
+
+    // V10. "Finalizar Viaje", "Sí": finished today, the form reset.
+    op.answer(ui::vbYes).answer(ui::vbOK);
+    f.cmdFinalizar.Click();
+    EXPECT_TRUE(op.done());
+    compara({{"success", "Reparto finalizado con éxito!!!", mensajes().back().prompt},
+             {"finish date", vbrt::format(ModGlobal::FechaServidor(), "dd/mm/yyyy"),
+              valor("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'")},
+             {"form reset", "0", std::to_string(f.ListView1.ListItems().Count())},
+             {"next number proposed", vbrt::format(std::stoi(propuesto) + 1, "00000000"), f.Campo("NUMERO").Text()}});
+
+    // V11. The finished run shown again: the notice, every change locked, no
+    //      menu on a right-click.
+    op.answer(ui::vbOK);
+    teclea(f, "NUMERO", propuesto);
+    EXPECT_TRUE(op.done());
+    std::string encendidos;
+    for (ui::CommandButton* b : {&f.CmTodos, &f.CmdBorrar, &f.cmdFinalizar, &f.CmdBuscar, &f.CmdMover, &f.CmdPendiente})
+        if (b->Enabled()) encendidos += b->Name() + " ";
+    const size_t vistos = op.shown.size();
+    selecciona(f.ListView1, {rm});
+    f.ListView1.MouseUp(ui::RightButton, 0, 10, 10);
+    compara({{"notice", "El reparto informado se encuentra finalizado, no podrá realizar modificaciones sobre él.",
+              mensajes().back().prompt},
+             {"rows", "RM " + rm, junta(filas(f.ListView1))},
+             {"buttons on", "", encendidos},
+             {"BORRAR off", "0", std::to_string(f.UtilVel1.keyEnabled("BORRAR"))},
+             {"no menu", std::to_string(vistos), std::to_string(op.shown.size())},
+             {"nothing launched", "1", std::to_string(lanzados.size())}});
 }
 
 }  // namespace

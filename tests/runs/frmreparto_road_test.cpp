@@ -278,7 +278,7 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
     }
 
     // 7. The FC's code scanned into the voucher number: already listed, it is
-    //    ticked again; nothing read, nothing written.
+    //    ticked again and the totals follow; nothing written, nothing said.
     const std::string enlaces = valor("SELECT COUNT(*) FROM MV_APLICACION");
     teclea(f, "BNUMERO", "FC" + fc);
     compara({{"split", "FC|0001|00000005|A", f.Campo("BTC").Text() + "|" + f.Campo("BSUCURSAL").Text() + "|" +
@@ -313,6 +313,8 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
                                                                "IDCOMPROBANTE = '" + viaje + "'")))},
              {"book holds the next number", std::to_string(std::stoi(propuesto) + 1),
               valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'")},
+             {"used number recorded", "1", valor("SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ' AND "
+                                                 "SUCURSAL = '0001' AND NUMERO = '" + propuesto + "' AND LETRA = 'X'")},
              {"RM", "-2 links=1", enBase("RM " + rm)},
              {"FC", "-2 links=1", enBase("FC " + fc)},
              {"NC", "-2 links=1", enBase("NC " + nc)},
@@ -322,9 +324,8 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
                                             "IDCOMPROBANTE IN ('" + rm + "', '" + fc + "', '" + nc + "')")},
              {"FC reservation gone", "0", valor("SELECT COUNT(*) FROM V_MV_RESERVAS WHERE TC = 'FC' AND "
                                                 "IdComprobante = '" + fc + "'")},
-             {"stock of the run: the FC only", "FC", valor("SELECT MIN(TC) + MAX(TC) FROM V_MV_STOCK WHERE "
-                                                         "Tc_Origen = 'VJ' AND IdComprobante_Origen = '" + viaje + "'")
-                                                         .substr(0, 2)},
+             {"stock of the run: the FC only", "0", valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE Tc_Origen = 'VJ' "
+                                                        "AND IdComprobante_Origen = '" + viaje + "' AND TC <> 'FC'")},
              {"RM and NC stock untouched", "1|1", valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'RM' AND "
                                                         "IdComprobante = '" + rm + "'") + "|" +
                                                       valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'NC' AND "
@@ -335,7 +336,10 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
              {"form reset", "0", std::to_string(f.ListView1.ListItems().Count())},
              {"zone gone", "", zona(f, "RIBERA")},
              {"next number proposed", vbrt::format(std::stoi(propuesto) + 1, "00000000"), f.Campo("NUMERO").Text()}});
-    EXPECT_NE(valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'FC' AND IdComprobante = '" + fc + "'"), "0");
+    EXPECT_NE(valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'FC' AND IdComprobante = '" + fc +
+                    "' AND Tc_Origen = 'VJ' AND IdComprobante_Origen = '" + viaje + "'"),
+              "0")
+        << "the FC's stock issued by the save";
 
     // 9. The saved run shown again by its number.
     teclea(f, "NUMERO", propuesto);
@@ -372,8 +376,8 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
              {"report", "V_MV_Viaje", gReportes().UltimoNombre()},
              {"title", "Guia de Carga", guia.titulo},
              {"formula 1", " ", guia.subtitulo},
-             {"run in the header", "1", std::to_string(reportes::Volcado(guia).find(vbrt::format(std::stoi(propuesto), "0")) !=
-                                                       std::string::npos)},
+             {"run header", "Chofer: 4 PEREYRA JUAN CARLOS   Precinto: P-77|Observaciones: RIBERA",
+              guia.cabecera.size() < 4 ? "" : guia.cabecera[2] + "|" + guia.cabecera[3]},
              {"lines", "3", std::to_string(detalles(guia))},
              {"nothing opened", planilla, junta(abiertos)}});
 
@@ -393,10 +397,9 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
     f.CmdMover.Click();
     EXPECT_TRUE(op.done());
     compara({{"asked", "Confirma quitar del reparto el comprobante \r\n" + rm, mensajes().back().prompt},
-             {"RM linked to the other run only", otro,
-              valor("SELECT MIN(IDCOMPROBANTE) + '/' + CAST(COUNT(*) AS varchar(5)) FROM MV_APLICACION WHERE TC = 'VJ' "
-                    "AND IDCOMPROBANTE_ORIGEN = '" + rm + "'").substr(0, 13)},
-             {"one link", "-2 links=1", enBase("RM " + rm)},
+             {"RM on the other run", otro,
+              valor("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '" + rm + "'")},
+             {"and there only", "-2 links=1", enBase("RM " + rm)},
              {"move record", "  RM|M|DESPACHO|Movido de " + viaje + " a " + otro, ultimaAccion(rm)},
              {"other run shown", "00000001", f.Campo("NUMERO").Text()},
              {"with the RM", "1", std::to_string(contiene(filas(f.ListView1), "RM " + rm))}});

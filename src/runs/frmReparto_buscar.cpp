@@ -53,17 +53,21 @@ std::string frmReparto::BuscarCpte(const std::string& bIdCpte, const std::string
     const std::string tc = !Btc.empty() ? Btc : Campo("BTC").Text();
     auto alFinal = [this] { vbrt::runSteps({[this] { Campo("BNUMERO").SetFocus(); }}, vbrt::ignoreAll()); };
 
-    // Already listed: ticked again, nothing read or written.
-    bool enLista = false;
+    // Already listed: ticked again, nothing written. While a new run is
+    // assembled, a row this ticks again makes the totals follow, as a row the
+    // search adds does: the save writes the run's totals from them.
+    bool enLista = false, retildada = false;
     auto& filas = ListView1.ListItems();
     for (int i = 1; i <= filas.Count(); ++i) {
         if (ui::equalsNoCase(vbrt::trim(filas(i).SubItems(1)), vbrt::trim(tc)) &&
             ui::equalsNoCase(vbrt::trim(filas(i).SubItems(2)), vbrt::trim(id))) {
+            retildada = retildada || !filas(i).Checked();
             filas(i).setChecked(true);
             enLista = true;
         }
     }
     if (enLista) {
+        if (retildada && mAlta) ObtenerSeleccionados(ListView1);
         alFinal();
         return {};
     }

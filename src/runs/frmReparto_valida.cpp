@@ -150,6 +150,10 @@ void frmReparto::validaNumeroReparto() {
         ListView1.setCheckboxes(false);
         CmdCargarCptes.setEnabled(false);
         UtilVel1.setBotonHabilitado1(true);
+        // A saved run can always be printed: the list's load turns REPORTE on
+        // only when it shows rows, and an annulled run has none (its guide
+        // carries the annulled stamp).
+        UtilVel1.setBotonHabilitado6(true);
         SSTab1.setTabCaption(0, "Comprobantes Aplicados");
         if (finalizado) {
             UtilVel1.setBotonHabilitado7(false);

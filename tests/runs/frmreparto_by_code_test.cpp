@@ -54,11 +54,16 @@ TEST_F(PorCodigo, AScannedCodeInANewRunIsListedTickedAndNotYetLinked) {
         teclea(f, "BTC", t);
         EXPECT_EQ(f.Campo("BSUCURSAL").Text(), "0009") << t;
     }
-    // Found again: ticked again, nothing read, nothing said.
-    f.ListView1.ListItems()(1).setChecked(false);
+    // Found again after the operator unticked it: ticked again, nothing
+    // written, nothing said; the totals follow (the save writes them).
+    marca(f.ListView1, 1, false);
+    ASSERT_EQ(f.LblCpteSeleccionados.Caption(), "0");
     busca(f, " fc ", "9", "1", "a");
     EXPECT_EQ(f.ListView1.ListItems().Count(), 1);
     EXPECT_TRUE(f.ListView1.ListItems()(1).Checked());
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "1");
+    EXPECT_EQ(links(), antes);
+    EXPECT_EQ(estado("000900000001A"), "-1");
     EXPECT_TRUE(op.shown.empty());
 }
 

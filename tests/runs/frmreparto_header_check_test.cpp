@@ -77,6 +77,18 @@ TEST_F(Cabecera, AnAnnulledRunIsShownWithItsMark) {
     EXPECT_EQ(f.LblAnulado.Caption(), "Anulado");
 }
 
+TEST_F(Cabecera, ASavedRunWithoutVouchersCanStillBePrinted) {
+    frmReparto& f = arranca("UPDATE MV_VIAJES SET ANULADO = 1 WHERE IDCOMPROBANTE = '000100000001X'\n"
+                            "DELETE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '000100000001X'\n",
+                            true);
+    ASSERT_FALSE(f.UtilVel1.keyEnabled("REPORTE")) << "off while no run is shown";
+    teclea(f, "NUMERO", "1");
+    EXPECT_TRUE(f.mModif);
+    EXPECT_EQ(f.ListView1.ListItems().Count(), 0);
+    EXPECT_TRUE(f.LblAnulado.Visible());
+    EXPECT_TRUE(f.UtilVel1.keyEnabled("REPORTE"));
+}
+
 TEST_F(Cabecera, RefusedFieldsTellTheOperatorAndKeepTheFocus) {
     struct Caso {
         const char* campo;

@@ -20,19 +20,6 @@ namespace fs = std::filesystem;
 
 class ImpresionDelReparto : public FormaReparto {
 protected:
-    ImpresionDelReparto() {
-        vbrt::setDocumentOpener([this](const std::string& p) {
-            abiertos.push_back(p);
-            return true;
-        });
-    }
-    ~ImpresionDelReparto() override {
-        vbrt::setDocumentOpener(nullptr);
-        reportes::CierraVistasPrevias();
-        LiberaFrmImpresion();
-        LiberaGReportes();
-    }
-
     // The demo's saved run in the header, as when its number is typed.
     frmReparto& conReparto() {
         frmReparto& f = arranca(
@@ -49,7 +36,8 @@ protected:
 
     static std::string carpeta() { return (fs::path(vbrt::dataDir()) / "").string(); }
 
-    std::vector<std::string> abiertos;
+    DocumentosAbiertos documentos;
+    std::vector<std::string>& abiertos = documentos.lista;  // the documents the program opened
 };
 
 // The operator's hands on the options dialog.

@@ -16,8 +16,11 @@
 
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/reports/DLL_Print.h"
+#include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/process.h"
 #include "platform/ui/scripted_answerer.h"
+#include "runform/FrmImpresion.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "support/db_fixture.h"
@@ -96,6 +99,26 @@ protected:
     std::unique_ptr<testsupport::EmbeddedDb> db;
     std::vector<int> finPrograma;  // the exit codes the form ended the program with
     ui::ScriptedAnswerer op;
+};
+
+// Documents the program opens are listed instead of opened; at the end the
+// print previews, the print options and the report component are let go.
+struct DocumentosAbiertos {
+    DocumentosAbiertos() {
+        vbrt::setDocumentOpener([this](const std::string& p) {
+            lista.push_back(p);
+            return true;
+        });
+    }
+    ~DocumentosAbiertos() {
+        vbrt::setDocumentOpener(nullptr);
+        reportes::CierraVistasPrevias();
+        LiberaFrmImpresion();
+        LiberaGReportes();
+    }
+    DocumentosAbiertos(const DocumentosAbiertos&) = delete;
+    DocumentosAbiertos& operator=(const DocumentosAbiertos&) = delete;
+    std::vector<std::string> lista;
 };
 
 }  // namespace runformtest

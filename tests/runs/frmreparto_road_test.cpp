@@ -46,19 +46,6 @@ constexpr uint32_t kRojo = 255u, kNegro = 0u;
 
 class Camino : public CambiosReparto {
 protected:
-    Camino() {
-        vbrt::setDocumentOpener([this](const std::string& p) {
-            abiertos.push_back(p);
-            return true;
-        });
-    }
-    ~Camino() override {
-        vbrt::setDocumentOpener(nullptr);
-        reportes::CierraVistasPrevias();
-        LiberaFrmImpresion();
-        LiberaGReportes();
-    }
-
     // A click on the button bar's button.
     static void pulsa(frmReparto& f, const std::string& key) {
         f.UtilVel1.pressButton(key);
@@ -184,7 +171,8 @@ protected:
         for (const auto& v : tabla) EXPECT_EQ(v.obtenido, v.esperado) << v.que;
     }
 
-    std::vector<std::string> abiertos;  // the documents the program opened
+    DocumentosAbiertos documentos;
+    std::vector<std::string>& abiertos = documentos.lista;  // the documents the program opened
 };
 
 TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {

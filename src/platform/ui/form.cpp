@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/ui/answerer.h"
 #include "platform/ui/button.h"
@@ -613,7 +614,17 @@ void Form::syncWindow() {
 
 int Form::TextWidth(const std::string& text) const {
     QFont f = window_ ? window_->font() : QApplication::font();
-    return pixelsToTwips(QFontMetrics(f).horizontalAdvance(qs(text)));
+    // Grid layouts measure the same few texts for every voucher they load, and
+    // shaping a text is costly: widths are kept per font and text.
+    static std::unordered_map<std::string, int> medidas;
+    std::string clave = f.key().toStdString();
+    clave += '\n';
+    clave += text;
+    if (auto it = medidas.find(clave); it != medidas.end()) return it->second;
+    if (medidas.size() > 4096) medidas.clear();
+    const int ancho = pixelsToTwips(QFontMetrics(f).horizontalAdvance(qs(text)));
+    medidas.emplace(std::move(clave), ancho);
+    return ancho;
 }
 
 int Form::TextHeight(const std::string&) const {

@@ -120,17 +120,26 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
 
 // ---------- encoding ----------
 
-std::string toAnsi(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+void appendAnsi(std::string& out, std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = decodeAt(s, i, cp);
+        // Most text is plain ASCII, the same bytes in both: copied a run at a time.
+        std::size_t j = i;
+        while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+        out.append(s.data() + i, j - i);
+        if (j == s.size()) break;
+        const std::size_t n = decodeAt(s, j, cp);
         // A stray byte that is no UTF-8 is no character of ours either.
         const int b = (n == 1 && cp >= 0x80) ? -1 : codeToAnsi(cp);
         out += b < 0 ? '?' : static_cast<char>(b);
-        i += n;
+        i = j + n;
     }
+}
+
+std::string toAnsi(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    appendAnsi(out, s);
     return out;
 }
 
@@ -188,7 +197,22 @@ int compareChars(std::string_view a, std::string_view b, Compare c) {
 }
 }  // namespace
 
-bool equalsText(std::string_view a, std::string_view b) { return a == b || compareChars(a, b, Compare::Text) == 0; }
+bool equalsText(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    // Column and key names are ASCII: compared here byte by byte. Folding keeps
+    // ASCII in ASCII and the rest out of it, so a pair with one ASCII byte
+    // only matches an equal ASCII byte; two other bytes go to the full comparison.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto x = static_cast<unsigned char>(a[k]);
+        const auto y = static_cast<unsigned char>(b[k]);
+        if ((x & y) >= 0x80) return compareChars(a.substr(k), b.substr(k), Compare::Text) == 0;
+        if (x == y) continue;
+        if (((x | y) & 0x80) != 0) return false;
+        if ((x >= 'a' && x <= 'z' ? x - 0x20 : x) != (y >= 'a' && y <= 'z' ? y - 0x20 : y)) return false;
+    }
+    return a.size() == b.size();
+}
 
 int strComp(std::string_view a, std::string_view b, Compare c) {
     if (c == Compare::Binary) {

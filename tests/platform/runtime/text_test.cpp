@@ -127,6 +127,19 @@ TEST(Text, Comparisons) {
     EXPECT_FALSE(equalsText("Articulo", "ARTÍCULO"));  // accents are not folded
     EXPECT_FALSE(equalsText("NO", " NO"));
     EXPECT_TRUE(equalsText("", ""));
+    // Names compared byte by byte while both are ASCII, characters after that.
+    struct Par { const char* a; const char* b; bool iguales; };
+    const std::vector<Par> pares = {
+        {"IdVendedor", "IDVENDEDOR", true}, {"importe_s_iva", "Importe_S_IVA", true}, {"abc", "abd", false},
+        {"abc", "ab", false},              {"ab", "abc", false},                     {"a[", "A{", false},
+        {"nombreñ", "NOMBREÑ", true},      {"ÿ", "Ÿ", true},                         {"año", "AÑOS", false},
+        {"a", "á", false},                 {"á", "a", false},                        {"x\xFF", "X\xFF", true},
+    };
+    for (const auto& p : pares) {
+        EXPECT_EQ(equalsText(p.a, p.b), p.iguales) << p.a << " / " << p.b;
+        EXPECT_EQ(equalsText(p.b, p.a), p.iguales) << p.b << " / " << p.a;
+        EXPECT_EQ(strComp(p.a, p.b, Compare::Text) == 0, p.iguales) << p.a << " / " << p.b;
+    }
     EXPECT_EQ(strComp("a", "B"), 1);
     EXPECT_EQ(strComp("a", "B", Compare::Text), -1);
     EXPECT_EQ(strComp("abc", "ABC", Compare::Text), 0);
@@ -169,6 +182,11 @@ TEST(Text, AnsiBoundary) {
     EXPECT_EQ(toAnsi("página"), "p\xE1gina");
     EXPECT_EQ(toAnsi(std::string("a\0b", 3)), std::string("a\0b", 3));
     EXPECT_EQ(toAnsi("a\xFF" "b"), "a?b");  // not UTF-8: not a character of ours
+    EXPECT_EQ(toAnsi("plain ascii run, then €, then → and ñ at the end: ñ"),
+              "plain ascii run, then \x80, then ? and \xF1 at the end: \xF1");
+    std::string linea = "kept ";
+    appendAnsi(linea, "añ€");
+    EXPECT_EQ(linea, "kept a\xF1\x80");
     EXPECT_EQ(fromAnsi("\xFF"), kYUml);
     EXPECT_EQ(fromAnsi("\x9F"), kYUmlUpper);
     EXPECT_EQ(fromAnsi("\x80"), "€");

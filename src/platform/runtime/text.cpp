@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/runtime/errors.h"
 
@@ -120,12 +121,24 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
 
 // ---------- encoding ----------
 
+namespace {
+// Where the run of ASCII bytes that starts at i ends, eight bytes at a time.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i) {
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if ((w & 0x8080808080808080ULL) != 0) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+}  // namespace
+
 void appendAnsi(std::string& out, std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
         // Most text is plain ASCII, the same bytes in both: copied a run at a time.
-        std::size_t j = i;
-        while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+        const std::size_t j = asciiRunEnd(s, i);
         out.append(s.data() + i, j - i);
         if (j == s.size()) break;
         const std::size_t n = decodeAt(s, j, cp);

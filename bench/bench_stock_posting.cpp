@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,14 +186,6 @@ BENCHMARK(BM_StockPosting)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // A data folder of its own when none is given.
-    std::filesystem::path temporal;
-    if (!std::getenv("RIVE_DATA_DIR")) {
-        char plantilla[] = "/tmp/rive_bench_stockXXXXXX";
-        if (mkdtemp(plantilla) == nullptr) return 1;
-        temporal = plantilla;
-        setenv("RIVE_DATA_DIR", plantilla, 1);
-    }
     {
         QApplication app(argc, argv);
         benchmark::Initialize(&argc, argv);
@@ -202,9 +193,5 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
     }
     if (gRazon >= 0) std::printf("RATIO stock_posting_batch_vs_direct_inserts %.2f\n", gRazon);
-    if (!temporal.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(temporal, ec);
-    }
     return 0;
 }

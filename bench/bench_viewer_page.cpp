@@ -1,24 +1,18 @@
 // The voucher page of a voucher with 200 lines, 20 applications and 50
 // history rows: writing it (up to the closed file) against running the same
 // statements through the data-access layer and writing their values, each
-// through the same vbrt::cstr, to a file without markup. Both run in every
-// iteration; the ratio is page time / plain time (aim: at most 1.5). The time
-// the browser takes to show the page is printed apart, with no aim.
+// through the same vbrt::cstr, to a file without markup. Both sides run in
+// every round; at the end one RATIO line, page time / plain time added up over
+// the rounds (aim: at most 1.5). The time the browser takes to show the page
+// is printed apart, with no aim.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "data/DB_Dll.h"
-#include "platform/db/connection.h"
-#include "platform/db/recordset.h"
-#include "platform/db/schema_loader.h"
-#include "platform/runtime/files.h"
-#include "platform/runtime/process.h"
+#include "bench_pages.h"
 #include "platform/ui/browser.h"
 #include "viewers/clsConsCptesVtas.h"
 #include "viewers/marco_pagina.h"
@@ -26,61 +20,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr const char* kBase = "RIVEBENCHPAGE";
+using benchpages::kId;
 
-std::string num(int n, int ancho) {
-    std::string s = std::to_string(n);
-    return std::string(static_cast<std::size_t>(std::max(0, ancho - static_cast<int>(s.size()))), '0') + s;
-}
+benchpages::Tiempos gTiempos;
+std::string gPagina;
+benchpages::Carpeta* gCarpeta = nullptr;
 
-void preparaBase() {
-    ado::buildEmbeddedDatabase(kBase, ado::schemaFolder());
-    auto cn = ado::Connection::create();
-    cn->Open(ado::embeddedConnectionText(kBase));
-    std::string b = "BEGIN TRANSACTION ";
-    b += "\rINSERT INTO TA_USUARIOS (Nombre, Administrador) VALUES ('ana', 1)";
-    b += "\rINSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('NOMBRE', 'Distribuidora Demo & Cia')";
-    b += "\rINSERT INTO TA_COMPROBANTES (CODIGO, SISTEMA, TALONARIO, DESCRIPCION) VALUES ('  FC', 'VENTAS', 1, 'Factura')";
-    b += "\rINSERT INTO V_TA_VENDEDORES (IdVendedor, Nombre) VALUES ('   1', 'Lucia Ferreyra')";
-    b += "\rINSERT INTO V_TA_CPRA_VTA (IDCOND_CPRA_VTA, DESCRIPCION) VALUES ('   1', 'Contado')";
-    b += "\rINSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION) VALUES ('1', 'Pesos')";
-    b += "\rINSERT INTO V_TA_UNIDADNEGOCIO (Codigo, Descripcion) VALUES ('   1', 'Casa Central')";
-    b += "\rINSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, NOMBRE, DOMICILIO, IDVENDEDOR, "
-         "IDCOND_CPRA_VTA, UNEGOCIO, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, MONEDA, RETIVA_IMPORTE, "
-         "RETGAN_IMPORTE, RETIBR_IMPORTE, IMPORTEIMPUESTOSINTERNOS, ANULADA) VALUES ('FC', '000100000004A', 0, "
-         "'05/03/2026', '000108', 'Lopez <Hnos> & Cia', 'Rivadavia 760', '   1', '   1', '   1', 24200, 20000, 21, "
-         "4200, '1', 0, 0, 0, 0, 0)";
-    for (int i = 1; i <= 200; ++i)
-        b += "\rINSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, "
-             "CANTIDAD, IMPORTE, TOTAL, IMPORTEDTO) VALUES ('FC', '000100000004A', 0, 'ART" +
-             num(i, 4) + "', 'Articulo numero " + std::to_string(i) + " x 6', 'UN', " + std::to_string(i % 7 + 1) +
-             ", 100.5, " + std::to_string(100 * (i % 7 + 1)) + ".5, 0)";
-    for (int i = 1; i <= 20; ++i)
-        b += "\rINSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
-             "LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('FC', "
-             "'0001', '00000004', 'A', 'NP', '0001', '" +
-             num(i, 8) + "', 'X', " + std::to_string(i * 10) + ", '000100000004A', '0001" + num(i, 8) +
-             "X', 'FC', '000100000004A')";
-    for (int i = 1; i <= 50; ++i)
-        b += "\rINSERT INTO V_MV_CPTEACCIONES (TC, IdComprobante, IdComplemento, Tipo_accion, FECHAHORA, Usuario, PC, "
-             "SYSTEMUSER) VALUES ('  FC', '000100000004A', 0, 'M', '05/03/2026 10:30:00', 'ana', 'PC1', 'Cambio " +
-             std::to_string(i) + "')";
-    cn->Execute(b);
-    cn->Execute("COMMIT TRANSACTION");
-    cn->Close();
-    LiberaGDB();
-    gDB().gServidor = "(embedded)";
-    gDB().gDBName = kBase;
-    gDB().gUsuario = "ana";
-    gDB().gUserPassWord = "clave";
-    gDB().OpenServerADODB(false, 3, "", true, true);
-}
-
-// The page's statements, their values written plain.
-void escribePlano(const std::string& ruta) {
-    const std::string id = "000100000004A";
-    const std::string sql[] = {
+// The page's statements, as the page runs them.
+const std::vector<std::string>& sentencias() {
+    static const std::vector<std::string> sql = {
         "SELECT DESCRIPCION FROM TA_COMPROBANTES  with(nolock) WHERE CODIGO='  FC'",
         "SELECT NOMBRE, v_mv_cpte.DOMICILIO, v_mv_cpte.LOCALIDAD,CUENTA,IDCOMPLEMENTO, CODIGOPOSTAL, FECHA, "
         "v_mv_cpte.observaciones,v_mv_cpte.comentarios, v_mv_cpte.TELEFONO, MATRICULA,MODELO,SERIE, "
@@ -88,105 +37,77 @@ void escribePlano(const std::string& ruta) {
         "unegociodescripcion,ANULADA,v_mv_cpte.IdVendedor, v_mv_cpte.IDCOND_CPRA_VTA, importe,v_mv_cpte.cotizacion, "
         "V_MV_Cpte.importe_s_iva, V_MV_Cpte.porcdescuento1, V_MV_Cpte.impdescuento1 , V_MV_Cpte.porcdescuento2, "
         "V_MV_Cpte.impdescuento2 , V_MV_Cpte.porcdescuento3, V_MV_Cpte.impdescuento3, V_MV_Cpte.porcdescuento4, "
-        "V_MV_Cpte.impdescuento4, V_MV_Cpte.ImporteImpuestosInternos, V_MV_Cpte.AlicIva,V_MV_Cpte.AlicIva2,"
+        "V_MV_Cpte.impdescuento4, V_MV_Cpte.ImporteImpuestosInternos,     V_MV_Cpte.AlicIva,V_MV_Cpte.AlicIva2,"
         "V_MV_Cpte.AlicIva3,V_MV_Cpte.AlicIva4, V_MV_Cpte.ImporteIva,v_mv_cpte.AlicIvaRec, V_MV_Cpte.ImporteIvaRec,"
         "V_MV_Cpte.ImporteIva2,V_MV_Cpte.ImpIVA3,V_MV_Cpte.ImpIVA4,v_mv_cpte.MONEDA,RETIVA_IMPORTE,RETGAN_IMPORTE,"
         "RETIBR_IMPORTE FROM V_MV_Cpte  with(nolock) LEFT OUTER JOIN MA_CUENTASADIC ON V_MV_Cpte.CUENTA = "
         "MA_CUENTASADIC.CODIGO LEFT OUTER JOIN V_TA_UnidadNegocio ON V_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo "
-        "WHERE TC='FC' and idcomprobante='" + id + "'",
+        "WHERE TC='FC' and idcomprobante='" + kId + "'",
         "SELECT IDARTICULO,DESCRIPCION,IDUNIDAD,CANTIDAD,IMPORTE,TOTAL,IMPORTEDTO from V_MV_CPTEInsumos  with(nolock) "
-        "WHERE TC='FC' and idcomprobante='" + id + "' and idcomplemento=0",
+        "WHERE TC='FC' and idcomprobante='" + kId + "' and idcomplemento=0",
         "SELECT IDTAREA,DESCRIPCION,HORAS,VALORHORA,TOTAL from V_MV_CPTETareas  with(nolock) WHERE TC='FC' and "
-        "idcomprobante='" + id + "' and idcomplemento=0",
+        "idcomprobante='" + kId + "' and idcomplemento=0",
         "SELECT TIPO_OBS,OBSERVACION,IMPORTE from V_MV_CPTE_Observ  with(nolock) WHERE TC='FC' and idcomprobante='" +
-            id + "' and idcomplemento=0",
+            kId + "' and idcomplemento=0",
         "SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, TC_PRINT, "
         "IDCOMPROBANTE_PRINT  from MV_APLICACION  with(nolock) WHERE TC='FC' and SUCURSAL='0001' and "
         "NUMERO='00000004' and LETRA='A'",
         "SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT from MV_Aplicacion  "
-        "with(nolock) WHERE TCo_origen='FC' and idcomprobante_origen='" + id + "'",
+        "with(nolock) WHERE TCo_origen='FC' and idcomprobante_origen='" + kId + "'",
         "SELECT TIPO_ACCION, FECHAHORA, USUARIO, PC, SYSTEMUSER from V_MV_CPTEACCIONES  with(nolock) WHERE TC='  FC' "
-        "and IDCOMPROBANTE='" + id + "' AND IDCOMPLEMENTO='0'",
+        "and IDCOMPROBANTE='" + kId + "' AND IDCOMPLEMENTO='0'",
     };
-    auto f = vbrt::TextFile::openOutput(ruta);
-    for (const auto& s : sql) {
-        ado::RecordsetPtr rs;
-        gDB().AbrirRecordset(s, rs);
-        while (!rs->Eof()) {
-            for (auto& campo : rs->Fields()) {
-                const vbrt::Variant& v = campo.Value();
-                f.print(v.isNull() ? std::string() : vbrt::cstr(v));
-            }
-            rs->MoveNext();
-        }
-    }
+    return sql;
+}
+
+// The seller, sale condition and currency the page looks up one by one.
+void busquedas(vbrt::TextFile& f) {
     f.print(vbrt::cstr(gDB().DatosTabla("v_ta_vendedores", "   1", "Nombre", "IdVendedor")));
     f.print(vbrt::cstr(gDB().DatosTabla("v_ta_cpra_vta", "   1", "Descripcion", "IdCond_Cpra_Vta")));
     f.print(vbrt::cstr(gDB().DatosTabla("ta_monedas", "1", "Descripcion", "Codigo")));
-    f.close();
 }
 
 void BM_ViewerPage(benchmark::State& state) {
-    preparaBase();
-    const std::string carpeta = vbrt::dataDir() + "/paginas_bench/";
-    fs::create_directories(carpeta);
-    const std::string pagina = carpeta + "FrmConsCpteVtasDetalle.htm";
+    const std::string& carpeta = gCarpeta->ruta;
+    gPagina = carpeta + "FrmConsCpteVtasDetalle.htm";
     const std::string plano = carpeta + "plano.txt";
     viewers::clsConsCptesVtas kit;
     kit.writeStyleCSS(carpeta);
-    using clock = std::chrono::steady_clock;
-    double tPagina = 0, tPlano = 0;
-    long n = 0;
-    for (auto _ : state) {
-        const auto t0 = clock::now();
-        {
-            viewers::MarcoPagina marco(pagina);
+    benchpages::mide(
+        state, gTiempos,
+        [&] {
+            viewers::MarcoPagina marco(gPagina);
             viewers::EscribePaginaComprobante(marco, {"FC", "0001", "00000004", "A", true}, kit);
-        }
-        const auto t1 = clock::now();
-        escribePlano(plano);
-        const auto t2 = clock::now();
-        tPagina += std::chrono::duration<double>(t1 - t0).count();
-        tPlano += std::chrono::duration<double>(t2 - t1).count();
-        ++n;
-    }
-    // The browser showing the page, once per run (no aim).
-    ui::WebBrowser navegador;
-    const auto b0 = clock::now();
-    navegador.Navigate("file://" + pagina);
-    const double tNavegador = std::chrono::duration<double>(clock::now() - b0).count();
-    if (!navegador.pageFound()) state.SkipWithError("the browser did not find the page");
-    if (n > 0 && tPlano > 0) {
-        state.counters["page_ms"] = tPagina * 1000 / static_cast<double>(n);
-        state.counters["plain_ms"] = tPlano * 1000 / static_cast<double>(n);
-        state.counters["browser_ms"] = tNavegador * 1000;
-        std::printf("voucher page of 200 lines, 20 applications, 50 history rows: %.2f ms; plain: %.2f ms; "
-                    "browser shows it in %.2f ms\n",
-                    tPagina * 1000 / static_cast<double>(n), tPlano * 1000 / static_cast<double>(n),
-                    tNavegador * 1000);
-        std::printf("RATIO viewer_page_vs_plain %.2f\n", tPagina / tPlano);
-    }
-    LiberaGDB();
-    ado::removeEmbeddedDatabase(kBase);
+        },
+        [&] { benchpages::escribePlano(plano, sentencias(), busquedas); });
 }
-BENCHMARK(BM_ViewerPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewerPage)->Unit(benchmark::kMillisecond)->Iterations(benchpages::vueltasPorCorrida());
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Only temporary data folders: one of our own when none is given.
-    std::string propia;
-    if (vbrt::environVar("RIVE_DATA_DIR").empty()) {
-        char plantilla[] = "/tmp/rive-bench-XXXXXX";
-        if (const char* d = mkdtemp(plantilla)) {
-            propia = d;
-            setenv("RIVE_DATA_DIR", d, 1);
-        }
-    }
     QApplication app(argc, argv);
+    benchpages::Carpeta carpeta;
+    gCarpeta = &carpeta;
+    benchpages::preparaBase(kBase, {"TA_COMPROBANTES", true, true, 50});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!propia.empty()) fs::remove_all(propia);
+    if (gTiempos.vueltas() > 0) {
+        // The browser showing the page, once (no aim).
+        ui::WebBrowser navegador;
+        const auto b0 = std::chrono::steady_clock::now();
+        navegador.Navigate("file://" + gPagina);
+        const double tNavegador = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
+        std::printf("voucher page of 200 lines, 20 applications, 50 history rows: %.3f ms; plain: %.3f ms "
+                    "(mean of %ld rounds)\n",
+                    gTiempos.msPagina(), gTiempos.msPlano(), gTiempos.vueltas());
+        if (navegador.pageFound())
+            std::printf("the browser shows the page in %.2f ms (no aim)\n", tNavegador * 1000);
+        else
+            std::printf("the browser did not find the page\n");
+        std::printf("RATIO viewer_page_vs_plain %.2f\n", gTiempos.razon());
+    }
+    benchpages::cierraBase(kBase);
     return 0;
 }

@@ -49,18 +49,18 @@ std::string EncabezadoInsumos(bool venta) {
 std::string FilaInsumo(ado::Recordset& r, bool venta) {
     // The longest section: its row is built in one buffer.
     std::string s;
-    s.reserve(400);
+    s.reserve(512);
     s += venta ? "<TD CLASS=TableROWDetalle>   <font color=BLACK>" : "<TD CLASS=TableROWDetalle>  <font color=BLACK>";
-    s += Recortado(r.Fields("IDARTICULO").Value());
+    AgregaHtml(s, vbrt::trim(TextoValor(r.Fields("IDARTICULO").Value())));
     s += venta ? "</TD>" : " </TD>";
     s += "<TD CLASS=TableROWDetalle> <font color=BLACK>";
-    s += Recortado(r.Fields("DESCRIPCION").Value());
+    AgregaHtml(s, vbrt::trim(TextoValor(r.Fields("DESCRIPCION").Value())));
     s += " </TD><TD CLASS=TableROWDetalle>";
-    s += Html(r.Fields("IDUNIDAD").Value());
+    AgregaValorHtml(s, r.Fields("IDUNIDAD").Value());
     s += "</TD>";
     auto derecha = [&](const char* columna) {
         s += kDerecha;
-        s += Html(r.Fields(columna).Value());
+        AgregaValorHtml(s, r.Fields(columna).Value());
         s += "</TD>";
     };
     derecha("CANTIDAD");
@@ -261,11 +261,21 @@ void EscritorPagina::historial(const std::string& sql) {
     tabla(consulta(sql), encabezado, [&](ado::Recordset& r) {
         const std::string tipo = TextoCampo(r, "TIPO_ACCION");
         const std::string t = vbrt::ucase(tipo);
-        const std::string accion = t == "A" ? "ALTA" : t == "B" ? "BAJA" : t == "M" ? "MODIFICACION" : tipo;
-        auto c5 = [](const std::string& valor) { return "<TD CLASS=TableRowDetalle>" + valor + "</TD>"; };
-        return c5(HtmlTexto(accion)) + c5(Html(r.Fields("SYSTEMUSER").Value())) +
-               c5(Html(r.Fields("FECHAHORA").Value())) + c5(Html(r.Fields("USUARIO").Value())) +
-               c5(Html(r.Fields("PC").Value()));
+        std::string_view accion = tipo;
+        if (t == "A") accion = "ALTA";
+        else if (t == "B") accion = "BAJA";
+        else if (t == "M") accion = "MODIFICACION";
+        std::string l;
+        l.reserve(256);
+        auto celda = [&](auto&& agrega) {
+            l += "<TD CLASS=TableRowDetalle>";
+            agrega();
+            l += "</TD>";
+        };
+        celda([&] { AgregaHtml(l, accion); });
+        for (const char* columna : {"SYSTEMUSER", "FECHAHORA", "USUARIO", "PC"})
+            celda([&] { AgregaValorHtml(l, r.Fields(columna).Value()); });
+        return l;
     });
 }
 

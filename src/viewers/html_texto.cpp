@@ -28,11 +28,19 @@ std::string TextoValor(const vbrt::Variant& valor) {
     return vbrt::cstr(valor);
 }
 
-std::string HtmlTexto(std::string_view texto) {
-    std::string out;
-    out.reserve(texto.size() + 8);
+void AgregaHtml(std::string& out, std::string_view texto) {
     std::size_t pos = 0;
     while (pos < texto.size()) {
+        // The bytes that go through as they are, a run at a time.
+        std::size_t fin = pos;
+        while (fin < texto.size()) {
+            const unsigned char b = static_cast<unsigned char>(texto[fin]);
+            if (b >= 0x80 || b == '&' || b == '<' || b == '>' || b == '"') break;
+            ++fin;
+        }
+        out.append(texto.data() + pos, fin - pos);
+        pos = fin;
+        if (pos == texto.size()) break;
         const unsigned char b = static_cast<unsigned char>(texto[pos]);
         if (b < 0x80) {
             ++pos;
@@ -40,18 +48,28 @@ std::string HtmlTexto(std::string_view texto) {
                 case '&': out += "&amp;"; break;
                 case '<': out += "&lt;"; break;
                 case '>': out += "&gt;"; break;
-                case '"': out += "&quot;"; break;
-                default: out += static_cast<char>(b);
+                default: out += "&quot;"; break;
             }
             continue;
         }
         const std::size_t inicio = pos;
         const char32_t c = vbrt::nextCodePoint(texto, pos);
-        if (enAnsi(c))
+        if (enAnsi(c)) {
             out.append(texto.substr(inicio, pos - inicio));
-        else
-            out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+        } else {
+            out += "&#";
+            out += std::to_string(static_cast<uint32_t>(c));
+            out += ';';
+        }
     }
+}
+
+void AgregaValorHtml(std::string& out, const vbrt::Variant& valor) { AgregaHtml(out, TextoValor(valor)); }
+
+std::string HtmlTexto(std::string_view texto) {
+    std::string out;
+    out.reserve(texto.size() + 8);
+    AgregaHtml(out, texto);
     return out;
 }
 

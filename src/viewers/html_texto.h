@@ -22,6 +22,9 @@ std::string TextoValor(const vbrt::Variant& valor);
 std::string HtmlTexto(std::string_view texto);
 // Escaped plain text of a value.
 std::string Html(const vbrt::Variant& valor);
+// The same, appended to a line being built.
+void AgregaHtml(std::string& linea, std::string_view texto);
+void AgregaValorHtml(std::string& linea, const vbrt::Variant& valor);
 
 // A piece of a link address, percent-encoded.
 std::string EnlaceParte(std::string_view texto);

@@ -22,23 +22,16 @@ MarcoPagina::~MarcoPagina() {
     if (archivo_) archivo_->close();
 }
 
-bool MarcoPagina::paso(const std::function<void()>& accion) {
-    while (!abandonado_) {
-        try {
-            accion();
-            return true;
-        } catch (const std::exception& e) {
-            const vbrt::Error error = comoError(e);
-            if (error.number == 0) return true;
-            const int16_t respuesta = Zentrax2::gUtil().DialogoError(error, kRutina);
-            if (respuesta == static_cast<int16_t>(vbrt::Answer::Retry)) continue;
-            if (respuesta == static_cast<int16_t>(vbrt::Answer::Ignore) && (archivo_ || ruta_.empty())) return false;
-            if (archivo_) archivo_->close();
-            archivo_.reset();
-            abandonado_ = true;
-        }
-    }
-    return false;
+MarcoPagina::TrasFallo MarcoPagina::trasFallo(const std::exception& e) {
+    const vbrt::Error error = comoError(e);
+    if (error.number == 0) return TrasFallo::Completo;
+    const int16_t respuesta = Zentrax2::gUtil().DialogoError(error, kRutina);
+    if (respuesta == static_cast<int16_t>(vbrt::Answer::Retry)) return TrasFallo::Reintenta;
+    if (respuesta == static_cast<int16_t>(vbrt::Answer::Ignore) && (archivo_ || ruta_.empty())) return TrasFallo::Fallido;
+    if (archivo_) archivo_->close();
+    archivo_.reset();
+    abandonado_ = true;
+    return TrasFallo::Fallido;
 }
 
 void MarcoPagina::abre(std::string_view prologo) {

@@ -13,7 +13,7 @@
 //
 // With an empty path the lines are kept in memory instead (texto()), so a
 // page can be built and compared without a file.
-#include <functional>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,8 +32,10 @@ public:
     // Opens the page file and writes the prologue as its first line.
     void abre(std::string_view prologo);
     // Runs one step of the writer; false when it did not complete (ignored, or
-    // the writer was left, now or before).
-    bool paso(const std::function<void()>& accion);
+    // the writer was left, now or before). A template: a page runs a few steps
+    // per row, and a step held in a std::function may cost an allocation.
+    template <class Accion>
+    bool paso(Accion&& accion);
     // One output operation: the text and CR LF.
     void linea(std::string_view texto);
     // Writes the closing line and closes the file.
@@ -44,10 +46,32 @@ public:
     const std::string& texto() const { return memoria_; }
 
 private:
+    enum class TrasFallo { Completo, Reintenta, Fallido };
+    // Asks the operator about a step that raised e and does what he answered
+    // to the frame (closing the file when the writer is left).
+    TrasFallo trasFallo(const std::exception& e);
+
     std::string ruta_;
     std::optional<vbrt::TextFile> archivo_;
     std::string memoria_;
     bool abandonado_ = false;
 };
+
+template <class Accion>
+bool MarcoPagina::paso(Accion&& accion) {
+    while (!abandonado_) {
+        try {
+            accion();
+            return true;
+        } catch (const std::exception& e) {
+            switch (trasFallo(e)) {
+                case TrasFallo::Completo: return true;
+                case TrasFallo::Reintenta: continue;
+                case TrasFallo::Fallido: return false;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace viewers

@@ -81,6 +81,13 @@ TEST(KitTexto, EscapesMarkupAndCharactersOutsideTheCodePage) {
     EXPECT_EQ(viewers::HtmlTexto("<b>&'\"x"), "&lt;b&gt;&amp;'&quot;x");
     EXPECT_EQ(viewers::HtmlTexto("Matrícula €"), "Matrícula €") << "both are in Windows-1252";
     EXPECT_EQ(viewers::HtmlTexto("Ωmega"), "&#937;mega");
+    EXPECT_EQ(viewers::HtmlTexto("a→b<c\xFF" "d"), "a&#8594;b&lt;c\xFF" "d") << "a stray byte goes through";
+    EXPECT_EQ(viewers::HtmlTexto(""), "");
+    std::string linea = "<TD>";
+    viewers::AgregaHtml(linea, "Lopez <Hnos> & Cia");
+    viewers::AgregaValorHtml(linea, vbrt::Variant(std::string("\"Ω\"")));
+    viewers::AgregaValorHtml(linea, vbrt::Variant());
+    EXPECT_EQ(linea, "<TD>Lopez &lt;Hnos&gt; &amp; Cia&quot;&#937;&quot;") << "appended to what the line holds";
     EXPECT_EQ(viewers::EnlaceParte("0001 \"x\">ñ"), "0001%20%22x%22%3E%C3%B1");
     EXPECT_EQ(viewers::EnlaceComprobante("FC", "0001", "00000004", "A"),
               "_TC_FC_SUCURSAL_0001_NUMERO_00000004_LETRA_A");

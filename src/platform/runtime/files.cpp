@@ -226,9 +226,18 @@ void TextFile::writeRaw(std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) raise(err::PathFileAccess, {}, path_);
 }
 
-void TextFile::print(std::string_view text) { writeRaw(toAnsi(text) + "\r\n"); }
+void TextFile::print(std::string_view text) {
+    line_.clear();
+    appendAnsi(line_, text);
+    line_ += "\r\n";
+    writeRaw(line_);
+}
 
-void TextFile::write(std::string_view text) { writeRaw(toAnsi(text)); }
+void TextFile::write(std::string_view text) {
+    line_.clear();
+    appendAnsi(line_, text);
+    writeRaw(line_);
+}
 
 void TextFile::writeFields(std::initializer_list<std::string_view> fields) { print(fieldsLine(fields)); }
 

@@ -90,6 +90,7 @@ private:
     std::FILE* file_ = nullptr;
     Mode mode_ = Mode::Input;
     std::string path_;
+    std::string line_;  // the bytes of the line being written, kept to spare an allocation per line
 };
 
 // ---------- fixed-length records ----------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/runtime/errors.h"
 
@@ -120,17 +121,38 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
 
 // ---------- encoding ----------
 
-std::string toAnsi(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+namespace {
+// Where the run of ASCII bytes that starts at i ends, eight bytes at a time.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i) {
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        if ((w & 0x8080808080808080ULL) != 0) break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+}  // namespace
+
+void appendAnsi(std::string& out, std::string_view s) {
     char32_t cp;
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = decodeAt(s, i, cp);
+        // Most text is plain ASCII, the same bytes in both: copied a run at a time.
+        const std::size_t j = asciiRunEnd(s, i);
+        out.append(s.data() + i, j - i);
+        if (j == s.size()) break;
+        const std::size_t n = decodeAt(s, j, cp);
         // A stray byte that is no UTF-8 is no character of ours either.
         const int b = (n == 1 && cp >= 0x80) ? -1 : codeToAnsi(cp);
         out += b < 0 ? '?' : static_cast<char>(b);
-        i += n;
+        i = j + n;
     }
+}
+
+std::string toAnsi(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    appendAnsi(out, s);
     return out;
 }
 
@@ -190,24 +212,19 @@ int compareChars(std::string_view a, std::string_view b, Compare c) {
 
 bool equalsText(std::string_view a, std::string_view b) {
     if (a == b) return true;
-    // Plain ASCII, the usual case (field names, keys, codes), is settled byte
-    // by byte: only a-z fold there, and texts of different lengths differ.
-    auto ascii = [](std::string_view s) {
-        return std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    };
-    if (a.size() != b.size()) {
-        if (ascii(a) && ascii(b)) return false;
-    } else {
-        auto mayuscula = [](unsigned char ch) { return ch >= 'a' && ch <= 'z' ? ch - 0x20 : ch; };
-        std::size_t k = 0;
-        for (; k < a.size(); ++k) {
-            const auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
-            if ((x | y) & 0x80) break;
-            if (mayuscula(x) != mayuscula(y)) return false;
-        }
-        if (k == a.size()) return true;
+    // Column and key names are ASCII: compared here byte by byte. Folding keeps
+    // ASCII in ASCII and the rest out of it, so a pair with one ASCII byte
+    // only matches an equal ASCII byte; two other bytes go to the full comparison.
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto x = static_cast<unsigned char>(a[k]);
+        const auto y = static_cast<unsigned char>(b[k]);
+        if ((x & y) >= 0x80) return compareChars(a.substr(k), b.substr(k), Compare::Text) == 0;
+        if (x == y) continue;
+        if (((x | y) & 0x80) != 0) return false;
+        if ((x >= 'a' && x <= 'z' ? x - 0x20 : x) != (y >= 'a' && y <= 'z' ? y - 0x20 : y)) return false;
     }
-    return compareChars(a, b, Compare::Text) == 0;
+    return a.size() == b.size();
 }
 
 int strComp(std::string_view a, std::string_view b, Compare c) {

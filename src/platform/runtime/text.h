@@ -16,6 +16,8 @@ namespace vbrt {
 // The five bytes the code page leaves undefined (81, 8D, 8F, 90, 9D) travel as
 // U+0081.. and come back as the same byte, so foreign files survive a round trip.
 std::string toAnsi(std::string_view utf8);
+// The same, appended to out.
+void appendAnsi(std::string& out, std::string_view utf8);
 // Windows-1252 bytes to UTF-8; every byte gives one character (0 gives U+0000).
 std::string fromAnsi(std::string_view bytes);
 

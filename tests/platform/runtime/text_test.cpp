@@ -127,23 +127,19 @@ TEST(Text, Comparisons) {
     EXPECT_FALSE(equalsText("Articulo", "ARTÍCULO"));  // accents are not folded
     EXPECT_FALSE(equalsText("NO", " NO"));
     EXPECT_TRUE(equalsText("", ""));
-    // Plain ASCII and mixed texts, equal and unequal lengths: the answer is the
-    // full comparison's whichever way it is reached.
-    const struct {
-        const char* a;
-        const char* b;
-    } pares[] = {{"IdArticulo", "IDARTICULO"}, {"abc", "abd"},   {"abc", "ab"},    {"[x]", "[X]"},
-                 {"a_b", "A_B"},               {"@", "`"},       {"{", "["},       {"ÑANDU", "ñandu"},
-                 {"ñandu", "ÑANDUES"},         {"xñ", "XÑ"},     {"xa", "xÑ"},     {"Año", "ANO"},
-                 {"Z", "zÿ"},               {"aÿ", "Aÿ"}, {"ÿ", "Ÿ"},     {"", "a"}};
+    // Names compared byte by byte while both are ASCII, characters after that.
+    struct Par { const char* a; const char* b; bool iguales; };
+    const std::vector<Par> pares = {
+        {"IdVendedor", "IDVENDEDOR", true}, {"importe_s_iva", "Importe_S_IVA", true}, {"abc", "abd", false},
+        {"abc", "ab", false},              {"ab", "abc", false},                     {"a[", "A{", false},
+        {"nombreñ", "NOMBREÑ", true},      {"ÿ", "Ÿ", true},                         {"año", "AÑOS", false},
+        {"a", "á", false},                 {"á", "a", false},                        {"x\xFF", "X\xFF", true},
+    };
     for (const auto& p : pares) {
-        SCOPED_TRACE(std::string(p.a) + " / " + p.b);
-        EXPECT_EQ(equalsText(p.a, p.b), strComp(p.a, p.b, Compare::Text) == 0);
-        EXPECT_EQ(equalsText(p.b, p.a), equalsText(p.a, p.b));
+        EXPECT_EQ(equalsText(p.a, p.b), p.iguales) << p.a << " / " << p.b;
+        EXPECT_EQ(equalsText(p.b, p.a), p.iguales) << p.b << " / " << p.a;
+        EXPECT_EQ(strComp(p.a, p.b, Compare::Text) == 0, p.iguales) << p.a << " / " << p.b;
     }
-    EXPECT_TRUE(equalsText("[x]", "[X]"));
-    EXPECT_FALSE(equalsText("{", "["));  // only letters fold
-    EXPECT_TRUE(equalsText("xñ", "XÑ"));
     EXPECT_EQ(strComp("a", "B"), 1);
     EXPECT_EQ(strComp("a", "B", Compare::Text), -1);
     EXPECT_EQ(strComp("abc", "ABC", Compare::Text), 0);
@@ -186,6 +182,11 @@ TEST(Text, AnsiBoundary) {
     EXPECT_EQ(toAnsi("página"), "p\xE1gina");
     EXPECT_EQ(toAnsi(std::string("a\0b", 3)), std::string("a\0b", 3));
     EXPECT_EQ(toAnsi("a\xFF" "b"), "a?b");  // not UTF-8: not a character of ours
+    EXPECT_EQ(toAnsi("plain ascii run, then €, then → and ñ at the end: ñ"),
+              "plain ascii run, then \x80, then ? and \xF1 at the end: \xF1");
+    std::string linea = "kept ";
+    appendAnsi(linea, "añ€");
+    EXPECT_EQ(linea, "kept a\xF1\x80");
     EXPECT_EQ(fromAnsi("\xFF"), kYUml);
     EXPECT_EQ(fromAnsi("\x9F"), kYUmlUpper);
     EXPECT_EQ(fromAnsi("\x80"), "€");

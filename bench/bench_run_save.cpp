@@ -1,10 +1,13 @@
 // Saving a large run (100 delivery notes of 10 article lines each, with their
-// stock) from the button bar, the whole road: delivery dates, the loader, the
-// stock posting, the batches. Against it, in the same run, the batches that
-// save sent, captured as text and replayed through the data-access layer on an
-// identical database, one transaction per voucher: the ratio is the cost of
-// the form, loader and posting logic around the database work. Then the load
-// guide of the saved run rendered to PDF and to a spreadsheet.
+// stock) from the button bar, the whole road: the loader, the stock posting,
+// the batches. Against it, in the same run, the batches that save sent,
+// captured as text and replayed through the data-access layer on an identical
+// database, one transaction per voucher: the ratio is the cost of the form,
+// loader and posting logic around the database work. The key first writes the
+// delivery dates, one committed update per voucher, before and apart from the
+// save; the replay holds none of them, so their time is printed on its own and
+// left out of the ratio. Then the load guide of the saved run rendered to PDF
+// and to a spreadsheet.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
 #include "data/DB_Dll.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/dates.h"
@@ -86,7 +91,7 @@ void preparaBase(const std::string& nombre) {
     cn->Close();
 }
 
-double gSave = 0, gReplay = 0, gPdf = 0, gXlsx = 0;
+double gSave = 0, gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0, gFechas = 0;
 std::vector<std::string> gLotes;
 std::string gViaje;
 bool gFallo = false;
@@ -118,10 +123,21 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
         d.Hide();
     });
     ModGlobal::detalle::alEnviarLote = [](const std::string& lote) { gLotes.push_back(lote); };
+    // GRABAR first writes the delivery dates of the ticked rows, each committed
+    // at once and apart from the save (nothing undoes them when the save fails);
+    // the save's own work starts with its first other statement.
+    std::optional<Reloj::time_point> inicioGrabacion;
+    ado::setQueryObserver([&](const std::string& q) {
+        if (!inicioGrabacion && q.find("fechaentcpte") == std::string::npos) inicioGrabacion = Reloj::now();
+    });
     std::string tecla = "GRABAR";
     const auto t0 = Reloj::now();
     f.UtilVel1_ButtonClick(tecla);
-    gSave += segundos(t0, Reloj::now());
+    const auto t1 = Reloj::now();
+    ado::setQueryObserver(nullptr);
+    gClick += segundos(t0, t1);
+    gFechas += segundos(t0, inicioGrabacion.value_or(t0));
+    gSave += segundos(inicioGrabacion.value_or(t0), t1);
     ModGlobal::detalle::alEnviarLote = nullptr;
     ui::Unload(f);
     LiberaFrmReparto();
@@ -199,8 +215,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("TIME run_save_ms %.1f\nTIME replay_ms %.1f\nBATCHES %zu\n", gSave * 1000 / rondas,
-                gReplay * 1000 / rondas, gLotes.size());
+    std::printf("TIME grabar_key_ms %.1f (delivery dates %.1f, save %.1f)\nTIME replay_ms %.1f\nBATCHES %zu\n",
+                gClick * 1000 / rondas, gFechas * 1000 / rondas, gSave * 1000 / rondas, gReplay * 1000 / rondas,
+                gLotes.size());
     if (gReplay > 0) std::printf("RATIO run_save_vs_replay %.2f\n", gSave / gReplay);
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
 #include "numbering/ast_numbering_detail.h"
 #include "platform/components/utilidades.h"
@@ -18,8 +19,11 @@ namespace {
 
 // The type is numbered outside the system (column EXTERNO of its books).
 bool externo(const std::string& TC) {
-    const std::string v =
-        trim(vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", fit4(TC), "EXTERNO", "CODIGO", int32_t(8), "", true, false)));
+    // Asked for every voucher a save numbers; a flag of the catalogue, kept for the save.
+    const std::string v = data::recuerda<std::string>("V_TA_CPTE.EXTERNO|" + fit4(TC), [&] {
+        return trim(
+            vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", fit4(TC), "EXTERNO", "CODIGO", int32_t(8), "", true, false)));
+    });
     if (v.empty()) return false;
     return valorLogico(v, true);
 }

@@ -86,7 +86,8 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
         });
         if (!hay)
             paso(rutina, [&] {
-                const double c = leeRecordando<double>(equivalencia(IdArticulo, UnidadEquivalente, unidad), coeficiente);
+                const double c =
+                    leeRecordando<double>(equivalencia(IdArticulo, UnidadEquivalente, unidad), coeficiente);
                 if (c != 0) {
                     Coeficiente = c;
                     Operador = "*";

@@ -459,15 +459,12 @@ private:
     bool runSql(const std::string& sql, const tsql::Statement& st, ExecResult& r, bool* firstRow = nullptr) {
         const char* tail = sql.c_str();
         const char* end = tail + sql.size();
-        // The translator hands the first statement over already prepared.
+        // The translator hands its own text over already prepared, whole (the
+        // cache keeps nothing else): nothing of it is left to prepare.
         sqlite3_stmt* given = nullptr;
         if (st.prepared && &sql == &st.sql) {
-            const char* text = sqlite3_sql(st.prepared.get());
-            size_t n = text ? std::strlen(text) : 0;
-            if (text && sql.compare(0, n, text) == 0) {
-                given = st.prepared.get();
-                tail += n;
-            }
+            given = st.prepared.get();
+            tail = end;
         }
         while (tail < end || given) {
             if (expired()) return recordError(r, st, SQLITE_INTERRUPT);

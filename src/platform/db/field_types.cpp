@@ -12,12 +12,6 @@
 namespace ado {
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out;
-    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Days from 1970-01-01 of a civil date (proleptic Gregorian).
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -59,18 +53,27 @@ bool readInt(std::string_view s, size_t& pos, size_t digits, int& out) {
 }  // namespace
 
 std::optional<TypeInfo> typeFromDeclared(std::string_view declared) {
-    std::string d = lower(declared);
-    size_t start = d.find_first_not_of(" \t");
-    if (start == std::string::npos) return std::nullopt;
-    size_t end = d.find_first_of(" (\t", start);
-    std::string base = d.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // Every column of every result set comes through here: no allocation.
+    const size_t start = declared.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return std::nullopt;
+    const size_t end = declared.find_first_of(" (\t", start);
+    const std::string_view nombre = declared.substr(start, end == std::string_view::npos ? std::string_view::npos
+                                                                                          : end - start);
+    char buf[16];
+    if (nombre.size() > sizeof buf) return std::nullopt;  // longer than any known type
+    for (size_t i = 0; i < nombre.size(); ++i)
+        buf[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(nombre[i])));
+    const std::string_view base(buf, nombre.size());
     long size = 0;
-    size_t paren = d.find('(');
-    if (paren != std::string::npos) {
+    const size_t paren = declared.find('(');
+    if (paren != std::string_view::npos) {
         size_t p = paren + 1;
-        while (p < d.size() && d[p] == ' ') ++p;
-        if (d.compare(p, 3, "max") == 0) size = 2147483647;
-        else std::from_chars(d.data() + p, d.data() + d.size(), size);
+        while (p < declared.size() && declared[p] == ' ') ++p;
+        auto es = [&](size_t k, char c) {
+            return p + k < declared.size() && std::tolower(static_cast<unsigned char>(declared[p + k])) == c;
+        };
+        if (es(0, 'm') && es(1, 'a') && es(2, 'x')) size = 2147483647;
+        else std::from_chars(declared.data() + p, declared.data() + declared.size(), size);
     }
     auto sized = [&](long type, long deflt) { return TypeInfo{type, size > 0 ? size : deflt}; };
     if (base == "datetime" || base == "smalldatetime" || base == "date" || base == "datetime2" ||

@@ -42,39 +42,35 @@ Field& Fields::Item(long index) {
 }
 
 namespace {
-// The name upper-cased into `out`; false when it is not plain ASCII (the
-// runtime's comparison then decides: no other letter folds into ASCII).
-bool asciiUpper(std::string_view name, std::string& out) {
-    out.resize(name.size());
-    for (size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        if (c >= 0x80) return false;
-        out[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+// A hash of the name with ASCII letters upper-cased. Folding keeps ASCII in
+// ASCII and the rest out of it, so names equal without regard to case have
+// equal hashes; the text comparison still decides.
+uint64_t nameHash(std::string_view name) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        h = (h ^ (c >= 'a' && c <= 'z' ? c - 0x20u : c)) * 1099511628211ull;
     }
-    return true;
+    return h;
 }
 }  // namespace
 
 void Fields::clear() {
     items_.clear();
-    index_.clear();
-    lookups_ = 0;
+    hashes_.clear();
 }
 
 Field& Fields::Item(std::string_view name) {
-    std::string key;
-    if (++lookups_ > 4 && asciiUpper(name, key)) {
-        if (index_.empty()) {
-            std::string k;
-            for (size_t i = 0; i < items_.size(); ++i)
-                if (asciiUpper(items_[i].Name(), k)) index_.try_emplace(k, i);
-        }
-        const auto it = index_.find(key);
-        if (it == index_.end()) raiseAdo(err::ItemNotFound);
-        return items_[it->second];
+    if (hashes_.size() != items_.size()) {
+        hashes_.clear();
+        hashes_.reserve(items_.size());
+        for (const auto& f : items_) hashes_.push_back(nameHash(f.Name()));
     }
-    for (auto& f : items_)
-        if (vbrt::equalsText(f.Name(), name)) return f;
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const uint64_t h = nameHash(name);
+    for (size_t i = 0; i < items_.size(); ++i)
+        if ((!ascii || hashes_[i] == h) && vbrt::equalsText(items_[i].Name(), name)) return items_[i];
     raiseAdo(err::ItemNotFound);
 }
 

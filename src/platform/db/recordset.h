@@ -2,12 +2,12 @@
 // A fully fetched set of rows with a current position, its fields by index or
 // by name (without regard to case, the first of equal names winning), and
 // writes of single rows back to the one table a query reads.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/db/ado_constants.h"
@@ -58,10 +58,9 @@ private:
     friend class Recordset;
     void clear();
     std::vector<Field> items_;
-    // Loaders read a wide row's fields by name over and over: after a few
-    // lookups the ASCII names are indexed (upper-cased, first of equals).
-    std::unordered_map<std::string, size_t> index_;
-    int lookups_ = 0;
+    // Loaders read a wide row's fields by name over and over: each name's
+    // case-blind hash, made on the first lookup, lets a search skip the others.
+    std::vector<uint64_t> hashes_;
 };
 
 class Recordset : public std::enable_shared_from_this<Recordset> {

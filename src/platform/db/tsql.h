@@ -49,6 +49,7 @@ struct Statement {
     // `sql` as the statement cache keeps it prepared on the translator's
     // connection (null outside the cache): shared by every statement of the
     // same shape, it is bound, stepped and reset, never finalised by its user.
+    // The cache keeps only statements prepared from the whole of `sql`.
     std::shared_ptr<sqlite3_stmt> prepared;
     // The literals `sql` takes as bound values (statement cache only).
     std::vector<BoundValue> values;

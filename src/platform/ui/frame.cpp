@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <unordered_map>
 
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
@@ -161,7 +162,18 @@ void PictureBox::Print(const std::string& text) {
 double PictureBox::TextWidth(const std::string& text) const {
     touch();
     const QFont font = existingWidget() ? existingWidget()->font() : QApplication::font();
-    return QFontMetricsF(font).horizontalAdvance(qs(text)) * ScaleWidth() / surface().width();
+    // A progress bar measures its caption at every step: widths are kept per
+    // font and text, since shaping a text is costly.
+    static std::unordered_map<std::string, qreal> medidas;
+    std::string clave = font.key().toStdString();
+    clave += '\n';
+    clave += text;
+    auto it = medidas.find(clave);
+    if (it == medidas.end()) {
+        if (medidas.size() > 4096) medidas.clear();
+        it = medidas.emplace(std::move(clave), QFontMetricsF(font).horizontalAdvance(qs(text))).first;
+    }
+    return it->second * ScaleWidth() / surface().width();
 }
 
 double PictureBox::TextHeight(const std::string&) const {

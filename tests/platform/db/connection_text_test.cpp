@@ -101,7 +101,8 @@ TEST(FieldTypes, DeclaredTypesGiveTypeCodesAndSizes) {
         {"real", 4, 4},        {"money", 6, 8},            {"decimal(12,4)", 131, 19},
         {"numeric(18, 2)", 131, 19}, {"char(4)", 129, 4},  {"VARCHAR(250)", 200, 250},
         {"nchar(3)", 130, 3},  {"nvarchar(50)", 202, 50},  {"text", 201, 2147483647},
-        {"varchar (20) COLLATE RZ_CI", 200, 20},
+        {"varchar (20) COLLATE RZ_CI", 200, 20}, {"  NVarChar( MAX )", 202, 2147483647},
+        {"DateTime", 135, 16},
     };
     for (const auto& c : cases) {
         auto t = ado::typeFromDeclared(c.decl);
@@ -110,6 +111,9 @@ TEST(FieldTypes, DeclaredTypesGiveTypeCodesAndSizes) {
         EXPECT_EQ(t->definedSize, c.size) << c.decl;
     }
     EXPECT_FALSE(ado::typeFromDeclared(""));
+    EXPECT_FALSE(ado::typeFromDeclared("   "));
+    EXPECT_FALSE(ado::typeFromDeclared("geography"));
+    EXPECT_FALSE(ado::typeFromDeclared("averyveryverylongtypename(10)"));
 }
 
 TEST(FieldTypes, StoredDatesRoundTripAndSort) {

@@ -1,5 +1,5 @@
-// Fields by name on wide rows (the name index built after a few lookups must
-// answer exactly as the plain search does) and copies of a recordset.
+// Fields by name (the names' hashes that speed the search must answer exactly
+// as the plain comparison does) and copies of a recordset.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,8 +45,7 @@ TEST(RecordsetFields, LookupsByNameAnswerTheSameBeforeAndAfterTheIndex) {
         {"Kg", "KG"},                  {"KG ", nullptr},              {"Ano", nullptr}, {"", nullptr},
         {"Descripció", nullptr},
     };
-    // Three passes: the first lookups search plainly, the later ones use the index.
-    for (int pasada = 0; pasada < 3; ++pasada)
+    for (int pasada = 0; pasada < 2; ++pasada)
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.nombre) + " pass " + std::to_string(pasada));
             if (c.esperado) {

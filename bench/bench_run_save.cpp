@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -197,9 +198,11 @@ int main(int argc, char** argv) {
     ado::buildEmbeddedDatabase(ado::kStatsDatabase, esquema / "stats", esquema / "demo" / "stats");
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=2;");
 
-    // One save takes a fraction of a second and most of it waits on the disk:
-    // three rounds, each on fresh databases, so one slow flush does not make the figure.
-    const int rondas = benchsupport::size(3, 1);
+    // One save takes a fraction of a second, and on a shared machine a burst of
+    // other work can slow either side of one round: five rounds, each on fresh
+    // databases, and the ratio is the median of the rounds' ratios.
+    const int rondas = benchsupport::size(5, 1);
+    std::vector<double> razones;
     for (int ronda = 1; ronda <= rondas && !gFallo; ++ronda) {
         LiberaGDB();
         for (const char* base : {kBase, kCopia}) {
@@ -207,9 +210,12 @@ int main(int argc, char** argv) {
             preparaBase(base);
         }
         gLotes.clear();
+        const double save0 = gSave, replay0 = gReplay;
         armaYGraba(op);
         reproduce();
+        if (gReplay > replay0) razones.push_back((gSave - save0) / (gReplay - replay0));
     }
+    std::sort(razones.begin(), razones.end());
     guia();
 
     benchmark::Initialize(&argc, argv);
@@ -218,7 +224,7 @@ int main(int argc, char** argv) {
     std::printf("TIME grabar_key_ms %.1f (delivery dates %.1f, save %.1f)\nTIME replay_ms %.1f\nBATCHES %zu\n",
                 gClick * 1000 / rondas, gFechas * 1000 / rondas, gSave * 1000 / rondas, gReplay * 1000 / rondas,
                 gLotes.size());
-    if (gReplay > 0) std::printf("RATIO run_save_vs_replay %.2f\n", gSave / gReplay);
+    if (!razones.empty()) std::printf("RATIO run_save_vs_replay %.2f\n", razones[razones.size() / 2]);
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 
     LiberaGDB();

@@ -57,7 +57,11 @@ int16_t ObtieneProximoNumero(const std::string& TC, const std::string& Sucursal,
     const std::string suc = numeroPlano(valor(Sucursal));
     ado::RecordsetPtr rs;
     bool tieneLibros = false;
-    intenta([&] { tieneLibros = gDB().ExisteEnTabla("V_TA_CPTE", T4, "CODIGO", nullptr, int32_t(8), "", true); });
+    intenta([&] {
+        tieneLibros = data::recuerda<bool>("V_TA_CPTE.CODIGO|" + T4, [&] {
+            return gDB().ExisteEnTabla("V_TA_CPTE", T4, "CODIGO", nullptr, int32_t(8), "", true);
+        });
+    });
     if (!tieneLibros) return -1;  // a type without books is not checked
     intenta([&] {
         rs = abrir("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "' and a_suc_default =" + suc);

@@ -1,7 +1,9 @@
 // The voucher-book chooser, accounting entry numbers and the digit structure
 // of the plan of accounts.
+#include <any>
 #include <cstdint>
 
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
 #include "numbering/ast_numbering_detail.h"
 #include "platform/components/utilidades.h"
@@ -134,6 +136,9 @@ void Obtener_Nro_Comprobante_Contable(const std::string& TC, std::string& Sucurs
 }
 
 std::string ObtieneTipoRegCont(const std::string& TC) {
+    // A catalogue answer asked for every voucher a save books: kept for the save.
+    const std::string memo = "ObtieneTipoRegCont|" + trim(TC);
+    if (const std::any* v = data::memo::busca(memo)) return std::any_cast<std::string>(*v);
     ado::RecordsetPtr rs;
     std::string r;
     try {
@@ -150,6 +155,7 @@ std::string ObtieneTipoRegCont(const std::string& TC) {
                 r = hayFila(rs) ? vbrt::cstr(sub) : "    ";
             }
             cierra(rs);
+            data::memo::guarda(memo, r);
         });
     } catch (const Abandono&) {
         cierra(rs);

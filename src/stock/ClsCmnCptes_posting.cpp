@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -130,7 +131,11 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
         if (loteAutomatico && signo == 1) paso([&] { a.LoteFijo = ObtieneLoteAutomatico(); });
         vbrt::doEvents();
         paso([&] {
-            p.compras = igual(vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo")), "COMPRAS");
+            // Kept for a run's save, which posts voucher after voucher of one type.
+            p.compras = igual(data::recuerda<std::string>("posteo V_TA_CPTE.SISTEMA|" + TC, [&] {
+                                  return vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo"));
+                              }),
+                              "COMPRAS");
         });
         p.esOP = igual(TC, "OP");
 

@@ -10,6 +10,7 @@
 // on) or a load the operator left gives false, so the caller never posts
 // stock from grids it cannot trust.
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
 #include "data/consultas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -132,9 +133,12 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
                       (op.Compras ? " AND CUENTA = '" + q(op.Proveedor) + "'"
                                   : " AND IdComplemento = " + std::to_string(int64_t(vbrt::val(IdComplemento))));
         paso(c, [&] {
-            c.ladoCompras = vbrt::equalsText(
-                vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo", int32_t(8), "", true, false)),
-                "COMPRAS");
+            // A save loads voucher after voucher of one type: its system is kept for the save.
+            c.ladoCompras = vbrt::equalsText(data::recuerda<std::string>("carga V_TA_CPTE.SISTEMA|" + TC, [&] {
+                                                 return vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo",
+                                                                                    int32_t(8), "", true, false));
+                                             }),
+                                             "COMPRAS");
         });
         paso(c, [&] { c.cab = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion); });
         if (!hayFila(c.cab)) {

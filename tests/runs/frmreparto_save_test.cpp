@@ -123,7 +123,8 @@ TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
     ado::setQueryObserver([&](const std::string& q) {
         if (!data::MemoLecturas::abierta()) return;  // the form's work before and after the vouchers
         ++enLaGrabacion;
-        for (const char* t : {"ta_configuracion", "S_TA_EQUIV", "V_MA_INSUMOS", "VT_MA_PRECIOS_ARTICULOS"})
+        for (const char* t : {"ta_configuracion", "S_TA_EQUIV", "V_MA_INSUMOS", "VT_MA_PRECIOS_ARTICULOS",
+                              "V_TA_MOTIVOSTOCK", "MA_SUBDIARIOS", "SELECT SISTEMA FROM V_TA_CPTE"})
             if (q.find(t) != std::string::npos) ++veces[q];
     });
     struct Quita {

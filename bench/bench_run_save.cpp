@@ -35,6 +35,7 @@
 #include "runform/reports/reportes_reparto.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
+#include "support/pending_run_notes.h"
 
 namespace {
 
@@ -49,45 +50,15 @@ constexpr const char* kZona = "MASIVA";
 
 double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-std::string id(int n) {
-    char b[16];
-    std::snprintf(b, sizeof b, "0055%08dR", n);
-    return b;
-}
+const testsupport::NotasPendientes kNotas{kComprobantes, kLineas, "0055", kZona};
 
-// The demo day plus kComprobantes pending delivery notes of the zone MASIVA,
-// each with kLineas lines of the demo's stocked articles and a reservation per line.
+// The demo day plus the pending delivery notes of the zone MASIVA.
 void preparaBase(const std::string& nombre) {
     const fs::path esquema = ado::schemaFolder();
     ado::buildEmbeddedDatabase(nombre, esquema, esquema / "demo");
     auto cn = ado::Connection::create();
     cn->Open(ado::embeddedConnectionText(nombre));
-    const std::string hoy = vbrt::format(vbrt::today(), "dd/mm/yy");
-    const char* articulos[] = {"1001", "1010", "2010"};
-    std::string lote = "BEGIN TRANSACTION ";
-    for (int i = 1; i <= kComprobantes; ++i) {
-        lote += "\rINSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, "
-                "NOMBRE, DOMICILIO, LOCALIDAD, CODIGOPOSTAL, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, IDDEPOSITO, "
-                "UNEGOCIO, IDPALM, IDREPARTO, FECHAESTINICIO, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, "
-                "MONEDA, COTIZACION, ANULADA, USUARIO) VALUES ('RM', '" +
-                id(i) + "', 0, '0055', '" + id(i).substr(4, 8) + "', 'R', '" + hoy +
-                "', '000101', 'CLIENTE " + std::to_string(i) +
-                "', 'Calle 1', 'Centro', '5000', 1, '   1', '   2', '   1', '   1', '" + kZona + "', -1, '" + hoy +
-                "', 10.5, 10, 0.1, 1000.0, 826.45, 21.0, 173.55, '1', 1.0, 0, 'VENTAS')";
-        for (int l = 1; l <= kLineas; ++l) {
-            const std::string art = std::string(21, ' ') + articulos[l % 3];
-            lote += "\rINSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, SECUENCIA, IDARTICULO, "
-                    "DESCRIPCION, CANTIDAD, IDUNIDAD, IDUNIDADBASE, EQUIV_UDBASE, CANTIDADUD, PRESENTACION, IDDEPOSITO, "
-                    "IDLISTA, PRECIO_LISTA, PRECIO, IMPORTE, IMPORTE_S_IVA, ALICIVA, COSTO, CANTIDADAPLICADA, "
-                    "CANTIDADPREPARADA, KG, M3, BL) VALUES ('RM', '" +
-                    id(i) + "', 0, '000101', " + std::to_string(l) + ", '" + art + "', 'ARTICULO " +
-                    std::to_string(l) + "', 1.0, '  CJ', '  CJ', 1.0, 1.0, '1', '   1', '   1', 100.0, 100.0, 121.0, "
-                    "100.0, 21.0, 50.0, 0.0, 0.0, 1.05, 0.01, 1.0)";
-            lote += "\rINSERT INTO V_MV_RESERVAS (TC, IdComprobante, IdComplemento, IdArticulo, IdDeposito, Cantidad) "
-                    "VALUES ('RM', '" + id(i) + "', 0, '" + art + "', '   1', 1)";
-        }
-    }
-    cn->Execute(lote);
+    cn->Execute("BEGIN TRANSACTION \r" + kNotas.inserts("\r"));
     cn->Execute("COMMIT TRANSACTION");
     cn->Close();
 }
@@ -103,16 +74,7 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;
     ui::Load(f);
-    auto valida = [&](const std::string& campo, const std::string& texto) {
-        f.Campo(campo).setText(texto);
-        f.CampoValida(f.Campo(campo));
-    };
-    valida("NUMERO", f.Campo("NUMERO").Text());
-    valida("VEHICULO", "AE321JK");
-    valida("CHOFER", "1");
-    f.SSTab1.setTab(0);
-    f.Campo("Zona_Desde").setText(kZona);
-    f.CargarCPTE();
+    testsupport::armaRepartoDeZona(f, kZona);
     gViaje = f.IdReparto();
     if (f.LblCpteSeleccionados.Caption() != std::to_string(kComprobantes)) {
         std::fprintf(stderr, "the zone loaded %s vouchers\n", f.LblCpteSeleccionados.Caption().c_str());

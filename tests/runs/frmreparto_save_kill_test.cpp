@@ -33,6 +33,7 @@
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
 #include "support/db_fixture.h"
+#include "support/pending_run_notes.h"
 
 extern char** environ;
 
@@ -42,40 +43,8 @@ constexpr int kComprobantes = 50;
 constexpr int kLineas = 4;
 constexpr const char* kZona = "CAIDA";
 
-std::string id(int n) {
-    char b[16];
-    std::snprintf(b, sizeof b, "0066%08dR", n);
-    return b;
-}
-
-// kComprobantes pending delivery notes of the zone CAIDA, each with kLineas
-// lines of the demo's stocked articles and a reservation per line.
-std::string filas() {
-    const std::string hoy = vbrt::format(vbrt::today(), "dd/mm/yy");
-    const char* articulos[] = {"1001", "1010", "2010"};
-    std::string r;
-    for (int i = 1; i <= kComprobantes; ++i) {
-        r += "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, "
-             "DOMICILIO, LOCALIDAD, CODIGOPOSTAL, CONDICIONIVA, IDVENDEDOR, IDCOND_CPRA_VTA, IDDEPOSITO, UNEGOCIO, "
-             "IDPALM, IDREPARTO, FECHAESTINICIO, KG, BL, M3, IMPORTE, IMPORTE_S_IVA, ALICIVA, IMPORTEIVA, MONEDA, "
-             "COTIZACION, ANULADA, USUARIO) VALUES ('RM', '" +
-             id(i) + "', 0, '0066', '" + id(i).substr(4, 8) + "', 'R', '" + hoy + "', '000101', 'CLIENTE " +
-             std::to_string(i) + "', 'Calle 1', 'Centro', '5000', 1, '   1', '   2', '   1', '   1', '" + kZona +
-             "', -1, '" + hoy + "', 10.5, 4, 0.1, 1000.0, 826.45, 21.0, 173.55, '1', 1.0, 0, 'VENTAS')\n";
-        for (int l = 1; l <= kLineas; ++l) {
-            const std::string art = std::string(21, ' ') + articulos[l % 3];
-            r += "INSERT INTO V_MV_CPTEINSUMOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, SECUENCIA, IDARTICULO, "
-                 "DESCRIPCION, CANTIDAD, IDUNIDAD, IDUNIDADBASE, EQUIV_UDBASE, CANTIDADUD, PRESENTACION, IDDEPOSITO, "
-                 "IDLISTA, PRECIO_LISTA, PRECIO, IMPORTE, IMPORTE_S_IVA, ALICIVA, COSTO, CANTIDADAPLICADA, "
-                 "CANTIDADPREPARADA, KG, M3, BL) VALUES ('RM', '" +
-                 id(i) + "', 0, '000101', " + std::to_string(l) + ", '" + art + "', 'ARTICULO', 1.0, '  CJ', '  CJ', "
-                 "1.0, 1.0, '1', '   1', '   1', 100.0, 100.0, 121.0, 100.0, 21.0, 50.0, 0.0, 0.0, 1.05, 0.01, 1.0)\n";
-            r += "INSERT INTO V_MV_RESERVAS (TC, IdComprobante, IdComplemento, IdArticulo, IdDeposito, Cantidad) "
-                 "VALUES ('RM', '" + id(i) + "', 0, '" + art + "', '   1', 1)\n";
-        }
-    }
-    return r;
-}
+const testsupport::NotasPendientes kNotas{kComprobantes, kLineas, "0066", kZona};
+std::string id(int n) { return kNotas.id(n); }
 
 // One line per batch sent: its number, "V" when it writes the run row, then
 // the vouchers whose reservations it releases. Written before the batch is
@@ -114,16 +83,7 @@ TEST(SaveKilledChild, SavesTheRun) {
     frmReparto& f = FrmReparto();
     f.FinPrograma = [](int) {};
     ui::Load(f);
-    auto valida = [&](const std::string& campo, const std::string& texto) {
-        f.Campo(campo).setText(texto);
-        f.CampoValida(f.Campo(campo));
-    };
-    valida("NUMERO", f.Campo("NUMERO").Text());
-    valida("VEHICULO", "AE321JK");
-    valida("CHOFER", "1");
-    f.SSTab1.setTab(0);
-    f.Campo("Zona_Desde").setText(kZona);
-    f.CargarCPTE();
+    testsupport::armaRepartoDeZona(f, kZona);
     ASSERT_EQ(f.LblCpteSeleccionados.Caption(), std::to_string(kComprobantes));
     int enviados = 0;
     ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
@@ -212,7 +172,7 @@ class SaveKilled : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SaveKilled, LeavesEveryVoucherWholeOrUntouched) {
     const std::string momento = GetParam();
-    auto db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData, filas());
+    auto db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData, kNotas.inserts("\n"));
     auto valor = [&](const std::string& sql) {
         auto r = db->rows(sql);
         return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];

@@ -25,6 +25,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "bench_lista_sola.h"
 #include "bench_support.h"
 
 namespace {
@@ -73,17 +74,7 @@ void preparaBase() {
     cn->Close();
 }
 
-class ListaSola : public ui::Form {
-public:
-    ListaSola() : Form("frmListaSola") {}
-    ui::ListView List{this, "ListView1"};
-
-protected:
-    void design() override {
-        List.setCheckboxes(true);
-        for (int c = 0; c < 15; ++c) List.ColumnHeaders().Add("C" + std::to_string(c), c == 6 ? 0 : 900);
-    }
-};
+using benchsupport::ListaSola;
 
 double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -115,7 +106,7 @@ void cargaBase(ListaSola& l) {
 
 void BM_CargaDeLaLista(benchmark::State& state) {
     frmReparto& f = FrmReparto();
-    ListaSola base;
+    ListaSola base(15, 6);
     ui::Load(base);
     for (auto _ : state) {
         const auto t0 = Reloj::now();

@@ -32,6 +32,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "bench_lista_sola.h"
 #include "bench_support.h"
 
 namespace {
@@ -101,17 +102,7 @@ void preparaBase() {
     cn->Close();
 }
 
-class ListaSola : public ui::Form {
-public:
-    ListaSola() : Form("frmListaSola") {}
-    ui::ListView List{this, "ListView1"};
-
-protected:
-    void design() override {
-        List.setCheckboxes(true);
-        for (int c = 0; c < 17; ++c) List.ColumnHeaders().Add("C" + std::to_string(c), 900);
-    }
-};
+using benchsupport::ListaSola;
 
 double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -172,7 +163,7 @@ void muestraPlan(const std::string& titulo, const std::string& tsql) {
 
 void BM_CargaDeUnaZona(benchmark::State& state) {
     frmReparto& f = FrmReparto();
-    ListaSola base;
+    ListaSola base(17);
     ui::Load(base);
     for (auto _ : state) {
         const auto t0 = Reloj::now();
@@ -190,7 +181,7 @@ BENCHMARK(BM_CargaDeUnaZona)->Unit(benchmark::kMillisecond);
 
 void BM_RepartoGuardado(benchmark::State& state) {
     frmReparto& f = FrmReparto();
-    ListaSola base;
+    ListaSola base(17);
     ui::Load(base);
     for (auto _ : state) {
         const auto t0 = Reloj::now();

@@ -1,8 +1,11 @@
 #pragma once
 // Short queries on the business database: opening a statement into a new
 // recordset and closing it again, for routines that read a few rows.
+#include <any>
 #include <string>
 
+#include "data/memo_lecturas.h"
+#include "platform/db/ado_constants.h"
 #include "platform/db/recordset.h"
 
 namespace consultas {
@@ -14,5 +17,19 @@ ado::RecordsetPtr abrir(const std::string& sql);
 
 // Closes the recordset when there is one and lets it go.
 void cierra(ado::RecordsetPtr& rs);
+
+// The value `lee` takes from the rows of `sql`, opened as `abrir` does. While
+// an operation keeps its reads (data::MemoLecturas), a statement that opened
+// is read once; one that failed is asked again next time.
+template <class T, class F>
+T leeUnaVez(const std::string& sql, F&& lee) {
+    if (const std::any* v = data::memo::busca(sql)) return std::any_cast<T>(*v);
+    auto rs = abrir(sql);
+    const bool abierto = rs && rs->State() == ado::adStateOpen;
+    T valor = lee(rs);
+    cierra(rs);
+    if (abierto) data::memo::guarda(sql, valor);
+    return valor;
+}
 
 }  // namespace consultas

@@ -12,15 +12,15 @@
 // - The voucher type is written fitted to 4 characters, as the entry lookups
 //   compare it. An entry posted for a run carries the run in TC_ORIGEN and
 //   CPTE_ORIGEN, so annulling the run finds it.
-#include <any>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "data/DB_Dll.h"
-#include "data/memo_lecturas.h"
+#include "data/consultas.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -156,22 +156,15 @@ std::string ClsCmnCptes::GeneraAsientoStock(ui::MSFlexGrid& Grid, const std::str
             }
         } else {
             // The same motive for every voucher of a run's save: kept for the save.
-            const std::string sql =
-                "SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = " + codigoMotivo;
             using Motivo = std::pair<std::string, std::string>;
-            if (const std::any* v = data::memo::busca(sql)) {
-                std::tie(cuentaMotivo, descripcion) = std::any_cast<const Motivo&>(*v);
-            } else {
-                rs = abrir(sql);
-                if (!hayFila(rs)) {
-                    cierra(rs);
-                    return "";
-                }
-                cuentaMotivo = vbrt::trim(campo(rs, "CUENTACONTABLE"));
-                descripcion = campo(rs, "Descripcion");
-                cierra(rs);
-                data::memo::guarda(sql, Motivo{cuentaMotivo, descripcion});
-            }
+            const auto leido = consultas::leeUnaVez<std::optional<Motivo>>(
+                "SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = " + codigoMotivo,
+                [](const ado::RecordsetPtr& r) -> std::optional<Motivo> {
+                    if (!hayFila(r)) return std::nullopt;
+                    return Motivo{vbrt::trim(campo(r, "CUENTACONTABLE")), campo(r, "Descripcion")};
+                });
+            if (!leido) return "";
+            std::tie(cuentaMotivo, descripcion) = *leido;
         }
     }
     if (cuentaMotivo.empty()) return "";

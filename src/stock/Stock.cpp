@@ -5,13 +5,10 @@
 // are stored (article 25, unit and depot 4).
 #include "stock/Stock.h"
 
-#include <any>
-
 #include "data/DB_Dll.h"
-#include "data/memo_lecturas.h"
+#include "data/consultas.h"
 #include "numbering/ast_numbering_detail.h"
 #include "platform/components/shared.h"
-#include "platform/db/ado_constants.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/grid.h"
@@ -40,24 +37,10 @@ std::string equivalencia(const std::string& articulo, const std::string& desde, 
            q(fit(vbrt::trim(hacia), 4)) + "'";
 }
 
-// The value `lee` takes from the statement's rows; while an operation keeps
-// its reads, a statement read whole is asked once (a save converts the same
-// few articles on every line). A statement that did not open is not kept.
-template <class T, class F>
-T leeRecordando(const std::string& sql, F&& lee) {
-    if (const std::any* v = data::memo::busca(sql)) return std::any_cast<T>(*v);
-    auto rs = ast::detail::abrir(sql);
-    const bool abierto = rs && rs->State() == ado::adStateOpen;
-    T valor = lee(rs);
-    ast::detail::cierra(rs);
-    if (abierto) data::memo::guarda(sql, valor);
-    return valor;
-}
-
 }  // namespace
 
 std::string ObtieneUnidadArticulo(const std::string& IdArticulo) {
-    return leeRecordando<std::string>(
+    return consultas::leeUnaVez<std::string>(
         "SELECT IDUNIDAD FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + q(fit(IdArticulo, 25)) + "'",
         [](const ado::RecordsetPtr& rs) { return vbrt::trim(ast::detail::campo(rs, "IDUNIDAD")); });
 }
@@ -77,7 +60,8 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
         }
         Unidad = unidad;
         paso(rutina, [&] {
-            const double c = leeRecordando<double>(equivalencia(IdArticulo, unidad, UnidadEquivalente), coeficiente);
+            const double c =
+                consultas::leeUnaVez<double>(equivalencia(IdArticulo, unidad, UnidadEquivalente), coeficiente);
             if (c != 0) {
                 Coeficiente = c;
                 Operador = "/";
@@ -87,7 +71,7 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
         if (!hay)
             paso(rutina, [&] {
                 const double c =
-                    leeRecordando<double>(equivalencia(IdArticulo, UnidadEquivalente, unidad), coeficiente);
+                    consultas::leeUnaVez<double>(equivalencia(IdArticulo, UnidadEquivalente, unidad), coeficiente);
                 if (c != 0) {
                     Coeficiente = c;
                     Operador = "*";

@@ -6,11 +6,10 @@
 // and a width moved from a hidden amount column to the description column is
 // read from the width just written, so two calls give the same layout.
 // Columns the layout does not touch keep the width they had.
-#include <any>
 #include <string>
 
 #include "data/DB_Dll.h"
-#include "data/memo_lecturas.h"
+#include "data/consultas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
@@ -51,17 +50,13 @@ T& requerido(T* p) {
 // types are stored fitted to 4 characters; "" when the type has no row.
 std::string sistemaDe(const std::string& TC) {
     const std::string codigo = Zentrax2::gUtil().FormateaCodigo(vbrt::trim(TC), 4);
-    const std::string sql =
-        "SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = '" + vbrt::replace(codigo, "'", "''") + "'";
     // A save lays out the grids once per voucher: the type's system is kept for it.
-    if (const std::any* v = data::memo::busca(sql)) return std::any_cast<std::string>(*v);
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(sql, rs);
-    if (!rs || rs->State() != ado::adStateOpen) return "";
-    const std::string sistema =
-        rs->Eof() ? "" : vbrt::trim(vbrt::cstr(Zentrax2::gUtil().ValorCampo(rs->Fields("Sistema").Value())));
-    data::memo::guarda(sql, sistema);
-    return sistema;
+    return consultas::leeUnaVez<std::string>(
+        "SELECT SISTEMA FROM V_TA_CPTE with(nolock) WHERE CODIGO = '" + vbrt::replace(codigo, "'", "''") + "'",
+        [](const ado::RecordsetPtr& rs) -> std::string {
+            if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) return "";
+            return vbrt::trim(vbrt::cstr(Zentrax2::gUtil().ValorCampo(rs->Fields("Sistema").Value())));
+        });
 }
 
 bool es(const std::string& a, const char* b) { return vbrt::equalsText(a, b); }

@@ -21,6 +21,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/answerer.h"
+#include "bench_sin_operador.h"
 #include "bench_support.h"
 
 namespace {
@@ -33,17 +34,7 @@ constexpr const char* kBase = "BENCHCAL";
 
 double gRegeneracion = 0, gInsertos = 0;
 
-// Any box shown would stop the measure: none is expected.
-class SinOperador : public ui::Answerer {
-public:
-    int msgBox(const std::string& prompt, int, const std::string&) override {
-        std::fprintf(stderr, "unexpected message: %s\n", prompt.c_str());
-        std::abort();
-    }
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void showModal(ui::Form&) override {}
-    ui::Menu* popupMenu(ui::Menu&) override { return nullptr; }
-};
+using benchsupport::SinOperador;  // any box shown would stop the measure
 
 std::string orden(int i) {
     char buf[32];

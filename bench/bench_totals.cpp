@@ -21,23 +21,14 @@
 #include "platform/ui/grid.h"
 #include "startup/ModGlobal_config.h"
 #include "totals/clsTotales.h"
+#include "bench_sin_operador.h"
 
 namespace {
 
 constexpr int kLineas = 500;
 double gTotalizar = 0, gLectura = 0;
 
-// Any box shown would stop the measure: none is expected.
-class SinOperador : public ui::Answerer {
-public:
-    int msgBox(const std::string& prompt, int, const std::string&) override {
-        std::fprintf(stderr, "unexpected message: %s\n", prompt.c_str());
-        std::abort();
-    }
-    std::string inputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    void showModal(ui::Form&) override {}
-    ui::Menu* popupMenu(ui::Menu&) override { return nullptr; }
-};
+using benchsupport::SinOperador;  // any box shown would stop the measure
 
 // The cells the article pass reads as numbers.
 constexpr int kCeldas[] = {7, 11, 16, 17, 27, 33, 40, 93};

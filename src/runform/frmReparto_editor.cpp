@@ -229,12 +229,9 @@ void frmReparto::EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Edt, int16
                     case editor::Grilla::Otra: break;
                     }
                 } else if (KeyCode == ui::vk::Up) {
-                    if (g.Row() > g.FixedRows()) g.setRow(g.Row() - 1);
+                    Zentrax2::gControles().FilaAnterior(g);
                 } else if (KeyCode == ui::vk::Down) {
-                    if (g.Row() < g.Rows() - 1) {
-                        g.setRow(g.Row() + 1);
-                        g.setCol(0);
-                    }
+                    Zentrax2::gControles().FilaSiguiente(g);
                 }
             },
             [&] {

@@ -147,18 +147,11 @@ void FrmMvVentasTotales::EditKeyCode(ui::MSFlexGrid& MsFlexGrid, ui::TextBox& Ed
         break;
     case ui::vk::Up:
         alFoco();
-        pasos.push_back([&] {
-            if (g.Row() > g.FixedRows()) g.setRow(g.Row() - 1);
-        });
+        pasos.push_back([&] { Zentrax2::gControles().FilaAnterior(g); });
         break;
     case ui::vk::Down:
         alFoco();
-        pasos.push_back([&] {
-            if (g.Row() != g.Rows() - 1) {
-                g.setRow(g.Row() + 1);
-                g.setCol(0);
-            }
-        });
+        pasos.push_back([&] { Zentrax2::gControles().FilaSiguiente(g); });
         break;
     default:
         break;

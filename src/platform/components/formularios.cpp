@@ -36,6 +36,16 @@ bool ClsFormularios::EsTeclaDeAvance(int keyCode) const {
     return keyCode == ui::vk::Return || keyCode == ui::vk::Down || keyCode == ui::vk::Up;
 }
 
+void ClsFormularios::FilaAnterior(ui::MSFlexGrid& g) const {
+    if (g.Row() > g.FixedRows()) g.setRow(g.Row() - 1);
+}
+
+void ClsFormularios::FilaSiguiente(ui::MSFlexGrid& g) const {
+    if (g.Row() >= g.Rows() - 1) return;
+    g.setRow(g.Row() + 1);
+    g.setCol(0);
+}
+
 void ClsFormularios::AvanzaFoco(int keyCode, ui::Form* form) const {
     if (!EsTeclaDeAvance(keyCode)) return;
     if (!form) form = activeForm();

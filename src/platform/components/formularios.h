@@ -7,6 +7,7 @@
 
 #include "platform/runtime/variant.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/textbox.h"
 
 namespace Zentrax2 {
@@ -20,6 +21,10 @@ public:
     // it); other keys do nothing. The form is the one whose field has the
     // focus; without it, the form of the focused window.
     void AvanzaFoco(int keyCode, ui::Form* form = nullptr) const;
+    // The grid editors' Up and Down: one row up, never into the fixed rows;
+    // one row down at the first column, never past the last row.
+    void FilaAnterior(ui::MSFlexGrid& g) const;
+    void FilaSiguiente(ui::MSFlexGrid& g) const;
     // The editing keys every key filter lets through: Ctrl+A, Ctrl+C,
     // Backspace, Tab, Ctrl+Enter, Enter, Ctrl+V, Ctrl+X, Ctrl+Z and Esc.
     static bool EsTeclaDeEdicion(int keyAscii);

@@ -16,4 +16,17 @@ void cierra(ado::RecordsetPtr& rs) {
     rs = nullptr;
 }
 
+bool ejecutaTransaccion(const std::string& sql, std::string& error) {
+    auto& db = gDB();
+    db.EjecutaConsultaSQL(sql);
+    auto& errores = db.gCnn->Errors();
+    if (errores.Count() == 0) {
+        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
+        return true;
+    }
+    error = errores[0].Description;
+    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
+    return false;
+}
+
 }  // namespace consultas

@@ -18,6 +18,11 @@ ado::RecordsetPtr abrir(const std::string& sql);
 // Closes the recordset when there is one and lets it go.
 void cierra(ado::RecordsetPtr& rs);
 
+// Runs a statement text that opens its own transaction and settles it:
+// committed when the connection reports no error, otherwise rolled back and
+// false, with the first error's description in `error`.
+bool ejecutaTransaccion(const std::string& sql, std::string& error);
+
 // The value `lee` takes from the rows of `sql`, opened as `abrir` does. While
 // an operation keeps its reads (data::MemoLecturas), a statement that opened
 // is read once; one that failed is asked again next time.

@@ -8,6 +8,7 @@
 // A saved run, or a destination run given by a move, gets its link and the
 // voucher its delivery state at once, both in one transaction.
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
@@ -160,15 +161,8 @@ void frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, const std::strin
         vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + quoted(idViaje) + sep +
         quoted(idGuardado) + sep + quoted(std::string("0")) + ") " + "\r" +
         " update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) + " and idcomprobante = " + quoted(idGuardado);
-    db.EjecutaConsultaSQL(sql);
-    auto& errores = db.gCnn->Errors();
-    if (errores.Count() == 0) {
-        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
-        return;
-    }
-    const std::string descripcion = errores[0].Description;
-    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
-    ui::MsgBox(descripcion, ui::vbCritical, "Atención");
+    std::string error;
+    if (!consultas::ejecutaTransaccion(sql, error)) ui::MsgBox(error, ui::vbCritical, "Atención");
 }
 
 void frmReparto::CmdBuscar_Click() { BuscarCpte(); }

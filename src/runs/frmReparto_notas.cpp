@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -30,16 +31,9 @@ std::string literalFecha(vbrt::DateTime d) {
 // Runs a statement text that opened its transaction and settles it; on an
 // error the first description is shown.
 bool cierraTransaccion(const std::string& Sql) {
-    auto& db = gDB();
-    db.EjecutaConsultaSQL(Sql);
-    auto& errores = db.gCnn->Errors();
-    if (errores.Count() == 0) {
-        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
-        return true;
-    }
-    const std::string descripcion = errores[0].Description;
-    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
-    ui::MsgBox(descripcion, ui::vbCritical, "Atención");
+    std::string error;
+    if (consultas::ejecutaTransaccion(Sql, error)) return true;
+    ui::MsgBox(error, ui::vbCritical, "Atención");
     return false;
 }
 

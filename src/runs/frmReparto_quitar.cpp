@@ -6,6 +6,7 @@
 // on a run. Every value reaches the statements quoted, embedded quotes doubled.
 // Finishing reports success only when the run row was really stamped.
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
@@ -14,21 +15,6 @@
 namespace {
 
 std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
-
-// Runs Sql (which opens its own transaction) and settles it: commit when the
-// connection reports no error, otherwise roll back and return the first error.
-bool ejecutaTransaccion(const std::string& Sql, std::string& Error) {
-    auto& db = gDB();
-    db.EjecutaConsultaSQL(Sql);
-    auto& errores = db.gCnn->Errors();
-    if (errores.Count() == 0) {
-        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
-        return true;
-    }
-    Error = errores[0].Description;
-    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
-    return false;
-}
 
 }  // namespace
 
@@ -52,7 +38,7 @@ bool frmReparto::Quitar(const std::string& Cpte, const std::string& TC, bool sin
         " AND LETRA_ORIGEN = " + q(letra) + "\r\nUPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) +
         " AND IDCOMPROBANTE = " + q(suc + nro + letra);
     std::string error;
-    if (!ejecutaTransaccion(sql, error)) {
+    if (!consultas::ejecutaTransaccion(sql, error)) {
         ui::MsgBox(error, ui::vbOKOnly);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/arrays.h"
 #include "platform/runtime/errors.h"
@@ -52,6 +53,27 @@ extern ArregloCampos gCampos;
 void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError,
                            bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string& ScriptEjecutado,
                            std::string& MensajeError, bool MuestraMensaje);
+
+// One statement of a guarded batch. A guarding statement changes a voucher's or
+// a run's state from the state it names in its WHERE (`... and IdReparto = -1`):
+// when another workstation got there first it changes no row.
+struct PasoGuardado {
+    std::string Sentencia;
+    bool Guarda = false;  // the batch goes on only if it changed at least one row
+};
+
+// Sends Pasos in order as one transaction, as GActualizarDatoScript does, each
+// guarding step on its own so the rows it changed can be read. After a guarding
+// step that changed no row nothing else is sent and the transaction is rolled
+// back without a box or an AUX_ERR row: false, HuboError false and PasoSinFilas
+// the index of that step. A refusal by the database is handled as
+// GActualizarDatoScript handles it (HuboError, NroError, the AUX_ERR row, the box
+// unless MuestraMensaje is false) and gives false. True when all was committed
+// (or there was nothing to send). detalle::alEnviarLote sees the whole text once,
+// before the first send.
+bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
+                                   long& PasoSinFilas, bool IgnoraClaveDuplicada = false,
+                                   bool IgnoraRestriccion = false, bool MuestraMensaje = true);
 
 // Appends a column to gCampos (Primero starts a new array). Valor becomes SQL
 // text through DB_Dll::SQLValue with Tipo ("'" quoted, "@" a number, "" as it

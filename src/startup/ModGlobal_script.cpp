@@ -72,7 +72,7 @@ namespace {
 // The text before the first guarding step goes with "BEGIN TRANSACTION "; each
 // guarding step goes alone, so the rows it changed are its own; the plain
 // steps between guards go together.
-bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
+bool correPasos(const std::function<std::vector<PasoGuardado>()>& armaPasos, bool& HuboError, int32_t& NroError,
                 long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                 std::string& ScriptEjecutado, std::string& MensajeError, bool MuestraMensaje) {
     HuboError = false;
@@ -83,6 +83,9 @@ bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t
         long paso = -1;  // the guarding step it carries, -1 for plain text
     };
     std::vector<Envio> envios;
+    size_t siguiente = 0;  // the text being sent or read
+    bool leyendo = false;  // it was sent; its errors are still to be read
+    long filas = 0;        // rows the last text changed
     std::string lote, mensaje;
     int32_t nro = 0;
     bool enviado = false;     // the batch reached the server
@@ -125,6 +128,7 @@ bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t
         {
             [&] {
                 envios.clear();
+                const std::vector<PasoGuardado> Pasos = armaPasos();
                 std::string plano;
                 bool primero = true;
                 auto cierraPlano = [&] {
@@ -150,22 +154,30 @@ bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t
                 for (const auto& e : envios) lote += e.texto;
             },
             [&] {
-                if (envios.empty()) return;
+                if (envios.empty() || enviado) return;
                 ScriptEjecutado = lote;
                 if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
                 enviado = abierta = true;
-                for (size_t k = 0; k < envios.size(); ++k) {
-                    long filas = 0;
-                    try {
-                        std::string texto = envios[k].texto;
-                        db.EjecutaConsultaSQL(texto, filas);
-                    } catch (const vbrt::Error&) {
+            },
+            [&] {
+                // A retry after a failed read goes on from the text whose errors
+                // were being read: nothing is sent twice.
+                for (; siguiente < envios.size(); ++siguiente, leyendo = false) {
+                    if (!leyendo) {
+                        filas = 0;
+                        leyendo = true;
+                        try {
+                            std::string texto = envios[siguiente].texto;
+                            db.EjecutaConsultaSQL(texto, filas);
+                        } catch (const vbrt::Error&) {
+                        }
                     }
-                    if (k + 1 == envios.size() && detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
+                    if (siguiente + 1 == envios.size() && detalle::alLeerErroresDelLote)
+                        detalle::alLeerErroresDelLote();
                     if (leeErrores()) return;
-                    if (envios[k].paso >= 0 && filas <= 0) {
+                    if (envios[siguiente].paso >= 0 && filas <= 0) {
                         sinFilas = true;
-                        PasoSinFilas = envios[k].paso;
+                        PasoSinFilas = envios[siguiente].paso;
                         return;
                     }
                 }
@@ -239,20 +251,23 @@ bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t
 void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError, bool IgnoraClaveDuplicada,
                            bool IgnoraRestriccion, std::string& ScriptEjecutado, std::string& MensajeError,
                            bool MuestraMensaje) {
-    std::vector<PasoGuardado> pasos;
-    pasos.reserve(static_cast<size_t>(Script.ubound() - Script.lbound() + 1));
-    for (long i = Script.lbound(); i <= Script.ubound(); ++i) pasos.push_back({Script[i], false});
     long sinFilas = -1;
-    correPasos(pasos, HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado,
-               MensajeError, MuestraMensaje);
+    correPasos(
+        [&] {
+            std::vector<PasoGuardado> pasos;
+            for (long i = Script.lbound(); i <= Script.ubound(); ++i) pasos.push_back({Script[i], false});
+            return pasos;
+        },
+        HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado, MensajeError,
+        MuestraMensaje);
 }
 
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                                    bool MuestraMensaje) {
     std::string ejecutado, mensaje;
-    return correPasos(Pasos, HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ejecutado,
-                      mensaje, MuestraMensaje);
+    return correPasos([&] { return Pasos; }, HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada,
+                      IgnoraRestriccion, ejecutado, mensaje, MuestraMensaje);
 }
 
 void AgregaCampo(const std::string& Campo, const vbrt::Variant& Valor, const std::string& Tipo, bool Primero) {

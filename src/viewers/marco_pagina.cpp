@@ -10,10 +10,6 @@ namespace viewers {
 namespace {
 constexpr const char* kRutina = "Generar";
 
-vbrt::Error comoError(const std::exception& e) {
-    if (const auto* v = dynamic_cast<const vbrt::Error*>(&e)) return *v;
-    return vbrt::Error(vbrt::err::InvalidCall, e.what());
-}
 }  // namespace
 
 MarcoPagina::MarcoPagina(std::string ruta) : ruta_(std::move(ruta)) {}
@@ -23,7 +19,7 @@ MarcoPagina::~MarcoPagina() {
 }
 
 MarcoPagina::TrasFallo MarcoPagina::trasFallo(const std::exception& e) {
-    const vbrt::Error error = comoError(e);
+    const vbrt::Error error = vbrt::asError(e);
     if (error.number == 0) return TrasFallo::Completo;
     const int16_t respuesta = Zentrax2::gUtil().DialogoError(error, kRutina);
     if (respuesta == static_cast<int16_t>(vbrt::Answer::Retry)) return TrasFallo::Reintenta;

@@ -127,4 +127,37 @@ TEST_F(Visor, AWorkFolderThatCannotBeWrittenAsksOnceAndTheWindowGoesOn) {
     EXPECT_TRUE(f.Visible());
 }
 
+// A style sheet or page path taken by a folder: the page's failure is asked
+// through the frame's report, and nothing escapes the window's request.
+TEST_F(Visor, AStyleSheetOrPageTakenByAFolderIsReportedNotThrown) {
+    const struct {
+        const char* nombre;
+        const char* carpeta;
+        bool pregunta;  // the page writer's report is shown
+    } casos[] = {
+        {"style sheet", "Style_PELQ.css", false},
+        {"page", "FrmConsCpteVtasDetalle.htm", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::remove_all(temporal);
+        fs::create_directories(temporal / c.carpeta);
+        if (c.pregunta) op.answer(ui::vbAbort);
+        FrmConsCpteVtasDetalle* f = nullptr;
+        EXPECT_NO_THROW(f = &abre("FC", "000100000004A"));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Caption(), "Detalle del Comprobante FC 000100000004A");
+        EXPECT_TRUE(f->Visible());
+        ASSERT_EQ(op.shown.size(), c.pregunta ? 1u : 0u);
+        if (c.pregunta) {
+            EXPECT_NE(op.shown[0].title.find("Generar"), std::string::npos);
+        } else {
+            EXPECT_TRUE(f->wbExplorer.pageFound()) << "the page is shown without its style sheet";
+        }
+        op.shown.clear();
+        fs::remove_all(temporal / c.carpeta);
+        LiberaFrmConsCpteVtasDetalle();
+    }
+}
+
 }  // namespace

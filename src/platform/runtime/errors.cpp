@@ -1,5 +1,8 @@
 #include "platform/runtime/errors.h"
 
+#include <filesystem>
+#include <ios>
+
 namespace vbrt {
 
 std::string defaultDescription(int32_t number) {
@@ -36,10 +39,23 @@ ErrorPolicy ignoreNumbers(std::vector<int32_t> numbers, ErrorPolicy otherwise) {
     };
 }
 
+Error asError(const std::exception& e) {
+    if (const auto* v = dynamic_cast<const Error*>(&e)) return *v;
+    const bool archivo = dynamic_cast<const std::ios_base::failure*>(&e) != nullptr ||
+                         dynamic_cast<const std::filesystem::filesystem_error*>(&e) != nullptr;
+    return Error(archivo ? err::PathFileAccess : err::InvalidCall, e.what());
+}
+
 StepsEnd runSteps(std::span<const std::function<void()>> steps, const ErrorPolicy& policy, Error* failed) {
     for (std::size_t i = 0; i < steps.size();) {
         try {
-            steps[i]();
+            try {
+                steps[i]();
+            } catch (const Error&) {
+                throw;
+            } catch (const std::exception& otra) {
+                throw asError(otra);
+            }
             ++i;
         } catch (const Error& e) {
             if (e.number == 0) {

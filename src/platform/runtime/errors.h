@@ -31,6 +31,12 @@ constexpr int32_t InvalidCall = 5, Overflow = 6, SubscriptOutOfRange = 9, Divisi
 // The description the runtime gives its own error numbers (Spanish, as the operator reads them).
 std::string defaultDescription(int32_t number);
 
+// A standard exception as a run-time error, so the error handlers can act on
+// it: file and folder failures as "Path/File access error" (75), anything else
+// as "Invalid procedure call" (5), both with the exception's text. An Error is
+// returned as it is.
+Error asError(const std::exception& e);
+
 // Throws Error; an empty description takes the default one.
 [[noreturn]] void raise(int32_t number, std::string description = {}, std::string source = {});
 
@@ -49,7 +55,8 @@ ErrorPolicy ignoreNumbers(std::vector<int32_t> numbers, ErrorPolicy otherwise = 
 
 enum class StepsEnd { Completed, Left };
 
-// Runs the steps in order under the policy. An error numbered 0 is no error:
+// Runs the steps in order under the policy. A standard exception a step throws
+// is met as the run-time error asError gives. An error numbered 0 is no error:
 // the policy is not asked and the next step runs. When the procedure is left,
 // `failed` (if given) receives the error that made it leave.
 StepsEnd runSteps(std::span<const std::function<void()>> steps, const ErrorPolicy& policy,

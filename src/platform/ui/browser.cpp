@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -53,11 +54,19 @@ QString decodedLocalText(const QUrl& u) {
 // The file a local URL names, looked up without regard to case.
 std::string filePathOf(const QUrl& u) { return vbrt::resolvePath(ss(u.path(QUrl::FullyDecoded))); }
 
+// A folder or an unreadable file is no page: reading one would throw from
+// inside the stream.
 bool readFile(const std::string& path, std::string& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !in.bad();
 }
 
 QString fromAnsiFile(const std::string& bytes) { return qs(vbrt::fromAnsi(bytes)); }

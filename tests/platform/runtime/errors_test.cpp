@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <ios>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/runtime/errors.h"
@@ -87,7 +90,7 @@ TEST(RunSteps, PoliciesThatPassOverChosenNumbers) {
     }
 }
 
-TEST(RunSteps, ErrorZeroIsNoErrorAndOtherExceptionsPassThrough) {
+TEST(RunSteps, ErrorZeroIsNoErrorAndStandardExceptionsMeetThePolicyAsErrors) {
     Procedure p;
     p.number = 0;
     auto steps = p.steps();
@@ -96,11 +99,35 @@ TEST(RunSteps, ErrorZeroIsNoErrorAndOtherExceptionsPassThrough) {
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(p.ran, (std::vector<int>{1, 2, 3}));
 
-    std::vector<int> ran;
-    EXPECT_THROW(runSteps({[&] { ran.push_back(1); }, [] { throw std::runtime_error("x"); }, [&] { ran.push_back(3); }},
-                          ignoreAll()),
-                 std::runtime_error);
-    EXPECT_EQ(ran, (std::vector<int>{1}));
+    const struct {
+        const char* nombre;
+        std::function<void()> lanza;
+        int32_t numero;
+    } casos[] = {
+        {"runtime_error", [] { throw std::runtime_error("x"); }, err::InvalidCall},
+        {"ios failure", [] { throw std::ios_base::failure("no se pudo leer"); }, err::PathFileAccess},
+        {"filesystem error",
+         [] { throw std::filesystem::filesystem_error("carpeta", std::make_error_code(std::errc::is_a_directory)); },
+         err::PathFileAccess},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<int> ran;
+        std::vector<Error> vistos;
+        const ErrorPolicy ignora = [&](const Error& e) {
+            vistos.push_back(e);
+            return Answer::Ignore;
+        };
+        EXPECT_EQ(runSteps({[&] { ran.push_back(1); }, c.lanza, [&] { ran.push_back(3); }}, ignora),
+                  StepsEnd::Completed);
+        EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+        ASSERT_EQ(vistos.size(), 1u);
+        EXPECT_EQ(vistos[0].number, c.numero);
+        EXPECT_FALSE(vistos[0].description.empty());
+        Error salida;
+        EXPECT_EQ(runSteps({c.lanza}, answer(Answer::Abort), &salida), StepsEnd::Left);
+        EXPECT_EQ(salida.number, c.numero);
+    }
 }
 
 TEST(Errors, RaiseCarriesNumberDescriptionAndSource) {

@@ -295,6 +295,27 @@ void FinalizaSistema() {
     LiberaGReportes();
 }
 
+namespace {
+// A program name as the suite compares it: lower case, without ".exe".
+std::string nombreSinExe(std::string n) {
+    n = vbrt::lcase(n);
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".exe") == 0) n.resize(n.size() - 4);
+    return n;
+}
+}  // namespace
+
+std::string ArchivoPrograma(const std::string& Nombre) {
+    namespace fs = std::filesystem;
+    const std::string buscado = nombreSinExe(vbrt::trim(Nombre));
+    if (buscado.empty()) return {};
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::path(vbrt::appPath()), ec), fin; !ec && it != fin; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (nombreSinExe(it->path().filename().string()) == buscado) return it->path().string();
+    }
+    return {};
+}
+
 void MenuExes(const std::string& Programa, const std::string& ParametroAdicional, int32_t& IdProceso) {
     // 0 until a process has started, whatever the caller preset and however
     // the launch fails.
@@ -320,8 +341,10 @@ void MenuExes(const std::string& Programa, const std::string& ParametroAdicional
                                              &ParametroAdicional, &gUsuarioLogeado, &gCaja, &valorPropio})
                     if (valorInseguro(*v)) inseguro = true;
                 if (inseguro) return;
-                if (programa.find('\\') == std::string::npos && programa.find('/') == std::string::npos)
-                    programa = carpetaPrograma() + programa;
+                if (programa.find('\\') == std::string::npos && programa.find('/') == std::string::npos) {
+                    const std::string archivo = ArchivoPrograma(programa);
+                    programa = archivo.empty() ? carpetaPrograma() + programa : archivo;
+                }
                 programa = vbrt::replace(programa, "\\", "/");
                 comando = "\"" + programa + "\"" + (propio.empty() ? "" : " " + propio) + ArmaItemsComando(ParametroAdicional);
             },

@@ -54,12 +54,18 @@ void FinalizaSistema();
 // Opens the statistics database and sets gTimeOut (360 unless its "TimeOut" key says otherwise).
 bool ConectaEstadisticas();
 
+// The path of the file in the program's folder that a program name names: names
+// compare without regard to case, and ".exe" is optional on either side (a name
+// "MaArt" finds "maart.EXE", "MaArt.exe" finds "maart"). "" when there is none.
+std::string ArchivoPrograma(const std::string& Nombre);
+
 // Starts another program of the suite with the current connection data on its
 // command line. Programa: a six-character prefix ("shell:"), then the program's
 // file name or path, optionally followed by the caller's own item (" @idarticulo=...").
 // A name without a folder is started from the program's folder. Item values
 // that would break the items of the command line (";" or another item's name)
 // stop the launch. IdProceso receives the process number (0 when none started).
+// A bare name is looked for as ArchivoPrograma finds it.
 void MenuExes(const std::string& Programa, const std::string& ParametroAdicional, int32_t& IdProceso);
 
 // ---- command line

@@ -128,17 +128,7 @@ std::string ProgramaArticulos() {
     return vbrt::trim(coma == std::string::npos ? valor : valor.substr(0, coma));
 }
 
-bool ProgramaPresente(const std::string& nombre) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string buscado = vbrt::lcase(nombre);
-    for (fs::directory_iterator it(fs::path(vbrt::appPath()), ec), fin; !ec && it != fin; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string n = vbrt::lcase(it->path().filename().string());
-        if (n == buscado || n == buscado + ".exe") return true;
-    }
-    return false;
-}
+bool ProgramaPresente(const std::string& nombre) { return !ModGlobal::ArchivoPrograma(nombre).empty(); }
 
 void DespachaEnlace(Visor origen, const std::string& URL, const std::string& carpeta, bool& Cancel) {
     const Enlace e = LeeEnlace(origen, ParteEnlace(URL, carpeta));

@@ -374,4 +374,32 @@ TEST_F(Articulos, TheSettingNamesTheArticleProgram) {
     ui::Unload(r);
 }
 
+TEST_F(Articulos, TheProgramIsFoundAndStartedCaseBlindWithOrWithoutExe) {
+    const fs::path ini = fs::path(vbrt::dataDir()) / "KR552ts.INI";
+    const struct {
+        const char* ajuste;
+        const char* archivo;
+    } casos[] = {
+        {"MaArt", "maart.EXE"},
+        {"MaArt.exe", "maart"},
+        {"MAART.EXE", "MaArt.exe"},
+        {"maart", "MAART"},
+    };
+    FrmPelquinRECIBODetalle r;
+    r.Mostrar("CB", "0001", "00000001", "X", true);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ajuste) + " / " + c.archivo);
+        std::ofstream(ini) << "[Suite]\r\nProgramaArticulos=" << c.ajuste << "\r\n";
+        instala(c.archivo);
+        EXPECT_TRUE(ProgramaPresente(c.ajuste));
+        EXPECT_FALSE(navega(r, "ARTICULO_A-1"));
+        EXPECT_EQ(registrado().rfind("@idarticulo=\nA-1\n", 0), 0u);
+        fs::remove(registro);
+        fs::remove(programas / c.archivo);
+    }
+    fs::remove(ini);
+    EXPECT_TRUE(op.shown.empty());
+    ui::Unload(r);
+}
+
 }  // namespace

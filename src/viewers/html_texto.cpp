@@ -35,7 +35,7 @@ void AgregaHtml(std::string& out, std::string_view texto) {
         std::size_t fin = pos;
         while (fin < texto.size()) {
             const unsigned char b = static_cast<unsigned char>(texto[fin]);
-            if (b >= 0x80 || b == '&' || b == '<' || b == '>' || b == '"') break;
+            if (b >= 0x80 || b == '&' || b == '<' || b == '>' || b == '"' || b == '\r' || b == '\n') break;
             ++fin;
         }
         out.append(texto.data() + pos, fin - pos);
@@ -48,6 +48,10 @@ void AgregaHtml(std::string& out, std::string_view texto) {
                 case '&': out += "&amp;"; break;
                 case '<': out += "&lt;"; break;
                 case '>': out += "&gt;"; break;
+                // A line end inside a stored value would split the page's one
+                // line per write; the reference shows the same to the browser.
+                case '\r': out += "&#13;"; break;
+                case '\n': out += "&#10;"; break;
                 default: out += "&quot;"; break;
             }
             continue;

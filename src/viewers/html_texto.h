@@ -18,7 +18,8 @@ namespace viewers {
 // The value's plain text under the regional settings; Null and Empty give "".
 std::string TextoValor(const vbrt::Variant& valor);
 
-// "&", "<", ">" and '"' as entities, characters outside Windows-1252 as "&#N;".
+// "&", "<", ">" and '"' as entities; CR, LF and characters outside Windows-1252
+// as "&#N;".
 std::string HtmlTexto(std::string_view texto);
 // Escaped plain text of a value.
 std::string Html(const vbrt::Variant& valor);

@@ -72,7 +72,8 @@ private:
     // The condition of the selected entry ("" without one).
     std::string entrada(bool historial) const {
         if (numero_.empty()) return {};
-        return " and Tipo_Reg = " + Sql(tipoReg_) + " and Mes_Operativo = " + mes_ +
+        // The history statement keeps two blanks before its entry keys.
+        return (historial ? "  and Tipo_Reg = " : " and Tipo_Reg = ") + Sql(tipoReg_) + " and Mes_Operativo = " + mes_ +
                (historial ? " and NumeroAsiento = " : " and [Numero Asiento] = ") + numero_;
     }
 

@@ -83,6 +83,8 @@ TEST(KitTexto, EscapesMarkupAndCharactersOutsideTheCodePage) {
     EXPECT_EQ(viewers::HtmlTexto("Ωmega"), "&#937;mega");
     EXPECT_EQ(viewers::HtmlTexto("a→b<c\xFF" "d"), "a&#8594;b&lt;c\xFF" "d") << "a stray byte goes through";
     EXPECT_EQ(viewers::HtmlTexto(""), "");
+    EXPECT_EQ(viewers::HtmlTexto("linea 1\r\nlinea 2\n"), "linea 1&#13;&#10;linea 2&#10;")
+        << "a stored line end never splits a line of the page";
     std::string linea = "<TD>";
     viewers::AgregaHtml(linea, "Lopez <Hnos> & Cia");
     viewers::AgregaValorHtml(linea, vbrt::Variant(std::string("\"Ω\"")));

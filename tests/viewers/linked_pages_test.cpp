@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "linked_fixture.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/text.h"
 #include "viewers/kit_paginas.h"
 
 namespace {
@@ -307,6 +309,47 @@ TEST_F(Paginas, EntryNarrowedToTheOneHoldingTheAccount) {
     const auto l = viewtest::lineas(PaginaAsiento(doc("FC", "000100000004A", true, "9.9.99")));
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[3], "</body></html>");
+}
+
+TEST_F(Paginas, EntryHistoryAsksForTheSelectedEntryWithTwoBlanks) {
+    std::vector<std::string> historial;
+    ado::setQueryObserver([&](const std::string& q) {
+        if (q.find("CPTEACCIONES") != std::string::npos) historial.push_back(q);
+    });
+    const std::string p = PaginaAsiento(doc("FC", "000100000004A", true, "1.1.01"));
+    ado::setQueryObserver(nullptr);
+    ASSERT_EQ(historial.size(), 1u);
+    EXPECT_NE(historial[0].find("'  and Tipo_Reg = 'AJ' and Mes_Operativo = 4 and NumeroAsiento = 11"),
+              std::string::npos)
+        << historial[0];
+    EXPECT_EQ(lineasCon(p, "<TR VALIGN=TOP><TD CLASS=TableRowDetalle>").size(), 1u);
+}
+
+// Stored texts reach every linked page escaped: markup shows as typed, and a
+// line end inside a value keeps the page's one line per write.
+TEST_F(Paginas, StoredMarkupAndLineEndsAreEscapedOnEveryPageKind) {
+    const std::string sucio = "<script>x</script>&\r\nfin";
+    const std::string sql = "'" + vbrt::replace(sucio, "'", "''") + "'";
+    db.execute("UPDATE V_MV_STOCK SET Descripcion = " + sql);
+    db.execute("UPDATE V_MV_CPTE SET NOMBRE = " + sql + ", COMENTARIOS = " + sql + " WHERE TC = 'CB'");
+    db.execute("UPDATE MV_ASIENTOS SET Detalle = " + sql);
+    db.execute("UPDATE C_MV_CPTE SET NOMBRE = " + sql);
+    const struct {
+        const char* nombre;
+        std::string pagina;
+    } casos[] = {
+        {"stock", PaginaStock(doc("IR", "000100000001X"))},
+        {"receipt", PaginaRecibo(doc("CB", "000100000001X"))},
+        {"entry", PaginaAsiento(doc("CB", "000100000001X"))},
+        {"voucher with accounts", PaginaCbteCuentas(doc("FCC", "000200000077A", false))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(c.pagina.find("<script>"), std::string::npos);
+        EXPECT_NE(c.pagina.find("&lt;script&gt;x&lt;/script&gt;&amp;&#13;&#10;fin"), std::string::npos);
+        EXPECT_EQ(c.pagina.find("\r\nfin"), std::string::npos);
+        EXPECT_EQ(c.pagina.find("\nfin"), std::string::npos) << "no line starts inside a stored value";
+    }
 }
 
 TEST_F(Paginas, EntryEdgeCases) {

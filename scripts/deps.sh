@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6printsupport6
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core poppler-utils unzip locales
 )
 
 missing=()

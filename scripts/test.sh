@@ -4,6 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh </dev/null
 
+# The currency-digits test reads the es_AR locale; generate it when missing
+# and this user may (it is skipped, and says so, where it cannot be made).
+if ! locale -a 2>/dev/null | grep -qi '^es_AR\.utf-\?8$' && [ "$(id -u)" -eq 0 ]; then
+  localedef -i es_AR -f UTF-8 es_AR.UTF-8 2>/dev/null || true
+fi
+
 build=${RIVE_TEST_BUILD_DIR:-build/test}
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVE_SANITIZE=ON \

@@ -112,13 +112,12 @@ TEST_F(ImpresionDelReparto, GuideAndConsolidatedListToSpreadsheets) {
     ASSERT_TRUE(fs::exists(cons));
     EXPECT_EQ(abiertos, (std::vector<std::string>{guia, cons})) << "each file is opened after it was written";
     EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_Viaje_consolidado");
-    if (std::system("command -v unzip >/dev/null 2>&1") == 0) {
-        const std::string g = hoja(guia);
-        for (const char* t : {"O'Brien Distribuciones", "Guia de Carga", "MINIMERCADO CENTRO", "Total viaje"})
-            EXPECT_NE(g.find(t), std::string::npos) << t;
-        EXPECT_NE(g.find("<v>381.7"), std::string::npos) << "the run's kilos as a number";
-        EXPECT_NE(hoja(cons).find("AZUCAR 1 KG X 10"), std::string::npos);
-    }
+    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
+    const std::string g = hoja(guia);
+    for (const char* t : {"O'Brien Distribuciones", "Guia de Carga", "MINIMERCADO CENTRO", "Total viaje"})
+        EXPECT_NE(g.find(t), std::string::npos) << t;
+    EXPECT_NE(g.find("<v>381.7"), std::string::npos) << "the run's kilos as a number";
+    EXPECT_NE(hoja(cons).find("AZUCAR 1 KG X 10"), std::string::npos);
 }
 
 TEST_F(ImpresionDelReparto, PrinterDialogPdfEntryAndItsCancel) {

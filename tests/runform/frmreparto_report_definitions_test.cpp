@@ -100,9 +100,12 @@ TEST_F(ReportesDelReparto, CustomerAccountViewRows) {
         "SELECT TC, IDCOMPROBANTE FROM VT_VIAJESCTA WHERE NRO_VIAJE = '000100000001X' AND EN_VIAJE = 1 ORDER BY 2");
     EXPECT_EQ(enViaje, db->rows("SELECT TCO_ORIGEN, IDCOMPROBANTE_ORIGEN FROM MV_APLICACION WHERE TC = 'VJ' AND "
                                 "IDCOMPROBANTE = '000100000001X' ORDER BY 2"));
-    for (const auto& r : db->rows("SELECT O.TC, O.IDCOMPROBANTE, O.SALDO, O.IMPORTE, O.APLICADO, C.ANULADA FROM VT_VIAJESCTA O "
-                                  "INNER JOIN V_MV_CPTE C ON C.TC = O.TC AND C.IDCOMPROBANTE = O.IDCOMPROBANTE "
-                                  "WHERE O.NRO_VIAJE = '000100000001X' AND O.EN_VIAJE = 0")) {
+    ASSERT_FALSE(enViaje.empty());
+    const Filas otros = db->rows("SELECT O.TC, O.IDCOMPROBANTE, O.SALDO, O.IMPORTE, O.APLICADO, C.ANULADA FROM VT_VIAJESCTA O "
+                                 "INNER JOIN V_MV_CPTE C ON C.TC = O.TC AND C.IDCOMPROBANTE = O.IDCOMPROBANTE "
+                                 "WHERE O.NRO_VIAJE = '000100000001X' AND O.EN_VIAJE = 0");
+    ASSERT_FALSE(otros.empty()) << "the run's customers have other open vouchers to list";
+    for (const auto& r : otros) {
         SCOPED_TRACE(r[0] + " " + r[1]);
         EXPECT_NE(numero(r[2]), 0.0);
         EXPECT_NEAR(numero(r[2]), numero(r[3]) - numero(r[4]), 0.005);
@@ -114,7 +117,8 @@ TEST_F(ReportesDelReparto, CustomerAccountViewRows) {
     // A receipt applied in full closes a voucher: it leaves the other-vouchers rows.
     const Filas abiertos = db->rows("SELECT TC, IDCOMPROBANTE, SALDO, CUENTA FROM VT_VIAJESCTA WHERE NRO_VIAJE = "
                                     "'000100000001X' AND EN_VIAJE = 0 AND TC = 'FC'");
-    if (!abiertos.empty()) {
+    ASSERT_FALSE(abiertos.empty());
+    {
         const auto& f = abiertos[0];
         db->execute("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, IMPORTE, IDCOMPROBANTE, "
                     "IDCOMPROBANTE_ORIGEN) VALUES ('" + f[3] + "', 'CB', '0001', '00009999', 'X', 'FC', " + f[2] +

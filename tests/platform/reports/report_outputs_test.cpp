@@ -2,6 +2,8 @@
 // company texts' values, paging, the PDF file and the spreadsheet file.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -111,11 +113,10 @@ TEST(ReportOutputs, PdfFileHasEveryPage) {
     const std::string pdf = lee(archivo);
     ASSERT_GT(pdf.size(), 1000u);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    size_t n = 0;
-    for (size_t at = pdf.find("/Type /Page\n"); at != std::string::npos; at = pdf.find("/Type /Page\n", at + 1)) ++n;
-    if (n) {
-        EXPECT_EQ(static_cast<int>(n), paginas);
-    }
+    // Each page object says "/Type /Page" (the page tree says "/Pages").
+    const std::regex pagina(R"(/Type\s*/Page(?![A-Za-z]))");
+    const auto n = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pagina), std::sregex_iterator());
+    EXPECT_EQ(static_cast<int>(n), paginas);
     if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
         const fs::path png = fs::path(vbrt::dataDir()) / "guia";
         ASSERT_EQ(std::system(("pdftoppm -png -r 30 -f 1 -l 1 '" + archivo.string() + "' '" + png.string() + "'").c_str()), 0);
@@ -144,7 +145,7 @@ TEST(ReportOutputs, SpreadsheetHoldsHeaderRowsAndNumbers) {
     const std::string zip = lee(archivo);
     ASSERT_GT(zip.size(), 100u);
     EXPECT_EQ(zip.substr(0, 2), "PK") << "XLSX content";
-    if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no unzip to read the cells";
+    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
     const std::string hoja = delPaquete(archivo, "xl/worksheets/sheet1.xml");
     ASSERT_FALSE(hoja.empty());
     for (const char* t : {"DISTRIBUIDORA SUR", "Guia de Carga", "Viaje: 0001-00000012-X", "Articulo 2", "Total viaje"})

@@ -56,12 +56,16 @@ TEST(Locale, CurrencyDigitsOfTheOperatorsLocale) {
     const std::string before = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     setenv("LC_ALL", "C", 1);
     EXPECT_EQ(ui::localeCurrencyDigits(), 0) << "the C locale does not tell";
-    if (newlocale(LC_MONETARY_MASK, "es_AR.UTF-8", nullptr)) {
+    locale_t ar = newlocale(LC_MONETARY_MASK, "es_AR.UTF-8", nullptr);
+    if (ar) {
+        freelocale(ar);
         setenv("LC_ALL", "es_AR.UTF-8", 1);
         EXPECT_EQ(ui::localeCurrencyDigits(), 2);
     }
     if (before.empty()) unsetenv("LC_ALL");
     else setenv("LC_ALL", before.c_str(), 1);
+    // scripts/test.sh generates the locale; a machine without it says so.
+    if (!ar) GTEST_SKIP() << "the es_AR.UTF-8 locale is not generated here: its currency digits were not checked";
 }
 
 TEST(PictureBox, ProgressBarInvertsTheLabelUnderIt) {

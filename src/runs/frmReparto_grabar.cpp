@@ -181,17 +181,21 @@ void frmReparto::grabaNuevoReparto() {
     auto& filas = ListView1.ListItems();
     const int total = filas.Count();
     std::vector<bool> grabada(static_cast<size_t>(total) + 1, false);
+    auto nombraTomado = [&](const std::string& tc, const std::string& id) {
+        const std::string viaje = viajeDelComprobante(tc, id);
+        tomados.push_back(tc + " " + id + (viaje.empty() ? std::string() : " (viaje " + viaje + ")"));
+    };
     for (int i = 1; i <= total; ++i) {
         ModGlobal::DibujaProgreso(PicMsg, i * 100.0 / total, kAzul, kProgreso);
         auto& fila = filas(i);
         if (!fila.Checked()) continue;
         const std::string tc = vbrt::trim(fila.SubItems(1)), id = vbrt::trim(fila.SubItems(2));
         std::string stock;  // the voucher's stock statements, when it issues stock
-        bool encontrado = false, fallo = false, armado = false;
+        bool encontrado = false, tomado = false, fallo = false, armado = false;
         const auto fin = vbrt::runSteps(
             {[&] {
                 stock.clear();
-                encontrado = armado = fallo = false;
+                encontrado = tomado = armado = fallo = false;
                 ado::RecordsetPtr rs;
                 db.AbrirRecordset("Select * from v_mv_cpte where tc = " + q(tc) + " and idcomprobante = " + q(id), rs);
                 if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
@@ -201,6 +205,12 @@ void frmReparto::grabaNuevoReparto() {
                     return;
                 }
                 encontrado = true;
+                // Taken by another dispatcher since the list was read: nothing to load.
+                if (util.TextoAEntero(texto(rs->Fields("IdReparto").Value())) != -1) {
+                    db.CierraRecordset(rs);
+                    tomado = armado = true;
+                    return;
+                }
                 const std::string tcCpte = vbrt::trim(texto(rs->Fields("TC").Value()));
                 const std::string idCpte = vbrt::trim(texto(rs->Fields("IdComprobante").Value()));
                 if (!ui::equalsNoCase(tcCpte, "NP")) {
@@ -260,6 +270,10 @@ void frmReparto::grabaNuevoReparto() {
             pendientes.push_back(codigo);
             continue;
         }
+        if (tomado) {
+            nombraTomado(tc, id);
+            continue;
+        }
 
         const std::string sep = " , ";
         std::vector<ModGlobal::PasoGuardado> pasos;
@@ -290,8 +304,7 @@ void frmReparto::grabaNuevoReparto() {
             continue;
         }
         if (!huboError) {
-            const std::string viaje = viajeDelComprobante(tc, id);
-            tomados.push_back(viaje.empty() ? codigo : codigo + " (viaje " + viaje + ")");
+            nombraTomado(tc, id);
             continue;
         }
         mError = true;

@@ -58,4 +58,18 @@ std::string integridad(const std::string& archivo) {
     return r;
 }
 
+std::string ejecutaEnArchivo(const std::string& archivo, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string r = "<no abre>";
+    if (sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        ado::tsql::installFunctions(db, false);
+        char* error = nullptr;
+        r = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK ? std::string()
+                                                                                : std::string(error ? error : "?");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+    return r;
+}
+
 }  // namespace testsupport

@@ -2,8 +2,9 @@
 // Test programs that start themselves again as a child process (a save killed
 // outright, two dispatchers saving at once): the child runs one test of the
 // same program, chosen by its filter, in the parent's data folder, with the
-// variables the parent gives; and the check that the database file the
-// children wrote is sound.
+// variables the parent gives. And the embedded database file opened on its
+// own: the check that what the children wrote is sound, and the engine's own
+// SQL for what the program's dialect cannot say (a trigger a test plants).
 #include <sys/types.h>
 
 #include <string>
@@ -23,5 +24,8 @@ int esperaHijo(pid_t pid);
 // PRAGMA integrity_check of an embedded database file opened on its own:
 // "ok", the engine's first complaint, or "<no abre>".
 std::string integridad(const std::string& archivo);
+
+// Runs the engine's own SQL on the file; empty when it ran, else the engine's complaint.
+std::string ejecutaEnArchivo(const std::string& archivo, const std::string& sql);
 
 }  // namespace testsupport

@@ -181,7 +181,9 @@ void frmReparto::grabaNuevoReparto() {
     auto& filas = ListView1.ListItems();
     const int total = filas.Count();
     std::vector<bool> grabada(static_cast<size_t>(total) + 1, false);
+    // A voucher taken by another dispatcher is named with the run it is on.
     auto nombraTomado = [&](const std::string& tc, const std::string& id) {
+        mNoGrabados.push_back(tc + " " + id);
         const std::string viaje = viajeDelComprobante(tc, id);
         tomados.push_back(tc + " " + id + (viaje.empty() ? std::string() : " (viaje " + viaje + ")"));
     };
@@ -316,8 +318,7 @@ void frmReparto::grabaNuevoReparto() {
         break;
     }
 
-    mNoGrabados = pendientes;
-    mNoGrabados.insert(mNoGrabados.end(), tomados.begin(), tomados.end());
+    mNoGrabados.insert(mNoGrabados.end(), pendientes.begin(), pendientes.end());
     bool faltan = false;
     for (int i = 1; i <= total && i <= filas.Count(); ++i)
         faltan = faltan || (filas(i).Checked() && !grabada[static_cast<size_t>(i)]);

@@ -1,8 +1,6 @@
 // The script runner, the statement builders and the two audit rows.
 #include "startup/ModGlobal_script.h"
 
-#include <vector>
-
 #include "data/DB_Dll.h"
 #include "data/dialect.h"
 #include "platform/components/shared.h"
@@ -70,126 +68,147 @@ std::string condicionFallida(const vbrt::Error& e, const char* rutina) {
 
 namespace {
 
-// One send of a batch: the steps sent together, and whether the batch goes on
-// only when this send changed a row (then it is one statement alone).
-struct Envio {
-    std::string texto;
-    long paso = -1;
-    bool guarda = false;
-};
-
-// Sends the batch in its transaction, send by send, and reads the errors after
-// each; rolls back, logs and tells on a refusal; commits when every send went
-// through and no guard came back without rows. The results as the entry
-// points describe them; false unless committed.
-bool enviaLote(std::vector<Envio> envios, bool& HuboError, int32_t& NroError, long& PasoSinFilas,
-                bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string* ScriptEjecutado,
-                std::string* MensajeError, bool MuestraMensaje) {
+// Sends the steps of one transaction and settles it; the body of both runners.
+// The text before the first guarding step goes with "BEGIN TRANSACTION "; each
+// guarding step goes alone, so the rows it changed are its own; the plain
+// steps between guards go together.
+bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
+                long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
+                std::string& ScriptEjecutado, std::string& MensajeError, bool MuestraMensaje) {
     HuboError = false;
     PasoSinFilas = -1;
-    if (envios.empty()) return true;
     DB_Dll& db = gDB();
-    envios.front().texto = "BEGIN TRANSACTION " + kCR + kCR + envios.front().texto;
+    struct Envio {
+        std::string texto;
+        long paso = -1;  // the guarding step it carries, -1 for plain text
+    };
+    std::vector<Envio> envios;
     std::string lote, mensaje;
-    for (size_t i = 0; i < envios.size(); ++i) lote += (i ? kCR : std::string()) + envios[i].texto;
-    lote += kCR;
     int32_t nro = 0;
     bool enviado = false;     // the batch reached the server
     bool abierta = false;     // its transaction may still be open there
     bool fallido = false;     // the batch's own errors were read: rolled back, logged, shown
-    bool sinFilas = false;    // a guard changed no row: the rest was not sent
+    bool sinFilas = false;    // a guarding step changed no row: rolled back, nothing said
     bool confirmado = false;  // the COMMIT went through
-    long filas = 0;
     // The COMMIT's failure, for the results when it is not retried successfully.
     int32_t nroConfirmacion = 0;
     std::string textoConfirmacion;
     vbrt::Error ultimo;
-    auto seguir = [&] { return !fallido && !sinFilas; };
 
-    std::vector<std::function<void()>> pasos;
-    pasos.push_back([&] {
-        if (ScriptEjecutado) *ScriptEjecutado = lote;
-        if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
-    });
-    for (const Envio& e : envios) {
-        pasos.push_back([&] {
-            if (!seguir()) return;
-            enviado = abierta = true;
-            filas = 0;
-            try {
-                std::string texto = e.texto + kCR;
-                db.EjecutaConsultaSQL(texto, filas);
-            } catch (const vbrt::Error&) {
-            }
-        });
-        pasos.push_back([&] {
-            if (!seguir()) return;
-            if (detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
-            auto& errores = db.gCnn->Errors();
-            const long n = errores.Count();
-            if (n == 0) {
-                if (e.guarda && filas == 0) {
-                    sinFilas = true;
-                    PasoSinFilas = e.paso;
-                }
-                return;
-            }
-            nro = errores[0].NativeError;
-            fallido = HuboError = true;
-            mensaje.clear();
-            if (n == 1) {
-                mensaje = lineaError(errores[0].NativeError, errores[0].Description);
-            } else {
-                // The last entry is the provider's closing notice.
-                for (long i = 0; i <= n - 2; ++i) mensaje += lineaError(errores[i].NativeError, errores[i].Description);
-            }
-            if (MensajeError) *MensajeError = mensaje;
-            if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) {
-                if (MensajeError) *MensajeError = errores[0].Description;
-                mensaje.clear();
-            }
-            errores.Clear();
-        });
-    }
-    pasos.push_back([&] {
-        if (sinFilas) {
-            deshaceSinAviso();
-            abierta = false;
-            return;
-        }
-        if (!fallido) return;
-        try {
-            ejecutaTransaccion("ROLLBACK TRANSACTION");
-        } catch (const vbrt::Error&) {
-        }
-        abierta = false;
-        RegistraErrorSQL(lote, nro, mensaje);
-        if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
-            ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
-    });
-    pasos.push_back([&] {
-        if (!enviado || !seguir()) return;
-        ejecutaTransaccion("COMMIT TRANSACTION");
-        // A COMMIT the server refused leaves nothing written: it is a failure
-        // of the batch, never a success.
+    // Reads the errors the last text left; true when there were any.
+    auto leeErrores = [&] {
         auto& errores = db.gCnn->Errors();
-        if (errores.Count() > 0) {
-            const ado::Error primero = errores[0];
-            nroConfirmacion = primero.NativeError ? primero.NativeError : primero.Number;
-            textoConfirmacion = lineaError(primero.NativeError, primero.Description);
-            errores.Clear();
-            vbrt::raise(primero.Number, primero.Description, primero.Source);
+        const long n = errores.Count();
+        if (n == 0) return false;
+        nro = errores[0].NativeError;
+        fallido = HuboError = true;
+        mensaje.clear();
+        if (n == 1) {
+            mensaje = lineaError(errores[0].NativeError, errores[0].Description);
+            MensajeError = mensaje;
+        } else {
+            // The last entry is the provider's closing notice.
+            for (long i = 0; i <= n - 2; ++i) {
+                mensaje += lineaError(errores[i].NativeError, errores[i].Description);
+                MensajeError = mensaje;
+            }
         }
-        confirmado = true;
-        abierta = false;
-    });
+        if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) {
+            MensajeError = errores[0].Description;
+            mensaje.clear();
+        }
+        errores.Clear();
+        return true;
+    };
 
-    vbrt::runSteps(pasos, [&](const vbrt::Error& e) {
-        ultimo = e;
-        return static_cast<vbrt::Answer>(ReportaError(e, 18, std::string("GActualizarDatoScript")));
-    });
+    vbrt::runSteps(
+        {
+            [&] {
+                envios.clear();
+                std::string plano;
+                bool primero = true;
+                auto cierraPlano = [&] {
+                    if (primero) {
+                        envios.push_back({"BEGIN TRANSACTION " + kCR + kCR + plano + kCR, -1});
+                        primero = false;
+                    } else if (!plano.empty()) {
+                        envios.push_back({plano, -1});
+                    }
+                    plano.clear();
+                };
+                for (size_t i = 0; i < Pasos.size(); ++i) {
+                    if (vbrt::trim(Pasos[i].Sentencia).empty()) continue;
+                    if (!Pasos[i].Guarda) {
+                        plano += kCR + Pasos[i].Sentencia;
+                        continue;
+                    }
+                    cierraPlano();
+                    envios.push_back({Pasos[i].Sentencia, static_cast<long>(i)});
+                }
+                if (!plano.empty()) cierraPlano();
+                lote.clear();
+                for (const auto& e : envios) lote += e.texto;
+            },
+            [&] {
+                if (envios.empty()) return;
+                ScriptEjecutado = lote;
+                if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
+                enviado = abierta = true;
+                for (size_t k = 0; k < envios.size(); ++k) {
+                    long filas = 0;
+                    try {
+                        std::string texto = envios[k].texto;
+                        db.EjecutaConsultaSQL(texto, filas);
+                    } catch (const vbrt::Error&) {
+                    }
+                    if (k + 1 == envios.size() && detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
+                    if (leeErrores()) return;
+                    if (envios[k].paso >= 0 && filas <= 0) {
+                        sinFilas = true;
+                        PasoSinFilas = envios[k].paso;
+                        return;
+                    }
+                }
+            },
+            [&] {
+                if (!fallido) return;
+                try {
+                    ejecutaTransaccion("ROLLBACK TRANSACTION");
+                } catch (const vbrt::Error&) {
+                }
+                abierta = false;
+                RegistraErrorSQL(lote, nro, mensaje);
+                if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
+                    ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
+            },
+            [&] {
+                if (!sinFilas) return;
+                deshaceSinAviso();
+                abierta = false;
+            },
+            [&] {
+                if (!enviado || fallido || sinFilas) return;
+                ejecutaTransaccion("COMMIT TRANSACTION");
+                // A COMMIT the server refused leaves nothing written: it is a failure
+                // of the batch, never a success.
+                auto& errores = db.gCnn->Errors();
+                if (errores.Count() > 0) {
+                    const ado::Error primero = errores[0];
+                    nroConfirmacion = primero.NativeError ? primero.NativeError : primero.Number;
+                    textoConfirmacion = lineaError(primero.NativeError, primero.Description);
+                    errores.Clear();
+                    vbrt::raise(primero.Number, primero.Description, primero.Source);
+                }
+                confirmado = true;
+                abierta = false;
+            },
+        },
+        [&](const vbrt::Error& e) {
+            ultimo = e;
+            return static_cast<vbrt::Answer>(ReportaError(e, 18, std::string("GActualizarDatoScript")));
+        });
 
-    if (!enviado) return false;
+    if (!enviado) return envios.empty() && !HuboError;
     // Whatever way the runner is left, no transaction of the batch stays open on
     // the shared connection for later statements to join.
     if (abierta) deshaceSinAviso();
@@ -197,10 +216,7 @@ bool enviaLote(std::vector<Envio> envios, bool& HuboError, int32_t& NroError, lo
         NroError = 0;
         return true;
     }
-    if (sinFilas) {
-        NroError = 0;
-        return false;
-    }
+    if (sinFilas) return false;
     if (!fallido) {
         // Left (or ignored) after the batch was sent and before it was committed.
         HuboError = true;
@@ -211,7 +227,7 @@ bool enviaLote(std::vector<Envio> envios, bool& HuboError, int32_t& NroError, lo
             nro = ultimo.number;
             mensaje = lineaError(ultimo.number, ultimo.description);
         }
-        if (MensajeError) *MensajeError = mensaje;
+        MensajeError = mensaje;
         RegistraErrorSQL(lote, nro, mensaje);
     }
     NroError = nro;
@@ -223,35 +239,20 @@ bool enviaLote(std::vector<Envio> envios, bool& HuboError, int32_t& NroError, lo
 void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError, bool IgnoraClaveDuplicada,
                            bool IgnoraRestriccion, std::string& ScriptEjecutado, std::string& MensajeError,
                            bool MuestraMensaje) {
-    std::string unido;
-    for (long i = Script.lbound(); i <= Script.ubound(); ++i)
-        if (!vbrt::trim(Script[i]).empty()) unido += kCR + Script[i];
+    std::vector<PasoGuardado> pasos;
+    pasos.reserve(static_cast<size_t>(Script.ubound() - Script.lbound() + 1));
+    for (long i = Script.lbound(); i <= Script.ubound(); ++i) pasos.push_back({Script[i], false});
     long sinFilas = -1;
-    std::vector<Envio> envios;
-    if (!unido.empty()) envios.push_back({unido, 0, false});
-    enviaLote(std::move(envios), HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion,
-               &ScriptEjecutado, &MensajeError, MuestraMensaje);
+    correPasos(pasos, HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado,
+               MensajeError, MuestraMensaje);
 }
 
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                                    bool MuestraMensaje) {
-    // Each guard alone, so that the rows it changed can be read; the plain
-    // steps between guards go together.
-    std::vector<Envio> envios;
-    bool juntable = false;
-    for (size_t i = 0; i < Pasos.size(); ++i) {
-        const auto& p = Pasos[i];
-        if (vbrt::trim(p.Sentencia).empty()) continue;
-        if (!p.Guarda && juntable) {
-            envios.back().texto += kCR + p.Sentencia;
-            continue;
-        }
-        envios.push_back({kCR + p.Sentencia, static_cast<long>(i), p.Guarda});
-        juntable = !p.Guarda;
-    }
-    return enviaLote(std::move(envios), HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion,
-                      nullptr, nullptr, MuestraMensaje);
+    std::string ejecutado, mensaje;
+    return correPasos(Pasos, HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ejecutado,
+                      mensaje, MuestraMensaje);
 }
 
 void AgregaCampo(const std::string& Campo, const vbrt::Variant& Valor, const std::string& Tipo, bool Primero) {

@@ -1,21 +1,34 @@
 // frmReparto: saving the run on show (GrabarReparto).
 //
 // A new run is written voucher by voucher, one transaction per ticked
-// voucher: its stock movements (marked with the run: origin "VJ" and the
-// run's identity), its delivery state and date, its link to the run and the
-// release of its reservations. The run's numbering and its row go with the
-// first row of the list, or alone when that row adds nothing.
+// voucher. The first statement of a voucher's transaction takes it from
+// pending onto the run (its delivery state and date), and only while it is
+// still pending ("and IdReparto = -1"): when that changes no row, another
+// dispatcher took the voucher meanwhile, nothing else of it is sent and its
+// transaction is rolled back whole. Otherwise its stock movements follow
+// (marked with the run: origin "VJ" and the run's identity, with their inputs
+// and entry lines), its link to the run and the release of its reservations.
+// The run's numbering and its row go with the first voucher that is saved; a
+// save that saves no voucher writes no run and prints nothing.
 //
-// A refused batch stops the save with mError set. Only a refusal of the first
-// batch (numbering and run row) on a duplicate key (2627) sets mDuplicado, so
-// the button bar retries under a new number: nothing of the run exists yet.
-// After a later refusal the run stays saved with the vouchers before it
+// A refusal by the database stops the save with mError set. A duplicate key
+// (2627) in the batch that carries the run's numbering and row is another
+// workstation's run under the same number: it sets mDuplicado without a box,
+// and the button bar retries under a new number (nothing of the run exists
+// yet). After a later refusal the run stays saved with the vouchers before it
 // (mRepartoGrabado). A voucher that cannot be loaded or whose stock cannot be
 // posted sends none of its statements and stays pending; the save goes on.
-// Every ticked voucher left unsaved is named to the operator at the end.
+//
+// When ticked vouchers were left out of a saved run, the run row's totals
+// become those of the vouchers saved (while the run is neither annulled nor
+// finished), and the operator is told which vouchers stay pending and which
+// another dispatcher took, with the run they are on.
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
+#include <string>
+#include <vector>
+
 #include "data/DB_Dll.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
@@ -24,6 +37,7 @@
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModGlobal_script.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 namespace {
@@ -31,21 +45,75 @@ namespace {
 constexpr int32_t kAzul = 0xFF0000;  // full blue, no red or green
 const char* const kProgreso = "Actualizando Datos... Espere por favor... ";
 constexpr int32_t kClaveDuplicada = 2627;
+const std::string kLinea = "\r\n";
 
 std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
 std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
 std::string n(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v, "@")); }
 
-bool enBlanco(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+// The run a voucher is linked to now, as the operator reads a run number
+// ("0001 00000007X"); empty when it is on none or it cannot be read.
+std::string viajeDelComprobante(const std::string& tc, const std::string& id) {
+    std::string viaje;
+    ado::RecordsetPtr rs;
+    try {
+        gDB().AbrirRecordset("select IDCOMPROBANTE from MV_APLICACION where TC = 'VJ' and TCO_ORIGEN = " + q(tc) +
+                                 " and IDCOMPROBANTE_ORIGEN = " + q(id) + " order by ID desc",
+                             rs);
+        if (rs && rs->State() == ado::adStateOpen && !rs->Eof())
+            viaje = vbrt::trim(texto(rs->Fields("IDCOMPROBANTE").Value()));
+    } catch (const vbrt::Error&) {
+        viaje.clear();
+    }
+    gDB().CierraRecordset(rs);
+    return viaje.size() == 13 ? viaje.substr(0, 4) + " " + viaje.substr(4) : std::string();
+}
 
-// Runs one batch as a transaction; false when the database refused it.
-bool enviaLote(const std::string& lote, int32_t& nroError) {
-    if (enBlanco(lote)) return true;
-    ModGlobal::ScriptSQL script(0, {lote, std::string()});
+std::string lista(const std::vector<std::string>& cptes) {
+    std::string r;
+    for (const auto& c : cptes) r += kLinea + c;
+    return r;
+}
+
+// What the operator is told of the ticked vouchers a save left out: those that
+// stay pending and those another dispatcher took.
+std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendientes,
+                            const std::vector<std::string>& tomados) {
+    std::string r;
+    auto seccion = [&](const std::string& titulo, const std::vector<std::string>& cptes) {
+        if (cptes.empty()) return;
+        if (!r.empty()) r += kLinea + kLinea;
+        r += titulo + lista(cptes);
+    };
+    if (grabado) {
+        seccion("El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:", pendientes);
+        seccion("El viaje se grabó sin los siguientes comprobantes, que ya tomó otro despachante:", tomados);
+    } else {
+        r = "El viaje no se grabó: ningún comprobante marcado pudo grabarse.";
+        seccion("Quedan pendientes:", pendientes);
+        seccion("Ya los tomó otro despachante:", tomados);
+    }
+    return r;
+}
+
+// The run row's totals set to those of the vouchers saved, as the form sums
+// the ticked ones: the rows left out are unticked first. Only while the run is
+// neither annulled nor finished.
+void totalesGrabados(frmReparto& f, const std::string& idViaje, const std::vector<bool>& grabada) {
+    auto& filas = f.ListView1.ListItems();
+    for (int i = 1; i <= filas.Count() && static_cast<size_t>(i) < grabada.size(); ++i)
+        if (filas(i).Checked() && !grabada[static_cast<size_t>(i)]) filas(i).setChecked(false);
+    f.ObtenerSeleccionados(f.ListView1);
+    const std::vector<ModGlobal::PasoGuardado> pasos{
+        {"Update MV_VIAJES set Total_kilos = " + n(f.LblKilosSeleccionados.Caption()) +
+             ", Total_bultos = " + n(f.LblBultosSeleccionados.Caption()) + ", Total_m3 = " +
+             n(f.LblM3Seleccionados.Caption()) + " where TC = 'VJ' and IDCOMPROBANTE = " + q(idViaje) +
+             " and ANULADO = 0 and FECHA_FINALIZACION is null",
+         true}};
     bool huboError = false;
-    std::string ejecutado, mensaje;
-    ModGlobal::GActualizarDatoScript(script, huboError, nroError, false, false, ejecutado, mensaje, true);
-    return !huboError;
+    int32_t nroError = 0;
+    long sinFilas = -1;
+    ModGlobal::GActualizarDatoScriptGuardado(pasos, huboError, nroError, sinFilas);
 }
 
 }  // namespace
@@ -84,7 +152,7 @@ void frmReparto::grabaNuevoReparto() {
         return r;
     };
 
-    // The numbering and the run's row: the first batch.
+    // The numbering and the run's row, sent with the first voucher saved.
     std::string cabecera;
     const auto finCabecera = vbrt::runSteps(
         {[&] {
@@ -108,145 +176,157 @@ void frmReparto::grabaNuevoReparto() {
     if (finCabecera == vbrt::StepsEnd::Left) return;
 
     bool cabeceraPendiente = true;
-    int32_t nroError = 0;
+    std::vector<std::string> pendientes, tomados;
     ado::RecordsetPtr rsCarga = ado::Recordset::create();  // the loader's header, reused for every voucher
     auto& filas = ListView1.ListItems();
     const int total = filas.Count();
+    std::vector<bool> grabada(static_cast<size_t>(total) + 1, false);
+    // A voucher taken by another dispatcher is named with the run it is on.
+    auto nombraTomado = [&](const std::string& tc, const std::string& id) {
+        mNoGrabados.push_back(tc + " " + id);
+        const std::string viaje = viajeDelComprobante(tc, id);
+        tomados.push_back(tc + " " + id + (viaje.empty() ? std::string() : " (viaje " + viaje + ")"));
+    };
     for (int i = 1; i <= total; ++i) {
         ModGlobal::DibujaProgreso(PicMsg, i * 100.0 / total, kAzul, kProgreso);
         auto& fila = filas(i);
+        if (!fila.Checked()) continue;
         const std::string tc = vbrt::trim(fila.SubItems(1)), id = vbrt::trim(fila.SubItems(2));
-        std::string sentencias;
-        bool fallo = false;
-        if (fila.Checked()) {
-            bool armado = false;
-            const auto fin = vbrt::runSteps(
-                {[&] {
-                    sentencias.clear();
-                    armado = false;
-                    fallo = false;
-                    ado::RecordsetPtr rs;
-                    db.AbrirRecordset("Select * from v_mv_cpte where tc = " + q(tc) + " and idcomprobante = " + q(id),
-                                      rs);
-                    if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
-                    if (rs->Eof()) {
-                        db.CierraRecordset(rs);
-                        armado = true;
-                        return;
-                    }
-                    const std::string tcCpte = vbrt::trim(texto(rs->Fields("TC").Value()));
-                    const std::string idCpte = vbrt::trim(texto(rs->Fields("IdComprobante").Value()));
-                    if (!ui::equalsNoCase(tcCpte, "NP")) {
-                        std::string deposito = vbrt::trim(texto(rs->Fields("IdDeposito").Value()));
-                        if (deposito.empty()) deposito = ModGlobal::Cfg("DEPOSITODEFAULT");
-                        ado::RecordsetPtr rsStock;
-                        db.AbrirRecordset("Select max(idcomplemento) as Ultimo from v_mv_stock where tc = " +
-                                              q(tcCpte) + " and idcomprobante = " + q(idCpte),
-                                          rsStock);
-                        std::string complemento = "0";
-                        if (rsStock && rsStock->State() == ado::adStateOpen && !rsStock->Eof() &&
-                            !rsStock->Fields("Ultimo").Value().isNull())
-                            complemento = std::to_string(
-                                static_cast<long long>(vbrt::cdbl(rsStock->Fields("Ultimo").Value())) + 1);
-                        db.CierraRecordset(rsStock);
-                        if (complemento == "0") {
-                            AsignaDatosEncabezadoCpte(rs);
-                            auto& cmn = CmnCptes();
-                            cmn.InicializaGrids(&MSFlexGrid1, &MSFlexGrid2, &MSFlexGrid3, &TxtEdit, &txtEdit2,
-                                                &txtEdit3, this, "", nullptr);
-                            ArgumentosCarga carga;
-                            carga.LrcsCpte = rsCarga;
-                            carga.IdRepartoRM = -1;
-                            if (!cmn.AsignarDatosComprobante(tcCpte, id, "0", MSFlexGrid1, MSFlexGrid2, MSFlexGrid3,
-                                                             carga)) {
+        std::string stock;  // the voucher's stock statements, when it issues stock
+        bool encontrado = false, tomado = false, fallo = false, armado = false;
+        const auto fin = vbrt::runSteps(
+            {[&] {
+                stock.clear();
+                encontrado = tomado = armado = fallo = false;
+                ado::RecordsetPtr rs;
+                db.AbrirRecordset("Select * from v_mv_cpte where tc = " + q(tc) + " and idcomprobante = " + q(id), rs);
+                if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
+                if (rs->Eof()) {
+                    db.CierraRecordset(rs);
+                    armado = true;
+                    return;
+                }
+                encontrado = true;
+                // Taken by another dispatcher since the list was read: nothing to load.
+                if (util.TextoAEntero(texto(rs->Fields("IdReparto").Value())) != -1) {
+                    db.CierraRecordset(rs);
+                    tomado = armado = true;
+                    return;
+                }
+                const std::string tcCpte = vbrt::trim(texto(rs->Fields("TC").Value()));
+                const std::string idCpte = vbrt::trim(texto(rs->Fields("IdComprobante").Value()));
+                if (!ui::equalsNoCase(tcCpte, "NP")) {
+                    std::string deposito = vbrt::trim(texto(rs->Fields("IdDeposito").Value()));
+                    if (deposito.empty()) deposito = ModGlobal::Cfg("DEPOSITODEFAULT");
+                    ado::RecordsetPtr rsStock;
+                    db.AbrirRecordset("Select max(idcomplemento) as Ultimo from v_mv_stock where tc = " + q(tcCpte) +
+                                          " and idcomprobante = " + q(idCpte),
+                                      rsStock);
+                    std::string complemento = "0";
+                    if (rsStock && rsStock->State() == ado::adStateOpen && !rsStock->Eof() &&
+                        !rsStock->Fields("Ultimo").Value().isNull())
+                        complemento = std::to_string(
+                            static_cast<long long>(vbrt::cdbl(rsStock->Fields("Ultimo").Value())) + 1);
+                    db.CierraRecordset(rsStock);
+                    if (complemento == "0") {
+                        AsignaDatosEncabezadoCpte(rs);
+                        auto& cmn = CmnCptes();
+                        cmn.InicializaGrids(&MSFlexGrid1, &MSFlexGrid2, &MSFlexGrid3, &TxtEdit, &txtEdit2, &txtEdit3,
+                                            this, "", nullptr);
+                        ArgumentosCarga carga;
+                        carga.LrcsCpte = rsCarga;
+                        carga.IdRepartoRM = -1;
+                        if (!cmn.AsignarDatosComprobante(tcCpte, id, "0", MSFlexGrid1, MSFlexGrid2, MSFlexGrid3,
+                                                         carga)) {
+                            fallo = true;
+                        } else {
+                            ArgumentosStock a;
+                            a.IdDeposito = deposito;
+                            a.IdMotivoStock = ModGlobal::Cfg("MOTIVOSTOCKDEFAULT");
+                            a.TcOrigen = "VJ";
+                            a.ComprobanteOrigen = idViaje;
+                            a.Cuenta = texto(rs->Fields("Cuenta").Value());
+                            a.GeneraSentenciaSQL = true;
+                            a.SQLTemp = "\r";
+                            a.IdTecnico = "Null";
+                            a.IdVendedor = texto(rs->Fields("IdVendedor").Value());
+                            std::string fechaStock = fecha;
+                            cmn.ActualizaStock(MSFlexGrid2, tcCpte, idCpte, "0", fechaStock, a);
+                            if (a.HayError)
                                 fallo = true;
-                            } else {
-                                ArgumentosStock stock;
-                                stock.IdDeposito = deposito;
-                                stock.IdMotivoStock = ModGlobal::Cfg("MOTIVOSTOCKDEFAULT");
-                                stock.TcOrigen = "VJ";
-                                stock.ComprobanteOrigen = idViaje;
-                                stock.Cuenta = texto(rs->Fields("Cuenta").Value());
-                                stock.GeneraSentenciaSQL = true;
-                                stock.SQLTemp = "\r";
-                                stock.IdTecnico = "Null";
-                                stock.IdVendedor = texto(rs->Fields("IdVendedor").Value());
-                                std::string fechaStock = fecha;
-                                cmn.ActualizaStock(MSFlexGrid2, tcCpte, idCpte, "0", fechaStock, stock);
-                                if (stock.HayError)
-                                    fallo = true;
-                                else
-                                    sentencias = stock.SQLTemp;
-                            }
+                            else
+                                stock = a.SQLTemp;
                         }
                     }
-                    db.CierraRecordset(rs);
-                    if (fallo) {
-                        armado = true;
-                        return;
-                    }
-                    const std::string sep = " , ";
-                    sentencias += std::string("\r") + " Update v_mv_cpte set fechaEntrega = " + q(fecha) +
-                                  ", IdReparto=-2 " + " where tc = " + q(tc) + " and idcomprobante = " + q(id);
-                    sentencias +=
-                        std::string("\r") +
-                        " insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
-                        "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, "
-                        "IDCOMPLEMENTO_ORIGEN)" +
-                        "values(" + q(vbrt::trim(fila.SubItems(4))) + ", 'VJ' " + sep + q(suc) + sep + q(nro) +
-                        sep + q(letra) + sep + q(tc) + sep + q(vbrt::left(id, 4)) + sep +
-                        q(vbrt::midClamped(id, 5, 8)) + sep + q(vbrt::midClamped(id, 13, 1)) + sep +
-                        n(vbrt::trim(fila.SubItems(6))) + sep + q(idViaje) + sep + q(id) + sep + q("0") + ") ";
-                    sentencias += "\r\nDELETE FROM V_MV_RESERVAS where tc=" + q(tc) + " and idcomprobante=" + q(id);
-                    armado = true;
-                }},
-                politica);
-            if (fin == vbrt::StepsEnd::Left) break;
-            // An error passed over leaves the voucher half built: it is not sent.
-            if (!armado) fallo = true;
-        }
-
-        std::string lote;
-        if (cabeceraPendiente) {
-            if (fallo) {
-                // The run must exist before any later voucher is linked to it.
-                if (!enviaLote(cabecera, nroError)) {
-                    mError = true;
-                    mDuplicado = nroError == kClaveDuplicada;
-                    break;
                 }
-                cabeceraPendiente = false;
-                mRepartoGrabado = true;
-            } else {
-                lote = cabecera;
-            }
-        }
-        if (fallo) {
-            mNoGrabados.push_back(tc + " " + id);
+                db.CierraRecordset(rs);
+                armado = true;
+            }},
+            politica);
+        if (fin == vbrt::StepsEnd::Left) break;
+        const std::string codigo = tc + " " + id;
+        // A voucher no longer found is passed over; one half built (an error
+        // passed over) or that failed to load or post is not sent.
+        if (armado && !encontrado) continue;
+        if (!armado || fallo) {
+            pendientes.push_back(codigo);
             continue;
         }
-        lote += sentencias;
-        if (!enviaLote(lote, nroError)) {
-            mError = true;
-            if (cabeceraPendiente) {
-                mDuplicado = nroError == kClaveDuplicada;
-            } else {
-                mDuplicado = false;
-                mNoGrabados.push_back(tc + " " + id);
-            }
-            break;
+        if (tomado) {
+            nombraTomado(tc, id);
+            continue;
         }
-        if (cabeceraPendiente) {
+
+        const std::string sep = " , ";
+        std::vector<ModGlobal::PasoGuardado> pasos;
+        pasos.push_back({" Update v_mv_cpte set fechaEntrega = " + q(fecha) + ", IdReparto=-2 " + " where tc = " +
+                             q(tc) + " and idcomprobante = " + q(id) + " and IdReparto = -1",
+                         true});
+        if (cabeceraPendiente) pasos.push_back({cabecera});
+        if (!vbrt::trim(stock).empty()) pasos.push_back({stock});
+        pasos.push_back({std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
+                                     "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
+                                     "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)") +
+                         "values(" + q(vbrt::trim(fila.SubItems(4))) + ", 'VJ' " + sep + q(suc) + sep + q(nro) + sep +
+                         q(letra) + sep + q(tc) + sep + q(vbrt::left(id, 4)) + sep + q(vbrt::midClamped(id, 5, 8)) +
+                         sep + q(vbrt::midClamped(id, 13, 1)) + sep + n(vbrt::trim(fila.SubItems(6))) + sep +
+                         q(idViaje) + sep + q(id) + sep + q("0") + ") "});
+        pasos.push_back({"DELETE FROM V_MV_RESERVAS where tc=" + q(tc) + " and idcomprobante=" + q(id)});
+
+        const bool conCabecera = cabeceraPendiente;
+        bool huboError = false;
+        int32_t nroError = 0;
+        long sinFilas = -1;
+        // The loser of a race for the run number is retried under another
+        // number: its duplicate key is no error to show.
+        if (ModGlobal::GActualizarDatoScriptGuardado(pasos, huboError, nroError, sinFilas, conCabecera)) {
             cabeceraPendiente = false;
             mRepartoGrabado = true;
+            grabada[static_cast<size_t>(i)] = true;
+            continue;
         }
+        if (!huboError) {
+            nombraTomado(tc, id);
+            continue;
+        }
+        mError = true;
+        if (conCabecera) {
+            mDuplicado = nroError == kClaveDuplicada;
+        } else {
+            pendientes.push_back(codigo);
+        }
+        break;
     }
 
-    if (mRepartoGrabado && !mNoGrabados.empty()) {
-        std::string lista;
-        for (const auto& c : mNoGrabados) lista += "\r\n" + c;
-        ui::MsgBox("El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:" + lista,
-                   ui::vbExclamation, "Aviso al Operador");
-    }
-    if (!mError) OpcionesImpresion();
+    mNoGrabados.insert(mNoGrabados.end(), pendientes.begin(), pendientes.end());
+    bool faltan = false;
+    for (int i = 1; i <= total && i <= filas.Count(); ++i)
+        faltan = faltan || (filas(i).Checked() && !grabada[static_cast<size_t>(i)]);
+    if (mRepartoGrabado && faltan) totalesGrabados(*this, idViaje, grabada);
+
+    // After a refused first batch nothing was saved and the runner said why.
+    const bool sinViaje = !mRepartoGrabado && !mError;
+    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje)
+        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados), ui::vbExclamation, "Aviso al Operador");
+    if (!mError && mRepartoGrabado) OpcionesImpresion();
 }

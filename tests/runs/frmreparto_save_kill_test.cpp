@@ -1,12 +1,11 @@
 // A run save killed outright (SIGKILL) at several moments: a child process
 // saves a 50-voucher run and dies just before a batch is sent or while a batch
 // is open on the server. Afterwards the database opens and is sound, each
-// voucher carries all of its batch's effects or none, the run row exists
+// voucher carries all of its batch's effects or none (state, link,
+// reservations, stock rows, inputs rows, entry lines), the run row exists
 // exactly when the first batch committed, and the book's counter matches the
 // used-number rows.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,7 +22,6 @@
 
 #include "data/DB_Dll.h"
 #include "platform/db/schema_loader.h"
-#include "platform/db/sqlite_functions.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/process.h"
@@ -32,10 +30,9 @@
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
+#include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/pending_run_notes.h"
-
-extern char** environ;
 
 namespace {
 
@@ -129,43 +126,8 @@ std::vector<Lote> leeAnotaciones(const std::string& archivo) {
 
 // Runs the child on the current data folder; its wait status.
 int corre(const std::string& momento, const std::string& archivo) {
-    std::vector<std::string> entorno;
-    for (char** e = environ; *e; ++e) {
-        const std::string v = *e;
-        // The child runs its one test whatever shard the parent runs in.
-        if (v.rfind("RIVE_KILL_AT=", 0) != 0 && v.rfind("RIVE_SAVE_LOG=", 0) != 0 &&
-            v.rfind("RIVE_OWN_DATA_DIR=", 0) != 0 && v.rfind("GTEST_", 0) != 0)
-            entorno.push_back(v);
-    }
-    // The child works in the database's folder, as a program started by a test.
-    entorno.push_back("RIVE_OWN_DATA_DIR=" + vbrt::dataDir());
-    entorno.push_back("RIVE_KILL_AT=" + momento);
-    entorno.push_back("RIVE_SAVE_LOG=" + archivo);
-    std::vector<char*> envp;
-    for (auto& v : entorno) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe", filtro = "--gtest_filter=SaveKilledChild.SavesTheRun";
-    char* argv[] = {exe.data(), filtro.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-    return estado;
-}
-
-std::string integridad(const std::string& archivo) {
-    sqlite3* db = nullptr;
-    std::string r = "<no abre>";
-    if (sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        ado::tsql::installFunctions(db, false);  // the indexes' collation
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return r;
+    return testsupport::esperaHijo(testsupport::lanzaHijo(
+        "SaveKilledChild.SavesTheRun", {"RIVE_KILL_AT=" + momento, "RIVE_SAVE_LOG=" + archivo}));
 }
 
 class SaveKilled : public ::testing::TestWithParam<const char*> {};
@@ -204,7 +166,7 @@ TEST_P(SaveKilled, LeavesEveryVoucherWholeOrUntouched) {
     }
     if (momento == "none") { EXPECT_EQ(guardados.size(), static_cast<size_t>(kComprobantes)); }
 
-    EXPECT_EQ(integridad(carpeta + "/" + testsupport::EmbeddedDb::kName + ".sqlite"), "ok");
+    EXPECT_EQ(testsupport::integridad(carpeta + "/" + testsupport::EmbeddedDb::kName + ".sqlite"), "ok");
     auto cn = ado::Connection::create();
     cn->Open(ado::embeddedConnectionText(testsupport::EmbeddedDb::kName));
     auto leer = [&](const std::string& sql) {
@@ -228,7 +190,13 @@ TEST_P(SaveKilled, LeavesEveryVoucherWholeOrUntouched) {
                        "IDCOMPROBANTE_ORIGEN = '" + c + "'"),
                   si ? "1" : "0");
         EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde), si ? "0" : std::to_string(kLineas));
-        EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_STOCK" + donde) != "0", si);
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_STOCK" + donde), si ? std::to_string(kLineas) : "0");
+        // The inputs of its flour lines and the stock entry, with the voucher or not at all.
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante_Origen = '" + c + "'"),
+                  si ? std::to_string(kNotas.lineasConInsumo()) : "0");
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = '  RM' AND SUCURSAL = '" + c.substr(0, 4) +
+                       "' AND NUMERO = '" + c.substr(4, 8) + "' AND TC_ORIGEN = '  VJ'"),
+                  si ? std::to_string(kNotas.lineasAsiento()) : "0");
         if (si) { EXPECT_NE(leer("SELECT FECHAENTREGA FROM V_MV_CPTE" + donde), "NULL"); }
     }
     cn->Close();

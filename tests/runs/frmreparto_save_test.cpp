@@ -142,7 +142,8 @@ TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
 }
 
 // Another workstation saved a run under the proposed number first: the save
-// takes the next number and tells the operator.
+// takes the next number without showing the database's refusal, and tells
+// the operator the number used.
 TEST_F(Grabacion, ANumberTakenMeanwhileIsReplacedByTheNextOne) {
     frmReparto& f = armaReparto();
     const auto si = marcados(f.ListView1);
@@ -151,14 +152,15 @@ TEST_F(Grabacion, ANumberTakenMeanwhileIsReplacedByTheNextOne) {
     std::string letra = "X", sql;
     ast::ActualizaNumeracion("VJ", "ventas", idViaje.substr(0, 4), std::to_string(std::stoi(propuesto) + 1), letra, 0,
                              sql);
-    op.answer(ui::vbOK);  // the database's refusal of the first batch
     sinImpresion();
     op.answer(ui::vbOK);  // the number used
     grabar(f);
-    ASSERT_EQ(mensajes().size(), 2u);
+    ASSERT_EQ(mensajes().size(), 1u) << mensajes()[0].prompt;
     const std::string siguiente = vbrt::format(std::stoi(propuesto) + 1, "00000000");
-    EXPECT_EQ(mensajes()[1].prompt, "El numero asignado es: 0001 " + siguiente + "X");
-    EXPECT_EQ(mensajes()[1].title, "Aviso al Operador");
+    EXPECT_EQ(mensajes()[0].prompt, "El numero asignado es: 0001 " + siguiente + "X");
+    EXPECT_EQ(mensajes()[0].title, "Aviso al Operador");
+    // The refused first batch is on record all the same.
+    EXPECT_NE(valor("SELECT COUNT(*) FROM AUX_ERR WHERE Error = 2627"), "0");
     const std::string nuevo = "0001" + siguiente + "X";
     EXPECT_EQ(valor("SELECT vehiculo FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "OTRO");
     EXPECT_EQ(valor("SELECT vehiculo FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + nuevo + "'"), "AE321JK");
@@ -170,7 +172,9 @@ TEST_F(Grabacion, ANumberTakenMeanwhileIsReplacedByTheNextOne) {
 }
 
 // The first voucher's link meets a duplicate key and the number proposed stays
-// the same (nothing was saved under it): six attempts, then the operator is told and the form keeps the run being built.
+// the same (nothing was saved under it): six silent attempts, as for a number
+// taken meanwhile, then the operator is told and the form keeps the run being
+// built.
 TEST_F(Grabacion, SixRefusedAttemptsEndTheSaveWithoutReset) {
     frmReparto& f = armaReparto();
     const int filas = f.ListView1.ListItems().Count();
@@ -180,11 +184,12 @@ TEST_F(Grabacion, SixRefusedAttemptsEndTheSaveWithoutReset) {
     db->execute("CREATE UNIQUE INDEX UQ_PRUEBA ON MV_APLICACION (IDCOMPROBANTE_ORIGEN, IDCOMPROBANTE)");
     db->execute("INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) VALUES ('VJ', '" +
                 idViaje + "', '" + tc(si[0]) + "', '" + id(si[0]) + "')");
-    for (int i = 0; i < 7; ++i) op.answer(ui::vbOK);
+    op.answer(ui::vbOK);
     grabar(f);
-    ASSERT_EQ(op.shown.size(), 7u);
-    EXPECT_EQ(op.shown[6].prompt, "Comprobante ya cargado");
-    EXPECT_EQ(op.shown[6].title, "Atencion");
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].prompt, "Comprobante ya cargado");
+    EXPECT_EQ(op.shown[0].title, "Atencion");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM AUX_ERR WHERE Error = 2627"), "6");
     EXPECT_EQ(f.ListView1.ListItems().Count(), filas);
     EXPECT_TRUE(f.mAlta);
     EXPECT_FALSE(f.mGrabando);
@@ -198,12 +203,18 @@ TEST_F(Grabacion, ARefusedLaterVoucherStopsTheSaveAndTheSavedRunIsShown) {
     const auto si = marcados(f.ListView1);
     ASSERT_GE(si.size(), 3u);
     int lotes = 0;
+    bool fallado = false;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string&) { ++lotes; };
     ModGlobal::detalle::alLeerErroresDelLote = [&] {
-        if (++lotes == 2) vbrt::raise(vbrt::err::InvalidCall);
+        if (lotes == 2 && !fallado) {
+            fallado = true;
+            vbrt::raise(vbrt::err::InvalidCall);
+        }
     };
     op.answer(ui::vbAbort);  // the runner's report of the failure
     op.answer(ui::vbOK);     // the vouchers left out
     grabar(f);
+    ModGlobal::detalle::alEnviarLote = nullptr;
     ModGlobal::detalle::alLeerErroresDelLote = nullptr;
     ASSERT_EQ(op.shown.size(), 2u);
     EXPECT_EQ(op.shown[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\n" +

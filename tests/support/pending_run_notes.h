@@ -25,6 +25,18 @@ struct NotasPendientes {
         return b;
     }
 
+    // The lines of a note whose article (the flour, 2010) is packed in a
+    // carton: each brings one inputs row when the note's stock is issued.
+    int lineasConInsumo() const {
+        int r = 0;
+        for (int l = 1; l <= lineas; ++l) r += l % 3 == 2 ? 1 : 0;
+        return r;
+    }
+
+    // The lines of a note's stock entry: the motive's line and one line for
+    // the account its articles share.
+    static int lineasAsiento() { return 2; }
+
     // The INSERT statements, each followed by `separador`.
     std::string inserts(const std::string& separador) const {
         const std::string hoy = vbrt::format(vbrt::today(), "dd/mm/yy");

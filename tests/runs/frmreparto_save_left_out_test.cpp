@@ -1,0 +1,221 @@
+// Vouchers a save leaves out: one another dispatcher took (before the save
+// read it, or while its stock was being posted), all of them taken, and one the
+// database itself refuses halfway through its statements. A voucher left out
+// keeps nothing of the save (state, link, stock, inputs, entry lines,
+// reservations, the inputs book's counter), the operator is told which and
+// why, and a run that was saved carries the totals of the vouchers on it.
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/numbers.h"
+#include "runs/run_operator.h"
+#include "startup/ModGlobal_script.h"
+#include "support/child_process.h"
+#include "support/pending_run_notes.h"
+
+namespace runformtest {
+namespace {
+
+constexpr const char* kZona = "DESCARTE";
+const testsupport::NotasPendientes kNotas{3, 4, "0088", kZona};
+const std::string kOtroViaje = "000100000099X";  // the other dispatcher's run
+
+class Descartes : public OperadorReparto {
+protected:
+    // The zone's three notes ticked on a new run; the run's identity and the
+    // notes in the order of the list.
+    frmReparto& arma() {
+        frmReparto& f = arranca(kNotas.inserts("\n") + "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, vehiculo) VALUES "
+                                                        "('VJ', '" + kOtroViaje + "', 'OTRO')\n");
+        testsupport::armaRepartoDeZona(f, kZona);
+        idViaje = f.IdReparto();
+        for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) ids.push_back(f.ListView1.ListItems()(i).SubItems(2));
+        EXPECT_EQ(ids.size(), 3u);
+        viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+        contadorVJ = valor(contador("VJ"));
+        contadorPE = valor(contador("PE"));
+        return f;
+    }
+
+    void grabar(frmReparto& f) {
+        std::string tecla = "GRABAR";
+        f.UtilVel1_ButtonClick(tecla);
+    }
+
+    // The other dispatcher's save of the note, as it stands once committed.
+    void tomaOtro(const std::string& id) {
+        db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id + "'");
+        db->execute("INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) VALUES ('VJ', '" +
+                    kOtroViaje + "', 'RM', '" + id + "')");
+    }
+
+    static std::string contador(const std::string& tc) {
+        return "SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  " + tc + "'";
+    }
+
+    // What the database holds of a note: state, links, stock rows, inputs
+    // rows, entry lines, reservations.
+    std::string estado(const std::string& id) {
+        const std::string donde = " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id + "'";
+        return valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde) +
+               " links=" + valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '" + id +
+                                 "'") +
+               " stock=" + valor("SELECT COUNT(*) FROM V_MV_STOCK" + donde) +
+               " pe=" + valor("SELECT COUNT(*) FROM V_MV_STOCK WHERE TC = 'PE' AND IdComprobante_Origen = '" + id + "'") +
+               " asiento=" + valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = '  RM' AND SUCURSAL = '0088' AND "
+                                   "NUMERO = '" + id.substr(4, 8) + "'") +
+               " reservas=" + valor("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde);
+    }
+    static std::string guardado() { return "-2 links=1 stock=4 pe=1 asiento=2 reservas=0"; }
+    static std::string pendiente() { return "-1 links=0 stock=0 pe=0 asiento=0 reservas=4"; }
+    static std::string deOtro() { return "-2 links=1 stock=0 pe=0 asiento=0 reservas=4"; }
+
+    // The run row's totals: kilos, packages, cubic metres.
+    std::vector<double> totales() {
+        const auto f = db->rows("SELECT Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES WHERE IDCOMPROBANTE = '" +
+                                idViaje + "'");
+        if (f.size() != 1) return {};
+        return {vbrt::cdbl(f[0][0]), vbrt::cdbl(f[0][1]), vbrt::cdbl(f[0][2])};
+    }
+    // Each note: 10.5 kg, a package per line, 0.1 m3.
+    static void mismosTotales(const std::vector<double>& t, int notas) {
+        ASSERT_EQ(t.size(), 3u);
+        EXPECT_NEAR(t[0], 10.5 * notas, 0.001);
+        EXPECT_NEAR(t[1], 4.0 * notas, 0.001);
+        EXPECT_NEAR(t[2], 0.1 * notas, 0.0001);
+    }
+
+    int movido(const std::string& tc, const std::string& antes) { return std::stoi(valor(contador(tc))) - std::stoi(antes); }
+
+    std::string idViaje, viajes, contadorVJ, contadorPE;
+    std::vector<std::string> ids;
+};
+
+struct Tomado {
+    const char* nombre;
+    bool alEnviar;  // taken once its statements were built, right before they are sent
+};
+
+void PrintTo(const Tomado& t, std::ostream* os) { *os << t.nombre; }
+
+class TomadoPorOtro : public Descartes, public ::testing::WithParamInterface<Tomado> {};
+
+TEST_P(TomadoPorOtro, IsLeftOutNamedWithTheOtherRunAndTheRestIsSaved) {
+    frmReparto& f = arma();
+    const std::string k = ids[1];
+    bool conStock = false;
+    if (GetParam().alEnviar) {
+        ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+            if (lote.find("'" + k + "'") == std::string::npos || conStock) return;
+            conStock = lote.find("INSERT INTO V_MV_STOCK") != std::string::npos;
+            tomaOtro(k);
+        };
+    } else {
+        tomaOtro(k);
+    }
+    op.answer(ui::vbOK);
+    sinImpresion();
+    grabar(f);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    if (GetParam().alEnviar) { EXPECT_TRUE(conStock) << "its stock was posted before it was taken"; }
+
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].prompt, "El viaje se grabó sin los siguientes comprobantes, que ya tomó otro despachante:\r\n"
+                                    "RM " + k + " (viaje 0001 00000099X)");
+    EXPECT_EQ(mensajes()[0].title, "Aviso al Operador");
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_EQ(estado(k), deOtro());
+    EXPECT_EQ(estado(ids[0]), guardado());
+    EXPECT_EQ(estado(ids[2]), guardado());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + idViaje + "'"), "2");
+    mismosTotales(totales(), 2);
+    EXPECT_EQ(movido("VJ", contadorVJ), 1);
+    EXPECT_EQ(movido("PE", contadorPE), 2);
+    EXPECT_TRUE(f.mAlta) << "the form is ready for the next run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, TomadoPorOtro,
+                         ::testing::Values(Tomado{"BeforeTheSaveReadsIt", false}, Tomado{"WhileItIsPosted", true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Every ticked note went to the other run: no run is written, the number is
+// not used, nothing is printed, and the operator is told.
+TEST_F(Descartes, ASaveThatSavesNoVoucherWritesNoRun) {
+    frmReparto& f = arma();
+    for (const auto& id : ids) tomaOtro(id);
+    const std::string numero = f.Campo("NUMERO").Text();
+    op.answer(ui::vbOK);
+    grabar(f);
+    ASSERT_EQ(op.shown.size(), 1u) << "no print options";
+    std::string lista;
+    for (const auto& id : ids) lista += "\r\nRM " + id + " (viaje 0001 00000099X)";
+    EXPECT_EQ(op.shown[0].prompt, "El viaje no se grabó: ningún comprobante marcado pudo grabarse.\r\n\r\n"
+                                  "Ya los tomó otro despachante:" + lista);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), viajes);
+    EXPECT_EQ(movido("VJ", contadorVJ), 0);
+    for (const auto& id : ids) EXPECT_EQ(estado(id), deOtro());
+    EXPECT_TRUE(f.mAlta);
+    EXPECT_EQ(f.Campo("NUMERO").Text(), numero) << "the number is still free";
+}
+
+struct Rehusado {
+    const char* nombre;
+    size_t posicion;  // of the refused note in the list
+};
+
+void PrintTo(const Rehusado& r, std::ostream* os) { *os << r.nombre; }
+
+class RehusadoPorLaBase : public Descartes, public ::testing::WithParamInterface<Rehusado> {};
+
+// The database refuses the note's link, its last-but-one statement: all that
+// came before in its transaction (state, stock, inputs, entry lines) goes too.
+TEST_P(RehusadoPorLaBase, TheVoucherKeepsNothingOfTheSave) {
+    frmReparto& f = arma();
+    const size_t pos = GetParam().posicion;
+    const std::string k = ids[pos];
+    ASSERT_EQ(testsupport::ejecutaEnArchivo(
+                  (db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite")).string(),
+                  "CREATE TRIGGER rehusa_prueba BEFORE INSERT ON MV_APLICACION WHEN NEW.IDCOMPROBANTE_ORIGEN = '" + k +
+                      "' BEGIN SELECT RAISE(ABORT, 'Comprobante bloqueado por la prueba'); END"),
+              "");
+    std::string loteDeK;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+        if (lote.find("'" + k + "'") != std::string::npos) loteDeK = lote;
+    };
+    op.answer(ui::vbOK);               // the database's refusal
+    if (pos > 0) op.answer(ui::vbOK);  // the note left out
+    grabar(f);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    // Its batch held all a note's save issues.
+    for (const char* s : {"IdReparto=-2", "INSERT INTO V_MV_STOCK", "'PE'", "INSERT INTO MV_ASIENTOS", "V_MV_RESERVAS"})
+        EXPECT_NE(loteDeK.find(s), std::string::npos) << s;
+
+    ASSERT_EQ(mensajes().size(), pos > 0 ? 2u : 1u);
+    EXPECT_EQ(mensajes()[0].title, "Aviso al Operador!");
+    EXPECT_NE(mensajes()[0].prompt.find("Comprobante bloqueado por la prueba"), std::string::npos);
+    EXPECT_EQ(estado(k), pendiente());
+    if (pos == 0) {
+        // Nothing of the run exists: the save stops at its first batch.
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), viajes);
+        EXPECT_EQ(movido("VJ", contadorVJ), 0);
+        EXPECT_EQ(movido("PE", contadorPE), 0);
+        for (const auto& id : ids) EXPECT_EQ(estado(id), pendiente());
+        EXPECT_TRUE(f.mAlta) << "the run being built stays on the form";
+    } else {
+        EXPECT_EQ(mensajes()[1].prompt,
+                  "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\nRM " + k);
+        EXPECT_EQ(estado(ids[0]), guardado());
+        EXPECT_EQ(movido("VJ", contadorVJ), 1);
+        EXPECT_EQ(movido("PE", contadorPE), 1) << "only the saved note's inputs";
+        mismosTotales(totales(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, RehusadoPorLaBase,
+                         ::testing::Values(Rehusado{"TheFirst", 0}, Rehusado{"ALaterOne", 1}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+}  // namespace
+}  // namespace runformtest

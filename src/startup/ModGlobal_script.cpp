@@ -183,6 +183,92 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
     NroError = nro;
 }
 
+bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
+                                   long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
+                                   bool MuestraMensaje) {
+    HuboError = false;
+    PasoSinFilas = -1;
+    // What is sent at once: each guarding step alone, the plain steps between
+    // two guards joined.
+    struct Pieza {
+        std::string texto;
+        long paso;
+        bool guarda;
+    };
+    std::vector<Pieza> piezas;
+    std::string unido;
+    for (size_t i = 0; i < Pasos.size(); ++i) {
+        const PasoGuardado& p = Pasos[i];
+        if (vbrt::trim(p.Sentencia).empty()) continue;
+        unido += kCR + p.Sentencia;
+        if (!p.Guarda && !piezas.empty() && !piezas.back().guarda)
+            piezas.back().texto += kCR + p.Sentencia;
+        else
+            piezas.push_back({p.Sentencia, long(i), p.Guarda});
+    }
+    if (piezas.empty()) return true;
+
+    DB_Dll& db = gDB();
+    const std::string lote = "BEGIN TRANSACTION " + kCR + kCR + unido + kCR;
+    if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
+    // The provider's errors are read here, never shown by the data layer.
+    auto envia = [&](const std::string& texto, long& filas) {
+        filas = 0;
+        try {
+            db.gCnn->Execute(data::quitaMarcasAdmin(texto), &filas, -1);
+        } catch (const vbrt::Error&) {
+        } catch (const std::exception&) {
+        }
+    };
+    // A refusal: rolled back, logged and shown as the batch runner does.
+    auto rechazo = [&]() {
+        auto& errores = db.gCnn->Errors();
+        const long n = errores.Count();
+        const int32_t nro = errores[0].NativeError;
+        std::string mensaje;
+        if (n == 1) {
+            mensaje = lineaError(errores[0].NativeError, errores[0].Description);
+        } else {
+            // The last entry is the provider's closing notice.
+            for (long i = 0; i <= n - 2; ++i) mensaje += lineaError(errores[i].NativeError, errores[i].Description);
+        }
+        const std::string registrado = mensaje;
+        if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) mensaje.clear();
+        errores.Clear();
+        deshaceSinAviso();
+        RegistraErrorSQL(lote, nro, registrado);
+        HuboError = true;
+        NroError = nro;
+        if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
+            ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
+        return false;
+    };
+    try {
+        long filas = 0;
+        db.gCnn->Errors().Clear();
+        envia("BEGIN TRANSACTION", filas);
+        if (db.gCnn->Errors().Count() > 0) return rechazo();
+        for (const Pieza& p : piezas) {
+            envia(p.texto, filas);
+            if (detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
+            if (db.gCnn->Errors().Count() > 0) return rechazo();
+            if (p.guarda && filas < 1) {
+                // Another user changed what this step expected: nothing of the batch stays.
+                deshaceSinAviso();
+                PasoSinFilas = p.paso;
+                return false;
+            }
+        }
+        envia("COMMIT TRANSACTION", filas);
+        if (db.gCnn->Errors().Count() > 0) return rechazo();
+    } catch (...) {
+        deshaceSinAviso();
+        throw;
+    }
+    NroError = 0;
+    return true;
+}
+
 void AgregaCampo(const std::string& Campo, const vbrt::Variant& Valor, const std::string& Tipo, bool Primero) {
     if (Primero)
         gCampos.redim(0, 0);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/arrays.h"
 #include "platform/runtime/errors.h"
@@ -52,6 +53,16 @@ extern ArregloCampos gCampos;
 void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError,
                            bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string& ScriptEjecutado,
                            std::string& MensajeError, bool MuestraMensaje);
+
+struct PasoGuardado { std::string Sentencia; bool Guarda = false; };  // Guarda: the batch goes on only if it changed >= 1 row
+// Sends Pasos in one transaction, in order (each guarding step alone, so its changed rows can be read).
+// After a guarding step that changed no row nothing else is sent, the transaction is rolled back, and it
+// returns false with HuboError false and PasoSinFilas = that step's index (no box, no AUX_ERR row).
+// A refusal by the database is handled as GActualizarDatoScript handles it (HuboError, NroError, AUX_ERR row,
+// message box unless MuestraMensaje is false) and returns false. True when everything was committed.
+bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
+                                   long& PasoSinFilas, bool IgnoraClaveDuplicada = false,
+                                   bool IgnoraRestriccion = false, bool MuestraMensaje = true);
 
 // Appends a column to gCampos (Primero starts a new array). Valor becomes SQL
 // text through DB_Dll::SQLValue with Tipo ("'" quoted, "@" a number, "" as it

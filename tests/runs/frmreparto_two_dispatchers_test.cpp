@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "runs/changes_fixture.h"
+#include "startup/ModGlobal.h"
 
 namespace runformtest {
 namespace {
@@ -145,6 +146,35 @@ TEST_F(DosDespachantes, AStaleListBackToPendingOrToAnotherZoneWritesNothing) {
     EXPECT_EQ(mensajes()[0].prompt, aviso);
     EXPECT_EQ(mensajes()[2].prompt, aviso);
     EXPECT_EQ(fotos(), tras) << "no zone, no state, no move record";
+}
+
+TEST_F(DosDespachantes, AVoucherMovedAwayWhileTheRunIsAnnulledStaysOnItsNewRunWithItsRows) {
+    frmReparto& a = arranca(dosCorridas(), true);
+    teclea(a, "NUMERO", "50");
+    frmReparto& b = segunda("50");
+    // The annulment read both links; before it sends the second one's batch,
+    // the second dispatcher moves that voucher (the NC) to run 60.
+    int lotes = 0;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string&) {
+        if (++lotes != 2) return;
+        b.ListView1.setSelectedItem(&b.ListView1.ListItems()(2));
+        ASSERT_EQ(b.ListView1.SelectedItem()->SubItems(2), "000100000103A");
+        eligeEnLista("000100000060X");
+        op.answer(ui::vbYes);
+        b.CmdMover.Click();
+    };
+    op.answer(ui::vbYes);  // the annulment's question
+    pulsa(a, "BORRAR");
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    EXPECT_TRUE(op.done());
+    EXPECT_GE(lotes, 3) << "two links, the run row, and the other's move between";
+    EXPECT_FALSE(a.mError);
+    EXPECT_EQ(anulado("000100000050X"), "-1") << "no link of it stands";
+    EXPECT_EQ(corridas("000100000103A"), std::vector<std::string>{"000100000060X"});
+    EXPECT_EQ(estado("NC", "000100000103A"), "-2 links=1 vj=1 otras=0 pe=1 asvj=1 as=0")
+        << "it keeps what the save issued: it is still on a run";
+    EXPECT_EQ(estado("FC", "000100000101A"), "-1 links=0 vj=0 otras=1 pe=0 asvj=0 as=1");
+    EXPECT_EQ(acciones("000100000103A").size(), 1u);
 }
 
 }  // namespace

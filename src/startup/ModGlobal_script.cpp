@@ -66,65 +66,109 @@ std::string condicionFallida(const vbrt::Error& e, const char* rutina) {
 
 }  // namespace
 
-void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError, bool IgnoraClaveDuplicada,
-                           bool IgnoraRestriccion, std::string& ScriptEjecutado, std::string& MensajeError,
-                           bool MuestraMensaje) {
+namespace {
+
+// Sends the steps of one transaction and settles it; the body of both runners.
+// The text before the first guarding step goes with "BEGIN TRANSACTION "; each
+// guarding step goes alone, so the rows it changed are its own; the plain
+// steps between guards go together.
+bool correPasos(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
+                long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
+                std::string& ScriptEjecutado, std::string& MensajeError, bool MuestraMensaje) {
     HuboError = false;
+    PasoSinFilas = -1;
     DB_Dll& db = gDB();
-    std::string unido, lote, mensaje;
+    struct Envio {
+        std::string texto;
+        long paso = -1;  // the guarding step it carries, -1 for plain text
+    };
+    std::vector<Envio> envios;
+    std::string lote, mensaje;
     int32_t nro = 0;
     bool enviado = false;     // the batch reached the server
     bool abierta = false;     // its transaction may still be open there
     bool fallido = false;     // the batch's own errors were read: rolled back, logged, shown
+    bool sinFilas = false;    // a guarding step changed no row: rolled back, nothing said
     bool confirmado = false;  // the COMMIT went through
     // The COMMIT's failure, for the results when it is not retried successfully.
     int32_t nroConfirmacion = 0;
     std::string textoConfirmacion;
     vbrt::Error ultimo;
 
+    // Reads the errors the last text left; true when there were any.
+    auto leeErrores = [&] {
+        auto& errores = db.gCnn->Errors();
+        const long n = errores.Count();
+        if (n == 0) return false;
+        nro = errores[0].NativeError;
+        fallido = HuboError = true;
+        mensaje.clear();
+        if (n == 1) {
+            mensaje = lineaError(errores[0].NativeError, errores[0].Description);
+            MensajeError = mensaje;
+        } else {
+            // The last entry is the provider's closing notice.
+            for (long i = 0; i <= n - 2; ++i) {
+                mensaje += lineaError(errores[i].NativeError, errores[i].Description);
+                MensajeError = mensaje;
+            }
+        }
+        if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) {
+            MensajeError = errores[0].Description;
+            mensaje.clear();
+        }
+        errores.Clear();
+        return true;
+    };
+
     vbrt::runSteps(
         {
             [&] {
-                unido.clear();
-                for (long i = Script.lbound(); i <= Script.ubound(); ++i)
-                    if (!vbrt::trim(Script[i]).empty()) unido += kCR + Script[i];
+                envios.clear();
+                std::string plano;
+                bool primero = true;
+                auto cierraPlano = [&] {
+                    if (primero) {
+                        envios.push_back({"BEGIN TRANSACTION " + kCR + kCR + plano + kCR, -1});
+                        primero = false;
+                    } else if (!plano.empty()) {
+                        envios.push_back({plano, -1});
+                    }
+                    plano.clear();
+                };
+                for (size_t i = 0; i < Pasos.size(); ++i) {
+                    if (vbrt::trim(Pasos[i].Sentencia).empty()) continue;
+                    if (!Pasos[i].Guarda) {
+                        plano += kCR + Pasos[i].Sentencia;
+                        continue;
+                    }
+                    cierraPlano();
+                    envios.push_back({Pasos[i].Sentencia, static_cast<long>(i)});
+                }
+                if (!plano.empty()) cierraPlano();
+                lote.clear();
+                for (const auto& e : envios) lote += e.texto;
             },
             [&] {
-                if (unido.empty()) return;
-                lote = "BEGIN TRANSACTION " + kCR + kCR + unido + kCR;
+                if (envios.empty()) return;
                 ScriptEjecutado = lote;
                 if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
                 enviado = abierta = true;
-                try {
-                    std::string texto = lote;
-                    db.EjecutaConsultaSQL(texto);
-                } catch (const vbrt::Error&) {
-                }
-            },
-            [&] {
-                if (!enviado) return;
-                if (detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
-                auto& errores = db.gCnn->Errors();
-                const long n = errores.Count();
-                if (n == 0) return;
-                nro = errores[0].NativeError;
-                fallido = HuboError = true;
-                mensaje.clear();
-                if (n == 1) {
-                    mensaje = lineaError(errores[0].NativeError, errores[0].Description);
-                    MensajeError = mensaje;
-                } else {
-                    // The last entry is the provider's closing notice.
-                    for (long i = 0; i <= n - 2; ++i) {
-                        mensaje += lineaError(errores[i].NativeError, errores[i].Description);
-                        MensajeError = mensaje;
+                for (size_t k = 0; k < envios.size(); ++k) {
+                    long filas = 0;
+                    try {
+                        std::string texto = envios[k].texto;
+                        db.EjecutaConsultaSQL(texto, filas);
+                    } catch (const vbrt::Error&) {
+                    }
+                    if (k + 1 == envios.size() && detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
+                    if (leeErrores()) return;
+                    if (envios[k].paso >= 0 && filas <= 0) {
+                        sinFilas = true;
+                        PasoSinFilas = envios[k].paso;
+                        return;
                     }
                 }
-                if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) {
-                    MensajeError = errores[0].Description;
-                    mensaje.clear();
-                }
-                errores.Clear();
             },
             [&] {
                 if (!fallido) return;
@@ -138,7 +182,12 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
                     ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
             },
             [&] {
-                if (!enviado || fallido) return;
+                if (!sinFilas) return;
+                deshaceSinAviso();
+                abierta = false;
+            },
+            [&] {
+                if (!enviado || fallido || sinFilas) return;
                 ejecutaTransaccion("COMMIT TRANSACTION");
                 // A COMMIT the server refused leaves nothing written: it is a failure
                 // of the batch, never a success.
@@ -159,14 +208,15 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
             return static_cast<vbrt::Answer>(ReportaError(e, 18, std::string("GActualizarDatoScript")));
         });
 
-    if (!enviado) return;
+    if (!enviado) return envios.empty() && !HuboError;
     // Whatever way the runner is left, no transaction of the batch stays open on
     // the shared connection for later statements to join.
     if (abierta) deshaceSinAviso();
     if (confirmado) {
         NroError = 0;
-        return;
+        return true;
     }
+    if (sinFilas) return false;
     if (!fallido) {
         // Left (or ignored) after the batch was sent and before it was committed.
         HuboError = true;
@@ -181,92 +231,28 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
         RegistraErrorSQL(lote, nro, mensaje);
     }
     NroError = nro;
+    return false;
+}
+
+}  // namespace
+
+void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& NroError, bool IgnoraClaveDuplicada,
+                           bool IgnoraRestriccion, std::string& ScriptEjecutado, std::string& MensajeError,
+                           bool MuestraMensaje) {
+    std::vector<PasoGuardado> pasos;
+    pasos.reserve(static_cast<size_t>(Script.ubound() - Script.lbound() + 1));
+    for (long i = Script.lbound(); i <= Script.ubound(); ++i) pasos.push_back({Script[i], false});
+    long sinFilas = -1;
+    correPasos(pasos, HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado,
+               MensajeError, MuestraMensaje);
 }
 
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                                    bool MuestraMensaje) {
-    HuboError = false;
-    PasoSinFilas = -1;
-    // What is sent at once: each guarding step alone, the plain steps between
-    // two guards joined.
-    struct Pieza {
-        std::string texto;
-        long paso;
-        bool guarda;
-    };
-    std::vector<Pieza> piezas;
-    std::string unido;
-    for (size_t i = 0; i < Pasos.size(); ++i) {
-        const PasoGuardado& p = Pasos[i];
-        if (vbrt::trim(p.Sentencia).empty()) continue;
-        unido += kCR + p.Sentencia;
-        if (!p.Guarda && !piezas.empty() && !piezas.back().guarda)
-            piezas.back().texto += kCR + p.Sentencia;
-        else
-            piezas.push_back({p.Sentencia, long(i), p.Guarda});
-    }
-    if (piezas.empty()) return true;
-
-    DB_Dll& db = gDB();
-    const std::string lote = "BEGIN TRANSACTION " + kCR + kCR + unido + kCR;
-    if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
-    // The provider's errors are read here, never shown by the data layer.
-    auto envia = [&](const std::string& texto, long& filas) {
-        filas = 0;
-        try {
-            db.gCnn->Execute(data::quitaMarcasAdmin(texto), &filas, -1);
-        } catch (const vbrt::Error&) {
-        } catch (const std::exception&) {
-        }
-    };
-    // A refusal: rolled back, logged and shown as the batch runner does.
-    auto rechazo = [&]() {
-        auto& errores = db.gCnn->Errors();
-        const long n = errores.Count();
-        const int32_t nro = errores[0].NativeError;
-        std::string mensaje;
-        if (n == 1) {
-            mensaje = lineaError(errores[0].NativeError, errores[0].Description);
-        } else {
-            // The last entry is the provider's closing notice.
-            for (long i = 0; i <= n - 2; ++i) mensaje += lineaError(errores[i].NativeError, errores[i].Description);
-        }
-        const std::string registrado = mensaje;
-        if ((IgnoraClaveDuplicada && nro == 2627) || (IgnoraRestriccion && nro == 547)) mensaje.clear();
-        errores.Clear();
-        deshaceSinAviso();
-        RegistraErrorSQL(lote, nro, registrado);
-        HuboError = true;
-        NroError = nro;
-        if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
-            ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
-        return false;
-    };
-    try {
-        long filas = 0;
-        db.gCnn->Errors().Clear();
-        envia("BEGIN TRANSACTION", filas);
-        if (db.gCnn->Errors().Count() > 0) return rechazo();
-        for (const Pieza& p : piezas) {
-            envia(p.texto, filas);
-            if (detalle::alLeerErroresDelLote) detalle::alLeerErroresDelLote();
-            if (db.gCnn->Errors().Count() > 0) return rechazo();
-            if (p.guarda && filas < 1) {
-                // Another user changed what this step expected: nothing of the batch stays.
-                deshaceSinAviso();
-                PasoSinFilas = p.paso;
-                return false;
-            }
-        }
-        envia("COMMIT TRANSACTION", filas);
-        if (db.gCnn->Errors().Count() > 0) return rechazo();
-    } catch (...) {
-        deshaceSinAviso();
-        throw;
-    }
-    NroError = 0;
-    return true;
+    std::string ejecutado, mensaje;
+    return correPasos(Pasos, HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ejecutado,
+                      mensaje, MuestraMensaje);
 }
 
 void AgregaCampo(const std::string& Campo, const vbrt::Variant& Valor, const std::string& Tipo, bool Primero) {

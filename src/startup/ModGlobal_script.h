@@ -54,12 +54,23 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
                            bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string& ScriptEjecutado,
                            std::string& MensajeError, bool MuestraMensaje);
 
-struct PasoGuardado { std::string Sentencia; bool Guarda = false; };  // Guarda: the batch goes on only if it changed >= 1 row
-// Sends Pasos in one transaction, in order (each guarding step alone, so its changed rows can be read).
-// After a guarding step that changed no row nothing else is sent, the transaction is rolled back, and it
-// returns false with HuboError false and PasoSinFilas = that step's index (no box, no AUX_ERR row).
-// A refusal by the database is handled as GActualizarDatoScript handles it (HuboError, NroError, AUX_ERR row,
-// message box unless MuestraMensaje is false) and returns false. True when everything was committed.
+// One statement of a guarded batch. A guarding statement changes a voucher's or
+// a run's state from the state it names in its WHERE (`... and IdReparto = -1`):
+// when another workstation got there first it changes no row.
+struct PasoGuardado {
+    std::string Sentencia;
+    bool Guarda = false;  // the batch goes on only if it changed at least one row
+};
+
+// Sends Pasos in order as one transaction, as GActualizarDatoScript does, each
+// guarding step on its own so the rows it changed can be read. After a guarding
+// step that changed no row nothing else is sent and the transaction is rolled
+// back without a box or an AUX_ERR row: false, HuboError false and PasoSinFilas
+// the index of that step. A refusal by the database is handled as
+// GActualizarDatoScript handles it (HuboError, NroError, the AUX_ERR row, the box
+// unless MuestraMensaje is false) and gives false. True when all was committed
+// (or there was nothing to send). detalle::alEnviarLote sees the whole text once,
+// before the first send.
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada = false,
                                    bool IgnoraRestriccion = false, bool MuestraMensaje = true);

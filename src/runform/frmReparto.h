@@ -257,12 +257,15 @@ public:
     std::vector<std::string> mNoGrabados;  // "TC id" of the ticked vouchers the last save did not save
 
     // ---- changing a saved run: removing, finishing, annulling (frmReparto_quitar.cpp, _anular.cpp)
-    // Takes the voucher out of the run of the header (link and pending state in
-    // one transaction); true when it was taken out (not declined, not refused).
+    // Takes the voucher out of the run of the header: its link, its pending
+    // state and what the run's save issued for it, in one transaction guarded
+    // on the link; true when it was taken out (not declined, not refused, and
+    // its link to the run was still there).
     bool Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso = false);
-    // Annuls the run of the header: one batch per link, then the run row; a
-    // refused batch stops it and sets mError. True when the run was annulled;
-    // the header then proposes the next run number.
+    // Annuls the run of the header: one guarded batch per link, then the run
+    // row. A refused batch, a run that does not exist or is no longer open, or
+    // one that gained a voucher meanwhile stops it and sets mError. True when
+    // the run was annulled; the header then proposes the next run number.
     bool AnularReparto();
 
     // ---- moving vouchers out of the run on show (frmReparto_mover.cpp)
@@ -305,7 +308,26 @@ private:
 
     // the run number's check: a saved run shown, or a new one started
     void validaNumeroReparto();
-    void enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte);
+
+    // guarded changes of single vouchers (src/runs: _buscar.cpp, _quitar.cpp, _mover.cpp)
+    // What became of one voucher's change: done; declined (or nothing to
+    // write); found changed by another dispatcher (Motivo says how); refused
+    // (the operator has been told).
+    enum class Cambio { Hecho, Declinado, Cambiado, Rechazado };
+    // BuscarCpte; a move out of a saved run names the run left (Origen), whose
+    // link goes in the same transaction as the new one.
+    Cambio buscaComprobante(const std::string& bIdCpte, const std::string& Btc, const std::string& Cpte,
+                            const std::string& Origen, std::string& Motivo);
+    Cambio enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte, const std::string& Origen,
+                             std::string& Motivo);
+    // Quitar's message for an empty code and its question; false when it ends there.
+    bool confirmaQuitar(const std::string& Cpte, bool sinaviso);
+    // Quitar, with Extra statements in the same transaction (the zone move's).
+    Cambio quitaComprobante(const std::string& Cpte, const std::string& TC, bool sinaviso,
+                            const std::vector<std::string>& Extra, std::string& Motivo);
+    // The rows (from 1) of the first list that are selected, or ticked
+    // (Marcadas), last first; an emptied row or none at all gets Quitar's message.
+    std::vector<int> filasAMover(bool Marcadas);
 
     // the order notes' work, run by InsertarNP and QuitarNP under the error dialog
     void insertaNotaPedido();

@@ -60,7 +60,7 @@ void frmReparto::ConsultarCampo() {
     if (tag.empty()) return;
     auto& consulta = gConsulta();
     consulta.gUsarMascarasConsultas = true;
-    consulta.gRutaMascaraConsultas = Zentrax2::gUtil().NormalizaCarpeta(vbrt::appPath()) + "CONSULTAS.VLM";
+    consulta.gRutaMascaraConsultas = ModGlobal::RutaMascarasConsultas();
 
     std::string valor;
     if (ui::equalsNoCase(tag, "FECHA")) {

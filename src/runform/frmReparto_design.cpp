@@ -236,6 +236,8 @@ void frmReparto::disenoListas() {
     auto& lista1 = ListView1;
     lista1.setContainer(&SSTab1, 0);
     lista1.Move(60, 900, 12425, 2100);
+    // The moves take every voucher selected with Shift or Ctrl and the mouse.
+    lista1.setMultiSelect(true);
     ListView2.setContainer(&SSTab1, 1);
     ListView2.Move(60, 420, 12425, 2580);
     for (ui::ListView* lv : {&ListView1, &ListView2}) {

@@ -1,58 +1,56 @@
 // frmReparto: annulling the saved run on show (the key "BORRAR" after its
 // question; the save's annul branch calls AnularReparto).
 //
-// Every link is undone in a batch of its own, the closing mark of the run row
-// in a last one; a refused batch stops the annulment, so the run is never
-// marked annulled while a link of it stands. Only what a run's save issued is
-// removed: the voucher's stock rows marked with a run as their origin and,
-// when it has such rows, its inputs rows ("PE") and the stock entry lines
-// marked with a run. Rows the voucher had before it joined a run stay, and so
-// do the unmarked rows of runs saved by the suite's earlier program.
+// Every link is undone in a batch of its own, guarded on the run still open
+// (a run annulled or finished meanwhile is left alone) and on the link: a
+// link another dispatcher removed or moved meanwhile is passed over, it is no
+// longer this run's. Its batch deletes the link, returns the voucher to
+// pending (from "on a run") and takes back what a run's save issued for it
+// (the shared routine of the moves back to pending). The closing mark of the
+// run row is guarded on the run still open and on no link of it standing, so
+// the run is never marked annulled while a link of it stands, nor twice.
+// A refused batch stops the annulment (the runner has told the operator); a
+// run that does not exist or is no longer open, or that gained a voucher
+// meanwhile, is told here. Each of these sets mError and returns false.
 #include "data/DB_Dll.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
 namespace {
 
 std::string texto(const vbrt::Variant& v) { return v.isNull() ? std::string() : vbrt::cstr(v); }
-std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
+using reparto::Q;
 
-// A voucher type as the accounting entries keep it: right-aligned in 4.
-std::string tipo4(const std::string& tc) {
-    const std::string t = vbrt::trim(tc);
-    return t.size() >= 4 ? t.substr(0, 4) : std::string(4 - t.size(), ' ') + t;
-}
-
-// The statements that undo one link: entry lines and inputs rows while the
-// run-marked stock rows still show the run issued the voucher, then those
-// rows, the voucher's state and the link.
-std::vector<std::string> deshaceVinculo(const std::string& tc, const std::string& id, const std::string& compl_,
-                                        const std::string& idVinculo) {
-    const std::string cpte = " WHERE TC=" + q(tc) + " AND IDCOMPROBANTE=" + q(id) + " AND IDCOMPLEMENTO=" + compl_;
-    const std::string marcadas = "EXISTS (SELECT 1 FROM V_MV_STOCK" + cpte + " AND TC_ORIGEN='VJ')";
-    const std::string idt = vbrt::trim(id);
-    return {
-        " DELETE FROM MV_ASIENTOS WHERE TC=" + q(tipo4(tc)) + " AND SUCURSAL=" + q(vbrt::left(idt, 4)) +
-            " AND NUMERO=" + q(vbrt::midClamped(idt, 5, 8)) + " AND LETRA=" + q(vbrt::midClamped(idt, 13, 1)) +
-            " AND TC_ORIGEN='  VJ' AND " + marcadas,
-        " DELETE FROM V_MV_STOCK WHERE TC='PE' AND TC_ORIGEN=" + q(vbrt::trim(tc)) + " AND IDCOMPROBANTE_ORIGEN=" +
-            q(id) + " AND " + marcadas,
-        " DELETE FROM V_MV_STOCK" + cpte + " AND TC_ORIGEN='VJ'",
-        " UPDATE V_MV_CPTE SET IDREPARTO = -1" + cpte,
-        " DELETE FROM MV_APLICACION WHERE ID=" + idVinculo,
+// The batch that undoes one link of the run.
+reparto::Pasos deshaceVinculo(const std::string& viaje, const std::string& tc, const std::string& id,
+                              const std::string& compl_, const std::string& idVinculo) {
+    reparto::Pasos pasos = {
+        reparto::ViajeAbierto(viaje),
+        reparto::Guarda(" DELETE FROM MV_APLICACION WHERE ID=" + idVinculo + " AND TC='VJ' AND IDCOMPROBANTE=" +
+                        Q(viaje)),
+        reparto::Paso(" UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC=" + Q(vbrt::trim(tc)) +
+                      " AND IDCOMPROBANTE=" + Q(id) + " AND IDCOMPLEMENTO=" + compl_ + " AND IDREPARTO = -2"),
     };
+    for (auto& p : reparto::DevuelveEmision(tc, id, compl_)) pasos.push_back(std::move(p));
+    return pasos;
 }
 
-bool ejecutaLote(const std::vector<std::string>& sentencias) {
-    ModGlobal::ScriptSQL lote;
-    lote.redim(0, int32_t(sentencias.size()) - 1);
-    for (size_t i = 0; i < sentencias.size(); ++i) lote[long(i)] = "\r" + sentencias[i];
-    bool huboError = false;
-    int32_t nro = 0;
-    std::string ejecutado, mensaje;
-    ModGlobal::GActualizarDatoScript(lote, huboError, nro, false, false, ejecutado, mensaje, true);
-    return !huboError;
+// Whether the run row exists and is still open.
+bool viajeAbierto(const std::string& viaje) {
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset("SELECT ID FROM MV_VIAJES WHERE TC='VJ' AND IDCOMPROBANTE=" + Q(viaje) +
+                             " AND ANULADO=0 AND FECHA_FINALIZACION IS NULL",
+                         rs);
+    const bool hay = rs && rs->State() == ado::adStateOpen && !rs->Eof();
+    if (rs) gDB().CierraRecordset(rs);
+    return hay;
+}
+
+void noAbierto(const std::string& viaje) {
+    ui::MsgBox("El reparto " + viaje + " no existe o ya se encuentra anulado o finalizado!", ui::vbInformation,
+               "Aviso al Operador");
 }
 
 }  // namespace
@@ -64,7 +62,7 @@ bool frmReparto::AnularReparto() {
     };
     std::vector<Vinculo> vinculos;
     ado::RecordsetPtr rs;
-    gDB().AbrirRecordset("Select * from MV_APLICACION where tc = 'VJ'  and idcomprobante = " + q(id), rs);
+    gDB().AbrirRecordset("Select * from MV_APLICACION where tc = 'VJ'  and idcomprobante = " + Q(id), rs);
     if (rs) {
         while (!rs->Eof()) {
             std::string c = vbrt::trim(texto(rs->Fields("IDCOMPLEMENTO_ORIGEN").Value()));
@@ -80,12 +78,32 @@ bool frmReparto::AnularReparto() {
         ModGlobal::DibujaProgreso(PicMsg, double(i + 1) * 100.0 / double(vinculos.size()), 0x0000FF,
                                   "Actualizando Datos... Espere por favor... ");
         const auto& v = vinculos[i];
-        if (!ejecutaLote(deshaceVinculo(v.tc, v.cpte, v.compl_, v.id))) {
+        const auto r = reparto::Envia(deshaceVinculo(id, v.tc, v.cpte, v.compl_, v.id));
+        if (r.estado == reparto::Resultado::Rechazado) {
+            mError = true;
+            return false;
+        }
+        // A link that is gone was taken by another dispatcher: it is not this
+        // run's to undo. A run no longer open is not annulled at all.
+        if (r.estado == reparto::Resultado::SinCambio && r.Paso == 0) {
+            noAbierto(id);
             mError = true;
             return false;
         }
     }
-    if (!ejecutaLote({" UPDATE mv_VIAJES SET ANULADO=1 WHERE TC='VJ' AND IDCOMPROBANTE=" + q(id)})) {
+    const auto cierre = reparto::Envia(
+        {reparto::Guarda(" UPDATE mv_VIAJES SET ANULADO=1 WHERE TC='VJ' AND IDCOMPROBANTE=" + Q(id) +
+                         " AND ANULADO=0 AND FECHA_FINALIZACION IS NULL AND NOT EXISTS (SELECT 1 FROM MV_APLICACION "
+                         "WHERE TC='VJ' AND IDCOMPROBANTE=" + Q(id) + ")")});
+    if (!cierre.ok()) {
+        if (cierre.estado == reparto::Resultado::SinCambio) {
+            if (viajeAbierto(id))
+                ui::MsgBox("El reparto " + id + " no se anuló: otro usuario le agregó comprobantes mientras se "
+                           "anulaba.\r\nVuelva a mostrarlo e intente nuevamente.",
+                           ui::vbExclamation, "Aviso al Operador");
+            else
+                noAbierto(id);
+        }
         mError = true;
         return false;
     }

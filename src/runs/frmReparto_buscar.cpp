@@ -6,15 +6,18 @@
 // type, a point of sale and number of digits, one letter. While a new run is
 // being assembled a voucher found is only listed, ticked: the save links it.
 // A saved run, or a destination run given by a move, gets its link and the
-// voucher its delivery state at once, both in one transaction.
+// voucher its delivery state at once, both in one transaction guarded on the
+// run still open, on the voucher still pending (or, in a move out of a saved
+// run, on its link to that run, deleted in the same transaction) and on no
+// link of it to the run standing yet: a voucher is never on two runs.
 #include "data/DB_Dll.h"
-#include "data/consultas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 
 namespace {
 
@@ -48,6 +51,14 @@ bool codigoValido(const std::string& tc, const std::string& id) {
 }  // namespace
 
 std::string frmReparto::BuscarCpte(const std::string& bIdCpte, const std::string& Btc, const std::string& Cpte) {
+    std::string motivo;
+    buscaComprobante(bIdCpte, Btc, Cpte, std::string(), motivo);
+    return {};
+}
+
+frmReparto::Cambio frmReparto::buscaComprobante(const std::string& bIdCpte, const std::string& Btc,
+                                               const std::string& Cpte, const std::string& Origen,
+                                               std::string& Motivo) {
     const std::string id = !bIdCpte.empty() ? bIdCpte
                                             : rellena(Campo("BSUCURSAL").Text(), "0000") +
                                                   rellena(Campo("BNUMERO").Text(), "00000000") + Campo("BLETRA").Text();
@@ -70,12 +81,12 @@ std::string frmReparto::BuscarCpte(const std::string& bIdCpte, const std::string
     if (enLista) {
         if (retildada && mAlta) ObtenerSeleccionados(ListView1);
         alFinal();
-        return {};
+        return Cambio::Declinado;
     }
     if (!codigoValido(tc, id)) {
         ui::MsgBox(kNoDisponible);
         alFinal();
-        return {};
+        return Cambio::Rechazado;
     }
 
     ado::RecordsetPtr rs;
@@ -117,22 +128,28 @@ std::string frmReparto::BuscarCpte(const std::string& bIdCpte, const std::string
     if (!rs || rs->State() != ado::adStateOpen || !mensaje.empty()) {
         ui::MsgBox(mensaje.empty() ? kNoDisponible : mensaje);
         alFinal();
-        return {};
+        return Cambio::Rechazado;
     }
 
     CargarList1(rs, true);
+    Cambio r = Cambio::Declinado;
     const bool enlaza = mModif || (mAlta && !Cpte.empty());
     if (enlaza) {
-        vbrt::runSteps({[&] { enlazaComprobante(rs, Cpte); }}, vbrt::ignoreAll());
+        r = Cambio::Rechazado;
+        vbrt::runSteps({[&] { r = enlazaComprobante(rs, Cpte, Origen, Motivo); }}, vbrt::ignoreAll());
     } else if (mAlta) {
         ObtenerSeleccionados(ListView1);
     }
     gDB().CierraRecordset(rs);
+    // Searched by its code, the operator hears at once why the voucher was not added.
+    if (r == Cambio::Cambiado && Cpte.empty())
+        ui::MsgBox("El comprobante " + vbrt::trim(tc) + " " + vbrt::trim(id) + " " + Motivo + "!");
     alFinal();
-    return {};
+    return r;
 }
 
-void frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte) {
+frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte,
+                                                const std::string& Origen, std::string& Motivo) {
     std::string suc, nro, letra, idViaje;
     if (Cpte.empty()) {
         idViaje = IdReparto();
@@ -150,19 +167,36 @@ void frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, const std::strin
     const std::string idGuardado = texto(rs->Fields("IdComprobante").Value());
     const std::string id = vbrt::trim(idGuardado);
     const std::string sep = " , ";
-    // The link and the voucher's state go together or not at all.
-    std::string sql =
-        std::string("BEGIN TRANSACTION") + "\r" +
-        " insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
-        "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)" +
-        "values(" + quoted(texto(rs->Fields("Cuenta").Value())) + ", 'VJ' " + sep + quoted(suc) + sep + quoted(nro) +
-        sep + quoted(letra) + sep + quoted(tc) + sep + quoted(vbrt::trim(vbrt::left(id, 4))) + sep +
+    reparto::Pasos pasos = {reparto::ViajeAbierto(idViaje)};
+    // A move out of a saved run takes the voucher from there in the same
+    // transaction; any other link takes a pending voucher.
+    if (!Origen.empty())
+        pasos.push_back(reparto::BorraVinculo(Origen, vbrt::trim(tc), id));
+    else
+        pasos.push_back(reparto::Guarda(" update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) +
+                                        " and idcomprobante = " + quoted(idGuardado) + " and IdReparto = -1"));
+    pasos.push_back(reparto::Guarda(
+        std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                    "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)") +
+        " select " + quoted(texto(rs->Fields("Cuenta").Value())) + ", 'VJ' " + sep + quoted(suc) + sep +
+        quoted(nro) + sep + quoted(letra) + sep + quoted(tc) + sep + quoted(vbrt::trim(vbrt::left(id, 4))) + sep +
         quoted(vbrt::midClamped(id, 5, 8)) + sep + quoted(vbrt::midClamped(id, 13, 1)) + sep +
         vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + quoted(idViaje) + sep +
-        quoted(idGuardado) + sep + quoted(std::string("0")) + ") " + "\r" +
-        " update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) + " and idcomprobante = " + quoted(idGuardado);
-    std::string error;
-    if (!consultas::ejecutaTransaccion(sql, error)) ui::MsgBox(error, ui::vbCritical, "Atención");
+        quoted(idGuardado) + sep + quoted(std::string("0")) +
+        " where not exists (select 1 from MV_APLICACION where TC = 'VJ' and IDCOMPROBANTE = " + quoted(idViaje) +
+        " and TCO_ORIGEN = " + quoted(tc) + " and IDCOMPROBANTE_ORIGEN = " + quoted(idGuardado) + ")"));
+    const auto r = reparto::Envia(pasos);
+    if (r.ok()) return Cambio::Hecho;
+    if (r.estado == reparto::Resultado::Rechazado) return Cambio::Rechazado;
+    switch (r.Paso) {
+        case 0: Motivo = "no pudo ir al reparto " + idViaje + ": no existe o ya se encuentra anulado o finalizado"; break;
+        case 1:
+            Motivo = Origen.empty() ? std::string("ya no está pendiente de reparto")
+                                    : "ya no se encuentra en el reparto " + Origen;
+            break;
+        default: Motivo = "ya se encuentra en el reparto " + idViaje; break;
+    }
+    return Cambio::Cambiado;
 }
 
 void frmReparto::CmdBuscar_Click() { BuscarCpte(); }

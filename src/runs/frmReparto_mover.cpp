@@ -1,41 +1,52 @@
 // frmReparto: moving the selected vouchers of the run on show to another open
-// run, to another zone, or back to pending. Each voucher that leaves the run
-// gets one row in the voucher action log - only when it really left: a
-// declined or refused removal, a link the destination refused or a zone the
-// database refused writes no record, and a voucher whose removal was declined
-// is not linked to the destination (it would sit on two runs).
+// run, to another zone, or back to pending.
+//
+// Each move visits the selected rows (the ticked ones for a zone change on a
+// list with check boxes) from the last to the first; no row selected, or an
+// emptied row among them, gets Quitar's message. A voucher's move is one
+// guarded transaction:
+// - to another run: its link to the run on show goes and its link to the
+//   destination comes together, guarded on the destination still open, on the
+//   link to the run on show still there and on none to the destination; a
+//   destination that is the run on show itself is refused before anything;
+// - to another zone or back to pending: Quitar's statements (the link, the
+//   pending state, what the run's save issued taken back), and the zone.
+// Its row in the voucher action log is written only when that transaction
+// committed. The vouchers that another dispatcher changed meanwhile are named
+// at the end; a refusal of the database has been told by the batch runner.
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
-#include "platform/components/utilidades.h"
-#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
 namespace {
 
-std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
-
-// The two lookups of the moves read their masks from the program's folder.
+// The two lookups of the moves read the program's masks file.
 void mascaras() {
     auto& c = gConsulta();
     c.gUsarMascarasConsultas = true;
-    c.gRutaMascaraConsultas = Zentrax2::gUtil().NormalizaCarpeta(vbrt::appPath()) + "CONSULTAS.vlm";
+    c.gRutaMascaraConsultas = ModGlobal::RutaMascarasConsultas();
 }
 
 void vaciaFila(ui::ListItem& fila) {
     for (int k = 1; k <= 13; ++k) fila.setSubItems(k, std::string());
 }
 
-bool vinculadoA(const std::string& tc, const std::string& id, const std::string& viaje) {
-    ado::RecordsetPtr rs;
-    gDB().AbrirRecordset("SELECT ID FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=" + q(viaje) +
-                             " AND TCO_ORIGEN=" + q(tc) + " AND IDCOMPROBANTE_ORIGEN=" + q(id),
-                         rs);
-    const bool hay = rs && !rs->Eof();
-    if (rs) gDB().CierraRecordset(rs);
-    return hay;
+// The vouchers a move left where they were because another dispatcher changed
+// them, told once at its end.
+void avisaNoMovidos(const std::vector<std::string>& lista) {
+    if (lista.empty()) return;
+    std::string texto;
+    for (const auto& l : lista) texto += "\r\n" + l;
+    ui::MsgBox("Los siguientes comprobantes no se movieron porque otro usuario los cambió:" + texto,
+               ui::vbExclamation, "Aviso al Operador");
+}
+
+std::string renglon(const std::string& tc, const std::string& id, const std::string& motivo) {
+    return "El comprobante " + vbrt::trim(tc) + " " + vbrt::trim(id) + " " + motivo;
 }
 
 }  // namespace
@@ -44,28 +55,57 @@ std::string frmReparto::RepartoDeCabecera() {
     return Campo("SUCURSAL").Text() + Campo("NUMERO").Text() + Campo("LETRA").Text();
 }
 
+std::vector<int> frmReparto::filasAMover(bool Marcadas) {
+    std::vector<int> r;
+    bool vacia = false;
+    auto& items = ListView1.ListItems();
+    for (int i = items.Count(); i >= 1; --i) {
+        ui::ListItem& fila = items(i);
+        if (Marcadas ? !fila.Checked() : !fila.Selected()) continue;
+        if (vbrt::trim(fila.SubItems(2)).empty())
+            vacia = true;
+        else
+            r.push_back(i);
+    }
+    if (r.empty() || vacia) ui::MsgBox("Debe seleccionar un comprobante", ui::vbInformation, "Aviso al operador");
+    return r;
+}
+
 void frmReparto::CmdMover_Click() {
+    const std::vector<int> filas = filasAMover(false);
+    if (filas.empty()) return;
+    // The run the operator chose the vouchers on.
+    const std::string origen = RepartoDeCabecera();
+    const std::string deja = mAlta ? std::string() : IdReparto();
     mascaras();
     const std::string destino = vbrt::trim(ConsultaLista(
         "", "select IDCOMPROBANTE + '    ' as NroViaje,Observaciones,nombre_Chofer from MV_VIAJES where anulado=0 and "
             "fecha_finalizacion is null",
         "NroViaje"));
     if (destino.empty()) return;
-    const std::string origen = RepartoDeCabecera();
+    if (!mAlta && ui::equalsNoCase(destino, deja)) {
+        ui::MsgBox("Los comprobantes seleccionados ya se encuentran en el reparto " + destino + "!",
+                   ui::vbInformation, "Aviso al Operador");
+        return;
+    }
+    std::vector<std::string> noMovidos;
     auto& items = ListView1.ListItems();
-    for (int i = items.Count(); i >= 1; --i) {
+    for (int i : filas) {
         ui::ListItem& fila = items(i);
-        if (!fila.Selected()) continue;
         const std::string tc = fila.SubItems(1);
         const std::string id = fila.SubItems(2);
-        if (vbrt::trim(id).empty()) continue;
-        if (!mAlta && !Quitar(id, tc)) continue;
+        if (!mAlta && !confirmaQuitar(id, false)) continue;
+        // Emptied first, so that the search does not find the voucher listed here.
         vaciaFila(fila);
-        BuscarCpte(id, tc, destino);
-        if (vinculadoA(vbrt::trim(tc), id, destino))
+        std::string motivo;
+        const Cambio r = buscaComprobante(id, tc, destino, deja, motivo);
+        if (r == Cambio::Hecho)
             ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
                                           "Movido de " + origen + " a " + destino);
+        else if (r == Cambio::Cambiado)
+            noMovidos.push_back(renglon(tc, id, motivo));
     }
+    avisaNoMovidos(noMovidos);
     // The form shows the destination run: its whole identity, not only its number.
     Campo("SUCURSAL").setText(vbrt::left(destino, 4));
     Campo("LETRA").setText(vbrt::midClamped(destino, 13, 1));
@@ -75,59 +115,69 @@ void frmReparto::CmdMover_Click() {
 }
 
 void frmReparto::CmdMoverZona_Click() {
+    const bool marcadas = ListView1.Checkboxes();
+    const std::vector<int> filas = filasAMover(marcadas);
+    if (filas.empty()) return;
     mascaras();
     const std::string zona =
         vbrt::trim(ConsultaLista("", "select zona from ma_cuentasadic group by zona", "zona"));
     if (zona.empty()) return;
-    auto& db = gDB();
     auto& items = ListView1.ListItems();
     auto sentenciaZona = [&](const std::string& tc, const std::string& id) {
-        std::string sql = "update v_mv_cpte set idpalm=" + q(zona) + " where idcomprobante=" + q(id) +
-                          " and tc=" + q(vbrt::trim(tc));
-        db.EjecutaConsultaSQL(sql);
+        return "update v_mv_cpte set idpalm=" + reparto::Q(zona) + " where idcomprobante=" + reparto::Q(id) +
+               " and tc=" + reparto::Q(vbrt::trim(tc));
     };
-    if (ListView1.Checkboxes()) {
-        for (int i = 1; i <= items.Count(); ++i)
-            if (items(i).Checked()) sentenciaZona(items(i).SubItems(1), items(i).SubItems(2));
+    if (marcadas) {
+        for (int i : filas) gDB().EjecutaConsultaSQL(sentenciaZona(items(i).SubItems(1), items(i).SubItems(2)));
     } else if (ui::MsgBox("Mover  los Comprobantes seleccionados a la Zona " + zona + " ?",
                           ui::vbYesNo + ui::vbQuestion, "Aviso al Operador") == ui::vbYes) {
         const std::string origen = RepartoDeCabecera();
-        for (int i = 1; i <= items.Count(); ++i) {
+        std::vector<std::string> noMovidos;
+        for (int i : filas) {
             ui::ListItem& fila = items(i);
-            if (!fila.Selected()) continue;
             const std::string tc = fila.SubItems(1);
             const std::string id = fila.SubItems(2);
-            if (id.empty()) continue;
-            if (!mAlta && !Quitar(id, tc, true)) continue;
-            sentenciaZona(tc, id);
-            auto& errores = db.gCnn->Errors();
-            if (errores.Count() > 0) {
-                ui::MsgBox(errores[0].Description, ui::vbOKOnly);
-                continue;
+            bool movido = true;
+            if (mAlta) {
+                const reparto::Resultado r = reparto::Envia({reparto::Paso(sentenciaZona(tc, id))});
+                movido = r.ok();
+            } else {
+                std::string motivo;
+                const Cambio r = quitaComprobante(id, tc, true, {sentenciaZona(tc, id)}, motivo);
+                movido = r == Cambio::Hecho;
+                if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
             }
-            ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
-                                          "Movido de " + origen + " a Pendiente zona " + zona);
+            if (movido)
+                ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
+                                              "Movido de " + origen + " a Pendiente zona " + zona);
         }
-        for (int i = 1; i <= items.Count(); ++i)
-            if (items(i).Selected()) vaciaFila(items(i));
+        for (int i : filas) vaciaFila(items(i));
+        avisaNoMovidos(noMovidos);
     }
     MostrarReparto();
     CargarZonasPendientes();
 }
 
 void frmReparto::CmdPendiente_Click() {
+    const std::vector<int> filas = filasAMover(false);
+    if (filas.empty()) return;
     const std::string origen = RepartoDeCabecera();
     auto& items = ListView1.ListItems();
-    for (int i = 1; i <= items.Count(); ++i) {
+    std::vector<std::string> noMovidos;
+    for (int i : filas) {
         ui::ListItem& fila = items(i);
-        if (!fila.Selected()) continue;
         const std::string tc = fila.SubItems(1);
         const std::string id = fila.SubItems(2);
-        if (id.empty()) continue;
-        if (!mAlta && !Quitar(id, tc, true)) continue;
+        if (!mAlta) {
+            std::string motivo;
+            const Cambio r = quitaComprobante(id, tc, true, {}, motivo);
+            if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
+            if (r != Cambio::Hecho) continue;
+        }
         ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
                                       "Movido de " + origen + " a Pendiente");
         vaciaFila(fila);
     }
+    avisaNoMovidos(noMovidos);
     CargarZonasPendientes();
 }

@@ -1,6 +1,11 @@
 // frmReparto: order notes on a saved run (order-note variant) - attaching a
 // pending note chosen in a lookup, and releasing the selected one unless
-// other vouchers are applied to it. Each write is one small transaction.
+// other vouchers are applied to it. Each write is one small guarded
+// transaction: attaching expects the run still open and the note not on a
+// run; releasing expects the note's link to the run still there and no
+// voucher applied to the note. When another dispatcher got there first the
+// operator is told and nothing is written; a refusal of the database is told
+// by the batch runner.
 //
 // The filters of the lookup reach the statement as the voucher query sends
 // them: typed dates are checked and sent as yyyymmdd, other texts quoted with
@@ -8,7 +13,6 @@
 #include <optional>
 
 #include "data/DB_Dll.h"
-#include "data/consultas.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -17,6 +21,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
 namespace {
@@ -26,15 +31,6 @@ std::string texto(const vbrt::Variant& v) { return v.isNull() ? std::string() : 
 
 std::string literalFecha(vbrt::DateTime d) {
     return frmReparto::LiteralFecha(vbrt::year(d), vbrt::month(d), vbrt::day(d));
-}
-
-// Runs a statement text that opened its transaction and settles it; on an
-// error the first description is shown.
-bool cierraTransaccion(const std::string& Sql) {
-    std::string error;
-    if (consultas::ejecutaTransaccion(Sql, error)) return true;
-    ui::MsgBox(error, ui::vbCritical, "Atención");
-    return false;
 }
 
 }  // namespace
@@ -104,18 +100,29 @@ void frmReparto::insertaNotaPedido() {
     }
     const std::string n = vbrt::trim(nota);
     const std::string sep = " , ";
-    const std::string t =
-        std::string("BEGIN TRANSACTION") + "\r" + " Update v_mv_cpte set fechaEntrega = " +
-        vbrt::cstr(db.SQLValue(Campo("FECHA").Text())) + ", IdReparto=-2 " + " where tc = 'NP' and idcomprobante = " +
-        q(nota) + "\r" +
-        " insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
-        "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)" +
-        "values(" + q(texto(rs->Fields("Cuenta").Value())) + ", 'VJ' " + sep + q(vbrt::left(viaje, 4)) + sep +
-        q(vbrt::midClamped(viaje, 5, 8)) + sep + q(Campo("LETRA").Text()) + sep + "'NP'" + sep +
-        q(vbrt::left(n, 4)) + sep + q(vbrt::midClamped(n, 5, 8)) + sep + q(vbrt::midClamped(n, 13, 1)) + sep +
-        vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + q(viaje) + sep + q(nota) + sep +
-        q(std::string("0")) + ") ";
-    if (cierraTransaccion(t)) CargarComprobantesReparto();
+    const reparto::Pasos pasos = {
+        reparto::ViajeAbierto(viaje),
+        reparto::Guarda(" Update v_mv_cpte set fechaEntrega = " + vbrt::cstr(db.SQLValue(Campo("FECHA").Text())) +
+                        ", IdReparto=-2 " + " where tc = 'NP' and idcomprobante = " + q(nota) +
+                        " and IdReparto <> -2"),
+        reparto::Paso(
+            std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                        "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, "
+                        "IDCOMPLEMENTO_ORIGEN)") +
+            "values(" + q(texto(rs->Fields("Cuenta").Value())) + ", 'VJ' " + sep + q(vbrt::left(viaje, 4)) + sep +
+            q(vbrt::midClamped(viaje, 5, 8)) + sep + q(Campo("LETRA").Text()) + sep + "'NP'" + sep +
+            q(vbrt::left(n, 4)) + sep + q(vbrt::midClamped(n, 5, 8)) + sep + q(vbrt::midClamped(n, 13, 1)) + sep +
+            vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + q(viaje) + sep + q(nota) + sep +
+            q(std::string("0")) + ") "),
+    };
+    const auto r = reparto::Envia(pasos);
+    if (r.ok()) {
+        CargarComprobantesReparto();
+    } else if (r.estado == reparto::Resultado::SinCambio) {
+        ui::MsgBox(r.Paso == 0 ? "El reparto " + viaje + " no existe o ya se encuentra anulado o finalizado!"
+                               : "La NP " + nota + " ya no está pendiente: otro usuario la agregó a un reparto!",
+                   ui::vbInformation, "Aviso al Usuario");
+    }
     db.CierraRecordset(rs);
 }
 
@@ -142,10 +149,21 @@ void frmReparto::quitaNotaPedido() {
                    ui::vbInformation, "Aviso al Usuario");
     } else if (ui::MsgBox("¿Está seguro de quitar la NP " + nota + " del reparto actual?",
                           ui::vbYesNo + ui::vbQuestion, "Atención") == ui::vbYes) {
-        const std::string t = "BEGIN TRANSACTION\r\nDELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=" +
-                              q(viaje) + " AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=" + q(nota) +
-                              " \r\nUPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota);
-        if (cierraTransaccion(t)) CargarComprobantesReparto();
+        const reparto::Pasos pasos = {
+            reparto::Guarda("DELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=" + q(viaje) +
+                            " AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=" + q(nota) +
+                            " AND NOT EXISTS (SELECT 1 FROM MV_APLICACION WHERE TCO_ORIGEN='NP' AND "
+                            "IDCOMPROBANTE_ORIGEN=" + q(nota) + " AND TC<>'VJ')"),
+            reparto::Paso("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota) +
+                          " AND IDREPARTO=-2"),
+        };
+        const auto r = reparto::Envia(pasos);
+        if (r.ok())
+            CargarComprobantesReparto();
+        else if (r.estado == reparto::Resultado::SinCambio)
+            ui::MsgBox("La NP " + nota + " no se quitó: otro usuario la quitó del reparto o le aplicó "
+                       "comprobantes!!!",
+                       ui::vbInformation, "Aviso al Usuario");
     }
     if (rs) db.CierraRecordset(rs);
 }

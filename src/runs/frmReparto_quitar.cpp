@@ -1,15 +1,19 @@
 // frmReparto: taking one voucher out of the run on show, and finishing the
 // run (order-note variant).
 //
-// The link's deletion and the voucher's return to pending go together in one
-// transaction: a voucher must never lose its link while it stays marked as
-// on a run. Every value reaches the statements quoted, embedded quotes doubled.
-// Finishing reports success only when the run row was really stamped.
+// Taking a voucher out is one guarded transaction: the link to the run on
+// show is deleted (the guard: a link another dispatcher removed or moved
+// meanwhile leaves the voucher alone and writes nothing), the voucher returns
+// to pending from "on a run", and what the run's save issued for it is taken
+// back, as the annulment does (the routine is shared). A pending voucher never
+// keeps stock issued for a run. Every value reaches the statements quoted,
+// embedded quotes doubled. Finishing reports success only when the run row
+// was really stamped.
 #include "data/DB_Dll.h"
-#include "data/consultas.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
 namespace {
@@ -18,31 +22,39 @@ std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
 
 }  // namespace
 
-bool frmReparto::Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso) {
-    if (Cpte.empty()) {
+bool frmReparto::confirmaQuitar(const std::string& Cpte, bool sinaviso) {
+    if (vbrt::trim(Cpte).empty()) {
         ui::MsgBox("Debe seleccionar un comprobante", ui::vbInformation, "Aviso al operador");
         return false;
     }
+    return sinaviso || ui::MsgBox("Confirma quitar del reparto el comprobante \r\n" + Cpte,
+                                  ui::vbYesNo + ui::vbQuestion, "Aviso al operador") == ui::vbYes;
+}
+
+bool frmReparto::Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso) {
+    std::string motivo;
+    return quitaComprobante(Cpte, TC, sinaviso, {}, motivo) == Cambio::Hecho;
+}
+
+frmReparto::Cambio frmReparto::quitaComprobante(const std::string& Cpte, const std::string& TC, bool sinaviso,
+                                               const std::vector<std::string>& Extra, std::string& Motivo) {
+    if (!confirmaQuitar(Cpte, sinaviso)) return Cambio::Declinado;
     const std::string suc = vbrt::left(Cpte, 4);
     const std::string nro = vbrt::midClamped(Cpte, 5, 8);
     const std::string letra = vbrt::midClamped(Cpte, 13, 1);
-    if (!sinaviso &&
-        ui::MsgBox("Confirma quitar del reparto el comprobante \r\n" + Cpte, ui::vbYesNo + ui::vbQuestion,
-                   "Aviso al operador") != ui::vbYes)
-        return false;
     const std::string id = IdReparto();
-    const std::string sql =
-        "BEGIN TRANSACTION\r\nDELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = " + q(vbrt::left(id, 4)) +
-        " AND NUMERO = " + q(vbrt::midClamped(id, 5, 8)) + " AND LETRA = " + q(Campo("LETRA").Text()) +
-        " AND TCO_ORIGEN = " + q(TC) + " AND SUCURSAL_ORIGEN = " + q(suc) + " AND NUMERO_ORIGEN = " + q(nro) +
-        " AND LETRA_ORIGEN = " + q(letra) + "\r\nUPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) +
-        " AND IDCOMPROBANTE = " + q(suc + nro + letra);
-    std::string error;
-    if (!consultas::ejecutaTransaccion(sql, error)) {
-        ui::MsgBox(error, ui::vbOKOnly);
-        return false;
-    }
-    return true;
+    reparto::Pasos pasos = {
+        reparto::BorraVinculo(id, TC, Cpte),
+        reparto::Paso("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) + " AND IDCOMPROBANTE = " +
+                      q(suc + nro + letra) + " AND IDREPARTO = -2"),
+    };
+    for (auto& p : reparto::DevuelveEmision(TC, suc + nro + letra, "0")) pasos.push_back(std::move(p));
+    for (const auto& e : Extra) pasos.push_back(reparto::Paso(e));
+    const auto r = reparto::Envia(pasos);
+    if (r.ok()) return Cambio::Hecho;
+    if (r.estado == reparto::Resultado::Rechazado) return Cambio::Rechazado;
+    Motivo = "ya no se encuentra en el reparto " + id;
+    return Cambio::Cambiado;
 }
 
 // "Quitar del reparto" does nothing, whatever is selected.
@@ -66,7 +78,7 @@ void frmReparto::cmdFinalizar_Click() {
         return;
     const std::string fecha = vbrt::format(ModGlobal::FechaServidor(), "dd/mm/yyyy");
     std::string sql = "UPDATE MV_VIAJES SET FECHA_FINALIZACION=" + q(fecha) +
-                      " WHERE TC='VJ' AND IDCOMPROBANTE=" + q(id) + " AND FECHA_FINALIZACION IS NULL";
+                      " WHERE TC='VJ' AND IDCOMPROBANTE=" + q(id) + " AND FECHA_FINALIZACION IS NULL AND ANULADO = 0";
     auto& db = gDB();
     long filas = 0;
     db.EjecutaConsultaSQL(sql, filas);
@@ -77,7 +89,7 @@ void frmReparto::cmdFinalizar_Click() {
     }
     if (filas != 1) {
         // The header names no open saved run: nothing was finished.
-        ui::MsgBox("El reparto " + id + " no existe o ya se encuentra finalizado!", ui::vbInformation,
+        ui::MsgBox("El reparto " + id + " no existe o ya se encuentra anulado o finalizado!", ui::vbInformation,
                    "Aviso al Usuario");
         return;
     }

@@ -50,7 +50,6 @@ constexpr const char* kItems[] = {"@ParametroAdicional", "@Menu",    "@Server", 
                                   "@Usuario",            "@Password", "@UsuarioLogeado", "@Caja"};
 
 std::string carpetaPrograma() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::appPath()); }
-std::string carpetaDatos() { return Zentrax2::gUtil().NormalizaCarpeta(vbrt::dataDir()); }
 
 // The command text of the INI connection option. The password is never kept
 // in the INI file: the login dialog asks for it.
@@ -155,6 +154,8 @@ void InicializaSistema(bool LeeIni, const std::string& Comando) {
     InicializaSistema(LeeIni, Comando, conexion, 3);
 }
 
+std::string RutaMascarasConsultas() { return vbrt::dataFile("consultas.vlm"); }
+
 void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor) {
     DB_Dll& db = gDB();
     std::string carpeta;
@@ -216,7 +217,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
             consulta.gConnString = db.gConnString;
             consulta.gUsarMascarasConsultas = true;
             // The masks file is written by the program: it lives in the data folder.
-            consulta.gRutaMascaraConsultas = carpetaDatos() + "consultas.vlm";
+            consulta.gRutaMascaraConsultas = RutaMascarasConsultas();
         },
         [&] {
             if (!vbrt::fileExists(gConsulta().gRutaMascaraConsultas)) CreaArchivoConsultas();

@@ -32,6 +32,11 @@ inline constexpr const char* kBaseEstadisticas = "ZO_ZEVUDOVARIDE";
 // The suite's INI file; a bare name, found in the data folder, then in the program's folder.
 inline constexpr const char* kArchivoIni = "KR552ts.INI";
 
+// The lookups' masks file: "consultas.vlm" in the data folder, found there
+// without regard to case. The start-up writes it when missing; every routine
+// that points the lookup object at it names this one.
+std::string RutaMascarasConsultas();
+
 // ---- start and end
 // Brings the program up. The first call reads the command line (Comando when
 // not empty), checks that the data folder can be written, connects the

@@ -2,6 +2,7 @@
 // Shift+Enter, the lookups of the field in focus and the driver warning.
 #include "platform/components/fecha_dialogo.h"
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/runtime/files.h"
 #include "runform/runform_fixture.h"
 
 namespace runformtest {
@@ -158,8 +159,9 @@ TEST_F(Cabecera, ListLookupsChosenNothingLeaveTheRunNumber) {
     EXPECT_EQ(numero.Text(), antes);
     EXPECT_EQ(f.ActiveControl(), &numero);
     EXPECT_TRUE(gConsulta().gUsarMascarasConsultas);
-    EXPECT_EQ(gConsulta().gRutaMascaraConsultas.substr(gConsulta().gRutaMascaraConsultas.size() - 13),
-              "CONSULTAS.VLM");
+    EXPECT_EQ(gConsulta().gRutaMascaraConsultas, ModGlobal::RutaMascarasConsultas())
+        << "the masks file the start-up wrote in the data folder";
+    EXPECT_TRUE(vbrt::fileExists(gConsulta().gRutaMascaraConsultas));
     // A field without a lookup: nothing happens.
     f.DetalleOn(true);
     auto& obs = f.Campo("OBSERVACIONES");

@@ -3,12 +3,20 @@
 // save writes it: stock rows marked with the run (Tc_Origen 'VJ',
 // IdComprobante_Origen the run), the inputs rows ("PE", origin the voucher)
 // and the stock entry lines marked TC_ORIGEN '  VJ' / CPTE_ORIGEN the run.
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include <QTest>
 
 #include "lookup/Lib_FrmCons3.h"
+#include "platform/db/ado_constants.h"
+#include "platform/db/sqlite_functions.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
 #include "runs/run_operator.h"
 
 namespace runformtest {
@@ -83,6 +91,28 @@ protected:
                " as=" + valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '" + id.substr(4, 8) +
                               "' AND TC_ORIGEN IS NULL");
     }
+    // A whole table as it stands: every row, every column but those named
+    // (upper case), each row "COLUMN=value|...", in sorted order.
+    std::vector<std::string> foto(const std::string& tabla, const std::vector<std::string>& sinColumnas = {}) {
+        std::vector<std::string> r;
+        ado::RecordsetPtr rs = db->connection()->Execute("SELECT * FROM " + tabla);
+        while (rs && rs->State() == ado::adStateOpen && !rs->Eof()) {
+            std::string fila;
+            for (ado::Field& campo : rs->Fields()) {
+                const std::string nombre = vbrt::ucase(campo.Name());
+                bool fuera = false;
+                for (const auto& c : sinColumnas) fuera = fuera || nombre == c;
+                if (fuera) continue;
+                const vbrt::Variant& v = campo.Value();
+                fila += nombre + "=" + (v.isNull() ? std::string("NULL") : vbrt::cstr(v)) + "|";
+            }
+            r.push_back(fila);
+            rs->MoveNext();
+        }
+        if (rs) rs->Close();
+        std::sort(r.begin(), r.end());
+        return r;
+    }
     std::string anulado(const std::string& viaje) {
         return valor("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'");
     }
@@ -96,8 +126,10 @@ protected:
     }
     // The next lookup list: the row whose first column reads `elegido`
     // (trimmed), or another of its columns, is chosen with Enter; "" cancels the list.
-    void eligeEnLista(const std::string& elegido) {
-        op.modal([elegido](ui::Form& forma) {
+    // `mientras` runs while the list is open (another dispatcher at work).
+    void eligeEnLista(const std::string& elegido, std::function<void()> mientras = {}) {
+        op.modal([elegido, mientras](ui::Form& forma) {
+            if (mientras) mientras();
             auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
             if (elegido.empty()) {
                 lista.CmdCancelar_Click();
@@ -113,6 +145,33 @@ protected:
             lista.ListView1.SetFocus();
             QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
         });
+    }
+    // Ends the program's session, so that a table of cases starts each case
+    // on a fresh database with a connection of its own.
+    void otroCaso() {
+        QApplication::processEvents();
+        LiberaFrmReparto();
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+    }
+    // Runs SQLite's own text on the database file, as another program would
+    // (a trigger that makes the database refuse a change).
+    void sqlDeOtroPrograma(const std::string& sql) {
+        sqlite3* h = nullptr;
+        const std::string archivo = vbrt::dataDir() + "/" + testsupport::EmbeddedDb::kName + ".sqlite";
+        ASSERT_EQ(sqlite3_open_v2(archivo.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ado::tsql::installFunctions(h, false);  // the indexes' collation
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(h);
+    }
+    // The operator clicks row i (from 1) of a list, holding Ctrl or Shift or nothing.
+    static void clic(ui::ListView& lv, int fila, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
+        QApplication::processEvents();  // the view shows the rows added
+        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+        const QPoint p = tw->visualRect(tw->model()->index(fila - 1, 2)).center();
+        QTest::mouseClick(tw->viewport(), Qt::LeftButton, teclas, p);
     }
     // Selects the rows of the first list whose id is among `ids`.
     static void selecciona(ui::ListView& lv, const std::vector<std::string>& ids) {

@@ -52,17 +52,27 @@ TEST_F(Anular, AVoucherMovedToAnotherRunTakesTheIssuedRowsWithIt) {
     EXPECT_EQ(anulado("000100000060X"), "-1");
 }
 
-TEST_F(Anular, RunsWithoutLinksOrUnknownNumbersOnlyMarkTheRow) {
+TEST_F(Anular, ARunWithoutLinksIsMarkedAndAnUnknownOneIsToldAsAFailure) {
     struct Caso {
-        std::string numero, viaje, esperado;
-    } casos[] = {{"50", "000100000050X", "-1"}, {"77", "000100000077X", "<none>"}};
+        std::string numero, viaje;
+        bool anula;
+        std::string esperado;
+    } casos[] = {{"50", "000100000050X", true, "-1"}, {"77", "000100000077X", false, "<none>"}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        op.shown.clear();
         frmReparto& f = arranca(corridaConStock("00000050", {}), true);
         teclea(f, "NUMERO", c.numero);
-        EXPECT_TRUE(f.AnularReparto()) << c.numero;
-        EXPECT_EQ(anulado(c.viaje), c.esperado) << c.numero;
-        QApplication::processEvents();
-        LiberaFrmReparto();
+        if (!c.anula) op.answer(ui::vbOK);
+        EXPECT_EQ(f.AnularReparto(), c.anula);
+        EXPECT_EQ(f.mError, !c.anula);
+        EXPECT_TRUE(op.done());
+        EXPECT_EQ(anulado(c.viaje), c.esperado);
+        if (!c.anula) {
+            ASSERT_EQ(op.shown.size(), 1u);
+            EXPECT_EQ(op.shown[0].prompt, "El reparto 000100000077X no existe o ya se encuentra anulado o finalizado!");
+        }
+        otroCaso();
     }
 }
 

@@ -51,11 +51,14 @@ TEST_F(Barra, KeysAndModeFlags) {
     EXPECT_EQ(op.shown[0].buttons, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
     EXPECT_TRUE(f.mAlta);
     EXPECT_FALSE(f.mBaja);
-    // Answered Yes: the save runs in annul mode, then the form is reset.
-    op.answer(ui::vbYes);
+    // Answered Yes: the save runs in annul mode; a run that was never saved
+    // is told as not annulled.
+    op.answer(ui::vbYes).answer(ui::vbOK);
     pulsa(f, "Borrar");
     EXPECT_FALSE(f.mModif);
-    EXPECT_EQ(op.shown.size(), 2u);
+    ASSERT_EQ(op.shown.size(), 3u);
+    EXPECT_EQ(op.shown[2].prompt.substr(op.shown[2].prompt.size() - 49),
+              "no existe o ya se encuentra anulado o finalizado!");
     // CANCELAR: the header closes again.
     pulsa(f, "NUEVO");
     pulsa(f, "CANCELAR");

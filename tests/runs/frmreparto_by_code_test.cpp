@@ -29,6 +29,11 @@ protected:
         f.CmdBuscar.setValue(true);  // "Buscar"
     }
     std::string links() { return valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ'"); }
+    // An open saved run 0001-00000050-X without vouchers.
+    static std::string corrida50() {
+        return "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, fecha, vehiculo, chofer) VALUES "
+               "('VJ', '000100000050X', '0001', '00000050', 'X', '01/03/26', 'AD789GH', '   4')\n";
+    }
     std::string estado(const std::string& id) {
         return valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '" + id + "'");
     }
@@ -88,25 +93,54 @@ TEST_F(PorCodigo, ASavedRunGetsTheLinkAndTheStateAtOnce) {
     EXPECT_TRUE(op.shown.empty());
 }
 
-TEST_F(PorCodigo, AMoveLinksToTheDestinationRunGiven) {
-    frmReparto& f = arranca(kFixture, true);
+TEST_F(PorCodigo, ALinkToAGivenRunTakesOnlyAPendingVoucherAndOnlyAnOpenRun) {
+    frmReparto& f = arranca(std::string(kFixture) +
+                                "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, ANULADO) VALUES "
+                                "('VJ', '000100000077X', '0001', '00000077', 'X', 0)\n"
+                                "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, ANULADO) VALUES "
+                                "('VJ', '000100000078X', '0001', '00000078', 'X', 1)\n",
+                            true);
     f.DetalleOn(true);
-    f.BuscarCpte("000900000004R", "RM", "000100000077X");  // on a run by right: it is being moved
-    EXPECT_EQ(valor("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = '000900000004R'"),
+    f.BuscarCpte("000900000001A", "FC", "000100000077X");
+    EXPECT_EQ(valor("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = '000900000001A'"),
               "000100000077X");
+    EXPECT_EQ(estado("000900000001A"), "-2");
+    // A voucher on another run, or an annulled destination: nothing written.
+    f.BuscarCpte("000900000004R", "RM", "000100000077X");
+    f.BuscarCpte("000900000005R", "RM", "000100000078X");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN IN ('000900000004R', "
+                    "'000900000005R')"),
+              "0");
+    EXPECT_EQ(estado("000900000005R"), "-1");
+    EXPECT_TRUE(op.shown.empty()) << "a move tells its operator at its end";
 }
 
 TEST_F(PorCodigo, ALinkTheServerRefusesLeavesTheVoucherListedAndItsStateUnchanged) {
-    frmReparto& f = arranca(kFixture, true);
-    f.DetalleOn(true);
+    frmReparto& f = arranca(std::string(kFixture) + corrida50(), true);
+    teclea(f, "NUMERO", "50");
+    db->execute("CREATE TABLE MV_APLICACION_VIEJA (ID int)\nDROP TABLE MV_APLICACION");
     op.answer(ui::vbOK);
-    f.BuscarCpte("000900000001A", "FC", "00010000007777X");  // a run id too long for the link
+    busca(f, "FC", "9", "1", "A");
     ASSERT_EQ(op.shown.size(), 1u);
-    EXPECT_EQ(op.shown[0].title, "Atención");
+    EXPECT_EQ(op.shown[0].title, "Aviso al Operador!");
     EXPECT_EQ(op.shown[0].buttons & ui::vbCritical, ui::vbCritical);
     EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"FC 000900000001A"}));
     EXPECT_TRUE(f.ListView1.ListItems()(1).Checked());
     EXPECT_EQ(estado("000900000001A"), "-1") << "link and state go together";
+}
+
+TEST_F(PorCodigo, ARunAnnulledByAnotherDispatcherMeanwhileTakesNoVoucher) {
+    frmReparto& f = arranca(std::string(kFixture) + corrida50(), true);
+    teclea(f, "NUMERO", "50");
+    ASSERT_TRUE(f.mModif);
+    db->execute("UPDATE MV_VIAJES SET ANULADO = 1 WHERE IDCOMPROBANTE = '000100000050X'");
+    op.answer(ui::vbOK);
+    busca(f, "FC", "9", "1", "A");
+    EXPECT_TRUE(op.done());
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].prompt, "El comprobante FC 000900000001A no pudo ir al reparto 000100000050X: no existe "
+                                  "o ya se encuentra anulado o finalizado!");
+    EXPECT_EQ(estado("000900000001A"), "-1");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE_ORIGEN = '000900000001A'"), "0");
 }
 

@@ -130,3 +130,58 @@ TEST_F(NotasPedido, AnErrorWhileReleasingGoesToTheErrorDialog) {
 
 }  // namespace
 }  // namespace runformtest
+
+namespace runformtest {
+namespace {
+
+TEST_F(NotasPedido, ANoteAttachedMeanwhileOrARunAnnulledMeanwhileIsToldAndWritesNothing) {
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // what another dispatcher did while the lookup was open
+        std::string mensaje;
+    } casos[] = {
+        {"the note taken", "UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE TC = 'NP' AND IDCOMPROBANTE = '000400000001X'",
+         std::string("La NP ") + kNota + " ya no está pendiente: otro usuario la agregó a un reparto!"},
+        {"the run annulled", "UPDATE MV_VIAJES SET ANULADO = 1 WHERE IDCOMPROBANTE = '000100000050X'",
+         "El reparto 000100000050X no existe o ya se encuentra anulado o finalizado!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        op.shown.clear();
+        frmReparto& f = arranca(varianteNotasPedido() + corridaConStock("00000050", {{"FC", "000100000101A"}}), true);
+        teclea(f, "NUMERO", "50");
+        eligeEnLista(kNota, [&] { db->execute(c.cambio); });
+        op.answer(ui::vbOK);
+        f.CmTodos.Click();
+        EXPECT_TRUE(op.done());
+        EXPECT_EQ(op.shown.back().prompt, c.mensaje);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TCO_ORIGEN = 'NP'"), "0");
+        EXPECT_EQ(valor(std::string("SELECT FECHAENTREGA FROM V_MV_CPTE WHERE IDCOMPROBANTE = '") + kNota + "'"),
+                  "NULL");
+        otroCaso();
+    }
+}
+
+TEST_F(NotasPedido, ANoteTheOtherReleasedFromAStaleListIsNotReleasedAgain) {
+    const std::string np = corridaConStock("00000050", {{"NP", kNota, false}});
+    frmReparto& f = arranca(varianteNotasPedido() + "DELETE FROM V_MV_CPTE WHERE TC = 'NP' AND IDCOMPROBANTE = '" +
+                                kNota + "'\n" + np,
+                            true);
+    teclea(f, "NUMERO", "50");
+    clic(f.ListView1, 1);
+    // The other dispatcher released it and put it back to pending.
+    db->execute(std::string("DELETE FROM MV_APLICACION WHERE TCO_ORIGEN = 'NP'\nUPDATE V_MV_CPTE SET IDREPARTO = -1 "
+                            "WHERE IDCOMPROBANTE = '") + kNota + "'");
+    const auto antes = foto("MV_APLICACION");
+    op.answer(ui::vbYes).answer(ui::vbOK);
+    f.CmdBorrar.Click();
+    EXPECT_TRUE(op.done());
+    EXPECT_EQ(op.shown.back().prompt, std::string("La NP ") + kNota +
+                                          " no se quitó: otro usuario la quitó del reparto o le aplicó comprobantes!!!");
+    EXPECT_EQ(foto("MV_APLICACION"), antes);
+    EXPECT_EQ(valor(std::string("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '") + kNota + "'"), "-1")
+        << "not released over the other's pending state";
+}
+
+}  // namespace
+}  // namespace runformtest

@@ -18,8 +18,8 @@ TEST_F(QuitarYFinalizar, QuitarAsksThenUnlinksAndReturnsToPending) {
     ASSERT_EQ(op.shown.size(), 2u);
     EXPECT_EQ(op.shown[1].prompt, "Confirma quitar del reparto el comprobante \r\n000100000101A");
     EXPECT_EQ(op.shown[1].title, "Aviso al operador");
-    EXPECT_EQ(estado("FC", "000100000101A"), "-1 links=0 vj=1 otras=0 pe=1 asvj=1 as=0")
-        << "the issued stock stays: the next save finds it";
+    EXPECT_EQ(estado("FC", "000100000101A"), "-1 links=0 vj=0 otras=0 pe=0 asvj=0 as=0")
+        << "what the run's save issued is taken back with the link";
     EXPECT_EQ(estado("NC", "000100000103A").substr(0, 10), "-2 links=1");
 }
 
@@ -31,9 +31,9 @@ TEST_F(QuitarYFinalizar, QuitarEdgeCases) {
     op.answer(ui::vbOK);
     EXPECT_FALSE(f.Quitar("", "FC", true)) << "an empty code is refused also without the question";
     EXPECT_EQ(op.shown.at(0).prompt, "Debe seleccionar un comprobante");
-    EXPECT_TRUE(f.Quitar("000100000777R", "RM", true)) << "no link to this run: nothing to delete";
-    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000777R'"), "-1");
-    EXPECT_TRUE(f.Quitar("0001'0000101A", "FC", true)) << "a quote in the code stays text";
+    EXPECT_FALSE(f.Quitar("000100000777R", "RM", true)) << "no link to this run: a failure, nothing written";
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000777R'"), "-2");
+    EXPECT_FALSE(f.Quitar("0001'0000101A", "FC", true)) << "a quote in the code stays text";
     EXPECT_EQ(estado("FC", "000100000101A").substr(0, 10), "-2 links=1");
     EXPECT_EQ(op.shown.size(), 1u);
 }
@@ -70,7 +70,8 @@ TEST_F(QuitarYFinalizar, FinishingRefusedDeclinedOrOfNoRunWritesNothing) {
     } casos[] = {
         {"an order note listed", "50", {ui::vbOK}, "El reparto no puede ser finalizado ya que hay NP sin aplicación"},
         {"answered No", "51", {ui::vbNo}, "¿Está seguro de querer finalizar el reparto actual?"},
-        {"no saved run", "77", {ui::vbYes, ui::vbOK}, "El reparto 000100000077X no existe o ya se encuentra finalizado!"},
+        {"no saved run", "77", {ui::vbYes, ui::vbOK},
+         "El reparto 000100000077X no existe o ya se encuentra anulado o finalizado!"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

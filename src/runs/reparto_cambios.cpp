@@ -1,0 +1,72 @@
+// The shared pieces of a guarded change of a saved run (see the header).
+#include "runs/reparto_cambios.h"
+
+#include "data/dialect.h"
+#include "platform/runtime/text.h"
+
+namespace reparto {
+
+namespace {
+
+// A voucher type as the accounting entries keep it: right-aligned in 4.
+std::string tipo4(const std::string& tc) {
+    const std::string t = vbrt::trim(tc);
+    return t.size() >= 4 ? t.substr(0, 4) : std::string(4 - t.size(), ' ') + t;
+}
+
+}  // namespace
+
+std::string Q(const std::string& Valor) { return data::literalTexto(Valor); }
+
+Resultado Envia(const Pasos& pasos) {
+    bool huboError = false;
+    int32_t nro = 0;
+    long paso = -1;
+    Resultado r;
+    if (ModGlobal::GActualizarDatoScriptGuardado(pasos, huboError, nro, paso)) {
+        r.estado = Resultado::Grabado;
+    } else if (!huboError && paso >= 0) {
+        r.estado = Resultado::SinCambio;
+        r.Paso = paso;
+    }
+    return r;
+}
+
+ModGlobal::PasoGuardado ViajeAbierto(const std::string& IdViaje) {
+    return Guarda(" UPDATE MV_VIAJES SET ANULADO = 0 WHERE TC = 'VJ' AND IDCOMPROBANTE = " + Q(IdViaje) +
+                  " AND ANULADO = 0 AND FECHA_FINALIZACION IS NULL");
+}
+
+ModGlobal::PasoGuardado BorraVinculo(const std::string& IdViaje, const std::string& TC,
+                                     const std::string& IdComprobante) {
+    return Guarda("DELETE MV_APLICACION WHERE TC = 'VJ' AND SUCURSAL = " + Q(vbrt::left(IdViaje, 4)) +
+                  " AND NUMERO = " + Q(vbrt::midClamped(IdViaje, 5, 8)) + " AND LETRA = " +
+                  Q(IdViaje.size() > 12 ? IdViaje.substr(12) : std::string()) + " AND TCO_ORIGEN = " + Q(TC) +
+                  " AND SUCURSAL_ORIGEN = " + Q(vbrt::left(IdComprobante, 4)) + " AND NUMERO_ORIGEN = " +
+                  Q(vbrt::midClamped(IdComprobante, 5, 8)) + " AND LETRA_ORIGEN = " +
+                  Q(vbrt::midClamped(IdComprobante, 13, 1)));
+}
+
+Pasos DevuelveEmision(const std::string& TC, const std::string& IdComprobante, const std::string& Complemento) {
+    const std::string tc = vbrt::trim(TC);
+    const std::string cpte = " WHERE TC=" + Q(tc) + " AND IDCOMPROBANTE=" + Q(IdComprobante);
+    const std::string conComplemento = cpte + " AND IDCOMPLEMENTO=" + Complemento;
+    const std::string marcadas = "EXISTS (SELECT 1 FROM V_MV_STOCK" + conComplemento + " AND TC_ORIGEN='VJ')";
+    const std::string idt = vbrt::trim(IdComprobante);
+    return {
+        Paso(" DELETE FROM MV_ASIENTOS WHERE TC=" + Q(tipo4(tc)) + " AND SUCURSAL=" + Q(vbrt::left(idt, 4)) +
+             " AND NUMERO=" + Q(vbrt::midClamped(idt, 5, 8)) + " AND LETRA=" + Q(vbrt::midClamped(idt, 13, 1)) +
+             " AND TC_ORIGEN='  VJ' AND " + marcadas),
+        Paso(" DELETE FROM V_MV_STOCK WHERE TC='PE' AND TC_ORIGEN=" + Q(tc) + " AND IDCOMPROBANTE_ORIGEN=" +
+             Q(IdComprobante) + " AND " + marcadas),
+        Paso(" DELETE FROM V_MV_STOCK" + conComplemento + " AND TC_ORIGEN='VJ'"),
+        // Goods back in the depot are promised to the voucher again, as they
+        // were before the save released them.
+        Paso(" INSERT INTO V_MV_RESERVAS (TC, IdComprobante, IdComplemento, IdArticulo, IdDeposito, Cantidad)"
+             " SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, IDDEPOSITO, CANTIDAD FROM V_MV_CPTEINSUMOS" +
+             conComplemento + " AND NOT EXISTS (SELECT 1 FROM V_MV_STOCK" + cpte +
+             ") AND NOT EXISTS (SELECT 1 FROM V_MV_RESERVAS" + cpte + ")"),
+    };
+}
+
+}  // namespace reparto

@@ -318,6 +318,7 @@ private:
 
     // form events
     void Form_Load();
+    void Form_QueryUnload(int& cancel, int UnloadMode);
     void Form_Unload(int& cancel);
     void Form_Resize();
     void Form_KeyDown(int& KeyCode, int Shift);

@@ -1,8 +1,10 @@
 // Statement execution, recordsets and the restricted views.
+#include <atomic>
 #include <vector>
 
 #include "data/DB_Dll.h"
 #include "data/dialect.h"
+#include "data/lecturas_fallidas.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
 #include "platform/runtime/process.h"
@@ -23,6 +25,14 @@ std::vector<std::string>& programasConFamiliasAbiertas() {
     static std::vector<std::string> lista;
     return lista;
 }
+
+namespace {
+std::atomic<long> gLecturasFallidas{0};
+}  // namespace
+
+long lecturasFallidas() { return gLecturasFallidas.load(); }
+
+void anotaLecturaFallida() { ++gLecturasFallidas; }
 
 }  // namespace data
 
@@ -158,7 +168,9 @@ void DB_Dll::AbrirRecordset(std::string& SentenciaSQL, ado::RecordsetPtr& Lrcs,
                 ReintentaConectar();
                 if (gOpenFlag) return vbrt::Answer::Retry;
             }
-            return static_cast<vbrt::Answer>(TratamientoErrores(e, 18, "AbrirRecordset"));
+            const auto respuesta = static_cast<vbrt::Answer>(TratamientoErrores(e, 18, "AbrirRecordset"));
+            if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida();
+            return respuesta;
         });
     if (fin == vbrt::StepsEnd::Left && Lrcs->State() != ado::adStateClosed) {
         try {

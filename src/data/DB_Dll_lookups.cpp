@@ -2,6 +2,7 @@
 // first matching row, the largest and smallest value of a column.
 #include "data/DB_Dll.h"
 #include "data/dialect.h"
+#include "data/lecturas_fallidas.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
 #include "platform/runtime/dates.h"
@@ -86,8 +87,10 @@ std::string valorOtro(const std::string& valor) {
 
 // The error box of the lookups; its answer as a step handler reads it.
 vbrt::Answer cajaError(const vbrt::Error& e) {
-    return static_cast<vbrt::Answer>(
+    const auto respuesta = static_cast<vbrt::Answer>(
         ui::MsgBox(e.description, ui::vbAbortRetryIgnore + ui::vbCritical, "Aviso al Operador"));
+    if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida();
+    return respuesta;
 }
 
 struct FormaBusqueda {

@@ -73,7 +73,8 @@ void Obtener_Nro_Comprobante_Contable(const std::string& TC, std::string& Sucurs
                                       const std::string& UNegocio, std::string& NroHasta);
 // Record type (subdiary) under which the type's entries are filed; four blanks when none.
 std::string ObtieneTipoRegCont(const std::string& TC);
-// Next accounting entry number of a month, period and record type.
+// Next accounting entry number of a month, period and record type (the record
+// type as ObtieneTipoRegCont gives it, which is the form the entries store).
 int32_t ValidaTCRegistraciones(const vbrt::Variant& MesOperativo, const vbrt::Variant& Periodo,
                                const std::string& TipoReg);
 void CargaDigitosPlanCuentas();

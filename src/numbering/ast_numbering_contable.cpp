@@ -173,13 +173,14 @@ int32_t ValidaTCRegistraciones(const vbrt::Variant& MesOperativo, const vbrt::Va
             // Month and period go in as numbers, so no text can reach the statement.
             const std::string mes = std::to_string(entero(valor(vbrt::cstr(MesOperativo))));
             const std::string periodo = std::to_string(entero(valor(vbrt::cstr(Periodo))));
-            // Record types are stored as the subdiary codes are, fitted to 4
-            // characters; a trimmed type would never meet its own entries.
-            const std::string tipo = trim(TipoReg);
+            // An entry stores the record type as the subdiary catalogue holds
+            // it (padded or not), and the entry's own batch numbering compares
+            // it so: it is compared as given, neither trimmed nor fitted, or
+            // the two ways of numbering would count different entries.
             std::string sql = "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM @ADMIN_MV_ASIENTOS WITH(NOLOCK) "
                               "WHERE MES_OPERATIVO = " + mes;
-            if (!tipo.empty())
-                sql += " AND TIPO_REG = '" + q(fit4(tipo)) + "' AND PERIODO = " + periodo;
+            if (!trim(TipoReg).empty())
+                sql += " AND TIPO_REG = '" + q(TipoReg) + "' AND PERIODO = " + periodo;
             else
                 sql += " AND (TIPO_REG = '\xC3\xBFRS' OR TIPO_REG = '') AND PERIODO = " + periodo;
             rs = abrir(sql);

@@ -27,6 +27,7 @@ frmReparto::~frmReparto() {
 
 void frmReparto::conectaEventos() {
     Load = [this] { Form_Load(); };
+    QueryUnload = [this](int& cancel, int modo) { Form_QueryUnload(cancel, modo); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] { Form_Resize(); };
     KeyDown = [this](int& k, int s) { Form_KeyDown(k, s); };

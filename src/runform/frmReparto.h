@@ -176,6 +176,11 @@ public:
     // ---- run data and persistence: the header check, the run shown, order
     // notes, the save, the voucher query, moves, removal and finishing, the bar
     void CampoValida(ui::TextBox& Texto);
+    // The header of a new run checked again before a save writes anything:
+    // point of sale, number, letter, date, driver and vehicle, each as Enter
+    // checks it, driver and vehicle required. False once the operator was
+    // told, with the focus in the refused field.
+    bool CabeceraParaGrabar();
     void MostrarReparto();
     void InsertarNP();
     void QuitarNP();
@@ -335,6 +340,7 @@ private:
 
     // form events
     void Form_Load();
+    void Form_QueryUnload(int& cancel, int UnloadMode);
     void Form_Unload(int& cancel);
     void Form_Resize();
     void Form_KeyDown(int& KeyCode, int Shift);

@@ -1,7 +1,10 @@
 // frmReparto: the button bar's dispatcher. The bar raises one key text per
 // button (or per key the form forwards to it); the key picks a command.
 //
-// GRABAR records the delivery dates, requires a ticked voucher and saves,
+// GRABAR checks a new run's header again (the operator may have left a field
+// without Enter; a refused field takes the focus and nothing is written, the
+// delivery dates included), records the delivery dates, requires a ticked
+// voucher and saves,
 // retrying under the next proposed number while the save reports that its
 // first batch met a duplicate run number (six attempts in all). A save that
 // stopped at a later voucher leaves the run saved: the form then shows it.
@@ -100,9 +103,6 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
 }
 
 void frmReparto::grabarDesdeBarra() {
-    // Retry records the dates again from the first row; ignore goes on with the save.
-    if (vbrt::runSteps({[this] { ActualizarFechaEntrega(); }}, politicaBarra()) == vbrt::StepsEnd::Left) return;
-
     // Every exit clears the save mark; a NUEVO or CANCELAR pressed meanwhile runs then.
     struct FinGrabacion {
         frmReparto& f;
@@ -113,7 +113,12 @@ void frmReparto::grabarDesdeBarra() {
             if (!tecla.empty()) f.ejecutaTecla(tecla);
         }
     } fin{*this};
+    // Marked from the header check on, so the check neither reloads nor renumbers the run.
     mGrabando = true;
+    if (mAlta && !CabeceraParaGrabar()) return;
+
+    // Retry records the dates again from the first row; ignore goes on with the save.
+    if (vbrt::runSteps({[this] { ActualizarFechaEntrega(); }}, politicaBarra()) == vbrt::StepsEnd::Left) return;
 
     int marcados = 0;
     auto& filas = ListView1.ListItems();

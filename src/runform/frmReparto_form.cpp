@@ -1,6 +1,11 @@
 // frmReparto: the form as a whole - start-up, the two resets, the header
 // switch, the form's own recordset, unload, resize and the form-level keys.
 // Load, unload, resize and the form reset go on past a failing step.
+//
+// The window's own close (its button, Alt+F4) follows the button bar: while
+// CERRAR is on it closes as CERRAR does; while it is off a run is being
+// assembled or changed, and the close asks first (No keeps the window); while
+// a save runs it waits for the save.
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
@@ -57,6 +62,20 @@ void frmReparto::Form_Load() {
             [this] { Campo("Chofer_desde").SetFocus(); },
         },
         vbrt::ignoreAll());
+}
+
+void frmReparto::Form_QueryUnload(int& cancel, int UnloadMode) {
+    constexpr int kCierreDeLaVentana = 0;
+    if (UnloadMode != kCierreDeLaVentana || UtilVel1.BotonHabilitado(8)) return;
+    if (mGrabando) {
+        ui::MsgBox("Se está grabando el viaje. Espere a que termine para cerrar.", ui::vbInformation,
+                   "Aviso al Operador");
+        cancel = 1;
+        return;
+    }
+    if (ui::MsgBox("El viaje en curso no fue grabado y se perderá.\r\nConfirma el cierre?",
+                   ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, "Atención!") != ui::vbYes)
+        cancel = 1;
 }
 
 void frmReparto::Form_Unload(int&) {

@@ -7,11 +7,19 @@
 // field. An error inside a check refuses the field too: a lookup that failed
 // proves nothing about the value. Typed values reach every statement quoted,
 // their embedded quotes doubled.
+//
+// The operator may reach a field with the mouse or Tab and leave it without
+// Enter, so a save of a new run runs the same checks again on the whole
+// header first (CabeceraParaGrabar), as a save under way: the number is not
+// looked up again and the proposed number is not overwritten.
+#include <utility>
+
 #include "data/DB_Dll.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
@@ -94,7 +102,8 @@ void frmReparto::CampoValida(ui::TextBox& Texto) {
                 lblDescChofer.setCaption(apellido);
             } else {
                 Campo("NOMBRE_CHOFER").setText(apellido);
-                ValidaChoferEnViaje();
+                // The warning is for the driver being chosen, not for the run being saved.
+                if (!mGrabando) ValidaChoferEnViaje();
             }
         } else if (es(campo, "NUMERO")) {
             if (valor.empty()) throw Rechazo{" Debe informar el Numero!"};
@@ -124,6 +133,32 @@ void frmReparto::CampoValida(ui::TextBox& Texto) {
     mError = true;
     ui::MsgBox(mensaje, ui::vbInformation, "Aviso al operador...");
     vbrt::runSteps({[&] { Texto.SetFocus(); }}, vbrt::ignoreAll());
+}
+
+bool frmReparto::CabeceraParaGrabar() {
+    auto rechaza = [this](ui::TextBox& t, const std::string& mensaje, const std::string& titulo) {
+        mError = true;
+        ui::MsgBox(mensaje, ui::vbInformation, titulo);
+        vbrt::runSteps({[&] { t.SetFocus(); }}, vbrt::ignoreAll());
+        return false;
+    };
+    // In the order the header takes the focus.
+    for (const char* campo : {"SUCURSAL", "NUMERO", "LETRA"}) {
+        CampoValida(Campo(campo));
+        if (mError) return false;
+    }
+    auto& fecha = Campo("Fecha");
+    if (!vbrt::isDate(fecha.Text()))
+        return rechaza(fecha, "Debe informar una Fecha de Reparto Valida", "Aviso al Operador");
+    const std::pair<const char*, const char*> requeridos[] = {{"CHOFER", "Debe informar el Chofer!"},
+                                                              {"VEHICULO", "Debe informar el Vehiculo!"}};
+    for (const auto& [campo, falta] : requeridos) {
+        auto& t = Campo(campo);
+        if (vbrt::trim(t.Text()).empty()) return rechaza(t, falta, "Aviso al operador...");
+        CampoValida(t);
+        if (mError) return false;
+    }
+    return true;
 }
 
 void frmReparto::validaNumeroReparto() {

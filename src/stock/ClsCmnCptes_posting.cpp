@@ -6,9 +6,13 @@
 // a carriage return, and nothing is executed: the caller runs the batch as one
 // transaction. In immediate mode every stock row is executed at once. Any
 // early exit sets HayError, so a caller in batch mode drops the voucher's batch.
+// So does, in batch mode, a read that failed anywhere inside the posting (the
+// data layer reported it and the operator answered anything but retry): the
+// batch would be built on rows that were never read.
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
@@ -68,6 +72,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
     }
     Posteo p(*this, MSFlexGrid2, TC, SucNroLetra, IdComplemento, Fecha, a, PIVA);
     auto& util = Zentrax2::gUtil();
+    const long fallidasAntes = data::lecturasFallidas();
 
     // A step that fails is reported; retry runs it again from where it began
     // (the rows it had appended are taken back), ignore goes on but the
@@ -213,6 +218,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             });
             vbrt::doEvents();
         }
+        if (a.GeneraSentenciaSQL && data::lecturasFallidas() != fallidasAntes) p.fallo = true;
         if (p.fallo) a.HayError = true;
     } catch (const Salida&) {
         a.HayError = true;

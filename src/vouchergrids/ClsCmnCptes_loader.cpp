@@ -7,9 +7,11 @@
 // Voucher types are compared unpadded in the voucher tables, as they are
 // stored there. The load tells its caller whether it succeeded: a voucher
 // that is not stored, a step that failed (even when the operator chose to go
-// on) or a load the operator left gives false, so the caller never posts
-// stock from grids it cannot trust.
+// on), a read that failed anywhere inside the load (reported by the data layer,
+// not retried) or a load the operator left gives false, so the caller never
+// posts stock from grids it cannot trust.
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "data/consultas.h"
 #include "platform/components/shared.h"
@@ -108,6 +110,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
     auto& op = Opcionales;
     Carga c{*this, TC, SucNroLetra, MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, op};
     c.piva = PIVA;
+    const long fallidasAntes = data::lecturasFallidas();
     try {
         paso(c, [&] {
             c.stockPorRemito = esCfg("DescargaStockRemitos", "SI");
@@ -194,7 +197,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         Zentrax2::gUtil().DialogoError(e, 18, std::string(kRutina));
         return false;
     }
-    return !c.fallo;
+    return !c.fallo && data::lecturasFallidas() == fallidasAntes;
 }
 
 bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::string& SucNroLetra,

@@ -1,10 +1,12 @@
 // The button bar's commands on the run form: keys and mode flags, the tick
-// check, the delivery dates recorded first, keys pressed during a save, and
-// the voucher header hand-over the save uses.
+// check, the delivery dates recorded before the save (after a new run's
+// header check), keys pressed during a save, and the voucher header hand-over
+// the save uses.
 #include <QApplication>
 
 #include "runs/run_operator.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
 #include "startup/ModGlobal.h"
 
 namespace runformtest {
@@ -72,6 +74,9 @@ TEST_F(Barra, KeysAndModeFlags) {
 TEST_F(Barra, GrabarWithoutATickedVoucherSavesNothing) {
     frmReparto& f = arranca({}, true);
     pulsa(f, "NUEVO");
+    f.Campo("Fecha").setText(vbrt::format(vbrt::today(), "dd/mm/yyyy"));
+    teclea(f, "VEHICULO", "AE321JK");
+    teclea(f, "CHOFER", "1");
     for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) f.ListView1.ListItems()(i).setChecked(false);
     const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
     op.answer(ui::vbOK);
@@ -104,9 +109,13 @@ TEST_F(Barra, AnInvalidRunDateRefusesTheSave) {
 
 // The first tab stamps the ticked vouchers; the delivered tab clears the
 // unticked ones; any other tab writes nothing. Dates are written even when
-// the save is then refused for want of a ticked voucher.
+// the save is then refused for want of a ticked voucher, but not when a new
+// run's header is refused.
 TEST_F(Barra, DeliveryDatesAreRecordedFirst) {
     frmReparto& f = arranca({}, true);
+    // A saved run on show: its header is not checked again.
+    f.mAlta = false;
+    f.mModif = true;
     const auto v = pendientes(3);
     ASSERT_EQ(v.size(), 3u);
     db->execute("UPDATE V_MV_CPTE SET fechaentcpte = '2020-01-01'" + donde(v[0]));
@@ -142,17 +151,29 @@ TEST_F(Barra, DeliveryDatesAreRecordedFirst) {
     pulsa(f, "GRABAR");
     EXPECT_EQ(fecha(v[1]), fecha(v[0]));
 
-    // First tab: the ticked get the current date and time, the unticked stay.
+    // First tab of a new run whose header is refused (it has no date yet):
+    // nothing is recorded.
     f.SSTab1.setTab(0);
     lista(f.ListView1);
     ASSERT_EQ(f.ListView1.ListItems().Count(), 3);
     f.ListView1.ListItems()(3).setChecked(true);
     const std::string antes = fecha(v[0]);
+    f.mAlta = true;
+    f.mModif = false;
+    op.answer(ui::vbOK);
+    pulsa(f, "GRABAR");
+    EXPECT_EQ(op.shown.back().prompt, "Debe informar una Fecha de Reparto Valida");
+    EXPECT_EQ(fecha(v[2]), "NULL");
+
+    // First tab of a saved run on show: the ticked get the current date and
+    // time, the unticked stay.
+    f.mAlta = false;
+    f.mModif = true;
     {
         vbrt::ScopedNow ahora(vbrt::makeDate(2026, 12, 12, 10, 30, 0));
-        op.answer(ui::vbOK);  // the run has no date yet: the save itself is refused
+        sinImpresion();
         pulsa(f, "GRABAR");
-        EXPECT_EQ(op.shown.back().prompt, "Debe informar una Fecha de Reparto Valida");
+        EXPECT_TRUE(op.done()) << "a saved run's GRABAR offers the printouts";
     }
     EXPECT_EQ(fecha(v[0]), antes);
     EXPECT_NE(fecha(v[2]), "NULL");
@@ -165,6 +186,8 @@ TEST_F(Barra, KeysPressedDuringASave) {
     teclea(f, "NUMERO", f.Campo("NUMERO").Text());
     ASSERT_TRUE(f.mAlta);
     ASSERT_GT(f.ListView1.ListItems().Count(), 0);
+    teclea(f, "VEHICULO", "AE321JK");
+    teclea(f, "CHOFER", "1");
     for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) f.ListView1.ListItems()(i).setChecked(i == 1);
     const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
     bool alta = true;

@@ -269,6 +269,8 @@ TEST_F(Grabacion, ASecondSaveFindsTheStockAlreadyIssued) {
     propuesto = f.Campo("NUMERO").Text();
     teclea(f, "NUMERO", propuesto);
     ASSERT_TRUE(f.mAlta);
+    teclea(f, "VEHICULO", "AE321JK");
+    teclea(f, "CHOFER", "1");
     idViaje = f.IdReparto();
     ASSERT_NE(idViaje, primero);
     bool hallado = false;

@@ -267,6 +267,40 @@ TEST(AsientoStock, NumerosTomadosDeLaBase) {
     EXPECT_EQ(c.uno("SELECT MIN([Numero Asiento]) FROM MV_ASIENTOS"), "1");
 }
 
+// The record type is compared in the form the subdiary catalogue stores it,
+// padded or not, so a posting's batch and a posting executed row by row give
+// the same entry number: the highest of the month, type and period plus one.
+TEST(AsientoStock, MismoNumeroEnLoteYEnModoInmediato) {
+    for (const std::string tipoReg : {"   V", "VTA"}) {
+        for (const bool inmediato : {false, true}) {
+            SCOPED_TRACE("[" + tipoReg + "] " + (inmediato ? "immediate" : "batch"));
+            Asiento b;
+            b.db.execute("INSERT INTO MA_SUBDIARIOS (CODIGO, DESCRIPCION) VALUES ('VTA', 'Ventas sin relleno')");
+            b.db.execute("UPDATE MA_SUBDIARIOSCOMPROBANTES SET Subdiario = '" + tipoReg + "' WHERE TC = '  RM'");
+            b.db.execute("INSERT INTO MV_ASIENTOS (TC, Mes_Operativo, [Numero Asiento], Tipo_Reg, PERIODO) VALUES "
+                         "('  FC', 3, 41, '" + tipoReg + "', 2026)");
+            // The other form of the code and another subdiary count for nothing.
+            b.db.execute("INSERT INTO MV_ASIENTOS (TC, Mes_Operativo, [Numero Asiento], Tipo_Reg, PERIODO) VALUES "
+                         "('  FC', 3, 70, '" + std::string(tipoReg == "VTA" ? " VTA" : "V") + "', 2026)");
+            b.db.execute("INSERT INTO MV_ASIENTOS (TC, Mes_Operativo, [Numero Asiento], Tipo_Reg, PERIODO) VALUES "
+                         "('  FC', 3, 90, '   C', 2026)");
+            lineaArticulo(b.g, 1, "A1", "2");
+            lineaArticulo(b.g, 2, "A3", "1");
+            auto a = Base::deLaCorrida();
+            a.GeneraSentenciaSQL = !inmediato;
+            ClsCmnCptes cls;
+            cls.ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+            ASSERT_FALSE(a.HayError);
+            if (!inmediato) {
+                ASSERT_TRUE(b.corre(a.SQLTemp));
+            }
+            EXPECT_EQ(b.db.rows("SELECT DISTINCT [Numero Asiento], Tipo_Reg FROM MV_ASIENTOS WHERE TC = '  RM'"),
+                      (Filas{{"42", tipoReg}}));
+            EXPECT_EQ(b.uno("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = '  RM'"), "3");
+        }
+    }
+}
+
 // The posting of a run marks its entry; the entry follows the stock rows in
 // the voucher's batch.
 TEST(AsientoStock, PosteoDeUnaCorrida) {

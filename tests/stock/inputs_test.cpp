@@ -227,6 +227,31 @@ TEST(InsumosPosteo, DepositoDeCadaLinea) {
               (Filas{{"   2", "I1", "-", "-8"}, {"   2", "*", "-", "-4"}}));
 }
 
+// A read inside the posting that fails (here the lots' view is missing) and
+// that the operator answers with any button but a successful retry: in batch
+// mode the posting counts as failed, whatever rows it went on to build, so the
+// voucher sends none of its statements. Executed at once it goes on as before.
+TEST(InsumosPosteo, UnaLecturaFallidaMarcaElError) {
+    const std::vector<std::vector<int>> respuestas = {
+        {ui::vbAbort}, {ui::vbIgnore}, {ui::vbRetry, ui::vbAbort}, {ui::vbRetry, ui::vbIgnore}};
+    for (const auto& r : respuestas) {
+        for (const bool lote : {true, false}) {
+            SCOPED_TRACE(std::to_string(r.front()) + "/" + std::to_string(r.size()) + (lote ? " batch" : " at once"));
+            Insumos b;
+            b.db.execute("DROP VIEW STK_SERIES_Y_LOTES");
+            lineaArticulo(b.g, 1, "A4", "4");
+            auto a = Base::deLaCorrida();
+            a.GeneraSentenciaSQL = lote;
+            for (int x : r) b.op.answer(x);
+            ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+            EXPECT_TRUE(b.op.done());
+            ASSERT_EQ(b.op.shown.size(), r.size());
+            EXPECT_NE(b.op.shown[0].title.find("AbrirRecordset"), std::string::npos) << b.op.shown[0].title;
+            EXPECT_EQ(a.HayError, lote);
+        }
+    }
+}
+
 // Executed at once: the rows and the numbering are written without a batch.
 TEST(InsumosPosteo, ModoDirecto) {
     Insumos b;

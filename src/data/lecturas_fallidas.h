@@ -1,0 +1,12 @@
+#pragma once
+// Reads that failed, counted for the whole program: a query or lookup of the
+// data layer whose error was reported and not retried (the operator answered
+// anything else), so it came back closed or empty. A routine that must not
+// build on such a read compares the count before and after its work.
+namespace data {
+
+long lecturasFallidas();
+// Called by the data layer's reports when the answer was not a retry.
+void anotaLecturaFallida();
+
+}  // namespace data

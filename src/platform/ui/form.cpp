@@ -199,15 +199,26 @@ bool ControlFilter::filter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn: {
         if (watched != input && watched != c->widget_) return false;
+        // The window coming back (its control keeps the focus) or a popup closing
+        // moves nothing; a control that took the focus while its window was
+        // inactive (a click on it) gets it now, as a move.
         auto* fe = static_cast<QFocusEvent*>(event);
-        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) return false;
+        if (fe->reason() == Qt::PopupFocusReason) return false;
         f->focusMoved(c);
         return false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         if (watched != c->mouseWidget()) return false;
-        if (event->type() == QEvent::MouseButtonPress) c->beforeInput();
+        if (event->type() == QEvent::MouseButtonPress) {
+            c->beforeInput();
+            // The click has already given the control the window's focus; Qt tells
+            // a focus change only to the active window, so the form hears it here.
+            if (QWidget* w = c->widget_; w && w->window()->focusWidget() == input && f->active_ != c) {
+                f->focusMoved(c);
+                if (!control_) return true;
+            }
+        }
         auto* me = static_cast<QMouseEvent*>(event);
         auto& handler = event->type() == QEvent::MouseButtonPress ? c->MouseDown : c->MouseUp;
         if (handler) {

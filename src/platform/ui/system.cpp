@@ -16,6 +16,7 @@
 #include "platform/ui/control.h"
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/units.h"
+#include "platform/ui/widget_map.h"
 
 namespace ui {
 
@@ -32,6 +33,7 @@ int runApplication(int argc, char** argv, const std::function<void()>& start) {
     vbrt::setCommandLine(argc, argv);
     setApplicationTitle(vbrt::appTitle());
     installDoEventsHook();
+    startWidgetMap();
     if (start) {
         // The first form's load runs here, before any event: its errors are reported alike.
         try {

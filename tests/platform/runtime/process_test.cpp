@@ -184,7 +184,7 @@ TEST(Process, OpenDocumentTellsWhenTheDesktopsOpenerIsMissingOrFails) {
     const Case cases[] = {
         {"no opener on this desktop", nullptr, false},
         {"the opener finds no program for the file", "#!/bin/sh\necho \"no method\" >&2\nexit 3\n", false},
-        {"the opener hands the file over", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/abierto\"\nexit 0\n", true},
+        {"the opener hands the file over", "#!/bin/sh\necho \"$1\" > \"$0.abierto\"\nexit 0\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +198,7 @@ TEST(Process, OpenDocumentTellsWhenTheDesktopsOpenerIsMissingOrFails) {
         if (c.opened) {
             std::string got;
             for (int i = 0; i < 100 && got.empty(); ++i) {
-                got = TempFolder::read(bin / "abierto");
+                got = TempFolder::read(bin / "xdg-open.abierto");
                 if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             EXPECT_EQ(got, file + "\n");

@@ -48,8 +48,10 @@ fail() {
 
 # ---- the X server, on a display number nobody uses
 display=""
+tries=0
 for n in $(seq 57 120); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  [ $((tries += 1)) -le 3 ] || break  # a server that fails three times will not start
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do

@@ -6,7 +6,8 @@
 #include "runform/frmReparto.h"
 
 int main(int argc, char** argv) {
-    // The toolkit aborts when it cannot open its display: say why and end first.
+    // The toolkit aborts when it cannot open its display or find its platform:
+    // say why and end first.
     if (const std::string problem = ui::displayProblem(); !problem.empty()) {
         std::fprintf(stderr,
                      "rive-ro-zudov: %s, so its window cannot open.\n"

@@ -35,6 +35,15 @@ std::string paraArchivo(const std::string& s) {
     return out;
 }
 
+// A written report file goes to the desktop's program for its kind; when no
+// program takes it (none installed, or the desktop has no opener) the operator
+// is told where it was written, so it can be found all the same.
+void abreArchivo(const std::string& ruta) {
+    if (ModGlobal::AbreDocumento(ruta, 1)) return;
+    ui::MsgBox("El archivo se ha guardado en:\r\n" + ruta + "\r\n\r\nNo hay en este equipo un programa para abrirlo.",
+               ui::vbOKOnly + ui::vbInformation, "Atención");
+}
+
 }  // namespace
 
 void frmReparto::OpcionesImpresion() {
@@ -123,7 +132,9 @@ void frmReparto::ImprimirReparto(std::string& Tipo, int16_t& Destino) {
     rep.Formulas(formulas, 5);
     rep.ImprimeReporte(mNombreReporte, {std::string()}, seleccion, ModGlobal::gDsnReportes, nombre, direccion,
                        localidad, telefono, vbrt::Variant(), "", "", "");
-    if (rep.Destino() == rep.DestinoArchivo()) ModGlobal::AbreDocumento(rep.Opcion("PrintFileName"), 1);
+    if (rep.Destino() == rep.DestinoArchivo()) abreArchivo(rep.Opcion("PrintFileName"));
+    else if (rep.Destino() == rep.DestinoImpresora() && rep.Impresora() == DLL_Print::kImpresoraPDF)
+        abreArchivo(rep.Opcion("PDFFileName"));
 }
 
 void frmReparto::CmdCtaCTe_Click() {

@@ -189,10 +189,10 @@ vbrt::DateTime FechaServidor() {
     return vbrt::today();
 }
 
-void AbreDocumento(std::string ruta, int32_t flag) {
+bool AbreDocumento(std::string ruta, int32_t flag) {
     if (ruta.find(' ') != std::string::npos && ruta.find('"') == std::string::npos) ruta = "\"" + ruta + "\"";
     const int modo = flag != 0 ? 6 : 0;
-    Zentrax2::gSistema().AbreArchivo(0, "", ruta, "", "", modo);
+    return Zentrax2::gSistema().AbreArchivo(0, "", ruta, "", "", modo) == 33;
 }
 
 }  // namespace ModGlobal

@@ -83,7 +83,7 @@ void SeleccionaItemLista(ui::ListBox& lista, bool seleccionado, int16_t indice =
 vbrt::DateTime FechaServidor();
 
 // Opens a document with its associated program; a path with a blank and no
-// double quote goes in double quotes.
-void AbreDocumento(std::string ruta, int32_t flag = 1);
+// double quote goes in double quotes. False when no program took it.
+bool AbreDocumento(std::string ruta, int32_t flag = 1);
 
 }  // namespace ModGlobal

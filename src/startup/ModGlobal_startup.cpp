@@ -282,11 +282,15 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
         if (!corre(sesion)) return anula();
     }
     if (db.gDBName.empty()) sinBase = true;
+    // The first call's row is the program's own: its exit is stamped there,
+    // whatever rows the viewers write later.
     if (sinBase) {
         if (!corre({[&] { RegistraAcceso(""); }})) anula();
+        if (primera) gIdAccesoPrograma = gIdAcceso;
         return;
     }
     if (!corre(configuracion)) anula();
+    if (primera) gIdAccesoPrograma = gIdAcceso;
 }
 
 void FinalizaSistema() {

@@ -24,6 +24,9 @@ extern int16_t gTimeOut;     // command time-out of the business connection, in 
 extern int32_t gColorLetra;  // text colour of the field with the focus (0x00BBGGRR)
 extern int32_t gColorFondo;  // back colour of the field with the focus
 extern int32_t gIdAcceso;    // ID of the access-log row this run wrote last; 0 before
+// ID of the program's own access-log row (its first start-up call's; a viewer's
+// later call writes a row of its own); 0 before. The exit is stamped on it.
+extern int32_t gIdAccesoPrograma;
 // The help file: the program's folder + "htmlhelp/vuvuzoravoz.chm".
 extern std::string gArchivoAyuda;
 
@@ -52,8 +55,8 @@ std::string RutaMascarasConsultas();
 void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor = 3);
 void InicializaSistema(bool LeeIni = false, const std::string& Comando = "");
 
-// Stamps the exit on the access-log row and releases the shared objects
-// (except the statistics connection and the lookup object).
+// Stamps the exit on the program's own access-log row and releases the shared
+// objects (except the statistics connection and the lookup object).
 void FinalizaSistema();
 
 // Opens the statistics database and sets gTimeOut (360 unless its "TimeOut" key says otherwise).
@@ -86,7 +89,8 @@ std::string SeccionIni();
 // ---- access log (CONTROL_ACCESO)
 // Writes the row of this start (Formulario empty: the program's executable name).
 void RegistraAcceso(const std::string& Formulario = "");
-// Stamps the exit time on the row gIdAcceso.
+// Stamps the exit time on the program's own row (gIdAccesoPrograma); the rows
+// of the viewers opened meanwhile keep no exit.
 void CierraRegistroAcceso();
 
 // ---- statistics database provisioning

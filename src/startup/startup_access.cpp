@@ -20,6 +20,7 @@
 namespace ModGlobal {
 
 int32_t gIdAcceso = 0;
+int32_t gIdAccesoPrograma = 0;
 
 namespace {
 
@@ -127,7 +128,7 @@ void RegistraAcceso(const std::string& Formulario) {
 void CierraRegistroAcceso() {
     try {
         gDB().EjecutaConsultaSQL("UPDATE CONTROL_ACCESO  SET EGRESO = '" + ahora() + "' WHERE EGRESO IS NULL AND  ID = " +
-                                 std::to_string(gIdAcceso));
+                                 std::to_string(gIdAccesoPrograma));
     } catch (const vbrt::Error& e) {
         ui::MsgBox(e.description, ui::vbOKOnly);
     }

@@ -73,6 +73,34 @@ TEST_F(Cabecera, FocusColoursAndTheLookupButtonFollowTheField) {
     EXPECT_EQ(chofer.SelLength(), 1);
 }
 
+TEST_F(Cabecera, TheLookupButtonFollowsAClickIntoAFieldThatTheWindowDidNotHaveActive) {
+    frmReparto& f = arranca({}, true);
+    f.DetalleOn(true);
+    f.Campo("OBSERVACIONES").SetFocus();
+    ASSERT_FALSE(f.UtilVel1.BotonHabilitado(5));
+    // Another window holds the keyboard, as after a message box or another program.
+    QWidget otra;
+    otra.resize(200, 100);
+    struct Caso {
+        const char* campo;
+        int indice;
+        bool consulta;
+    };
+    for (const Caso& c : {Caso{"VEHICULO", 7, true}, Caso{"OBSERVACIONES", 27, false}, Caso{"CHOFER", 6, true}}) {
+        SCOPED_TRACE(c.campo);
+        otra.show();
+        otra.activateWindow();
+        (void)QTest::qWaitForWindowActive(&otra, 500);
+        auto& t = f.Campo(c.campo);
+        QTest::mouseClick(t.widget(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(f.ActiveControl(), &t);
+        EXPECT_EQ(f.mCampoActual, c.indice);
+        EXPECT_EQ(f.UtilVel1.BotonHabilitado(5), c.consulta);
+        EXPECT_EQ(t.BackColor(), 0xFFFF00u) << "the field shows the focus colour";
+        otra.hide();
+    }
+}
+
 TEST_F(Cabecera, KeyFilterRefusesLettersOnlyInPointOfSaleAndNumber) {
     frmReparto& f = arranca({}, true);
     f.DetalleOn(true);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "platform/components/dialogo_formularios.h"
 #include "platform/reports/DLL_Print.h"
@@ -146,7 +147,43 @@ TEST_F(ImpresionDelReparto, PrinterDialogPdfEntryAndItsCancel) {
     EXPECT_EQ(reportes::VistasPreviasAbiertas(), vistas + 1);
     EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_VIAJE_MODCTACTE");
     EXPECT_EQ(gReportes().UltimoReporte().subtitulo, "") << "the account sheet has no subtitle";
-    EXPECT_TRUE(abiertos.empty());
+    EXPECT_EQ(abiertos, std::vector<std::string>{pdf.string()}) << "the PDF is opened as the spreadsheets are";
+    for (const auto& shown : op.shown)
+        EXPECT_NE(shown.kind, ui::ScriptedAnswerer::Kind::Message) << "the file was opened: nothing to say";
+}
+
+TEST_F(ImpresionDelReparto, WhereTheFileWentIsToldWhenNoProgramOpensIt) {
+    frmReparto& f = conReparto();
+    documentos.abre = false;
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        d.ChkTipo(0).setValue(ui::vbChecked);
+        d.ChkTipo(1).setValue(ui::vbChecked);
+        d.OptDestino(1).setValue(true);
+        d.OptDestinoCons(2).setValue(true);
+        d.CmdAceptar.setValue(true);
+    });
+    op.modal([](ui::Form& form) {
+        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+        p.CmdAceptar.setValue(true);
+    });
+    op.answer(ui::vbOK);
+    op.answer(ui::vbOK);
+    f.OpcionesImpresion();
+    ASSERT_TRUE(op.done());
+    const std::string pdf = carpeta() + "_000100000001X.pdf", cons = carpeta() + "Consolidado_000100000001X.xls";
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_TRUE(fs::exists(cons));
+    EXPECT_EQ(abiertos, (std::vector<std::string>{pdf, cons}));
+    ASSERT_EQ(op.shown.size(), 4u);
+    for (const auto& [shown, file] : {std::pair{op.shown[2], pdf}, std::pair{op.shown[3], cons}}) {
+        EXPECT_EQ(shown.kind, ui::ScriptedAnswerer::Kind::Message);
+        EXPECT_EQ(shown.prompt,
+                  "El archivo se ha guardado en:\r\n" + file + "\r\n\r\nNo hay en este equipo un programa para abrirlo.");
+        EXPECT_EQ(shown.title, "Atención");
+        EXPECT_EQ(shown.buttons, ui::vbOKOnly + ui::vbInformation);
+    }
 }
 
 TEST_F(ImpresionDelReparto, FormulaAndCompanyTexts) {

@@ -36,6 +36,7 @@ protected:
         LiberaGDB();
         LiberaGDBEstadisticas();
         ModGlobal::gIdAcceso = 0;
+        ModGlobal::gIdAccesoPrograma = 0;
     }
     ~FormaReparto() override {
         // A list view rebuilds its shown rows once the events run: let them run
@@ -101,13 +102,14 @@ protected:
     ui::ScriptedAnswerer op;
 };
 
-// Documents the program opens are listed instead of opened; at the end the
-// print previews, the print options and the report component are let go.
+// Documents the program opens are listed instead of opened (with `abre`
+// false, as on a desktop where no program takes them); at the end the print
+// previews, the print options and the report component are let go.
 struct DocumentosAbiertos {
     DocumentosAbiertos() {
         vbrt::setDocumentOpener([this](const std::string& p) {
             lista.push_back(p);
-            return true;
+            return abre;
         });
     }
     ~DocumentosAbiertos() {
@@ -119,6 +121,7 @@ struct DocumentosAbiertos {
     DocumentosAbiertos(const DocumentosAbiertos&) = delete;
     DocumentosAbiertos& operator=(const DocumentosAbiertos&) = delete;
     std::vector<std::string> lista;
+    bool abre = true;
 };
 
 }  // namespace runformtest

@@ -367,7 +367,7 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
              {"run header", "Chofer: 4 PEREYRA JUAN CARLOS   Precinto: P-77|Observaciones: RIBERA",
               guia.cabecera.size() < 4 ? "" : guia.cabecera[2] + "|" + guia.cabecera[3]},
              {"lines", "3", std::to_string(detalles(guia))},
-             {"nothing opened", planilla, junta(abiertos)}});
+             {"the PDF opened", planilla + ", " + pdf.string(), junta(abiertos)}});
 
     // 11. The NC selected, "Mover a Pendiente".
     selecciona(f.ListView1, {nc});

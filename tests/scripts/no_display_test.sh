@@ -30,4 +30,12 @@ for display in "" ":987" "unix:987.0"; do
     grep -q "no display is available" <<<"$out" || fail "no message: $out"
   fi
 done
+
+# A platform that does not exist: the same kind of message and exit code, no abort.
+out=$(env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nosuchplatform DISPLAY=:987 RIVE_DATA_DIR="$work/data" \
+      timeout 20 "$program" "@Server=(embedded);@DbName=RIVEDEMO;@Usuario=DESPACHO;" 2>&1)
+rc=$?
+[ $rc -eq 1 ] || fail "the program with QT_QPA_PLATFORM=nosuchplatform ended with $rc: $out"
+grep -q 'the display platform "nosuchplatform" (QT_QPA_PLATFORM) does not exist' <<<"$out" ||
+  fail "no message naming the platform: $out"
 echo ok

@@ -40,25 +40,30 @@ TEST(AccessLog, TaskIsEmptyWithoutAMenuEntryAndTheProgramForTheSupervisor) {
               (Filas{{vbrt::ucase(vbrt::appExeName())}}));
 }
 
-TEST(AccessLog, ExitIsStampedOnThisRunsOwnLastRowOnly) {
+TEST(AccessLog, ExitIsStampedOnTheProgramsOwnRowOnly) {
     Arranque a(kMenu);
     // Another computer's open row, written after this run's first one.
     a.inicia();
-    const int32_t primera = ModGlobal::gIdAcceso;
+    const int32_t programa = ModGlobal::gIdAcceso;
+    EXPECT_EQ(ModGlobal::gIdAccesoPrograma, programa);
     a.db.execute("INSERT INTO CONTROL_ACCESO (Maquina, Usuario, Formulario) VALUES ('OTRA', 'DESPACHO', 'X')");
-    ModGlobal::RegistraAcceso("");
-    const int32_t ultima = ModGlobal::gIdAcceso;
-    EXPECT_GT(ultima, primera);
+    // Two viewers open: each start-up call writes a row of its own.
+    a.inicia();
+    a.inicia();
+    const int32_t visor = ModGlobal::gIdAcceso;
+    EXPECT_GT(visor, programa);
+    EXPECT_EQ(ModGlobal::gIdAccesoPrograma, programa);
     ModGlobal::CierraRegistroAcceso();
     auto filas = a.db.rows("SELECT ID, EGRESO FROM CONTROL_ACCESO ORDER BY ID");
-    ASSERT_EQ(filas.size(), 3u);
-    for (const auto& f : filas) EXPECT_EQ(f[1] != "NULL", f[0] == std::to_string(ultima)) << f[0];
+    ASSERT_EQ(filas.size(), 4u);
+    for (const auto& f : filas) EXPECT_EQ(f[1] != "NULL", f[0] == std::to_string(programa)) << f[0];
 }
 
 TEST(AccessLog, ClosingWithoutARowChangesNothing) {
     Arranque a("INSERT INTO CONTROL_ACCESO (Maquina, Usuario, Formulario) VALUES ('OTRA', 'ANA', 'X')");
     a.inicia();
     ModGlobal::gIdAcceso = 0;
+    ModGlobal::gIdAccesoPrograma = 0;
     ModGlobal::CierraRegistroAcceso();
     EXPECT_EQ(a.db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO WHERE EGRESO IS NOT NULL"), (Filas{{"0"}}));
 }

@@ -23,6 +23,7 @@ inline void reinicia() {
     ModGlobal::gCaja.clear();
     ModGlobal::gParametroAdicional.clear();
     ModGlobal::gIdAcceso = 0;
+    ModGlobal::gIdAccesoPrograma = 0;
     ModGlobal::gTimeOut = 0;
     ModGlobal::gTablaConfig.clear();
     ModGlobal::gUNegocio.clear();

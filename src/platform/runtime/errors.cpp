@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ios>
+#include <new>
 
 namespace vbrt {
 
@@ -9,6 +10,7 @@ std::string defaultDescription(int32_t number) {
     switch (number) {
     case err::InvalidCall: return "Llamada a procedimiento o argumento no válido";
     case err::Overflow: return "Desbordamiento";
+    case err::OutOfMemory: return "Memoria insuficiente";
     case err::SubscriptOutOfRange: return "El subíndice está fuera del intervalo";
     case err::DivisionByZero: return "División por cero";
     case err::TypeMismatch: return "No coinciden los tipos";
@@ -20,6 +22,16 @@ std::string defaultDescription(int32_t number) {
     case err::ObjectRequired: return "Se requiere un objeto";
     default: return "Error definido por la aplicación o el objeto";
     }
+}
+
+Error asError(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e)) return *error;
+    int32_t number = err::InvalidCall;
+    if (dynamic_cast<const std::ios_base::failure*>(&e) || dynamic_cast<const std::filesystem::filesystem_error*>(&e))
+        number = err::PathFileAccess;
+    else if (dynamic_cast<const std::bad_alloc*>(&e))
+        number = err::OutOfMemory;
+    return Error(number, defaultDescription(number));
 }
 
 void raise(int32_t number, std::string description, std::string source) {
@@ -37,13 +49,6 @@ ErrorPolicy ignoreNumbers(std::vector<int32_t> numbers, ErrorPolicy otherwise) {
             if (n == e.number) return Answer::Ignore;
         return otherwise ? otherwise(e) : Answer::None;
     };
-}
-
-Error asError(const std::exception& e) {
-    if (const auto* v = dynamic_cast<const Error*>(&e)) return *v;
-    const bool archivo = dynamic_cast<const std::ios_base::failure*>(&e) != nullptr ||
-                         dynamic_cast<const std::filesystem::filesystem_error*>(&e) != nullptr;
-    return Error(archivo ? err::PathFileAccess : err::InvalidCall, e.what());
 }
 
 StepsEnd runSteps(std::span<const std::function<void()>> steps, const ErrorPolicy& policy, Error* failed) {

@@ -23,18 +23,17 @@ struct Error : std::exception {
 };
 
 namespace err {
-constexpr int32_t InvalidCall = 5, Overflow = 6, SubscriptOutOfRange = 9, DivisionByZero = 11,
-                  TypeMismatch = 13, BadFileNumber = 52, FileNotFound = 53, PathFileAccess = 75,
+constexpr int32_t InvalidCall = 5, Overflow = 6, OutOfMemory = 7, SubscriptOutOfRange = 9,
+                  DivisionByZero = 11, TypeMismatch = 13, BadFileNumber = 52, FileNotFound = 53, PathFileAccess = 75,
                   PathNotFound = 76, ObjectRequired = 424, InvalidUseOfNull = 94;
 }
 
 // The description the runtime gives its own error numbers (Spanish, as the operator reads them).
 std::string defaultDescription(int32_t number);
 
-// A standard exception as a run-time error, so the error handlers can act on
-// it: file and folder failures as "Path/File access error" (75), anything else
-// as "Invalid procedure call" (5), both with the exception's text. An Error is
-// returned as it is.
+// The run-time error a standard exception stands for: an Error as it is, a
+// failed stream or file-system operation 75, exhausted memory 7, any other 5
+// (each with its default description).
 Error asError(const std::exception& e);
 
 // Throws Error; an empty description takes the default one.

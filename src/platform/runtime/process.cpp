@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -34,6 +37,8 @@ bool gCommandLineSet = false;
 std::string gCommandLine;
 std::function<void()> gDoEvents;
 std::function<bool(const std::string&)> gOpener;
+// How long the desktop's opener is given to say that it found no program.
+constexpr std::chrono::milliseconds kOpenerAnswer{2000};
 
 // The running program's file does not change while it runs: read once (the
 // data layer asks for the program's name on every statement).
@@ -89,8 +94,11 @@ std::string findProgram(std::string_view name) {
 }
 
 // Starts `program` with `args` (args[0] included); 0 when it could not start.
-// A waiter collects the child's end so that no finished process lingers.
-int32_t spawn(const std::string& program, const std::vector<std::string>& args) {
+// A waiter collects the child's end so that no finished process lingers; when
+// `exitStatus` is given it receives the exit code then (128 + the signal's
+// number for a program a signal ended), and stays -1 while the program runs.
+int32_t spawn(const std::string& program, const std::vector<std::string>& args,
+              std::shared_ptr<std::atomic<int>> exitStatus = nullptr) {
     std::vector<char*> argv;
     argv.reserve(args.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -110,7 +118,12 @@ int32_t spawn(const std::string& program, const std::vector<std::string>& args) 
     const int rc = ::posix_spawn(&pid, program.c_str(), nullptr, &attr, argv.data(), environ);
     ::posix_spawnattr_destroy(&attr);
     if (rc != 0) return 0;
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    std::thread([pid, exitStatus] {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid) status = 0;
+        if (exitStatus)
+            exitStatus->store(WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1);
+    }).detach();
     return static_cast<int32_t>(pid);
 }
 
@@ -278,7 +291,15 @@ bool openDocument(std::string_view path) {
     if (opener) return opener(p);
     const std::string xdgOpen = findProgram("xdg-open");
     if (xdgOpen.empty()) return false;
-    return spawn(xdgOpen, {"xdg-open", p}) != 0;
+    // The opener says within a moment when no program takes the file (it ends
+    // with an error); one still running then has handed the file to a program.
+    auto status = std::make_shared<std::atomic<int>>(-1);
+    if (spawn(xdgOpen, {"xdg-open", p}, status) == 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerAnswer;
+    while (status->load() == -1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int code = status->load();
+    return code == -1 || code == 0;
 }
 
 void setDocumentOpener(std::function<bool(const std::string&)> opener) {

@@ -58,7 +58,9 @@ std::vector<std::string> splitCommand(std::string_view command);
 int32_t shell(std::string_view command, bool normalFocus = true);
 
 // Opens a file with its associated program (a path wrapped in double quotes
-// is taken without them). False when nothing could be started.
+// is taken without them). False when nothing could be started: no opener on
+// this desktop, or the opener ended with an error within two seconds (it
+// found no program for the file).
 bool openDocument(std::string_view path);
 // Replaces the opener (tests; "" path never reaches it). nullptr restores xdg-open.
 void setDocumentOpener(std::function<bool(const std::string& path)> opener);

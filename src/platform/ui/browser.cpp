@@ -1,14 +1,20 @@
 #include "platform/ui/browser.h"
 
+#include <QGuiApplication>
+#include <QHash>
 #include <QImage>
+#include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
@@ -143,6 +149,75 @@ QString mendStyleSheet(const QString& css) {
     return mended;
 }
 
+// Named references written without ";" read as HTML5 reads them: the names that
+// may stand alone (the Latin-1 letters and signs, amp, lt, gt, quot) are taken
+// at their longest, so "&nbsp0" is a no-break space and "0". Inside a tag (an
+// attribute value) a name followed by a letter, a digit or "=" stays text.
+QString mendBareReferences(const QString& html) {
+    static const char* const latin1[96] = {
+        "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+        "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+        "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+        "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+        "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+        "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+        "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+        "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+        "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+    static const QHash<QString, int> names = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < 96; ++i) h.insert(QString::fromLatin1(latin1[i]), 160 + i);
+        for (const auto& [n, code] : std::initializer_list<std::pair<const char*, int>>{
+                 {"amp", 38}, {"AMP", 38}, {"lt", 60}, {"LT", 60}, {"gt", 62}, {"GT", 62}, {"quot", 34}, {"QUOT", 34},
+                 {"COPY", 169}, {"REG", 174}})
+            h.insert(QString::fromLatin1(n), code);
+        return h;
+    }();
+    constexpr qsizetype kLongest = 6;
+    auto isNameChar = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+    QString out;
+    out.reserve(html.size());
+    bool inTag = false;
+    for (qsizetype i = 0; i < html.size();) {
+        const QChar c = html[i];
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        if (c != '&' || i + 1 >= html.size() || !html[i + 1].isLetter()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < html.size() && isNameChar(html[end])) ++end;
+        int code = 0;
+        qsizetype length = 0;
+        if (end >= html.size() || html[end] != ';') {  // with its ";" the toolkit reads it already
+            for (qsizetype n = std::min(end - i - 1, kLongest); n >= 2 && !code; --n)
+                if (const auto it = names.constFind(html.mid(i + 1, n)); it != names.constEnd()) {
+                    code = it.value();
+                    length = n;
+                }
+        }
+        const qsizetype after = i + 1 + length;
+        const QChar next = after < html.size() ? html[after] : QChar();
+        if (!code || (inTag && (isNameChar(next) || next == '='))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += "&#" + QString::number(code) + ';';
+        i = after;
+    }
+    return out;
+}
+
+// Links look as a browser shows them unless the page's own sheet, applied
+// after this one, says otherwise.
+QString defaultLinkStyle() {
+    const QColor link = QGuiApplication::palette().color(QPalette::Link);
+    return "a[href] { color: " + link.name() + "; text-decoration: underline }\n";
+}
+
 // The style sheets a page links, by their addresses as written.
 QStringList linkedStyleSheets(const QString& html) {
     static const QRegularExpression link(R"(<link\b[^>]*>)", QRegularExpression::CaseInsensitiveOption);
@@ -162,6 +237,23 @@ QStringList linkedStyleSheets(const QString& html) {
 
 QString noticePage(const QString& title, const QString& detail) {
     return "<html><body><h3>" + title.toHtmlEscaped() + "</h3><p>" + detail.toHtmlEscaped() + "</p></body></html>";
+}
+
+
+// The folder of a file, resolved (links, "..") as the system finds it.
+std::string folderOf(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return full.parent_path().string();
+}
+
+// Whether the file lies in that folder or below it ("" stands for any folder).
+bool inside(const std::string& path, const std::string& folder) {
+    if (folder.empty()) return true;
+    std::error_code ec;
+    const std::string full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec).string();
+    return full.size() > folder.size() && full.compare(0, folder.size(), folder) == 0 &&
+           (folder.back() == '/' || full[folder.size()] == '/');
 }
 
 }  // namespace
@@ -256,6 +348,11 @@ void WebBrowser::go(const std::string& url, const std::string& from) {
     bool cancel = false;
     if (BeforeNavigate2) BeforeNavigate2(address, cancel);
     if (cancel) return;
+    if (from.empty()) {
+        // The form's own page names the folder whose pages its links may open.
+        const QUrl local = localUrlOf(qs(address));
+        if (!local.isEmpty()) folder_ = folderOf(filePathOf(local));
+    }
     load(address);
 }
 
@@ -276,8 +373,11 @@ void WebBrowser::load(const std::string& address) {
         v->setDefaultStyleSheet({});
         v->setHtml(noticePage("No se puede mostrar la página",
                               "Este visor muestra sólo páginas del equipo: " + qs(address)));
+    } else if (const std::string path = filePathOf(local); !inside(path, folder_)) {
+        // A file away from the pages (a link to "/etc/passwd", "../../x") is no page of the system.
+        v->setDefaultStyleSheet({});
+        v->setHtml(noticePage("No se puede mostrar la página", "Dirección desconocida: " + qs(address)));
     } else {
-        const std::string path = filePathOf(local);
         std::string bytes;
         if (!readFile(path, bytes)) {
             v->setDefaultStyleSheet({});
@@ -292,8 +392,8 @@ void WebBrowser::load(const std::string& address) {
                 if (sheetUrl.isLocalFile() && readFile(filePathOf(sheetUrl), cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
             }
             v->setBaseUrl(folder);
-            v->setDefaultStyleSheet(mendStyleSheet(css));
-            v->setHtml(lowerClassAttributes(mendColourAttributes(mendLoneLessThan(html))));
+            v->setDefaultStyleSheet(defaultLinkStyle() + mendStyleSheet(css));
+            v->setHtml(lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html)))));
             found_ = true;
         }
     }

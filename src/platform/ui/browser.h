@@ -13,7 +13,13 @@
 // fragment part follows as written.  Other addresses ("about:blank", web
 // addresses) reach the handler unchanged.  Only local pages are shown; for any
 // other address the browser shows a short notice page of its own, as it does
-// for a page file that is missing.
+// for a page file that is missing.  The folder of the page the form navigated
+// to is the pages folder: a link the handler lets through to a file anywhere
+// else ("/etc/passwd", "../../x") is refused as an unknown address.
+//
+// Pages are read as a browser reads them: named references without ";" by the
+// HTML5 rule ("&nbsp0" is a no-break space and "0"), links underlined in the
+// desktop's link colour unless the page's own style sheet says otherwise.
 //
 // The pages are written for an old engine: colours without "#", unitless font
 // sizes, class names in several letter cases, "bolder", a "<" inside a
@@ -71,6 +77,7 @@ private:
     void linkClicked(const std::string& href);
 
     std::string location_;
+    std::string folder_;  // the pages folder, resolved ("" before the form's first page)
     bool found_ = false;
     struct ViewHolder;
     std::unique_ptr<ViewHolder> view_;

@@ -9,6 +9,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -53,7 +54,9 @@ QWidget* CommandButton::createWidget(QWidget* parent) {
     b->setAutoDefault(false);
     b->setDefault(false);
     QObject::connect(b, &QPushButton::clicked, filterObject(), [this] {
-        if (Click) Click();
+        runHandler([this] {
+            if (Click) Click();
+        });
     });
     return b;
 }
@@ -106,7 +109,9 @@ QWidget* CheckBox::createWidget(QWidget* parent) {
         // The operator's click ticks or unticks; a greyed box becomes ticked.
         s_.value = s_.value == vbChecked ? vbUnchecked : vbChecked;
         syncWidget();
-        if (Click) Click();
+        runHandler([this] {
+            if (Click) Click();
+        });
     });
     return b;
 }
@@ -163,7 +168,7 @@ QWidget* OptionButton::createWidget(QWidget* parent) {
             syncWidget();  // clicking the chosen option leaves it chosen
             return;
         }
-        setValue(true);
+        runHandler([this] { setValue(true); });
     });
     return b;
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 
 #include "platform/runtime/errors.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -57,7 +58,7 @@ public:
             button->setFocusPolicy(Qt::NoFocus);  // the bar never takes the focus from a field
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             QObject::connect(button, &QToolButton::clicked, this, [this, i] {
-                if (bar_) bar_->click(i);
+                if (bar_) runHandler([this, i] { bar_->click(i); });
             });
             box->addWidget(button);
             buttons_[static_cast<size_t>(i)] = button;

@@ -1,6 +1,8 @@
 // Whether the desktop's display answers, found before the toolkit starts: the
-// toolkit aborts the program when the display it is given cannot be opened.
-// The check only connects to the display's socket and closes it again.
+// toolkit aborts the program when the display it is given cannot be opened, or
+// when the platform QT_QPA_PLATFORM names has no plugin. The check only
+// connects to the display's socket and closes it again, and reads the platform
+// plugins' descriptions without loading them.
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -13,7 +15,16 @@
 #include <cstring>
 #include <string>
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
+#include <QStringList>
+#include <set>
+
 #include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
 #include "platform/ui/system.h"
 
 namespace ui {
@@ -85,10 +96,56 @@ bool waylandAnswers(const std::string& name) {
     return !runtime.empty() && unixSocketAnswers(runtime + "/" + name, false);
 }
 
+// The folders the toolkit looks for platform plugins in, in its order.
+QStringList pluginFolders() {
+    QStringList folders;
+    const QString own = QString::fromLocal8Bit(vbrt::environVar("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    if (!own.isEmpty()) folders << own;
+    for (const QString& p : QString::fromLocal8Bit(vbrt::environVar("QT_PLUGIN_PATH")).split(':', Qt::SkipEmptyParts))
+        folders << p + "/platforms";
+    folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+    return folders;
+}
+
+// The platform names the installed plugins answer to, in lower case.
+std::set<std::string> platformNames() {
+    std::set<std::string> names;
+    for (const QString& folder : pluginFolders()) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            QPluginLoader loader(dir.absoluteFilePath(file));
+            for (const auto& key : loader.metaData().value("MetaData").toObject().value("Keys").toArray())
+                names.insert(key.toString().toLower().toStdString());
+        }
+    }
+    return names;
+}
+
+// "" when one of the platforms named (a list separated by ";", each with its
+// ":options") has a plugin; else what is wrong.
+std::string platformProblem(const std::string& setting) {
+    const std::set<std::string> names = platformNames();
+    std::string asked;
+    for (const QString& item : QString::fromLocal8Bit(setting).split(';', Qt::SkipEmptyParts)) {
+        const std::string name = item.section(':', 0, 0).trimmed().toLower().toStdString();
+        if (names.contains(name)) return {};
+        asked += (asked.empty() ? "\"" : " nor \"") + item.section(':', 0, 0).trimmed().toStdString() + "\"";
+    }
+    if (asked.empty()) return {};  // nothing named: the toolkit takes its default
+    std::string known;
+    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+    return "the display platform " + asked + " (QT_QPA_PLATFORM) does not exist" +
+           (known.empty() ? std::string() : "; the platforms there are: " + known);
+}
+
 }  // namespace
+
+bool platformExists(const std::string& name) { return platformNames().contains(vbrt::lcase(name)); }
 
 std::string displayProblem() {
     const std::string platform = vbrt::environVar("QT_QPA_PLATFORM");
+    if (!platform.empty())
+        if (std::string problem = platformProblem(platform); !problem.empty()) return problem;
     const std::string x = vbrt::environVar("DISPLAY");
     const std::string wayland = vbrt::environVar("WAYLAND_DISPLAY");
     // A platform without a display server (offscreen, a frame buffer, VNC) is taken as chosen.

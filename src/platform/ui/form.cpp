@@ -20,6 +20,7 @@
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -143,6 +144,14 @@ QString charOfAnsi(int code) {
 void ControlFilter::watch(QWidget* w) { w->installEventFilter(this); }
 
 bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
+    // The handlers run here, inside the program's frames: a failure is reported
+    // and the event counts as taken.
+    bool taken = false;
+    if (!runHandler([&] { taken = filter(watched, event); })) return true;
+    return taken;
+}
+
+bool ControlFilter::filter(QObject* watched, QEvent* event) {
     Control* c = control_;
     if (!c || !c->form_) return false;
     Form* f = c->form_;
@@ -190,15 +199,26 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn: {
         if (watched != input && watched != c->widget_) return false;
+        // The window coming back (its control keeps the focus) or a popup closing
+        // moves nothing; a control that took the focus while its window was
+        // inactive (a click on it) gets it now, as a move.
         auto* fe = static_cast<QFocusEvent*>(event);
-        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::PopupFocusReason) return false;
+        if (fe->reason() == Qt::PopupFocusReason) return false;
         f->focusMoved(c);
         return false;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         if (watched != c->mouseWidget()) return false;
-        if (event->type() == QEvent::MouseButtonPress) c->beforeInput();
+        if (event->type() == QEvent::MouseButtonPress) {
+            c->beforeInput();
+            // The click has already given the control the window's focus; Qt tells
+            // a focus change only to the active window, so the form hears it here.
+            if (QWidget* w = c->widget_; w && w->window()->focusWidget() == input && f->active_ != c) {
+                f->focusMoved(c);
+                if (!control_) return true;
+            }
+        }
         auto* me = static_cast<QMouseEvent*>(event);
         auto& handler = event->type() == QEvent::MouseButtonPress ? c->MouseDown : c->MouseUp;
         if (handler) {
@@ -226,20 +246,20 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
     // The form itself has the focus (no control takes it).
     bool replaced = false;
     int newAscii = 0;
-    form_->dispatchKey(nullptr, keyCodeOf(e), shiftOf(e->modifiers()), asciiOf(e), replaced, newAscii);
+    runHandler([&] { form_->dispatchKey(nullptr, keyCodeOf(e), shiftOf(e->modifiers()), asciiOf(e), replaced, newAscii); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
     if (!form_) return e->accept();
     bool accept = true;
-    form_->windowClosing(accept);
+    runHandler([&] { form_->windowClosing(accept); });
     if (accept) e->accept();
     else e->ignore();
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    if (form_) form_->windowResized(e->size().width(), e->size().height());
+    if (form_) runHandler([&] { form_->windowResized(e->size().width(), e->size().height()); });
 }
 
 void FormWindow::changeEvent(QEvent* e) {

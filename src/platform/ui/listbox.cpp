@@ -8,6 +8,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -139,9 +140,9 @@ QWidget* ComboBox::createWidget(QWidget* parent) {
     auto* cb = new QComboBox(parent);
     cb->setEditable(s_.style != vbComboDropdownList);
     cb->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(cb, &QComboBox::activated, filterObject(), [this](int i) { fromWidgetIndex(i); });
+    QObject::connect(cb, &QComboBox::activated, filterObject(), [this](int i) { runHandler([&] { fromWidgetIndex(i); }); });
     QObject::connect(cb, &QComboBox::editTextChanged, filterObject(),
-                     [this](const QString& t) { fromWidgetText(ss(t)); });
+                     [this](const QString& t) { runHandler([&] { fromWidgetText(ss(t)); }); });
     return cb;
 }
 
@@ -283,10 +284,14 @@ QWidget* ListBox::createWidget(QWidget* parent) {
     QObject::connect(lw, &QListWidget::currentRowChanged, filterObject(), [this](int row) {
         if (syncing_ || row == s_.listIndex) return;
         s_.listIndex = row;
-        if (Click) Click();
+        runHandler([this] {
+            if (Click) Click();
+        });
     });
     QObject::connect(lw, &QListWidget::itemDoubleClicked, filterObject(), [this] {
-        if (DblClick) DblClick();
+        runHandler([this] {
+            if (DblClick) DblClick();
+        });
     });
     return lw;
 }

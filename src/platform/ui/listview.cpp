@@ -7,8 +7,10 @@
 #include <cctype>
 
 #include "platform/runtime/errors.h"
+#include "platform/ui/keys.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -447,7 +449,9 @@ QWidget* ListView::createWidget(QWidget* parent) {
         const bool ticked = row->checkState(0) == Qt::Checked;
         if (!item || item->checked_ == ticked) return;
         item->checked_ = ticked;
-        if (ItemCheck) ItemCheck(*item);
+        runHandler([this, item] {
+            if (ItemCheck) ItemCheck(*item);
+        });
     });
     QObject::connect(tw, &QTreeWidget::itemSelectionChanged, filterObject(), [this, rowOf, tw] {
         if (syncing_) return;
@@ -461,15 +465,19 @@ QWidget* ListView::createWidget(QWidget* parent) {
     });
     QObject::connect(tw, &QTreeWidget::itemClicked, filterObject(), [this, rowOf](QTreeWidgetItem* row) {
         if (syncing_) return;
-        if (ListItem* item = rowOf(row); item && ItemClick) ItemClick(*item);
-        if (Click) Click();
+        runHandler([&] {
+            if (ListItem* item = rowOf(row); item && ItemClick) ItemClick(*item);
+            if (Click) Click();
+        });
     });
     QObject::connect(tw, &QTreeWidget::itemDoubleClicked, filterObject(), [this] {
-        if (DblClick) DblClick();
+        runHandler([this] {
+            if (DblClick) DblClick();
+        });
     });
     QObject::connect(tw->header(), &QHeaderView::sectionClicked, filterObject(), [this](int section) {
         if (ColumnClick && section >= 0 && section < int(columns_.columns_.size()))
-            ColumnClick(*columns_.columns_[size_t(section)]);
+            runHandler([&] { ColumnClick(*columns_.columns_[size_t(section)]); });
     });
     QObject::connect(tw->header(), &QHeaderView::sectionResized, filterObject(), [this](int section, int, int size) {
         if (syncing_ || section < 0 || section >= int(columns_.columns_.size()) || size == 0) return;
@@ -492,6 +500,30 @@ void ListView::syncWidget() {
 
 void ListView::beforeInput() {
     if (viewDirty_) rebuildView();
+}
+
+bool ListView::handleKey(int keyCode, int shift, int) {
+    // Space ticks the selected row whichever of its cells has the keyboard's
+    // focus (the view itself would toggle only from the box's own column).
+    if (keyCode != vk::Space || shift != 0 || !s_.checkboxes) return false;
+    ListItem* item = selected_;
+    for (size_t i = 0; !item && i < rows_.size(); ++i)
+        if (rows_[i]->selected_) item = rows_[i].get();
+    if (!item) return false;
+    toggleByOperator(*item);
+    return true;
+}
+
+void ListView::toggleByOperator(ListItem& item) {
+    if (existingWidget() && item.view_) {
+        // The box changes as under a click, and the view raises ItemCheck.
+        viewRow(item.view_)->setCheckState(0, item.checked_ ? Qt::Unchecked : Qt::Checked);
+        return;
+    }
+    item.checked_ = !item.checked_;
+    runHandler([&] {
+        if (ItemCheck) ItemCheck(item);
+    });
 }
 
 void ListView::widgetDestroyed() {

@@ -6,7 +6,7 @@
 // column k+1 (the row's Text is column 1). ListItems(i) always follows the
 // displayed order: while Sorted is on, rows added or changed later take their
 // sorted place. Ticking a row from code never raises ItemCheck; the operator's
-// tick does. Rows live in the object: the Qt view is refreshed from them.
+// tick does (a click in the row's box, or Space on the selected row). Rows live in the object: the Qt view is refreshed from them.
 #include <memory>
 #include <vector>
 
@@ -200,6 +200,7 @@ protected:
     void copyStateFrom(const Control& other) override;
     void widgetDestroyed() override;
     void beforeInput() override;
+    bool handleKey(int keyCode, int shift, int keyAscii) override;
 
 private:
     friend class ::ui::ListItem;
@@ -218,6 +219,8 @@ private:
     void fillRow(QTreeWidgetItem* row, const ListItem& item, const QFont& font, const QColor& text) const;
     void scheduleRebuild();
     int columnCount() const;
+    // The operator's tick or untick of a row: through its box when shown.
+    void toggleByOperator(ListItem& item);
 
     ::ui::ColumnHeaders columns_;
     ::ui::ListItems itemsApi_;

@@ -42,6 +42,7 @@ public:
     void detach() { control_ = nullptr; }
 
 private:
+    bool filter(QObject* watched, QEvent* event);
     Control* control_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -64,11 +65,15 @@ QWidget* ScrollBar::createWidget(QWidget* parent) {
     QObject::connect(sb, &QScrollBar::valueChanged, filterObject(), [this, sb](int v) {
         if (syncing_ || v == s_.value) return;
         s_.value = v;
-        if (sb->isSliderDown() && Scroll) Scroll();
-        else if (Change) Change();
+        runHandler([&] {
+            if (sb->isSliderDown() && Scroll) Scroll();
+            else if (Change) Change();
+        });
     });
     QObject::connect(sb, &QScrollBar::sliderReleased, filterObject(), [this] {
-        if (Change) Change();
+        runHandler([this] {
+            if (Change) Change();
+        });
     });
     return sb;
 }

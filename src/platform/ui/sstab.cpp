@@ -6,6 +6,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -71,7 +72,9 @@ QWidget* SSTab::createWidget(QWidget* parent) {
         if (syncing_ || i < 0 || i == s_.tab) return;
         const int previous = s_.tab;
         s_.tab = i;
-        if (Click) Click(previous);
+        runHandler([&] {
+            if (Click) Click(previous);
+        });
     });
     return tw;
 }

@@ -12,8 +12,11 @@
 
 #include "platform/runtime/process.h"
 #include "platform/ui/answerer.h"
+#include "platform/ui/application.h"
 #include "platform/ui/control.h"
+#include "platform/ui/scripted_answerer.h"
 #include "platform/ui/units.h"
+#include "platform/ui/widget_map.h"
 
 namespace ui {
 
@@ -26,11 +29,21 @@ void doEvents() {
 void installDoEventsHook() { vbrt::setDoEventsHook([] { doEvents(); }); }
 
 int runApplication(int argc, char** argv, const std::function<void()>& start) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     vbrt::setCommandLine(argc, argv);
     setApplicationTitle(vbrt::appTitle());
     installDoEventsHook();
-    if (start) start();
+    startWidgetMap();
+    if (start) {
+        // The first form's load runs here, before any event: its errors are reported alike.
+        try {
+            start();
+        } catch (const UnansweredPrompt&) {
+            throw;
+        } catch (const std::exception& e) {
+            reportEventError(e);
+        }
+    }
     return QApplication::exec();
 }
 

@@ -12,9 +12,13 @@ class Control;
 // Whether the program can open windows: a display server (X11 or Wayland)
 // answers where the environment says, or a platform without one (offscreen)
 // was chosen. displayProblem says what is wrong ("" when nothing is), as
-// "cannot open the display \":99\": no display server answers there".
+// "cannot open the display \":99\": no display server answers there". A
+// QT_QPA_PLATFORM that names no installed platform is a problem too (the
+// toolkit would abort on it).
 bool displayAvailable();
 std::string displayProblem();
+// Whether a platform plugin answers to that name ("xcb", "offscreen").
+bool platformExists(const std::string& name);
 
 // Makes the desktop application (the program's command line is recorded for the
 // runtime and the boxes take the program's title), runs start once, then the

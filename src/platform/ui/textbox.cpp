@@ -11,6 +11,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -163,11 +164,13 @@ QWidget* TextBox::createWidget(QWidget* parent) {
     auto* f = filterObject();
     if (s_.multiLine) {
         auto* pe = new QPlainTextEdit(parent);
-        QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] { textFromWidget(fromView(pe->toPlainText())); });
+        QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] {
+            runHandler([&] { textFromWidget(fromView(pe->toPlainText())); });
+        });
         return pe;
     }
     auto* le = new QLineEdit(parent);
-    QObject::connect(le, &QLineEdit::textChanged, f, [this](const QString& t) { textFromWidget(ss(t)); });
+    QObject::connect(le, &QLineEdit::textChanged, f, [this](const QString& t) { runHandler([&] { textFromWidget(ss(t)); }); });
     return le;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
+#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -250,7 +251,9 @@ QWidget* TreeView::createWidget(QWidget* parent) {
         const bool ticked = item->checkState(0) == Qt::Checked;
         if (!n || n->checked_ == ticked) return;
         n->checked_ = ticked;
-        if (NodeCheck) NodeCheck(*n);
+        runHandler([&] {
+            if (NodeCheck) NodeCheck(*n);
+        });
     });
     QObject::connect(tw, &QTreeWidget::currentItemChanged, filterObject(), [this, nodeOf](QTreeWidgetItem* item) {
         if (!syncing_) selected_ = nodeOf(item);
@@ -262,10 +265,14 @@ QWidget* TreeView::createWidget(QWidget* parent) {
         if (Node* n = nodeOf(item)) n->expanded_ = false;
     });
     QObject::connect(tw, &QTreeWidget::itemClicked, filterObject(), [this, nodeOf](QTreeWidgetItem* item) {
-        if (Node* n = nodeOf(item); n && NodeClick) NodeClick(*n);
+        runHandler([&] {
+            if (Node* n = nodeOf(item); n && NodeClick) NodeClick(*n);
+        });
     });
     QObject::connect(tw, &QTreeWidget::itemDoubleClicked, filterObject(), [this] {
-        if (DblClick) DblClick();
+        runHandler([this] {
+            if (DblClick) DblClick();
+        });
     });
     return tw;
 }

@@ -172,6 +172,40 @@ TEST(Process, OpenDocumentGoesToTheOpener) {
     EXPECT_EQ(opened, std::vector<std::string>{dir / "Run 12.pdf"});
 }
 
+TEST(Process, OpenDocumentTellsWhenTheDesktopsOpenerIsMissingOrFails) {
+    TempFolder dir;
+    dir.write("guia.pdf", "%PDF");
+    const std::string file = dir / "guia.pdf";
+    struct Case {
+        const char* what;
+        const char* opener;  // the script standing in for xdg-open; nullptr: none on the PATH
+        bool opened;
+    };
+    const Case cases[] = {
+        {"no opener on this desktop", nullptr, false},
+        {"the opener finds no program for the file", "#!/bin/sh\necho \"no method\" >&2\nexit 3\n", false},
+        {"the opener hands the file over", "#!/bin/sh\necho \"$1\" > \"$0.abierto\"\nexit 0\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder bin;
+        if (c.opener) {
+            bin.write("xdg-open", c.opener);
+            std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+        }
+        ScopedEnv path("PATH", bin.path());
+        EXPECT_EQ(openDocument(file), c.opened);
+        if (c.opened) {
+            std::string got;
+            for (int i = 0; i < 100 && got.empty(); ++i) {
+                got = TempFolder::read(bin / "xdg-open.abierto");
+                if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            EXPECT_EQ(got, file + "\n");
+        }
+    }
+}
+
 TEST(Process, DoEventsRunsTheInstalledPump) {
     doEvents();  // nothing installed: nothing happens
     int pumped = 0;

@@ -5,7 +5,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -13,7 +15,9 @@
 #include <QTextTable>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/text.h"
@@ -323,4 +327,78 @@ TEST_F(Pages, UnquotedLinksEndAtABlankAndRawSignsInDataShowAsWritten) {
     QTextCursor c = view()->document()->find("[LINK]");
     ASSERT_FALSE(c.isNull());
     EXPECT_EQ(c.charFormat().anchorHref().toStdString(), "_TC_FC_SUCURSAL_0001_NUMERO_0000");
+}
+
+TEST_F(Pages, NamedReferencesWithoutSemicolonReadAsABrowserReadsThem) {
+    writeAnsi(folder + "Recibo.htm",
+              {"<html><body><p>Efectivo:&nbsp0 Cheques:&nbsp0,00 Total &amp; saldo &lt 5 &copy2026 &notit &nbsp;1",
+               "&AMP &nbspx &unknown &#160;2</p>",
+               "<a href=\"x?a=1&copy=2&notx\">[ENLACE]</a></body></html>"});
+    browser.Navigate("file://" + folder + "Recibo.htm");
+    const QString raw = view()->document()->toRawText();
+    const QString nbsp(QChar(0xA0));
+    for (const QString& shown : {"Efectivo:" + nbsp + "0 Cheques:" + nbsp + "0,00", QString("Total & saldo < 5"),
+                                 QString::fromUtf8("©2026 ¬it"), nbsp + "1", "& " + nbsp + "x &unknown " + nbsp + "2"})
+        EXPECT_TRUE(raw.contains(shown)) << shown.toStdString() << " in " << raw.toStdString();
+    EXPECT_FALSE(raw.contains("&nbsp")) << raw.toStdString();
+    // In an attribute, a name followed by "=" or a letter stays as written.
+    QTextCursor c = view()->document()->find("[ENLACE]");
+    ASSERT_FALSE(c.isNull());
+    EXPECT_EQ(c.charFormat().anchorHref().toStdString(), "x?a=1&copy=2&notx");
+    // The page file keeps its bytes.
+    std::ifstream in(folder + "Recibo.htm", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("Efectivo:&nbsp0 "), std::string::npos);
+}
+
+TEST_F(Pages, LinksLookLikeLinksUnlessThePagesSheetSaysOtherwise) {
+    writeAnsi(folder + "Simple.htm", {"<html><body><p>Ver <a href=_TC_FC_X>[VER FACTURA]</a> y "
+                                      "<a name=ancla>texto</a></p></body></html>"});
+    browser.Navigate("file://" + folder + "Simple.htm");
+    QTextCursor link = view()->document()->find("[VER FACTURA]");
+    ASSERT_FALSE(link.isNull());
+    EXPECT_TRUE(link.charFormat().fontUnderline());
+    EXPECT_EQ(link.charFormat().foreground().color(), QGuiApplication::palette().color(QPalette::Link));
+    QTextCursor anchor = view()->document()->find("texto");
+    EXPECT_FALSE(anchor.charFormat().fontUnderline()) << "a named anchor is no link";
+    // The system's pages say black and no underline in their sheet.
+    browser.Navigate("file://" + pagePath());
+    link = view()->document()->find("[VER ASIENTO]");
+    ASSERT_FALSE(link.isNull());
+    EXPECT_FALSE(link.charFormat().fontUnderline());
+    EXPECT_EQ(link.charFormat().foreground().color(), QColor(Qt::black));
+}
+
+TEST_F(Pages, LinksOpenOnlyThePagesFoldersFiles) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const std::string secret = outside.path().toStdString() + "/secreto.htm";
+    writeAnsi(secret, {"<html><body>clave secreta</body></html>"});
+    QDir(dir.path()).mkdir("sub");
+    writeAnsi(folder + "sub/Otra.htm", {"<html><body>otra página</body></html>"});
+    writeAnsi(folder + "Enlaces.htm",
+              {"<html><body><a href=\"" + secret + "\">[ABS]</a> <a href=\"file://" + secret + "\">[FILE]</a> "
+               "<a href=\"../../../../../../../../.." + secret + "\">[UP]</a> <a href=/etc/passwd>[PASSWD]</a> "
+               "<a href=sub/Otra.htm>[SUB]</a> <a href=sub/../Detalle.htm>[BACK]</a></body></html>"});
+    cancelLinks = false;
+    browser.widget()->resize(900, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    for (const char* refused : {"[ABS]", "[FILE]", "[UP]", "[PASSWD]"}) {
+        SCOPED_TRACE(refused);
+        browser.Navigate("file://" + folder + "Enlaces.htm");
+        ASSERT_TRUE(browser.pageFound());
+        clickLink(refused);
+        EXPECT_FALSE(browser.pageFound());
+        const std::string text = browser.documentText();
+        EXPECT_NE(text.find("Dirección desconocida"), std::string::npos) << text;
+        EXPECT_EQ(text.find("clave secreta"), std::string::npos);
+        EXPECT_EQ(text.find("root:"), std::string::npos);
+    }
+    for (const auto& [allowed, shown] : {std::pair{"[SUB]", "otra página"}, std::pair{"[BACK]", "José Muñoz"}}) {
+        browser.Navigate("file://" + folder + "Enlaces.htm");
+        clickLink(allowed);
+        EXPECT_TRUE(browser.pageFound()) << allowed;
+        EXPECT_NE(browser.documentText().find(shown), std::string::npos) << allowed;
+    }
 }

@@ -96,7 +96,7 @@ TEST(DisplayCheck, AServerThatAnswersOrAPlatformWithoutOneIsEnough) {
         DisplayEnv env(std::nullopt, ":987", server.path());
         EXPECT_EQ(ui::displayProblem(), "");
     }
-    {
+    if (ui::platformExists("wayland")) {
         DisplayEnv env("wayland", std::nullopt, server.path());
         EXPECT_TRUE(ui::displayAvailable());
     }
@@ -108,6 +108,30 @@ TEST(DisplayCheck, AServerThatAnswersOrAPlatformWithoutOneIsEnough) {
     {
         DisplayEnv env("offscreen", std::nullopt, std::nullopt);
         EXPECT_TRUE(ui::displayAvailable());
+    }
+}
+
+TEST(DisplayCheck, APlatformThatDoesNotExistIsToldByName) {
+    ASSERT_TRUE(ui::platformExists("offscreen"));
+    ASSERT_TRUE(ui::platformExists("XCB")) << "names are compared without regard to case";
+    FakeServer server;
+    {
+        // Were the display there, the toolkit would still abort on the platform.
+        DisplayEnv env("nosuchplatform", ":987", server.path());
+        const std::string problem = ui::displayProblem();
+        EXPECT_TRUE(problem.starts_with("the display platform \"nosuchplatform\" (QT_QPA_PLATFORM) does not exist"))
+            << problem;
+        EXPECT_NE(problem.find("offscreen"), std::string::npos) << "the platforms there are named: " << problem;
+        EXPECT_FALSE(ui::displayAvailable());
+    }
+    {
+        DisplayEnv env("nosuch:size=800x600;other", std::nullopt, std::nullopt);
+        EXPECT_TRUE(ui::displayProblem().starts_with("the display platform \"nosuch\" nor \"other\""));
+    }
+    {
+        // One platform of a list that exists is enough, options and all.
+        DisplayEnv env("nosuch;offscreen:size=800x600", std::nullopt, std::nullopt);
+        EXPECT_EQ(ui::displayProblem(), "");
     }
 }
 

@@ -142,6 +142,37 @@ TEST(ListView, TheOperatorsTickRaisesItemCheckWithTheNewState) {
     EXPECT_EQ(f.checks.back(), "FC A 0001-00000002-");
 }
 
+TEST(ListView, SpaceTicksTheSelectedRowAndArrowsMoveTheSelection) {
+    RunForm f;
+    addRow(f.List, "FC A 0001-00000001", "Alvarez");
+    addRow(f.List, "FC A 0001-00000002", "Bravo");
+    addRow(f.List, "FC A 0001-00000003", "Castro", true);
+    f.Show();
+    auto* tw = qobject_cast<QTreeWidget*>(f.List.widget());
+    ui::doEvents();
+    // The operator clicks the customer's cell of the first row, away from the box.
+    const QRect cell = tw->visualRect(tw->model()->index(0, 2));
+    QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(f.List.SelectedItem(), &f.List.ListItems()(1));
+    EXPECT_TRUE(f.checks.empty()) << "a click beside the box ticks nothing";
+    QTest::keyClick(tw, Qt::Key_Space);
+    EXPECT_EQ(f.checks, std::vector<std::string>{"FC A 0001-00000001+"});
+    EXPECT_TRUE(f.List.ListItems()(1).Checked());
+    EXPECT_EQ(tw->topLevelItem(0)->checkState(0), Qt::Checked) << "the box shows the tick";
+    QTest::keyClick(tw, Qt::Key_Down);
+    QTest::keyClick(tw, Qt::Key_Down);
+    ASSERT_EQ(f.List.SelectedItem(), &f.List.ListItems()(3));
+    EXPECT_TRUE(f.List.ListItems()(3).Selected());
+    EXPECT_FALSE(f.List.ListItems()(1).Selected());
+    QTest::keyClick(tw, Qt::Key_Space);
+    QTest::keyClick(tw, Qt::Key_Up);
+    EXPECT_EQ(f.List.SelectedItem(), &f.List.ListItems()(2));
+    QTest::keyClick(tw, Qt::Key_Space);
+    QTest::keyClick(tw, Qt::Key_Space);
+    EXPECT_EQ(f.checks, (std::vector<std::string>{"FC A 0001-00000001+", "FC A 0001-00000003-", "FC A 0001-00000002+",
+                                                  "FC A 0001-00000002-"}));
+}
+
 TEST(ListView, ColumnClickDoubleClickAndRightButton) {
     RunForm f;
     addRow(f.List, "FC A 0001-00000002", "Bravo");

@@ -1,0 +1,43 @@
+#include "platform/ui/application.h"
+
+#include "platform/runtime/errors.h"
+#include "platform/ui/answerer.h"
+#include "platform/ui/scripted_answerer.h"
+
+namespace ui {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const UnansweredPrompt&) {
+        throw;  // a test's script ran out: the test must fail with that prompt
+    } catch (const std::exception& e) {
+        reportEventError(e);
+    }
+    return true;  // the event was dealt with: the handler ran and failed
+}
+
+std::string eventErrorText(const std::exception& e) {
+    const vbrt::Error error = vbrt::asError(e);
+    const std::string description = error.description.empty() ? vbrt::defaultDescription(error.number)
+                                                                : error.description;
+    return "Se ha producido el error '" + std::to_string(error.number) + "' en tiempo de ejecución:\n\n" + description;
+}
+
+bool runHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const UnansweredPrompt&) {
+        throw;
+    } catch (const std::exception& e) {
+        reportEventError(e);
+    }
+    return false;
+}
+
+void reportEventError(const std::exception& e) { MsgBox(eventErrorText(e), vbOKOnly + vbCritical); }
+
+}  // namespace ui

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# The dispatcher's short road on the real program under a real X server, with
+# real key and mouse events: NUEVO (F3), Enter on the proposed run number, the
+# vehicle chosen through its lookup (a click into the field, F5, a click on a
+# plate, Enter), the driver typed, a zone's double-click, Space on one
+# voucher (left out of the run), GRABAR (F2), the load guide printed to the
+# "Archivo PDF" entry, the message that says where the file went (the desktop's
+# opener, a stand-in here, finds no program for it), and CERRAR (F10).
+#
+# Afterwards: the program ended with exit code 0, the database holds the run
+# with its vehicle, driver and vouchers (the unticked one still pending), the
+# program's own access-log row has its exit, and the PDF is a whole load guide.
+#
+# Arguments: the program, the demo-database tool. Exit code 77 (a skip) when
+# Xvfb or xdotool is missing or the X server does not start. The window
+# positions come from the program's widget map (RIVE_WIDGET_MAP).
+set -uo pipefail
+program=$1
+demo_tool=$2
+SKIP=77
+deadline=$((SECONDS + 110))  # the whole road, start to end
+
+skip() { echo "SKIP: $*"; exit $SKIP; }
+command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (Debian package xvfb)"
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (Debian package xdotool)"
+command -v sqlite3 >/dev/null 2>&1 || skip "sqlite3 is not installed (Debian package sqlite3)"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$xvfb_pid" ] && command -v xwd >/dev/null 2>&1; then
+    xwd -root -silent >"${TMPDIR:-/tmp}/rive-desktop-road.xwd" 2>/dev/null &&
+      echo "screen saved in ${TMPDIR:-/tmp}/rive-desktop-road.xwd" >&2
+  fi
+  [ -s "$work/program.err" ] && { echo "--- program's standard error:" >&2; tail -n 40 "$work/program.err" >&2; }
+  exit 1
+}
+
+# ---- the X server, on a display number nobody uses
+display=""
+tries=0
+for n in $(seq 57 120); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  [ $((tries += 1)) -le 3 ] || break  # a server that fails three times will not start
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    display=":$n"
+    break
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$display" ] || skip "Xvfb could not start: $(tail -n 3 "$work/xvfb.log" 2>/dev/null)"
+export DISPLAY=$display
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# Under the memory checks, the desktop's own libraries read strings in ways the
+# strict string check takes for overflows: that check is for the program's code.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
+
+# ---- a fresh demo database
+export RIVE_DATA_DIR="$work/data"
+mkdir -p "$RIVE_DATA_DIR"
+"$demo_tool" --force >"$work/demo.log" 2>&1 || fail "the demo database was not made: $(cat "$work/demo.log")"
+db="$RIVE_DATA_DIR/RIVEDEMO.sqlite"
+[ -f "$db" ] || fail "no demo database at $db"
+# Columns that compare without regard to case use a collation of the program's
+# own: the statements compare trimmed copies instead.
+sql() { sqlite3 -batch -noheader -separator '|' "$db" "$1"; }
+last_run=$(sql "SELECT COALESCE(MAX(ID), 0) FROM MV_VIAJES")
+last_access=$(sql "SELECT COALESCE(MAX(ID), 0) FROM CONTROL_ACCESO")
+
+# ---- the program, with a desktop opener that finds no program for any file
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "xdg-open: no method available for opening $1" >&2\nexit 3\n' >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+map="$work/widgets.map"
+export RIVE_WIDGET_MAP="$map"
+"$program" "@Server=(embedded);@DbName=RIVEDEMO;@Usuario=DESPACHO;@Password=;@UsuarioLogeado=DESPACHO;@Caja=2;" \
+  >"$work/program.out" 2>"$work/program.err" &
+program_pid=$!
+
+left() { echo $((deadline - SECONDS)); }
+check_time() { [ "$(left)" -gt 0 ] || fail "the road took too long ($1)"; }
+
+# These helpers set a variable instead of printing, so a failure ends the test.
+# window TITLE-PATTERN: WINDOW, the shown window of that title (waits for it).
+window() {
+  WINDOW=$(timeout "$(left)" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$WINDOW" ] || fail "no window \"$1\""
+}
+# Gives the keyboard to a window (there is no window manager to do it).
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
+
+# map_line FORM CONTROL INDEX [TEXT]: LINE, the map's line of that control or
+# list row ("form|control|index|x|y|w|h[|text]"), waited for.
+map_line() {
+  LINE=""
+  while [ -z "$LINE" ]; do
+    check_time "waiting for $1 $2 $3 in the widget map"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for $1 $2 $3"
+    LINE=$(grep -F "$1|$2|$3|" "$map" 2>/dev/null | grep -F -- "${4:-}" | head -n 1)
+    [ -n "$LINE" ] || sleep 0.2
+  done
+}
+# point FORM CONTROL INDEX [TEXT]: POINT, the centre of the control or row;
+# near_left: a point near its left edge (a row's first cell, a box's tick).
+point() {
+  local x y w h
+  map_line "$@"
+  IFS='|' read -r _ _ _ x y w h _ <<<"$LINE"
+  POINT="$((x + w / 2)) $((y + h / 2))"
+}
+near_left() {
+  local x y w h
+  map_line "$@"
+  IFS='|' read -r _ _ _ x y w h _ <<<"$LINE"
+  POINT="$((x + 8)) $((y + h / 2))"
+}
+click() { xdotool mousemove --sync $POINT click 1; sleep 0.3; }
+double_click() { xdotool mousemove --sync $POINT click --repeat 2 --delay 120 1; sleep 0.5; }
+
+# 1. The run form shows, with the zones listed.
+window "Rive ro Zudov"
+main=$WINDOW
+focus "$main"
+map_line frmReparto LstZonaPendiente#row 1
+
+# 2. NUEVO (F3): the header opens on the proposed number; Enter lists every
+#    pending voucher, ticked.
+keys F3
+keys Return
+map_line frmReparto ListView1#row 1
+
+# 3. The vehicle through its lookup: a click into the field, F5, the second
+#    plate clicked (not the driver's own vehicle), Enter.
+point frmReparto txtFields 7
+click
+keys F5
+window "Consulta"
+focus "$WINDOW"
+near_left Lib_FrmCons3 ListView1#row 2 AC456EF
+click
+keys Return
+focus "$main"
+
+# 4. The driver: typed into his field, Enter.
+point frmReparto txtFields 6
+click
+type_text "1"
+keys Return
+
+# 5. A zone's double-click loads its vouchers, ticked.
+map_line frmReparto LstZonaPendiente#row 1
+zone_text=$(cut -d'|' -f8 <<<"$LINE")
+zone=$(sed 's/ *([0-9]*) *$//' <<<"$zone_text")
+zone_count=$(sed -n 's/.*(\([0-9]*\)) *$/\1/p' <<<"$zone_text")
+[ -n "$zone" ] && [ -n "$zone_count" ] || fail "no zone in the list: $LINE"
+near_left frmReparto LstZonaPendiente#row 1
+double_click
+rows=0
+while [ "$rows" != "$zone_count" ]; do
+  check_time "loading the $zone_count vouchers of $zone (the list shows $rows)"
+  sleep 0.25
+  rows=$(grep -c -F "frmReparto|ListView1#row|" "$map" 2>/dev/null)
+done
+
+# 6. Space on the first row unticks it: that voucher stays out of the run.
+point frmReparto ListView1#row 1
+left_out=$(cut -d'|' -f8 <<<"$LINE")
+click
+keys space
+
+# 7. GRABAR (F2): the print options; the load guide to the printer, the
+#    "Archivo PDF" entry, the message saying where the file went.
+keys F2
+window "Opciones de Impresion"
+focus "$WINDOW"
+near_left FrmImpresion ChkTipo 0
+click
+near_left FrmImpresion OptDestino 1
+click
+keys F2
+window "^Imprimir"
+focus "$WINDOW"
+point FrmImpresora LstImpresoras -1
+click
+keys End Return
+window "^Atenci"
+focus "$WINDOW"
+keys Return
+sleep 0.5
+
+# 8. CERRAR (F10) ends the program.
+focus "$main"
+keys F10
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  check_time "waiting for the program to end"
+  sleep 0.2
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after F10"
+wait "$program_pid"
+rc=$?
+program_pid=""
+[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+
+# ---- what the database holds
+run=$(sql "SELECT trim(IDCOMPROBANTE) FROM MV_VIAJES WHERE trim(TC) = 'VJ' AND ID > $last_run ORDER BY ID DESC LIMIT 1")
+[ -n "$run" ] || fail "no run was saved"
+row=$(sql "SELECT trim(VEHICULO) || '|' || trim(CHOFER) || '|' || ANULADO FROM MV_VIAJES
+          WHERE trim(TC) = 'VJ' AND trim(IDCOMPROBANTE) = '$run'")
+[ "$row" = "AC456EF|1|0" ] || fail "the run $run in MV_VIAJES: '$row'"
+linked=$(sql "SELECT COUNT(*) FROM MV_APLICACION WHERE trim(TC) = 'VJ' AND trim(SUCURSAL) || trim(NUMERO) || trim(LETRA) = '$run'")
+[ "$linked" = "$((zone_count - 1))" ] || fail "the run links $linked vouchers, not $((zone_count - 1))"
+pending=$(sql "SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1 AND ANULADA = 0 AND trim(IDPALM) = '$zone' AND
+               trim(TC) IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP')")
+[ "$pending" = "1" ] || fail "$pending vouchers of $zone still pending, not the one unticked ($left_out)"
+stamped=$(sql "SELECT group_concat(EGRESO IS NOT NULL, '') FROM (SELECT EGRESO FROM CONTROL_ACCESO
+               WHERE ID > $last_access ORDER BY ID)")
+[ "$stamped" = "1" ] || fail "the access-log rows of this run (exit stamped or not, in order): '$stamped'"
+
+# ---- the PDF
+pdf="$RIVE_DATA_DIR/_$run.pdf"
+[ -s "$pdf" ] || fail "no PDF at $pdf"
+head -c 5 "$pdf" | grep -q '%PDF-' || fail "$pdf is no PDF"
+if command -v pdftotext >/dev/null 2>&1; then
+  text=$(pdftotext "$pdf" - 2>/dev/null)
+  grep -q "Guia de Carga" <<<"$text" || fail "the PDF holds no load guide"
+  grep -q "AC456EF" <<<"$text" || fail "the PDF names no vehicle"
+fi
+echo "ok: run $run saved with $linked vouchers of $zone, PDF $(stat -c %s "$pdf") bytes, in $SECONDS s"

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -198,6 +199,9 @@ void frmReparto::grabaNuevoReparto() {
             {[&] {
                 stock.clear();
                 encontrado = tomado = armado = fallo = false;
+                // A read reported and passed over while the voucher is built (its
+                // issued stock, its lines) leaves it unsaved rather than half known.
+                const long fallidasAntes = data::lecturasFallidas();
                 ado::RecordsetPtr rs;
                 db.AbrirRecordset("Select * from v_mv_cpte where tc = " + q(tc) + " and idcomprobante = " + q(id), rs);
                 if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
@@ -260,6 +264,7 @@ void frmReparto::grabaNuevoReparto() {
                     }
                 }
                 db.CierraRecordset(rs);
+                if (data::lecturasFallidas() != fallidasAntes) fallo = true;
                 armado = true;
             }},
             politica);

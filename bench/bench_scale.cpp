@@ -55,6 +55,12 @@ benchsupport::BaseGrande gBase;
 double gNuevoForm = 0, gNuevoBase = 0, gTilde1 = 0, gTilde500 = 0, gZonasForm = 0, gZonasBase = 0;
 double gArranqueGrande = 0, gArranqueDemo = 0, gPicoMb = 0;
 std::vector<std::string> gCajas;  // boxes shown: none is expected
+bool gFalla = false;              // a benchmark's own check failed: the program ends with 1
+
+void falla(benchmark::State& state, const char* que) {
+    gFalla = true;
+    state.SkipWithError(que);
+}
 
 double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -145,7 +151,7 @@ void BM_Arranque(benchmark::State& state) {
         const auto t2 = Reloj::now();
         frmReparto& f = arranca(kBase);
         const auto t3 = Reloj::now();
-        if (f.LstZonaPendiente.ListItems().Count() < gBase.Zonas) state.SkipWithError("the zones list is short");
+        if (f.LstZonaPendiente.ListItems().Count() < gBase.Zonas) falla(state, "the zones list is short");
         cierra();
         gArranqueDemo += segundos(t0, t1);
         gArranqueGrande += segundos(t2, t3);
@@ -190,8 +196,13 @@ void nuevoReparto(frmReparto& f) {
     QApplication::processEvents();
 }
 
+// The form on the full database, started by the new run's benchmark and
+// kept for the ticks and the zones list (a new run at full size takes seconds).
+frmReparto* gForm = nullptr;
+
 void BM_NuevoReparto(benchmark::State& state) {
     frmReparto& f = arranca(kBase);
+    gForm = &f;
     sqlite3* db = abreCrudo();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, traduce(db, kPendientesTsql).c_str(), -1, &st, nullptr);
@@ -209,19 +220,21 @@ void BM_NuevoReparto(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &uso);
     gPicoMb = double(uso.ru_maxrss) / 1024.0;
     if (f.ListView1.ListItems().Count() != cruda.filas || cruda.filas < gBase.Comprobantes)
-        state.SkipWithError("the list did not get every pending voucher");
+        falla(state, "the list did not get every pending voucher");
     else if (f.LblCpteSeleccionados.Caption() != std::to_string(cruda.filas))
-        state.SkipWithError("the totals did not count every ticked voucher");
+        falla(state, "the totals did not count every ticked voucher");
     sqlite3_finalize(st);
     sqlite3_close(db);
-    cierra();
 }
 BENCHMARK(BM_NuevoReparto)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
 
 // ---- one tick with 499 others ticked against one tick alone
 void BM_Tildes(benchmark::State& state) {
-    frmReparto& f = arranca(kBase);
-    nuevoReparto(f);
+    if (!gForm) {
+        gForm = &arranca(kBase);
+        nuevoReparto(*gForm);
+    }
+    frmReparto& f = *gForm;
     f.CmdBorrar_Click();  // untick every row
     auto& filas = f.ListView1.ListItems();
     const int vueltas = benchsupport::size(50, 5);
@@ -244,14 +257,14 @@ void BM_Tildes(benchmark::State& state) {
         }
         for (int i = 1; i <= 499; ++i) filas(i).setChecked(false);
     }
-    if (f.LblCpteSeleccionados.Caption() != "499") state.SkipWithError("the ticks were not counted");
-    cierra();
+    if (f.LblCpteSeleccionados.Caption() != "499") falla(state, "the ticks were not counted");
 }
 BENCHMARK(BM_Tildes)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
 
 // ---- the zones list against the same query raw on the same index
 void BM_Zonas(benchmark::State& state) {
-    frmReparto& f = arranca(kBase);
+    if (!gForm) gForm = &arranca(kBase);
+    frmReparto& f = *gForm;
     sqlite3* db = abreCrudo();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, traduce(db, kZonasTsql).c_str(), -1, &st, nullptr);
@@ -270,10 +283,9 @@ void BM_Zonas(benchmark::State& state) {
         gZonasForm += segundos(t0, t1);
         gZonasBase += segundos(t1, t2);
     }
-    if (f.LstZonaPendiente.ListItems().Count() != crudas) state.SkipWithError("the zones list differs");
+    if (f.LstZonaPendiente.ListItems().Count() != crudas) falla(state, "the zones list differs");
     sqlite3_finalize(st);
     sqlite3_close(db);
-    cierra();
 }
 BENCHMARK(BM_Zonas)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(10, 2));
 
@@ -295,6 +307,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (gForm) cierra();
 
     for (const auto& c : gCajas) std::fprintf(stderr, "unexpected box: %s\n", c.c_str());
     if (gNuevoBase > 0) std::printf("RATIO new_run_vs_raw %.2f\n", gNuevoForm / gNuevoBase);
@@ -313,5 +326,5 @@ int main(int argc, char** argv) {
                 gArranqueDemo / benchsupport::size(5, 1));
     ado::removeEmbeddedDatabase(kBase);
     ado::removeEmbeddedDatabase(kDemo);
-    return gCajas.empty() ? 0 : 1;
+    return gCajas.empty() && !gFalla ? 0 : 1;
 }

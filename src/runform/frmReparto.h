@@ -171,6 +171,7 @@ public:
     };
     std::unordered_map<std::string, CifrasCpte> mCifras;  // by ClaveCifras
     uint32_t mVueltaCifras = 0;
+    long mCamposCifras[6] = {-1, -1, -1, -1, -1, -1};    // where GuardaCifras last found its fields
     static std::string ClaveCifras(const std::string& TC, const std::string& IdComprobante);
     void GuardaCifras(const ado::RecordsetPtr& Rs);
 

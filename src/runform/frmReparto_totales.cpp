@@ -64,14 +64,15 @@ vbrt::Answer preguntaError(const vbrt::Error& e) {
     return static_cast<vbrt::Answer>(Zentrax2::gUtil().DialogoError(e, "Cargar Clientes"));
 }
 
-vbrt::Currency moneda(const ado::RecordsetPtr& rs, const char* campo) {
+// The fields GuardaCifras reads, in the order of frmReparto::mCamposCifras.
+const char* const kCamposCifras[6] = {"TC", "IdComprobante", "kg", "bl", "m3", "Importe"};
+
+vbrt::Currency moneda(const vbrt::Variant& v) {
     auto& util = Zentrax2::gUtil();
-    return util.TextoAMoneda(vbrt::cstr(util.ValorCampo(rs->Fields(campo).Value())));
+    return util.TextoAMoneda(vbrt::cstr(util.ValorCampo(v)));
 }
 
-std::string texto(const ado::RecordsetPtr& rs, const char* campo) {
-    return vbrt::cstr(Zentrax2::gUtil().ValorCampo(rs->Fields(campo).Value()));
-}
+std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
 
 }  // namespace
 
@@ -91,12 +92,27 @@ std::string frmReparto::ClaveCifras(const std::string& TC, const std::string& Id
 }
 
 void frmReparto::GuardaCifras(const ado::RecordsetPtr& Rs) {
-    CifrasCpte& c = mCifras[ClaveCifras(texto(Rs, "TC"), texto(Rs, "IdComprobante"))];
+    // A list fills from one result row after row: the places of its fields are
+    // kept, and looked up again when the names found there differ.
+    ado::Fields& campos = Rs->Fields();
+    for (int k = 0; k < 6; ++k) {
+        const long i = mCamposCifras[k];
+        if (i < 0 || i >= campos.Count() || !ui::equalsNoCase(campos.Item(i).Name(), kCamposCifras[k])) {
+            campos.Item(kCamposCifras[k]);  // raises the recordset's own error when it has no such field
+            for (long j = 0; j < campos.Count(); ++j)
+                if (ui::equalsNoCase(campos.Item(j).Name(), kCamposCifras[k])) {
+                    mCamposCifras[k] = j;
+                    break;
+                }
+        }
+    }
+    auto valor = [&](int k) -> const vbrt::Variant& { return campos.Item(mCamposCifras[k]).Value(); };
+    CifrasCpte& c = mCifras[ClaveCifras(texto(valor(0)), texto(valor(1)))];
     c.Hallado = true;
-    c.Kilos = moneda(Rs, "kg");
-    c.Bultos = moneda(Rs, "bl");
-    c.M3 = moneda(Rs, "m3");
-    c.Importe = moneda(Rs, "Importe");
+    c.Kilos = moneda(valor(2));
+    c.Bultos = moneda(valor(3));
+    c.M3 = moneda(valor(4));
+    c.Importe = moneda(valor(5));
 }
 
 void frmReparto::ObtenerSeleccionados(ui::ListView& LstControl) {
@@ -105,6 +121,7 @@ void frmReparto::ObtenerSeleccionados(ui::ListView& LstControl) {
     vbrt::Currency kilos, bultos, m3, importe;
     // The statement gives every voucher a pending quantity of 0.
     const double pendiente = 0;
+    std::vector<CifrasCpte*> marcadas;                          // the ticked rows' figures
     std::vector<std::pair<std::string, std::string>> faltan;  // ticked, figures not read yet
     size_t leidos = 0;
     vbrt::runSteps(
@@ -115,13 +132,19 @@ void frmReparto::ObtenerSeleccionados(ui::ListView& LstControl) {
                     l->setCaption("");
             },
             [&] {
+                marcadas.clear();
+                faltan.clear();
                 auto& filas = LstControl.ListItems();
                 const int n = filas.Count();
                 for (int i = 1; i <= n; ++i) {
                     ui::ListItem& fila = filas(i);
                     if (!fila.Checked()) continue;
                     std::string tc = fila.SubItems(1), id = fila.SubItems(2);
-                    if (!mCifras.count(ClaveCifras(tc, id))) faltan.emplace_back(std::move(tc), std::move(id));
+                    auto it = mCifras.find(ClaveCifras(tc, id));
+                    if (it != mCifras.end())
+                        marcadas.push_back(&it->second);
+                    else
+                        faltan.emplace_back(std::move(tc), std::move(id));
                 }
             },
             [&] {
@@ -145,17 +168,14 @@ void frmReparto::ObtenerSeleccionados(ui::ListView& LstControl) {
                     for (const auto& [tc, id] : parte) mCifras.try_emplace(ClaveCifras(tc, id));
                     leidos = hasta;
                 }
+                // Entries of a hash map stay where they are when others are added.
+                for (const auto& [tc, id] : faltan) marcadas.push_back(&mCifras[ClaveCifras(tc, id)]);
             },
             [&] {
                 const uint32_t vuelta = ++mVueltaCifras;
-                auto& filas = LstControl.ListItems();
-                const int n = filas.Count();
-                for (int i = 1; i <= n; ++i) {
-                    ui::ListItem& fila = filas(i);
-                    if (!fila.Checked()) continue;
-                    auto it = mCifras.find(ClaveCifras(fila.SubItems(1), fila.SubItems(2)));
-                    if (it == mCifras.end() || !it->second.Hallado || it->second.Vuelta == vuelta) continue;
-                    CifrasCpte& c = it->second;
+                for (CifrasCpte* cifras : marcadas) {
+                    CifrasCpte& c = *cifras;
+                    if (!c.Hallado || c.Vuelta == vuelta) continue;
                     c.Vuelta = vuelta;
                     cantidad += 1;
                     kilos += c.Kilos;

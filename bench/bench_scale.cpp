@@ -82,6 +82,13 @@ const char* const kPendientesTsql =
     "CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,CPTE.cuenta ,CPTE.nombre,"
     "CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDDeposito, CPTE.Unegocio_Destino,CPTE.IDPALM ORDER BY  "
     "CPTE.IDPALM";
+// The same with a zone, as a double-click on the zones list asks it.
+const std::string kZonaTsql = [] {
+    std::string s = kPendientesTsql;
+    const std::string antes = "AND( 1=1)";
+    s.replace(s.find(antes), antes.size(), "AND  CPTE.IDPALM =  'ZONA 01' AND( 1=1)");
+    return s;
+}();
 const char* const kTotalesTsql =
     "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
     "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FECHAEstInicio,0 as Pendiente, CPTE.IDPALM FROM  "
@@ -110,7 +117,8 @@ std::string traduce(sqlite3* db, const char* tsql) {
 void imprimePlanes() {
     sqlite3* db = abreCrudo();
     for (auto [nombre, tsql] : {std::pair{"pending_zones", kZonasTsql}, {"pending_vouchers", kPendientesTsql},
-                                {"totals_read", kTotalesTsql}, {"run_number", kNumeroTsql}}) {
+                                {"zone_vouchers", kZonaTsql.c_str()}, {"totals_read", kTotalesTsql},
+                                {"run_number", kNumeroTsql}}) {
         const std::string sql = traduce(db, tsql);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK) {

@@ -3,9 +3,8 @@
 // Load: the rows go into ListView1 as the voucher query does (the list's
 // columns rebuilt, then one ticked row per voucher through CargarList1),
 // against filling the same rows from the same recordset into a bare list view.
-// Ticks: the operator ticks the 500 rows one by one and every tick recounts the
-// load, against running the same totals statements alone through the
-// data-access layer. Both sides run in every iteration; RATIO lines at the end.
+// Both sides run in every iteration; the RATIO line at the end. (Whether a
+// tick's cost grows with the rows ticked is bench_scale's tick_500th_vs_1st.)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,7 +38,7 @@ const char* kPendientes =
     "SELECT CPTE.* FROM V_MV_CPTE CPTE INNER JOIN MA_CUENTASADIC ON CPTE.Cuenta = MA_CUENTASADIC.Codigo "
     "WHERE CPTE.TC = 'FC' AND CPTE.IDREPARTO = -1 AND CPTE.SUCURSAL = '0077' ORDER BY CPTE.IDCOMPROBANTE";
 
-double gCargaForm = 0, gCargaBase = 0, gTildeForm = 0, gTildeBase = 0;
+double gCargaForm = 0, gCargaBase = 0;
 
 std::string id(int n) {
     char b[16];
@@ -121,77 +120,6 @@ void BM_CargaDeLaLista(benchmark::State& state) {
 }
 BENCHMARK(BM_CargaDeLaLista)->Unit(benchmark::kMillisecond);
 
-// The totals statement of the first n ticked rows, as the form builds it.
-std::string sentenciaTotales(int n) {
-    ModGlobal::MatrizTexto valores;
-    valores.redim(0, n - 1);
-    for (int j = 0; j < n; ++j) {
-        valores[j].redim(0, 2);
-        valores[j][0] = "FC";
-        valores[j][1] = id(j + 1);
-    }
-    const vbrt::VbArray<std::string> campos(0, {"cpte.TC", "cpte.IDCOMPROBANTE", ""});
-    const vbrt::VbArray<std::string> operadores(0, {"=", "=", ""});
-    return "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
-           "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FECHAEstInicio,0 as Pendiente, CPTE.IDPALM "
-           "FROM  v_mv_cpte CPTE  inner join MA_CUENTASADIC on CPTE.Cuenta = MA_CUENTASADIC.Codigo   WHERE " +
-           ModGlobal::ArmaCondicion(campos, operadores, valores, " AND ", " OR ", "'") +
-           " group by   CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
-           "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDPALM ORDER BY  "
-           "CPTE.IDPALM";
-}
-
-void BM_TildesDelOperador(benchmark::State& state) {
-    frmReparto& f = FrmReparto();
-    cargaForm(f);
-    std::vector<std::string> sentencias;
-    for (int n = 1; n <= kComprobantes; ++n) sentencias.push_back(sentenciaTotales(n));
-    auto& util = Zentrax2::gUtil();
-    int contados = 0;
-    auto destilda = [&] {
-        for (int i = 1; i <= kComprobantes; ++i) f.ListView1.ListItems()(i).setChecked(false);
-    };
-    auto tildaTodas = [&] {
-        for (int i = 1; i <= kComprobantes; ++i) {
-            auto& fila = f.ListView1.ListItems()(i);
-            fila.setChecked(true);
-            f.ListView1.ItemCheck(fila);  // what the operator's tick raises
-        }
-    };
-    // The embedded engine keeps each statement shape it has prepared, and both
-    // sides run the same shapes: whichever ran first would pay the preparing
-    // for the other. One untimed round first, so both sides find them ready.
-    tildaTodas();
-    for (auto _ : state) {
-        destilda();
-        const auto t0 = Reloj::now();
-        tildaTodas();
-        const auto t1 = Reloj::now();
-        for (const auto& sql : sentencias) {
-            ado::RecordsetPtr rs;
-            gDB().AbrirRecordset(sql, rs);
-            vbrt::Currency kg, bl, m3, importe;
-            contados = 0;
-            while (!rs->Eof()) {
-                ++contados;
-                kg += util.TextoAMoneda(vbrt::cstr(util.ValorCampo(rs->Fields("kg").Value())));
-                bl += util.TextoAMoneda(vbrt::cstr(util.ValorCampo(rs->Fields("bl").Value())));
-                m3 += util.TextoAMoneda(vbrt::cstr(util.ValorCampo(rs->Fields("m3").Value())));
-                importe += util.TextoAMoneda(vbrt::cstr(util.ValorCampo(rs->Fields("Importe").Value())));
-                rs->MoveNext();
-            }
-            benchmark::DoNotOptimize(kg);
-        }
-        const auto t2 = Reloj::now();
-        gTildeForm += segundos(t0, t1);
-        gTildeBase += segundos(t1, t2);
-    }
-    if (f.LblCpteSeleccionados.Caption() != std::to_string(kComprobantes) || contados != kComprobantes)
-        state.SkipWithError("the totals did not count every ticked voucher");
-}
-// A round takes seconds: three of them, so one disturbed round does not make the figure.
-BENCHMARK(BM_TildesDelOperador)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,7 +137,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gCargaBase > 0) std::printf("RATIO load_500_vouchers_vs_bare_list %.2f\n", gCargaForm / gCargaBase);
-    if (gTildeBase > 0) std::printf("RATIO tick_totals_vs_statement_alone %.2f\n", gTildeForm / gTildeBase);
 
     ui::Unload(f);
     LiberaFrmReparto();

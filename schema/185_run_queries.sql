@@ -6,3 +6,8 @@ CREATE INDEX IX_MV_APLICACION_VIAJE ON dbo.MV_APLICACION (TC, SUCURSAL, NUMERO, 
 GO
 CREATE INDEX IX_V_MV_CPTE_ZONA ON dbo.V_MV_CPTE (IDREPARTO, IDPALM, TC)
 GO
+
+-- The zones list counts the pending, not annulled vouchers of each zone: the
+-- index holds every column it reads, so the count never visits a voucher's row.
+CREATE INDEX IX_V_MV_CPTE_PENDIENTES ON dbo.V_MV_CPTE (IDREPARTO, ANULADA, IDPALM, TC, IDCOMPROBANTE)
+GO

@@ -16,9 +16,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/recordset.h"
+#include "platform/runtime/numbers.h"
 #include "platform/runtime/process.h"
 #include "platform/ui/buttonbar.h"
 #include "platform/ui/grid.h"
@@ -159,6 +161,19 @@ public:
     // ---- load totals against the vehicle's capacity
     void ObtenerSeleccionados(ui::ListView& LstControl);
     void ObtenerTodos(ui::ListView& LstControl);
+    // Each listed voucher's figures, read once: from the voucher query's row as
+    // the list is filled (GuardaCifras), or read for the rows listed otherwise
+    // the first time they are ticked. Emptied by the form's reset.
+    struct CifrasCpte {
+        bool Hallado = false;  // the voucher and its account's delivery data exist
+        vbrt::Currency Kilos, Bultos, M3, Importe;
+        uint32_t Vuelta = 0;   // the last count that took it (a voucher listed twice counts once)
+    };
+    std::unordered_map<std::string, CifrasCpte> mCifras;  // by ClaveCifras
+    uint32_t mVueltaCifras = 0;
+    long mCamposCifras[6] = {-1, -1, -1, -1, -1, -1};    // where GuardaCifras last found its fields
+    static std::string ClaveCifras(const std::string& TC, const std::string& IdComprobante);
+    void GuardaCifras(const ado::RecordsetPtr& Rs);
 
     // ---- list columns, package count and seller export files
     void Encolumnar(ui::ListView& lv);

@@ -99,13 +99,19 @@ void frmReparto::CargarCPTE() {
         return static_cast<vbrt::Answer>(Zentrax2::gUtil().DialogoError(e, "Cargar Clientes"));
     };
     const bool primerTab = SSTab1.Tab() == 0;
+    bool rechazado = false;  // a filter the statement cannot carry: the list stays as it was
     vbrt::runSteps(
         {
-            [&] { Encolumnar(ListView1); },
-            [&] { sql = SentenciaComprobantes(mensaje); },
+            [&] {
+                sql = SentenciaComprobantes(mensaje);
+                rechazado = !mensaje.empty();
+            },
+            [&] {
+                if (!rechazado) Encolumnar(ListView1);
+            },
             [&] { Campo("Fecha").setText(vbrt::format(vbrt::today(), ModGlobal::FormatoFecha())); },
             [&] {
-                if (!mensaje.empty()) {
+                if (rechazado) {
                     // Nothing is asked of the server with a filter it cannot read.
                     ui::MsgBox(mensaje, ui::vbInformation, "Aviso al operador...");
                     vbrt::runSteps({[this] { txtFields(mCampoActual).SetFocus(); }}, vbrt::ignoreAll());
@@ -113,13 +119,17 @@ void frmReparto::CargarCPTE() {
                 }
                 gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
             },
-            [&] { (primerTab ? ListView1 : ListView2).ListItems().Clear(); },
+            [&] {
+                if (!rechazado) (primerTab ? ListView1 : ListView2).ListItems().Clear();
+            },
             [&] {
                 if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) return;
                 // The list's view is rebuilt once the events run: a long load
-                // is painted once, after the last row.
+                // is painted once, after the last row. Each row's figures are
+                // kept for the totals as it is listed.
                 while (!rs->Eof()) {
                     CargarList1(rs, true);
+                    GuardaCifras(rs);
                     rs->MoveNext();
                 }
                 if (SSTab1.Tab() == 1) MarcarTodos();

@@ -151,6 +151,7 @@ void frmReparto::Inicializa() {
                                      &LblM3Seleccionados, &lbltotalimporte})
                     l->setCaption("");
             },
+            [this] { mCifras.clear(); },
             [this] {
                 SSTab1.setTabEnabled(0, true);
                 for (int t : {1, 3, 2, 4}) SSTab1.setTabEnabled(t, false);

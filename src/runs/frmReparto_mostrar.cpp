@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kAzul = 0xFF0000u;   // red 0, green 0, blue 255
 constexpr uint32_t kVerde = 0x00C000u;  // red 0, green 192, blue 0
-constexpr uint32_t kRojo = 0x0000FFu;   // red 255
+constexpr uint32_t kFondoRojo = 0x0000FFu;  // red 255
 constexpr uint32_t kNegro = 0;
 
 std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
@@ -260,8 +260,9 @@ void frmReparto::CargarComprobantesReparto() {
             ModGlobal::FmtMoneda(vbrt::cstr((util.TextoAMoneda(lblCapKG.Caption()) - kilos).toDouble()), 2));
         lblDifM3.setCaption(
             ModGlobal::FmtMoneda(vbrt::cstr((util.TextoAMoneda(lblCapM3.Caption()) - m3).toDouble()), 2));
+        // Green digits on red below 0, on black otherwise, as while a run is assembled.
         for (ui::Label* l : {&lblDifKg, &lblDifM3})
-            l->setForeColor(util.TextoAMoneda(l->Caption()) < vbrt::Currency() ? kRojo : kNegro);
+            l->setBackColor(util.TextoAMoneda(l->Caption()) < vbrt::Currency() ? kFondoRojo : kNegro);
     };
 
     vbrt::runSteps(

@@ -128,6 +128,22 @@ TEST_F(Consulta, AnInvalidDateIsRefusedBeforeAnyStatement) {
     }
 }
 
+TEST_F(Consulta, ARefusedFilterDateLeavesTheListAsItWas) {
+    frmReparto& f = arranca(fixture(), true);
+    f.Campo("Zona_Desde").setText("PRUEBA");
+    f.CmdCargarCptes.setValue(true);
+    const std::vector<std::string> antes = ids(f.ListView1);
+    ASSERT_FALSE(antes.empty());
+    const std::string cuenta = f.LblCpteSeleccionados.Caption();
+    f.Campo("FECHA_DESDE").setText("31/02/26");
+    op.answer(ui::vbOK);
+    f.CmdCargarCptes.setValue(true);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].prompt, "Debe informar una Fecha Valida");
+    EXPECT_EQ(ids(f.ListView1), antes) << "no query ran and the list stayed";
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), cuenta);
+}
+
 TEST_F(Consulta, ADoubleClickOnAZoneLoadsItsVouchersWithTheirTotals) {
     frmReparto& f = arranca(fixture(), true);
     f.DetalleOn(true);

@@ -38,7 +38,8 @@ TEST_F(Mostrar, TheDemoRunShowsWithItsTotalsAgainstTheVehicle) {
     EXPECT_EQ(f.LblKilosSeleccionados.Caption(), num("381.7"));
     EXPECT_EQ(f.lbltotalimporte.Caption(), "365208");
     EXPECT_EQ(f.lblDifKg.Caption(), num("3118.30"));
-    EXPECT_EQ(f.lblDifKg.ForeColor(), 0u);
+    EXPECT_EQ(f.lblDifKg.BackColor(), 0u) << "green digits on black, as while assembling";
+    EXPECT_EQ(f.lblDifKg.ForeColor(), 0x00FF00u);
     auto& fila = f.ListView1.ListItems()(1);
     EXPECT_EQ(fila.SubItems(4), "000109");
     EXPECT_EQ(fila.SubItems(9), "CENTRO") << "the zone";
@@ -70,13 +71,15 @@ TEST_F(Mostrar, AnOverloadShowsRedAndARunWithoutVouchersTheFullCapacity) {
     frmReparto& f = arranca(corrida({{"FC", "000100000001A", 1500, 2, 10}}), true);
     teclea(f, "NUMERO", "50");
     EXPECT_EQ(f.lblDifKg.Caption(), num("-300.00"));
-    EXPECT_EQ(f.lblDifKg.ForeColor(), 0x0000FFu);
+    EXPECT_EQ(f.lblDifKg.BackColor(), 0x0000FFu) << "below 0: green digits on red";
+    EXPECT_EQ(f.lblDifKg.ForeColor(), 0x00FF00u);
     db->execute("DELETE FROM MV_APLICACION WHERE IDCOMPROBANTE = '000100000050X'");
     f.CargarComprobantesReparto();
     EXPECT_EQ(f.ListView1.ListItems().Count(), 0);
     EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "0");
     EXPECT_EQ(f.lblDifKg.Caption(), num("1200.00"));
-    EXPECT_EQ(f.lblDifKg.ForeColor(), 0u);
+    EXPECT_EQ(f.lblDifKg.BackColor(), 0u);
+    EXPECT_EQ(f.lblDifKg.ForeColor(), 0x00FF00u);
 }
 
 TEST_F(Mostrar, NullAmountsAndQuantitiesCountAsZero) {

@@ -1,0 +1,338 @@
+// The run form on a business's database at full size: 200,000 pending
+// vouchers of about 10 lines each over 60 zones (bench_fixture.h; 20,000 when
+// the benchmarks run briefly with the tests). Each ratio in one run:
+//
+// - new_run_vs_raw: NUEVO, the proposed run number, a vehicle and a driver,
+//   each left with Enter as the operator does: every pending voucher listed,
+//   ticked and totalled, and the window's events run. Baseline: SQLite's C API
+//   on the same file, the same voucher query prepared once, every row stepped,
+//   the columns the list shows read as text and the kilos, packages, cubic
+//   metres and amount summed.
+// - tick_500th_vs_1st: the operator's tick of one row (its totals refreshed)
+//   with 499 other rows ticked, against the same tick with none ticked; the
+//   whole list stays listed. Baseline: the program itself, so the figure says
+//   whether a tick grows with the ticks.
+// - pending_zones_vs_raw: the zones list with its pending counts, as start-up
+//   and every save fill it. Baseline: SQLite's C API, the same query prepared
+//   once on the same index, every row stepped and its line of text made.
+// - startup_200k_vs_demo: the program started to its shown window on the full
+//   database, against the same start-up on the demo database.
+// - peak_mb_200k: the process's peak memory in MB after the new run at full
+//   size, divided by 1000 (0.400 = 400 MB).
+//
+// The query plans of the run form's statements on this database, as the
+// embedded engine translates them, are printed first (PLAN lines).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_fixture.h"
+#include "bench_support.h"
+#include "data/DB_Dll.h"
+#include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
+#include "platform/db/tsql.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/scripted_answerer.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+constexpr const char* kBase = "RIVESCALE";
+constexpr const char* kDemo = "RIVESCALE_DEMO";
+
+benchsupport::BaseGrande gBase;
+double gNuevoForm = 0, gNuevoBase = 0, gTilde1 = 0, gTilde500 = 0, gZonasForm = 0, gZonasBase = 0;
+double gArranqueGrande = 0, gArranqueDemo = 0, gPicoMb = 0;
+std::vector<std::string> gCajas;  // boxes shown: none is expected
+bool gFalla = false;              // a benchmark's own check failed: the program ends with 1
+
+void falla(benchmark::State& state, const char* que) {
+    gFalla = true;
+    state.SkipWithError(que);
+}
+
+double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+std::string lineaComando(const char* base) {
+    return std::string("@Server=(embedded);@DbName=") + base + ";@Usuario=DESPACHO;@Caja=1;";
+}
+
+// The statements as the form sends them, for their plans.
+const char* const kZonasTsql =
+    "SELECT     IdPalm, IdReparto, COUNT(IDCOMPROBANTE) AS CPTE FROM V_MV_CPTE "
+    " WHERE     (IdReparto = - 1) AND (TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP')) AND "
+    "(ANULADA = 0) AND (IdPalm <> '')  GROUP BY IdPalm, IdReparto ";
+const char* const kPendientesTsql =
+    "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
+    "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio, 0 as Pendiente, CPTE.IDDeposito, "
+    "CPTE.Unegocio_Destino, CPTE.IDPALM  FROM  v_mv_cpte CPTE inner join MA_CUENTASADIC on CPTE.Cuenta = "
+    "MA_CUENTASADIC.Codigo  WHERE  CPTE.FechaEstInicio >=  '20200101'  AND( 1=1) and (CPTE.idreparto = -1 ) and "
+    "CPTE.tc in('RM','FC','ND','FP','TK','TKFC','NC','NCFP') AND ANULADA = 0 group by CPTE.tc, "
+    "CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,CPTE.cuenta ,CPTE.nombre,"
+    "CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDDeposito, CPTE.Unegocio_Destino,CPTE.IDPALM ORDER BY  "
+    "CPTE.IDPALM";
+// The same with a zone, as a double-click on the zones list asks it.
+const std::string kZonaTsql = [] {
+    std::string s = kPendientesTsql;
+    const std::string antes = "AND( 1=1)";
+    s.replace(s.find(antes), antes.size(), "AND  CPTE.IDPALM =  'ZONA 01' AND( 1=1)");
+    return s;
+}();
+const char* const kTotalesTsql =
+    "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
+    "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FECHAEstInicio,0 as Pendiente, CPTE.IDPALM FROM  "
+    "v_mv_cpte CPTE  inner join MA_CUENTASADIC on CPTE.Cuenta = MA_CUENTASADIC.Codigo   WHERE  ( cpte.TC='FC' AND "
+    "cpte.IDCOMPROBANTE='000100000004A' ) OR  ( cpte.TC='RM' AND cpte.IDCOMPROBANTE='000100000001R' ) group by   "
+    "CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,CPTE.cuenta "
+    ",CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio,CPTE.IDPALM ORDER BY  CPTE.IDPALM";
+const char* const kNumeroTsql =
+    "SELECT TOP 1 * FROM MV_VIAJES with(nolock)  WHERE REPLACE(IDCOMPROBANTE,' ','') = '000100000001X'";
+
+// A raw connection to the fixture, with the collation and functions its schema names.
+sqlite3* abreCrudo() {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(ado::embeddedDatabasePath(kBase).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::tsql::installFunctions(db, false);
+    return db;
+}
+
+// The statement's SQLite text as the embedded engine translates it.
+std::string traduce(sqlite3* db, const char* tsql) {
+    ado::tsql::Translator t(db);
+    auto lote = t.translateBatch(tsql);
+    return lote.empty() ? std::string() : lote[0].sql;
+}
+
+void imprimePlanes() {
+    sqlite3* db = abreCrudo();
+    for (auto [nombre, tsql] : {std::pair{"pending_zones", kZonasTsql}, {"pending_vouchers", kPendientesTsql},
+                                {"zone_vouchers", kZonaTsql.c_str()}, {"totals_read", kTotalesTsql},
+                                {"run_number", kNumeroTsql}}) {
+        const std::string sql = traduce(db, tsql);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            std::printf("PLAN %s: %s\n", nombre, sqlite3_errmsg(db));
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            std::printf("PLAN %s | %s\n", nombre, reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+}
+
+frmReparto& arranca(const char* base) {
+    vbrt::setCommandLine(lineaComando(base));
+    frmReparto& f = FrmReparto();
+    f.FinPrograma = nullptr;
+    f.Show();
+    QApplication::processEvents();
+    return f;
+}
+
+void cierra() {
+    QApplication::processEvents();
+    LiberaFrmReparto();
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+    ModGlobal::gIdAcceso = 0;
+}
+
+// ---- start-up to the shown window, the full database against the demo's
+void BM_Arranque(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Reloj::now();
+        arranca(kDemo);
+        const auto t1 = Reloj::now();
+        cierra();
+        const auto t2 = Reloj::now();
+        frmReparto& f = arranca(kBase);
+        const auto t3 = Reloj::now();
+        if (f.LstZonaPendiente.ListItems().Count() < gBase.Zonas) falla(state, "the zones list is short");
+        cierra();
+        gArranqueDemo += segundos(t0, t1);
+        gArranqueGrande += segundos(t2, t3);
+    }
+}
+BENCHMARK(BM_Arranque)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(5, 1));
+
+// ---- a new run with every pending voucher listed and ticked
+struct SumaCruda {
+    long filas = 0;
+    double kg = 0, bl = 0, m3 = 0, importe = 0;
+};
+
+SumaCruda pendientesCrudo(sqlite3_stmt* st) {
+    SumaCruda s;
+    sqlite3_reset(st);
+    size_t largo = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++s.filas;
+        // What the list shows of the row, read as text.
+        for (int c : {0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16}) {
+            const unsigned char* t = sqlite3_column_text(st, c);
+            largo += t ? size_t(sqlite3_column_bytes(st, c)) : 0;
+        }
+        s.kg += sqlite3_column_double(st, 2);
+        s.bl += sqlite3_column_double(st, 3);
+        s.m3 += sqlite3_column_double(st, 4);
+        s.importe += sqlite3_column_double(st, 5);
+    }
+    benchmark::DoNotOptimize(largo);
+    return s;
+}
+
+void nuevoReparto(frmReparto& f) {
+    std::string tecla = "NUEVO";
+    f.UtilVel1_ButtonClick(tecla);
+    f.CampoValida(f.Campo("NUMERO"));
+    f.Campo("VEHICULO").setText(gBase.Vehiculo);
+    f.CampoValida(f.Campo("VEHICULO"));
+    f.Campo("CHOFER").setText(gBase.Chofer);
+    f.CampoValida(f.Campo("CHOFER"));
+    QApplication::processEvents();
+}
+
+// The form on the full database, started by the new run's benchmark and
+// kept for the ticks and the zones list (a new run at full size takes seconds).
+frmReparto* gForm = nullptr;
+
+void BM_NuevoReparto(benchmark::State& state) {
+    frmReparto& f = arranca(kBase);
+    gForm = &f;
+    sqlite3* db = abreCrudo();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, traduce(db, kPendientesTsql).c_str(), -1, &st, nullptr);
+    SumaCruda cruda;
+    for (auto _ : state) {
+        const auto t0 = Reloj::now();
+        nuevoReparto(f);
+        const auto t1 = Reloj::now();
+        cruda = pendientesCrudo(st);
+        const auto t2 = Reloj::now();
+        gNuevoForm += segundos(t0, t1);
+        gNuevoBase += segundos(t1, t2);
+    }
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    gPicoMb = double(uso.ru_maxrss) / 1024.0;
+    if (f.ListView1.ListItems().Count() != cruda.filas || cruda.filas < gBase.Comprobantes)
+        falla(state, "the list did not get every pending voucher");
+    else if (f.LblCpteSeleccionados.Caption() != std::to_string(cruda.filas))
+        falla(state, "the totals did not count every ticked voucher");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_NuevoReparto)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
+
+// ---- one tick with 499 others ticked against one tick alone
+void BM_Tildes(benchmark::State& state) {
+    if (!gForm) {
+        gForm = &arranca(kBase);
+        nuevoReparto(*gForm);
+    }
+    frmReparto& f = *gForm;
+    f.CmdBorrar_Click();  // untick every row
+    auto& filas = f.ListView1.ListItems();
+    const int vueltas = benchsupport::size(50, 5);
+    auto tilde = [&](int i) {
+        auto& fila = filas(i);
+        fila.setChecked(!fila.Checked());
+        const auto t0 = Reloj::now();
+        f.ListView1.ItemCheck(fila);  // what the operator's tick raises
+        return segundos(t0, Reloj::now());
+    };
+    for (auto _ : state) {
+        for (int v = 0; v < vueltas; ++v) {
+            gTilde1 += tilde(1000 + v);
+            tilde(1000 + v);  // untick
+        }
+        for (int i = 1; i <= 499; ++i) filas(i).setChecked(true);
+        for (int v = 0; v < vueltas; ++v) {
+            gTilde500 += tilde(1000 + v);
+            tilde(1000 + v);
+        }
+        for (int i = 1; i <= 499; ++i) filas(i).setChecked(false);
+    }
+    if (f.LblCpteSeleccionados.Caption() != "499") falla(state, "the ticks were not counted");
+}
+BENCHMARK(BM_Tildes)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
+
+// ---- the zones list against the same query raw on the same index
+void BM_Zonas(benchmark::State& state) {
+    if (!gForm) gForm = &arranca(kBase);
+    frmReparto& f = *gForm;
+    sqlite3* db = abreCrudo();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, traduce(db, kZonasTsql).c_str(), -1, &st, nullptr);
+    int crudas = 0;
+    for (auto _ : state) {
+        const auto t0 = Reloj::now();
+        f.CargarZonasPendientes();
+        const auto t1 = Reloj::now();
+        sqlite3_reset(st);
+        std::vector<std::string> lineas;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            lineas.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "  (" +
+                             reinterpret_cast<const char*>(sqlite3_column_text(st, 2)) + ")");
+        const auto t2 = Reloj::now();
+        crudas = int(lineas.size());
+        gZonasForm += segundos(t0, t1);
+        gZonasBase += segundos(t1, t2);
+    }
+    if (f.LstZonaPendiente.ListItems().Count() != crudas) falla(state, "the zones list differs");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Zonas)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(10, 2));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ui::ScriptedAnswerer operador;
+    operador.Unanswered = [](const std::string& que) { gCajas.push_back(que); };
+
+    gBase = benchsupport::ArmaBaseGrande(kBase);
+    const auto esquema = ado::schemaFolder();
+    ado::buildEmbeddedDatabase(kDemo, esquema, esquema / "demo");
+    std::printf("fixture: %d pending vouchers, %d customers, %d zones written in %.1f s\n", gBase.Comprobantes,
+                gBase.Clientes, gBase.Zonas, gBase.Segundos);
+    imprimePlanes();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (gForm) cierra();
+
+    for (const auto& c : gCajas) std::fprintf(stderr, "unexpected box: %s\n", c.c_str());
+    if (gNuevoBase > 0) std::printf("RATIO new_run_vs_raw %.2f\n", gNuevoForm / gNuevoBase);
+    if (gTilde1 > 0) std::printf("RATIO tick_500th_vs_1st %.2f\n", gTilde500 / gTilde1);
+    if (gZonasBase > 0) std::printf("RATIO pending_zones_vs_raw %.2f\n", gZonasForm / gZonasBase);
+    if (gArranqueDemo > 0) std::printf("RATIO startup_200k_vs_demo %.2f\n", gArranqueGrande / gArranqueDemo);
+    if (gPicoMb > 0) {
+        if (gBase.Comprobantes == 200000)
+            std::printf("RATIO peak_mb_200k %.3f\n", gPicoMb / 1000.0);
+        else
+            std::printf("peak memory at %d vouchers: %.0f MB\n", gBase.Comprobantes, gPicoMb);
+    }
+    std::printf("new run: %.3f s (raw %.3f s); zones list %.1f ms; start-up %.3f s (demo %.3f s)\n",
+                gNuevoForm / benchsupport::size(3, 1), gNuevoBase / benchsupport::size(3, 1),
+                1000 * gZonasForm / benchsupport::size(10, 2), gArranqueGrande / benchsupport::size(5, 1),
+                gArranqueDemo / benchsupport::size(5, 1));
+    ado::removeEmbeddedDatabase(kBase);
+    ado::removeEmbeddedDatabase(kDemo);
+    return gCajas.empty() && !gFalla ? 0 : 1;
+}

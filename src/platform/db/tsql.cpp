@@ -64,6 +64,16 @@ bool isComparison(const Token& t) {
 
 constexpr const char* kNow = "tsql_now()";
 
+// A name written as an identifier of the engine's dialect.
+std::string quoteName(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') r += '"';
+    }
+    return r + "\"";
+}
+
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
         return SyntaxError{156, "Incorrect syntax near the keyword '" + t.text + "'."};
@@ -159,6 +169,7 @@ private:
     bool inSelectList(size_t i, size_t b) const;
     void plusChains(size_t b, size_t e);
     ColType unitType(size_t s, size_t e);
+    std::string plainColumnName(size_t first, size_t end) const;
     void selectItems(size_t b, size_t e);
     void topToLimit(size_t b, size_t e);
     void likePrefixes(size_t b, size_t e);
@@ -750,7 +761,32 @@ void Rewriter::plusChains(size_t b, size_t e) {
     flush();
 }
 
-// The select item "alias = expression" becomes "expression AS alias".
+// The name the server gives a select item that is a plain column, [a.]column:
+// the column as the statement writes it (the engine would give the table's
+// spelling). Empty for anything else.
+std::string Rewriter::plainColumnName(size_t first, size_t end) const {
+    std::string name;
+    bool wantName = true;
+    for (size_t i = first; i < end; ++i) {
+        if (t_[i].drop) continue;
+        const Token& k = t_[i];
+        // Text written around a token makes the item an expression (a "+" of
+        // names becomes tsql_add(a, b), whose comma does not end an item).
+        if (!k.pre.empty() || !k.post.empty()) return {};
+        if (wantName) {
+            // A rewritten word (CURRENT_TIMESTAMP) or a variable is no column.
+            if (!isIdent(k) || k.text.find('(') != std::string::npos || k.text.front() == '@') return {};
+            name = k.name();
+        } else if (!k.isOp(".")) {
+            return {};
+        }
+        wantName = !wantName;
+    }
+    return wantName ? std::string() : name;
+}
+
+// The select item "alias = expression" becomes "expression AS alias"; a plain
+// column is named as written.
 void Rewriter::selectItems(size_t b, size_t e) {
     for (size_t i = b; i < e; ++i) {
         if (t_[i].drop || !t_[i].is("select")) continue;
@@ -781,6 +817,8 @@ void Rewriter::selectItems(size_t b, size_t e) {
                         t_[eq].drop = true;
                         t_[last].post += " AS " + alias;
                     }
+                } else if (const std::string name = plainColumnName(first, q < e ? q : e); !name.empty()) {
+                    t_[prevKept(q, first)].post += " AS " + quoteName(name);
                 }
                 if (endOfList) break;
                 itemStart = q + 1;
@@ -890,8 +928,9 @@ void Rewriter::queryRules(size_t b, size_t e) {
     collations(b, e);
     plusChains(b, e);
     selectItems(b, e);
-    topToLimit(b, e);
     likePrefixes(b, e);
+    // Last: LIMIT follows whatever the other rules wrote after a level's last token.
+    topToLimit(b, e);
 }
 
 Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source) {

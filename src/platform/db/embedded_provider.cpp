@@ -311,11 +311,28 @@ private:
         db_ = db;
         database_ = name;
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // The files the program makes keep a write-ahead log from their start.
+        // Any other file is switched to it at its first write, not here: a
+        // file that only turns out to be another program's database once its
+        // tables are read must be left exactly as it was.
+        wal_ = journalMode() == "wal";
         sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
         applyBusyTimeout();
         sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
         translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+
+    std::string journalMode() {
+        Stmt st(db_, "PRAGMA journal_mode");
+        return st.step() == SQLITE_ROW ? vbrt::lcase(st.text(0)) : std::string();
+    }
+
+    // Before the first statement that writes: the write-ahead log, so that
+    // readers never wait for writers (once switched, the file keeps it).
+    void walBeforeWriting() {
+        if (wal_ || !sqlite3_get_autocommit(db_)) return;
+        wal_ = true;
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     }
 
     // Why a freshly opened file cannot serve, found by reading its schema.
@@ -560,15 +577,19 @@ private:
         using K = tsql::Kind;
         switch (st.kind) {
         case K::Query:
+            return runSql(st.sql, st, r);
         case K::Modify:
+            walBeforeWriting();
             return runSql(st.sql, st, r);
         case K::Ddl: {
+            walBeforeWriting();
             bool ok = runSql(st.sql, st, r);
             translator_->schemaChanged();
             return ok;
         }
         case K::Begin:
             if (tranCount_ == 0) {
+                walBeforeWriting();
                 size_t before = r.errors.size();
                 bool goOn = simple("BEGIN IMMEDIATE", st, r);
                 if (r.errors.size() != before) return goOn;
@@ -694,6 +715,7 @@ private:
 
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
+        walBeforeWriting();
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb(verb, sql);
         int i = 1;
@@ -713,6 +735,7 @@ private:
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;
+    bool wal_ = false;  // the file keeps a write-ahead log
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

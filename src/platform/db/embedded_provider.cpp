@@ -8,9 +8,11 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/field_types.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"
 #include "platform/db/tsql.h"
 #include "platform/runtime/errors.h"
@@ -194,6 +196,7 @@ public:
             fail(r, err::Fail, 0, "HY000", e.what());
         }
         deadline_.reset();
+        waitEnded();
         return r;
     }
 
@@ -272,7 +275,9 @@ public:
         int i = 1;
         for (const auto& k : key)
             if (!k.value.isNull() && !k.value.isEmpty()) bind(st.s, i++, k);
-        if (st.step() != SQLITE_ROW) throw failureFromDb("SELECT", sql);
+        const int rc = st.step();
+        waitEnded();
+        if (rc != SQLITE_ROW) throw failureFromDb("SELECT", sql);
         return static_cast<long>(sqlite3_column_int64(st.s, 0));
     }
 
@@ -380,9 +385,33 @@ private:
         return ProviderFailure(err::Fail, std::move(e));
     }
 
-    void applyBusyTimeout() {
-        long ms = timeout_ <= 0 ? INT_MAX : (timeout_ > INT_MAX / 1000 ? INT_MAX : timeout_ * 1000);
-        sqlite3_busy_timeout(db_, static_cast<int>(ms));
+    void applyBusyTimeout() { sqlite3_busy_handler(db_, &EmbeddedProvider::onBusy, this); }
+
+    // Another connection holds the lock a statement needs: wait for it, within
+    // the command's time-out (the batch's clock when one runs, else this
+    // wait's own), telling the program once the wait has gone on a while.
+    static int onBusy(void* self, int count) { return static_cast<EmbeddedProvider*>(self)->waitForLock(count); }
+
+    int waitForLock(int count) {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        if (count == 0) waitStart_ = now;
+        const bool outOfTime =
+            deadline_ ? now > *deadline_ : timeout_ > 0 && now - waitStart_ >= seconds(timeout_);
+        if (outOfTime) return 0;
+        if (!waitTold_ && now - waitStart_ >= lockWaitNoticeDelay()) {
+            waitTold_ = true;
+            tellLockWait(true, database_);
+        }
+        std::this_thread::sleep_for(milliseconds(count < 20 ? 2 : 20));
+        return 1;
+    }
+
+    // After the statements of a call: a wait that was told has ended.
+    void waitEnded() {
+        if (!waitTold_) return;
+        waitTold_ = false;
+        tellLockWait(false, database_);
     }
 
     void startClock() {
@@ -725,6 +754,7 @@ private:
         startClock();
         int rc = st.step();
         deadline_.reset();
+        waitEnded();
         if (rc != SQLITE_DONE) throw failureFromDb(verb, sql);
         return sqlite3_changes(db_);
     }
@@ -736,6 +766,8 @@ private:
     long timeout_ = 30;
     int tranCount_ = 0;
     bool wal_ = false;  // the file keeps a write-ahead log
+    std::chrono::steady_clock::time_point waitStart_;  // of the current wait for a lock
+    bool waitTold_ = false;                             // the program was told of it
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

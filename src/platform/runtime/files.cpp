@@ -150,6 +150,12 @@ bool inDataFolder(std::string_view path) {
     return folder == data || folder.starts_with(data + "/");
 }
 
+void createForWriting(std::string_view path) {
+    const std::string p = resolvePath(path);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, inDataFolder(p) ? 0600 : 0666);
+    if (fd >= 0) ::close(fd);
+}
+
 std::string appFile(std::string_view name) { return resolvePath(joinPath(appPath(), name)); }
 std::string dataFile(std::string_view name) { return resolvePath(joinPath(dataDir(), name)); }
 

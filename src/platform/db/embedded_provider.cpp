@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
@@ -200,10 +200,8 @@ public:
         return r;
     }
 
-    void setCommandTimeout(long seconds) override {
-        timeout_ = seconds;
-        if (db_) applyBusyTimeout();
-    }
+    // Read by the wait for a lock (onBusy) and by each batch's clock.
+    void setCommandTimeout(long seconds) override { timeout_ = seconds; }
     void setIsolationLevel(long) override {}  // readers never wait for writers here (WAL)
 
     void setDatabase(const std::string& name) override {
@@ -322,7 +320,7 @@ private:
         // tables are read must be left exactly as it was.
         wal_ = journalMode() == "wal";
         sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-        applyBusyTimeout();
+        installBusyHandler();
         sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
         translator_ = std::make_unique<tsql::Translator>(db_);
     }
@@ -385,7 +383,7 @@ private:
         return ProviderFailure(err::Fail, std::move(e));
     }
 
-    void applyBusyTimeout() { sqlite3_busy_handler(db_, &EmbeddedProvider::onBusy, this); }
+    void installBusyHandler() { sqlite3_busy_handler(db_, &EmbeddedProvider::onBusy, this); }
 
     // Another connection holds the lock a statement needs: wait for it, within
     // the command's time-out (the batch's clock when one runs, else this

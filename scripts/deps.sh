@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ clang libclang-rt-dev pkg-config
   qt6-base-dev libqt6printsupport6
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -16,6 +16,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVE_SANITIZE=ON \
       -DRIVE_TESTS=ON -DRIVE_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
+# The project builds with both Debian compilers: the fuzz drivers (and so all
+# of src/) are built once with clang, as libFuzzer programs, without debug
+# information or sanitizers to keep it quick. Nothing of this build is run.
+fuzz=${RIVE_FUZZ_BUILD_DIR:-build/fuzz}
+CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-O0 \
+      -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DRIVE_FUZZ=ON -DRIVE_TESTS=ON -DRIVE_BENCH=OFF >/dev/null
+cmake --build "$fuzz" -j "$jobs" --target fuzz_drivers
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}

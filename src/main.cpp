@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/runtime/locale.h"
+#include "platform/runtime/process.h"
 #include "platform/ui/system.h"
 #include "runform/frmReparto.h"
 
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
     // Numbers are read and written with the operator's decimal separator and
     // amounts with the locale's currency digits; dates stay day first.
     vbrt::setLocale(vbrt::Locale::fromSystem());
+    // The data folder is settled (made absolute, created) before anything can
+    // change the current folder.
+    vbrt::dataDir();
     return ui::runApplication(argc, argv, [] { FrmReparto().Show(); });
 }

@@ -26,7 +26,10 @@ constexpr uint32_t kNegro = 0x000000u;
 void frmReparto::conectaEditor() {
     const std::pair<ui::MSFlexGrid*, ui::TextBox*> pares[] = {
         {&MSFlexGrid1, &TxtEdit}, {&MSFlexGrid2, &txtEdit2}, {&MSFlexGrid3, &txtEdit3}};
-    for (auto [g, t] : pares) {
+    for (const auto& par : pares) {
+        // Named copies: lambdas capture them (a structured binding cannot be captured everywhere).
+        ui::MSFlexGrid* g = par.first;
+        ui::TextBox* t = par.second;
         g->Click = [this, g, t] { Grilla_Click(*g, *t); };
         g->EnterCell = [this, g, t] { Grilla_EnterCell(*g, *t); };
         g->KeyDown = [this, g, t](int& k, int s) { Grilla_KeyDown(*g, *t, k, s); };

@@ -13,6 +13,7 @@
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/connection_text.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/runtime/files.h"
@@ -20,6 +21,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
+#include "platform/ui/status_notice.h"
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_masks.h"
 #include "startup/startup_detail.h"
@@ -107,6 +109,17 @@ bool esBaseDelSistema(DB_Dll& db) {
     }
     db.gOpenFlag = false;
     return false;
+}
+
+// A statement that waits for a lock another program holds on the database
+// (at start-up nothing shows yet) says so after a few seconds, until the wait
+// ends; the command's time-out still bounds it.
+void avisaEsperaBloqueo(bool esperando, const std::string& base) {
+    if (esperando)
+        ui::showStatusNotice("La base de datos " + base +
+                             " está ocupada por otro programa. Esperando a que la libere...");
+    else
+        ui::clearStatusNotice();
 }
 
 // A value that cannot travel as an item of the suite's command line: it would
@@ -272,6 +285,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     if (!inicio) return anula();
 
     if (!db.gOpenFlag) {
+        ado::setLockWaitNotice(avisaEsperaBloqueo);
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {

@@ -135,7 +135,9 @@ TEST(TreeForm, AceptarReturnsCodesByTheReturnedColumn) {
     cargaCodigos(b, {"10", "20", "99"});
     auto& c = gConsulta();
     // Single choice, CODIGO: cost centres first, then accounts.
-    for (auto [codigo, esperado] : {std::pair{"A10", "10"}, std::pair{"A20", "20"}, std::pair{"A99", ""}}) {
+    for (const auto& caso : {std::pair{"A10", "10"}, std::pair{"A20", "20"}, std::pair{"A99", ""}}) {
+        const char* codigo = caso.first;
+        const char* esperado = caso.second;
         c.CampoDevuelto = "CODIGO";
         b.op.modal([codigo](ui::Form& forma) {
             auto& f = dynamic_cast<Lib_FrmCons3Tree&>(forma);

@@ -5,6 +5,7 @@
 // one message, ends as the table of the operator's road says, and leaves the
 // files as they were.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -113,37 +114,82 @@ TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStay
 }
 
 TEST(StartUpBadDatabase, ADatabaseWithoutTheSystemsTablesIsToldOnceAndTheStartUpEnds) {
-    // What an empty file became when opened by older versions: a database with no table.
-    Arranque a;
-    ado::createEmbeddedDatabase("RIVETEST", true);
-    const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
-    const auto antes = estado(a.db.folder());
-    Fin fin;
-    a.op.answer(ui::vbOK);
-    a.inicia();
-    EXPECT_TRUE(fin.termino);
-    EXPECT_FALSE(gDB().gOpenFlag);
-    EXPECT_EQ(ModGlobal::gIdAcceso, 0);
-    ASSERT_EQ(a.op.shown.size(), 1u);
-    EXPECT_NE(a.op.shown[0].prompt.find(archivo.string()), std::string::npos) << a.op.shown[0].prompt;
-    EXPECT_NE(a.op.shown[0].prompt.find("TA_CONFIGURACION"), std::string::npos);
-    EXPECT_EQ(estado(a.db.folder()), antes);
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        // What an empty file became when opened by older versions: a database with no table.
+        {"no table", [] { ado::createEmbeddedDatabase("RIVETEST", true); }},
+        // Another program's database, in the engine's default journal mode.
+        {"another program's",
+         [] {
+             ado::removeEmbeddedDatabase("RIVETEST");
+             sqlite3* otra = nullptr;
+             sqlite3_open(ado::embeddedDatabasePath("RIVETEST").c_str(), &otra);
+             sqlite3_exec(otra,
+                          "CREATE TABLE clientes (id integer primary key, nombre text);"
+                          "INSERT INTO clientes (nombre) VALUES ('uno'), ('dos');",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(otra);
+         }},
+    };
+    for (const auto& [nombre, prepara] : casos) {
+        SCOPED_TRACE(nombre);
+        Arranque a;
+        prepara();
+        const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
+        const auto antes = estado(a.db.folder());
+        Fin fin;
+        a.op.answer(ui::vbOK);
+        a.inicia();
+        EXPECT_TRUE(fin.termino);
+        EXPECT_FALSE(gDB().gOpenFlag);
+        EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+        ASSERT_EQ(a.op.shown.size(), 1u);
+        EXPECT_NE(a.op.shown[0].prompt.find(archivo.string()), std::string::npos) << a.op.shown[0].prompt;
+        EXPECT_NE(a.op.shown[0].prompt.find("TA_CONFIGURACION"), std::string::npos);
+        // Nothing written to the file nor beside it (no write-ahead log, no shared memory file).
+        EXPECT_EQ(estado(a.db.folder()), antes);
+    }
 }
 
-TEST(StartUpBadDatabase, AnEmptyStatisticsFileIsLeftAloneAndTheStartUpGoesOn) {
-    Arranque a;
-    const fs::path archivo = a.db.folder() / "ZO_ZEVUDOVARIDE.sqlite";
-    for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo.string() + lado);
-    escribe(archivo, "");
-    Fin fin;
-    a.inicia();
-    EXPECT_FALSE(fin.termino);
-    EXPECT_TRUE(gDB().gOpenFlag);
-    EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
-    EXPECT_EQ(ModGlobal::gTimeOut, 360);
-    EXPECT_TRUE(a.op.shown.empty());
-    EXPECT_EQ(fs::file_size(archivo), 0u);
-    EXPECT_FALSE(fs::exists(archivo.string() + "-wal"));
+// The statistics database is optional: a file of it that cannot serve is
+// passed over without a word, left exactly as it was, and the start-up goes on
+// with the default time-out.
+TEST(StartUpBadDatabase, ABadStatisticsFileIsLeftAloneAndTheStartUpGoesOn) {
+    const CasoArchivo casos[] = {
+        {"empty", [](const fs::path& f) { escribe(f, ""); }, "", ""},
+        {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, "", ""},
+        {"random bytes",
+         [](const fs::path& f) {
+             std::mt19937 azar(11);
+             std::string bytes(fs::file_size(f), '\0');
+             for (char& c : bytes) c = static_cast<char>(azar());
+             escribe(f, bytes);
+         },
+         "", ""},
+        {"read-only", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); },
+         "", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        Arranque a;
+        const fs::path archivo = a.db.folder() / "ZO_ZEVUDOVARIDE.sqlite";
+        ASSERT_GT(fs::file_size(archivo), 0u);
+        for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo.string() + lado);
+        caso.estropea(archivo);
+        const std::string bytes = contenido(archivo);
+        const auto permisos = fs::status(archivo).permissions();
+        Fin fin;
+        a.inicia();
+        EXPECT_FALSE(fin.termino);
+        EXPECT_TRUE(gDB().gOpenFlag);
+        EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
+        EXPECT_EQ(ModGlobal::gTimeOut, 360);
+        EXPECT_TRUE(a.op.shown.empty());
+        EXPECT_EQ(contenido(archivo), bytes);
+        EXPECT_EQ(fs::status(archivo).permissions(), permisos);
+        EXPECT_FALSE(fs::exists(archivo.string() + "-wal"));
+        EXPECT_FALSE(fs::exists(archivo.string() + "-shm"));
+        fs::permissions(archivo, fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 TEST(StartUpBadDatabase, AnUnwritableDataFolderIsToldOnceByNameAndTheStartUpEnds) {

@@ -1,6 +1,7 @@
 #include "platform/db/schema_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <vector>
@@ -123,6 +124,23 @@ TEST(EmbeddedDatabaseFile, CreatedOnceReplacedOnRequest) {
     ado::createEmbeddedDatabase("DEMO1", true);
     EXPECT_TRUE(ado::embeddedDatabaseExists("DEMO1"));
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+
+    // The database and its side files are their owner's only, whatever the process's mask.
+    const mode_t mask = ::umask(022);
+    ado::removeEmbeddedDatabase("DEMO1");
+    ado::createEmbeddedDatabase("DEMO1");
+    {
+        auto cn = ado::Connection::create();
+        cn->Open(ado::embeddedConnectionText("DEMO1"));
+        cn->Execute("CREATE TABLE T (A int)");
+        for (const char* side : {"", "-wal", "-shm"}) {
+            ASSERT_TRUE(fs::exists(file.string() + side)) << side;
+            EXPECT_EQ(fs::status(file.string() + side).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << side;
+        }
+    }
+    ::umask(mask);
 
     ado::removeEmbeddedDatabase("DEMO1");
     EXPECT_FALSE(ado::embeddedDatabaseExists("DEMO1"));

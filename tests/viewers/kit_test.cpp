@@ -5,6 +5,7 @@
 
 #include "platform/runtime/dates.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "support/db_fixture.h"
 #include "viewers/clsConsCptesVtas.h"
@@ -59,6 +60,25 @@ TEST(KitCarpeta, TheWorkFolderIsAbsoluteWithOneFinalSeparator) {
     EXPECT_TRUE(fs::is_directory(c));
     EXPECT_EQ(fs::path(c).parent_path().filename(), "paginas");
     EXPECT_EQ(fs::status(c).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// A relative RIVE_DATA_DIR is settled at start-up: the pages stay in one
+// folder when the current folder changes afterwards.
+TEST(KitCarpeta, ARelativeDataFolderKeepsThePagesInOnePlace) {
+    testsupport::TempDataDir dir;
+    fs::create_directories(dir.path() / "otra");
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir.path());
+    {
+        testsupport::DataDirSwitch relativa("datos");
+        vbrt::dataDir();  // the start-up
+        const std::string primera = viewers::CarpetaPaginas();
+        fs::current_path(dir.path() / "otra");
+        EXPECT_EQ(viewers::CarpetaPaginas(), primera);
+        EXPECT_EQ(primera, (dir.path() / "datos" / "paginas").string() + "/");
+        EXPECT_FALSE(fs::exists(dir.path() / "otra" / "datos"));
+    }
+    fs::current_path(antes);
 }
 
 TEST(KitCabecera, PrologueIsExactWithTodaysDate) {

@@ -4,13 +4,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/field_types.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"
 #include "platform/db/tsql.h"
 #include "platform/runtime/errors.h"
@@ -194,13 +196,12 @@ public:
             fail(r, err::Fail, 0, "HY000", e.what());
         }
         deadline_.reset();
+        waitEnded();
         return r;
     }
 
-    void setCommandTimeout(long seconds) override {
-        timeout_ = seconds;
-        if (db_) applyBusyTimeout();
-    }
+    // Read by the wait for a lock (onBusy) and by each batch's clock.
+    void setCommandTimeout(long seconds) override { timeout_ = seconds; }
     void setIsolationLevel(long) override {}  // readers never wait for writers here (WAL)
 
     void setDatabase(const std::string& name) override {
@@ -272,7 +273,9 @@ public:
         int i = 1;
         for (const auto& k : key)
             if (!k.value.isNull() && !k.value.isEmpty()) bind(st.s, i++, k);
-        if (st.step() != SQLITE_ROW) throw failureFromDb("SELECT", sql);
+        const int rc = st.step();
+        waitEnded();
+        if (rc != SQLITE_ROW) throw failureFromDb("SELECT", sql);
         return static_cast<long>(sqlite3_column_int64(st.s, 0));
     }
 
@@ -311,11 +314,28 @@ private:
         db_ = db;
         database_ = name;
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        // The files the program makes keep a write-ahead log from their start.
+        // Any other file is switched to it at its first write, not here: a
+        // file that only turns out to be another program's database once its
+        // tables are read must be left exactly as it was.
+        wal_ = journalMode() == "wal";
         sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-        applyBusyTimeout();
+        installBusyHandler();
         sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
         translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+
+    std::string journalMode() {
+        Stmt st(db_, "PRAGMA journal_mode");
+        return st.step() == SQLITE_ROW ? vbrt::lcase(st.text(0)) : std::string();
+    }
+
+    // Before the first statement that writes: the write-ahead log, so that
+    // readers never wait for writers (once switched, the file keeps it).
+    void walBeforeWriting() {
+        if (wal_ || !sqlite3_get_autocommit(db_)) return;
+        wal_ = true;
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     }
 
     // Why a freshly opened file cannot serve, found by reading its schema.
@@ -363,9 +383,33 @@ private:
         return ProviderFailure(err::Fail, std::move(e));
     }
 
-    void applyBusyTimeout() {
-        long ms = timeout_ <= 0 ? INT_MAX : (timeout_ > INT_MAX / 1000 ? INT_MAX : timeout_ * 1000);
-        sqlite3_busy_timeout(db_, static_cast<int>(ms));
+    void installBusyHandler() { sqlite3_busy_handler(db_, &EmbeddedProvider::onBusy, this); }
+
+    // Another connection holds the lock a statement needs: wait for it, within
+    // the command's time-out (the batch's clock when one runs, else this
+    // wait's own), telling the program once the wait has gone on a while.
+    static int onBusy(void* self, int count) { return static_cast<EmbeddedProvider*>(self)->waitForLock(count); }
+
+    int waitForLock(int count) {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        if (count == 0) waitStart_ = now;
+        const bool outOfTime =
+            deadline_ ? now > *deadline_ : timeout_ > 0 && now - waitStart_ >= seconds(timeout_);
+        if (outOfTime) return 0;
+        if (!waitTold_ && now - waitStart_ >= lockWaitNoticeDelay()) {
+            waitTold_ = true;
+            tellLockWait(true, database_);
+        }
+        std::this_thread::sleep_for(milliseconds(count < 20 ? 2 : 20));
+        return 1;
+    }
+
+    // After the statements of a call: a wait that was told has ended.
+    void waitEnded() {
+        if (!waitTold_) return;
+        waitTold_ = false;
+        tellLockWait(false, database_);
     }
 
     void startClock() {
@@ -560,15 +604,19 @@ private:
         using K = tsql::Kind;
         switch (st.kind) {
         case K::Query:
+            return runSql(st.sql, st, r);
         case K::Modify:
+            walBeforeWriting();
             return runSql(st.sql, st, r);
         case K::Ddl: {
+            walBeforeWriting();
             bool ok = runSql(st.sql, st, r);
             translator_->schemaChanged();
             return ok;
         }
         case K::Begin:
             if (tranCount_ == 0) {
+                walBeforeWriting();
                 size_t before = r.errors.size();
                 bool goOn = simple("BEGIN IMMEDIATE", st, r);
                 if (r.errors.size() != before) return goOn;
@@ -694,6 +742,7 @@ private:
 
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
+        walBeforeWriting();
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb(verb, sql);
         int i = 1;
@@ -703,6 +752,7 @@ private:
         startClock();
         int rc = st.step();
         deadline_.reset();
+        waitEnded();
         if (rc != SQLITE_DONE) throw failureFromDb(verb, sql);
         return sqlite3_changes(db_);
     }
@@ -713,6 +763,9 @@ private:
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;
+    bool wal_ = false;  // the file keeps a write-ahead log
+    std::chrono::steady_clock::time_point waitStart_;  // of the current wait for a lock
+    bool waitTold_ = false;                             // the program was told of it
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/db/schema_loader.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
 #include "platform/runtime/process.h"
 
 #ifndef RIVE_SCHEMA_DIR
@@ -93,6 +96,12 @@ void createEmbeddedDatabase(std::string_view name, bool replace) {
     } else if (std::error_code ec; fs::exists(file, ec)) {
         vbrt::raise(kFileAlreadyExists, "La base de datos ya existe: " + file.string());
     }
+    // The file is made first, its owner's only: the engine's side files
+    // (write-ahead log, shared memory) take the database file's permissions.
+    if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              vbrt::inDataFolder(file.string()) ? 0600 : 0666);
+        fd >= 0)
+        ::close(fd);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);

@@ -1,30 +1,25 @@
+// The translator: each statement of a batch (cut by tsql_batch) is read into
+// tokens and rewritten, rule by rule, into the engine's dialect; statements
+// that differ only in their literals go through the statement cache
+// (tsql_cache) instead. A batch is checked whole before any of it runs.
 #include "platform/db/tsql.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <list>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/db/sqlite_functions.h"
+#include "platform/db/tsql_batch.h"
+#include "platform/db/tsql_cache.h"
 #include "platform/db/tsql_lexer.h"
+#include "platform/db/tsql_rewriter.h"
 #include "platform/db/tsql_text.h"
 
 namespace ado::tsql {
 
 namespace {
-
-enum class ColType { Unknown, Text, Number, Date, Null };
-
-struct TableColumns {
-    std::vector<std::string> order;                 // lower-case names in table order
-    std::unordered_map<std::string, ColType> types;  // by lower-case name
-    std::string identity;                            // the identity column, lower case, if any
-};
 
 ColType classify(const std::string& declared) {
     const std::string t = lower(declared);
@@ -64,20 +59,23 @@ bool isComparison(const Token& t) {
 
 constexpr const char* kNow = "tsql_now()";
 
+// A name written as an identifier of the engine's dialect.
+std::string quoteName(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') r += '"';
+    }
+    return r + "\"";
+}
+
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
         return SyntaxError{156, "Incorrect syntax near the keyword '" + t.text + "'."};
     return SyntaxError{102, "Incorrect syntax near '" + t.text + "'."};
 }
 
-
-// Declared column types per table, read from the database once.
-struct Catalog {
-    sqlite3* db = nullptr;
-    std::unordered_map<std::string, TableColumns> cache;
-
-    const TableColumns* columns(const std::string& table);
-};
+}  // namespace
 
 const TableColumns* Catalog::columns(const std::string& table) {
     const std::string key = lower(table);
@@ -100,73 +98,6 @@ const TableColumns* Catalog::columns(const std::string& table) {
     if (cols.order.empty()) return nullptr;  // not there (yet): ask again next time
     return &cache.emplace(key, std::move(cols)).first->second;
 }
-
-struct TableRef {
-    std::string name;   // lower case
-    std::string alias;  // lower case, may be empty
-};
-
-// One statement's tokens being rewritten.
-class Rewriter {
-public:
-    Rewriter(std::vector<Token>& toks, Catalog& impl) : t_(toks), impl_(impl) {}
-
-    std::vector<Statement> statement(size_t b, size_t e, std::string_view source);
-    // The statement's text with the literals at the given token indices
-    // (ascending) written as ?1, ?2, ...
-    std::string renderBound(size_t b, size_t e, const std::vector<size_t>& literals) const {
-        return render(b, e, &literals);
-    }
-
-private:
-    std::vector<Token>& t_;
-    Catalog& impl_;
-    std::vector<TableRef> refs_;
-    size_t setBegin_ = 0, setEnd_ = 0;  // assignments of an UPDATE
-
-    // Navigation over kept tokens.
-    size_t nextKept(size_t i, size_t e) const {
-        ++i;
-        while (i < e && t_[i].drop) ++i;
-        return i;
-    }
-    size_t prevKept(size_t i, size_t b) const {
-        while (i > b) {
-            --i;
-            if (!t_[i].drop) return i;
-        }
-        return SIZE_MAX;
-    }
-    // Index after the unit at i at the same level (a parenthesised group counts as one).
-    size_t after(size_t i) const { return t_[i].isOp("(") ? static_cast<size_t>(t_[i].match) + 1 : i + 1; }
-
-    std::string render(size_t b, size_t e, const std::vector<size_t>* literals = nullptr) const;
-    void dropRange(size_t b, size_t e) {
-        for (size_t i = b; i < e; ++i) t_[i].drop = true;
-    }
-
-    Statement plain(Kind kind, size_t b, size_t e, std::string_view source);
-    void tokenRules(size_t b, size_t e);
-    void convertCall(size_t i);
-    void castCall(size_t i);
-    void collectTables(size_t b, size_t e);
-    ColType columnType(size_t i, size_t e, size_t* last = nullptr);
-    void coerce(ColType type, Token& lit);
-    ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
-    void literalsMeetColumns(size_t b, size_t e);
-    void insertValues(size_t b, size_t e);
-    void collations(size_t b, size_t e);
-    bool inSelectList(size_t i, size_t b) const;
-    void plusChains(size_t b, size_t e);
-    ColType unitType(size_t s, size_t e);
-    void selectItems(size_t b, size_t e);
-    void topToLimit(size_t b, size_t e);
-    void likePrefixes(size_t b, size_t e);
-    void queryRules(size_t b, size_t e);
-    std::vector<Statement> ddl(size_t b, size_t e, std::string_view source);
-    std::string columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
-                                 std::string& columnName);
-};
 
 std::string Rewriter::render(size_t b, size_t e, const std::vector<size_t>* literals) const {
     std::string out;
@@ -264,9 +195,6 @@ void Rewriter::tokenRules(size_t b, size_t e) {
     }
 }
 
-namespace {
-enum class TypeClass { Integer, Real, Decimal, Text, Date, Other };
-
 TypeClass typeClass(const std::string& name) {
     const std::string t = lower(name);
     if (t == "int" || t == "integer" || t == "smallint" || t == "tinyint" || t == "bigint" || t == "bit")
@@ -278,7 +206,6 @@ TypeClass typeClass(const std::string& name) {
     if (t == "datetime" || t == "smalldatetime" || t == "date" || t == "datetime2") return TypeClass::Date;
     return TypeClass::Other;
 }
-}  // namespace
 
 // CONVERT(type[(n[,m])], x [, style]) becomes CAST, round(CAST ...), tsql_text or tsql_date.
 void Rewriter::convertCall(size_t i) {
@@ -410,9 +337,6 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
     return ColType::Unknown;
 }
 
-// A literal meeting a column of the given type takes the server's reading.
-// The type is noted on the token: a statement of the same shape with other
-// literals reads them the same way.
 void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
     lit.met = static_cast<unsigned char>(type);
@@ -750,7 +674,32 @@ void Rewriter::plusChains(size_t b, size_t e) {
     flush();
 }
 
-// The select item "alias = expression" becomes "expression AS alias".
+// The name the server gives a select item that is a plain column, [a.]column:
+// the column as the statement writes it (the engine would give the table's
+// spelling). Empty for anything else.
+std::string Rewriter::plainColumnName(size_t first, size_t end) const {
+    std::string name;
+    bool wantName = true;
+    for (size_t i = first; i < end; ++i) {
+        if (t_[i].drop) continue;
+        const Token& k = t_[i];
+        // Text written around a token makes the item an expression (a "+" of
+        // names becomes tsql_add(a, b), whose comma does not end an item).
+        if (!k.pre.empty() || !k.post.empty()) return {};
+        if (wantName) {
+            // A rewritten word (CURRENT_TIMESTAMP) or a variable is no column.
+            if (!isIdent(k) || k.text.find('(') != std::string::npos || k.text.front() == '@') return {};
+            name = k.name();
+        } else if (!k.isOp(".")) {
+            return {};
+        }
+        wantName = !wantName;
+    }
+    return wantName ? std::string() : name;
+}
+
+// The select item "alias = expression" becomes "expression AS alias"; a plain
+// column is named as written.
 void Rewriter::selectItems(size_t b, size_t e) {
     for (size_t i = b; i < e; ++i) {
         if (t_[i].drop || !t_[i].is("select")) continue;
@@ -781,6 +730,8 @@ void Rewriter::selectItems(size_t b, size_t e) {
                         t_[eq].drop = true;
                         t_[last].post += " AS " + alias;
                     }
+                } else if (const std::string name = plainColumnName(first, q < e ? q : e); !name.empty()) {
+                    t_[prevKept(q, first)].post += " AS " + quoteName(name);
                 }
                 if (endOfList) break;
                 itemStart = q + 1;
@@ -890,8 +841,9 @@ void Rewriter::queryRules(size_t b, size_t e) {
     collations(b, e);
     plusChains(b, e);
     selectItems(b, e);
-    topToLimit(b, e);
     likePrefixes(b, e);
+    // Last: LIMIT follows whatever the other rules wrote after a level's last token.
+    topToLimit(b, e);
 }
 
 Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source) {
@@ -1226,141 +1178,9 @@ std::vector<Statement> Rewriter::ddl(size_t b, size_t e, std::string_view source
     return {s};
 }
 
-bool startsStatement(const std::string& w) {
-    static const std::unordered_set<std::string> s = {
-        "select", "insert", "update", "delete", "begin", "commit", "rollback", "save", "if", "exec",
-        "execute", "alter", "create", "drop", "truncate", "set", "use", "print", "declare"};
-    return s.count(w) != 0;
-}
-
-// ---- the statement cache
-//
-// A save sends thousands of statements that differ only in their values. The
-// literals of such a statement are taken out: the rest of its tokens (the
-// shape) is the key of a translation made once, whose text takes the literals
-// as bound values. Literals the translation copies into other places, or that
-// name result columns, stay in the shape.
-
-constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
-
-// The literals of [b, e) that can be bound: not in a select list (they would
-// name the column), ORDER BY or GROUP BY (a number there is a column position),
-// not a type's length, not a LIKE pattern (its prefix decides how the rows are
-// searched).
-std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
-    std::vector<size_t> out;
-    std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
-    std::vector<size_t> openAt(1, b);   // per parenthesis depth: the "(" that opened it
-    const int base = t[b].depth;
-    for (size_t i = b; i < e; ++i) {
-        const Token& k = t[i];
-        const auto d = static_cast<size_t>(std::max(0, k.depth - base));
-        if (listAt.size() <= d + 1) {
-            listAt.resize(d + 2, 0);
-            openAt.resize(d + 2, b);
-        }
-        if (k.type == TokType::Word && k.keyword) {
-            if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
-            else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
-                     k.is("set") || k.is("on") || k.is("into") || k.is("except") || k.is("intersect"))
-                listAt[d] = 0;
-            continue;
-        }
-        if (k.isOp("(")) {
-            listAt[d + 1] = 0;
-            openAt[d + 1] = i;
-            continue;
-        }
-        if (k.type != TokType::String && k.type != TokType::Number) continue;
-        bool inList = false;
-        for (size_t q = 0; q <= d && !inList; ++q) inList = listAt[q] != 0;
-        if (inList) continue;
-        if (i > b) {
-            const Token& prev = t[i - 1];
-            if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
-            // varchar(10), decimal(18, 4)
-            if (d > 0) {
-                const size_t open = openAt[d];
-                if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
-                    typeClass(t[open - 1].text) != TypeClass::Other)
-                    continue;
-            }
-        }
-        out.push_back(i);
-    }
-    return out;
-}
-
-void appendPiece(std::string& key, std::string_view piece) {
-    const auto n = static_cast<uint32_t>(piece.size());
-    key.append(reinterpret_cast<const char*>(&n), sizeof n);
-    key.append(piece);
-}
-
-std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
-    std::string key;
-    key.reserve((e - b) * 8);
-    size_t next = 0;
-    for (size_t i = b; i < e; ++i) {
-        key += static_cast<char>('0' + static_cast<int>(t[i].type) + (t[i].space ? 8 : 0));
-        if (next < literals.size() && literals[next] == i) {
-            ++next;
-            continue;
-        }
-        appendPiece(key, t[i].text);
-    }
-    return key;
-}
-
-// The value a literal written as SQLite text stands for.
-BoundValue boundValueOf(const Token& k) {
-    BoundValue v;
-    if (!k.text.empty() && k.text.front() == '\'') {
-        v.text = k.value();
-        return v;
-    }
-    const char* p = k.text.c_str();
-    if (k.text.find_first_not_of("0123456789") == std::string::npos) {
-        errno = 0;
-        char* end = nullptr;
-        const long long n = std::strtoll(p, &end, 10);
-        if (errno == 0 && end && *end == '\0') {
-            v.type = BoundValue::Type::Integer;
-            v.integer = n;
-            return v;
-        }
-    }
-    v.type = BoundValue::Type::Real;
-    v.real = std::strtod(p, nullptr);
-    return v;
-}
-
 bool isSyntaxMessage(const std::string& msg) {
     return msg.find("syntax error") != std::string::npos || msg.find("incomplete input") != std::string::npos ||
            msg.find("unrecognized token") != std::string::npos;
-}
-
-struct CachedShape {
-    std::string sql;                       // empty: this shape is translated every time
-    std::vector<unsigned char> met;        // per bound literal: the column type it was read for
-    std::shared_ptr<sqlite3_stmt> prepared;
-    std::list<std::string>::iterator use;  // place in the order of use
-};
-
-}  // namespace
-
-void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
-    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(values.size()));
-    for (int i = 0; i < n; ++i) {
-        const BoundValue& v = values[static_cast<size_t>(i)];
-        switch (v.type) {
-        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
-        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
-        case BoundValue::Type::Text:
-            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
-            break;
-        }
-    }
 }
 
 struct Translator::Impl {
@@ -1369,95 +1189,12 @@ struct Translator::Impl {
     bool validate = true;
     std::vector<Token> tokens;  // kept between batches: a save batch holds thousands
     std::function<bool()> expired;
+    StatementCache cache;
 
-    bool cacheOn = false;
-    size_t capacity = 512;
-    std::unordered_map<std::string, CachedShape> shapes;
-    std::list<std::string> order;  // most recently used first
-
-    void forget() {
-        shapes.clear();
-        order.clear();
-    }
     void checkTime() const {
         if (expired && expired()) throw Interrupted{};
     }
-    bool fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source, std::vector<Statement>& out);
-    void keep(std::string key, CachedShape shape);
 };
-
-void Translator::Impl::keep(std::string key, CachedShape shape) {
-    while (shapes.size() >= capacity && !order.empty()) {
-        shapes.erase(order.back());
-        order.pop_back();
-    }
-    order.push_front(key);
-    shape.use = order.begin();
-    shapes.emplace(std::move(key), std::move(shape));
-}
-
-// Translates [b, e) through the cache; false when the statement is not one
-// the cache takes (the caller translates it as usual).
-bool Translator::Impl::fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source,
-                                 std::vector<Statement>& out) {
-    std::vector<Token>& t = tokens;
-    if (t[b].type != TokType::Word) return false;
-    const bool query = t[b].is("select");
-    if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
-    const std::vector<size_t> literals = bindableLiterals(t, b, e);
-    if (literals.size() > kMostBoundValues) return false;
-    std::string key = shapeKey(t, b, e, literals);
-
-    Statement s;
-    s.kind = query ? Kind::Query : Kind::Modify;
-    if (auto it = shapes.find(key); it != shapes.end()) {
-        CachedShape& shape = it->second;
-        order.splice(order.begin(), order, shape.use);
-        if (shape.sql.empty()) return false;
-        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
-        s.sql = shape.sql;
-        s.prepared = shape.prepared;
-        s.values.reserve(literals.size());
-        for (size_t k = 0; k < literals.size(); ++k) {
-            Token& lit = t[literals[k]];
-            if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
-            s.values.push_back(boundValueOf(lit));
-        }
-        out.push_back(std::move(s));
-        return true;
-    }
-
-    auto part = rw.statement(b, e, source);
-    bool bindable = part.size() == 1 && part[0].kind == s.kind && part[0].then.empty();
-    for (size_t i : literals) bindable = bindable && !t[i].drop;
-    CachedShape shape;
-    if (bindable) {
-        std::string sql = rw.renderBound(b, e, literals);
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(catalog.db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
-        const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
-                                               [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-        if (rc == SQLITE_OK && st && whole) {
-            shape.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
-            shape.sql = sql;
-            Statement& r = part[0];
-            r.sql = std::move(sql);
-            r.prepared = shape.prepared;
-            for (size_t i : literals) {
-                shape.met.push_back(t[i].met);
-                r.values.push_back(boundValueOf(t[i]));
-            }
-        } else {
-            sqlite3_finalize(st);
-            // A table made earlier in the same batch: try again next time.
-            if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(catalog.db))) key.clear();
-        }
-    }
-    if (!key.empty()) keep(std::move(key), std::move(shape));
-    for (auto& p : part) out.push_back(std::move(p));
-    return true;
-}
 
 Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
     impl_->catalog.db = db;
@@ -1468,24 +1205,20 @@ Translator::~Translator() = default;
 
 void Translator::schemaChanged() {
     impl_->catalog.cache.clear();
-    impl_->forget();
+    impl_->cache.forget();
 }
 
 void Translator::setAccentInsensitive(bool on) {
-    impl_->forget();
+    impl_->cache.forget();
     impl_->accentInsensitive = on;
     installFunctions(impl_->catalog.db, on);
 }
 
 void Translator::setValidation(bool on) { impl_->validate = on; }
 
-void Translator::setStatementCache(bool on, size_t capacity) {
-    impl_->cacheOn = on;
-    impl_->capacity = std::max<size_t>(capacity, 1);
-    if (!on || impl_->shapes.size() > impl_->capacity) impl_->forget();
-}
+void Translator::setStatementCache(bool on, size_t capacity) { impl_->cache.setCapacity(on, capacity); }
 
-size_t Translator::cachedShapes() const { return impl_->shapes.size(); }
+size_t Translator::cachedShapes() const { return impl_->cache.size(); }
 
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
@@ -1494,78 +1227,7 @@ void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = 
 // each statement's text is cut into tokens of its own and translated. A batch
 // of thousands of statements never holds the tokens of all of them.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
-    // Statement boundaries: top-level statement keywords and semicolons.
-    std::vector<std::pair<size_t, size_t>> ranges;  // source offsets [begin, end)
-    bool any = false;                                // the current statement has a token
-    size_t begin = 0, end = 0;
-    Token prev;  // the last top-level token
-    std::string head, bodyHead;
-    bool ifBody = false;
-    bool sawValues = false;  // INSERT ... VALUES (...) ends before a SELECT; INSERT ... SELECT does not
-    auto startAt = [&](const Token& k, const std::string& w) {
-        begin = k.begin;
-        any = true;
-        head = w;
-        bodyHead.clear();
-        ifBody = false;
-        sawValues = false;
-    };
-    auto onToken = [&](Token&& k) {
-        if (k.depth > 0) return;
-        if (k.isOp(";")) {
-            if (any) ranges.emplace_back(begin, end);
-            any = false;
-            head.clear();
-            prev = std::move(k);
-            return;
-        }
-        const bool first = !any;
-        if (first) {
-            begin = k.begin;
-            any = true;
-        }
-        const size_t tokenEnd = k.end;
-        auto done = [&] {
-            end = tokenEnd;
-            prev = std::move(k);
-        };
-        if (!k.keyword) return done();
-        if (k.is("values")) sawValues = true;
-        const std::string w = lower(k.text);
-        if (!startsStatement(w)) return done();
-        if (first) {
-            startAt(k, w);
-            return done();
-        }
-        if (prev.isOp(".")) return done();
-        std::string effective = head;
-        if (head == "if") {
-            if (!ifBody) {
-                ifBody = true;
-                bodyHead = w;
-                return done();
-            }
-            effective = bodyHead;
-        }
-        bool split = true;
-        if (w == "set" && (effective == "update" || effective == "alter")) split = false;
-        if (w == "select" && (prev.is("as") || prev.is("union") || prev.is("all") || prev.is("except") ||
-                              prev.is("intersect") || (effective == "insert" && !sawValues) || effective == "create"))
-            split = false;
-        if ((w == "delete" || w == "update") && prev.is("on")) split = false;
-        if (w == "drop" && effective == "alter") split = false;
-        if ((w == "tran" || w == "transaction")) split = false;
-        if (!split) return done();
-        ranges.emplace_back(begin, end);
-        startAt(k, w);
-        done();
-    };
-    try {
-        lex(tsql, onToken);
-    } catch (const LexError& err) {
-        throw SyntaxError{err.native, err.message};
-    }
-    if (any) ranges.emplace_back(begin, end);
+    const std::vector<std::pair<size_t, size_t>> ranges = statementRanges(tsql);
 
     std::vector<Statement> out;
     out.reserve(ranges.size());
@@ -1580,7 +1242,7 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
             throw SyntaxError{err.native, err.message};
         }
         if (toks.empty()) continue;
-        if (impl_->cacheOn && impl_->fromCache(rw, 0, toks.size(), text, out)) continue;
+        if (impl_->cache.on() && impl_->cache.translate(rw, toks, text, impl_->catalog.db, out)) continue;
         auto part = rw.statement(0, toks.size(), text);
         for (auto& s : part) out.push_back(std::move(s));
     }

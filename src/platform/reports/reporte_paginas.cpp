@@ -14,6 +14,7 @@
 
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
 
 namespace reportes {
 namespace {
@@ -127,6 +128,7 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
 }
 
 int EscribePDF(const Reporte& r, const std::string& archivo) {
+    vbrt::createForWriting(archivo);
     QPdfWriter pdf(q(archivo));
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);

@@ -6,6 +6,7 @@
 
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
 
 namespace reportes {
 namespace {
@@ -28,6 +29,7 @@ bool comoNumero(std::string t, double& valor) {
 void EscribePlanilla(const Reporte& r, const std::string& archivo) {
     lxw_workbook_options opciones{};
     opciones.constant_memory = LXW_TRUE;  // rows go out in order; strings inline
+    vbrt::createForWriting(archivo);
     lxw_workbook* libro = workbook_new_opt(archivo.c_str(), &opciones);
     if (!libro) vbrt::raise(vbrt::err::PathFileAccess, "No se pudo crear el archivo " + archivo);
     lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);

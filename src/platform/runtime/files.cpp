@@ -1,5 +1,6 @@
 #include "platform/runtime/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,9 +65,30 @@ bool isRegularFile(const std::string& path) {
     raise(err::PathFileAccess, {}, path);
 }
 
+// Opens a file as fopen's mode says ("rb", "wb", "ab", "r+b", "w+b"; close
+// on exec always). A file created in the data folder is its owner's only.
+std::FILE* openFile(const std::string& path, std::string_view mode) {
+    int flags = O_CLOEXEC;
+    const bool update = mode.find('+') != std::string_view::npos;
+    switch (mode.front()) {
+    case 'r': flags |= update ? O_RDWR : O_RDONLY; break;
+    case 'w': flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    default: flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    }
+    const int fd = ::open(path.c_str(), flags, (flags & O_CREAT) && inDataFolder(path) ? 0600 : 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, std::string(mode).c_str());
+    if (!f) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+    }
+    return f;
+}
+
 std::FILE* openResolved(const std::string& path, const char* mode) {
     if (isFolder(path)) raise(err::PathFileAccess, {}, path);
-    std::FILE* f = std::fopen(path.c_str(), mode);
+    std::FILE* f = openFile(path, mode);
     if (!f) raiseOpenError(errno, path);
     return f;
 }
@@ -117,6 +139,21 @@ std::string resolvePath(std::string_view path) {
     }
     if (p.back() == '/' && current.back() != '/') current += '/';
     return current;
+}
+
+bool inDataFolder(std::string_view path) {
+    std::error_code ec;
+    const std::string folder = fs::absolute(std::string(path), ec).lexically_normal().parent_path().string();
+    if (ec) return false;
+    std::string data = fs::path(dataDir()).lexically_normal().string();
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    return folder == data || folder.starts_with(data + "/");
+}
+
+void createForWriting(std::string_view path) {
+    const std::string p = resolvePath(path);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, inDataFolder(p) ? 0600 : 0666);
+    if (fd >= 0) ::close(fd);
 }
 
 std::string appFile(std::string_view name) { return resolvePath(joinPath(appPath(), name)); }
@@ -179,19 +216,19 @@ int64_t fileLength(std::string_view path) {
 
 TextFile TextFile::openOutput(std::string_view path) {
     std::string p = resolvePath(path);
-    std::FILE* f = openResolved(p, "wbe");
+    std::FILE* f = openResolved(p, "wb");
     return TextFile(f, Mode::Output, std::move(p));
 }
 
 TextFile TextFile::openAppend(std::string_view path) {
     std::string p = resolvePath(path);
-    std::FILE* f = openResolved(p, "abe");
+    std::FILE* f = openResolved(p, "ab");
     return TextFile(f, Mode::Append, std::move(p));
 }
 
 TextFile TextFile::openInput(std::string_view path) {
     std::string p = resolvePath(path);
-    std::FILE* f = openResolved(p, "rbe");
+    std::FILE* f = openResolved(p, "rb");
     return TextFile(f, Mode::Input, std::move(p));
 }
 
@@ -314,8 +351,8 @@ RandomFile::RandomFile(std::string_view path, std::size_t recordLength) : length
     if (recordLength == 0) raise(err::BadRecordLength, "Longitud de registro incorrecta");
     const std::string p = resolvePath(path);
     if (isFolder(p)) raise(err::PathFileAccess, {}, p);
-    file_ = std::fopen(p.c_str(), "r+be");
-    if (!file_ && errno == ENOENT) file_ = std::fopen(p.c_str(), "w+be");
+    file_ = openFile(p, "r+b");
+    if (!file_ && errno == ENOENT) file_ = openFile(p, "w+b");
     if (!file_) raiseOpenError(errno, p);
 }
 

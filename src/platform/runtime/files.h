@@ -35,6 +35,15 @@ std::string resolvePath(std::string_view path);
 std::string appFile(std::string_view name);
 std::string dataFile(std::string_view name);
 
+// The path lies in the data folder or below it. Files the program creates
+// there are readable and writable by their owner only.
+bool inDataFolder(std::string_view path);
+
+// Creates `path` empty, when missing, with the permissions the program gives
+// its files (owner-only in the data folder), for a library that writes it
+// next (an existing file keeps its permissions). Failures are left to that writer.
+void createForWriting(std::string_view path);
+
 bool fileExists(std::string_view path);         // a file (not a folder) is there
 bool canOpenForInput(std::string_view path);    // it exists and can be read
 // The file or folder exists and the program may write it: the system lets it,

@@ -136,14 +136,44 @@ std::string environVar(std::string_view name) {
 
 std::string environText(std::string_view name) { return fromSystemText(environVar(name)); }
 
+namespace {
+
+// Creates the folders of `dir` that are missing, each readable by its owner
+// only: the data folder holds customers, amounts and stock. Folders that
+// exist keep their permissions.
+void makeOwnFolders(const fs::path& dir) {
+    fs::path upTo;
+    for (const fs::path& part : dir) {
+        upTo /= part;
+        if (part == "/" || part.empty()) continue;
+        if (::mkdir(upTo.c_str(), 0700) != 0 && errno != EEXIST) return;
+    }
+}
+
+}  // namespace
+
 std::string dataDir() {
     std::string dir = environVar("RIVE_DATA_DIR");
     if (dir.empty()) {
         std::string home = environVar("HOME");
         dir = (home.empty() ? std::string(".") : home) + "/.local/share/rive-ro-zudov";
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (!dir.empty() && dir.front() != '/') {
+        // A folder named relative to the current one is fixed the first time it
+        // is asked for (at start-up): a later change of the current folder, here
+        // or in a program started from here, moves nothing.
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(dir, ec).lexically_normal();
+        if (!ec) {
+            dir = absolute.string();
+            while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+            if (!environVar("RIVE_DATA_DIR").empty()) {
+                std::lock_guard lock(gMutex);
+                ::setenv("RIVE_DATA_DIR", dir.c_str(), 1);
+            }
+        }
+    }
+    makeOwnFolders(dir);
     return dir;
 }
 

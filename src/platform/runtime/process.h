@@ -11,7 +11,10 @@
 
 namespace vbrt {
 
-// The writable data folder: $RIVE_DATA_DIR, else ~/.local/share/rive-ro-zudov; created when missing.
+// The writable data folder: $RIVE_DATA_DIR, else ~/.local/share/rive-ro-zudov;
+// created when missing, readable by its owner only. A relative $RIVE_DATA_DIR
+// is made absolute against the current folder the first time (the program
+// asks at start-up) and written back, so the folder stays where it was.
 std::string dataDir();
 
 // An environment variable's value as its bytes (for paths); "" when unset.

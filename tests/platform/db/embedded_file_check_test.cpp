@@ -13,8 +13,10 @@
 #include "db_test_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
+#include "platform/runtime/variant.h"
 #include "support/db_fixture.h"
 
 namespace {
@@ -119,6 +121,35 @@ TEST(EmbeddedFileCheck, ASoundDatabaseOpensInEitherJournalModeAndOnlyThenChanges
     EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
     cn->Open(dbtest::embeddedText("SOUND"));
     EXPECT_EQ(cn->State(), ado::adStateOpen);
+}
+
+// Another program's database opens, but whether it is the system's is only
+// known once its tables are read: reading writes nothing to the file nor
+// beside it; the write-ahead log comes with the first write.
+TEST(EmbeddedFileCheck, ReadingAnotherProgramsDatabaseLeavesItAsItWas) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("FOREIGN");
+    const auto before = folderState(folder.path());
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("FOREIGN"));
+    auto rs = cn->Execute("SELECT COUNT(*) AS N FROM T WHERE A > 10");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("N").Value()), "390");
+    rs->Close();
+    EXPECT_THROW(cn->Execute("SELECT * FROM TA_CONFIGURACION"), vbrt::Error);
+    cn->Close();
+    EXPECT_EQ(folderState(folder.path()), before);
+
+    cn->Open(dbtest::embeddedText("FOREIGN"));
+    cn->Execute("UPDATE T SET B = 'x' WHERE A = 1");
+    cn->Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST(EmbeddedFileCheck, TheChecksVerdicts) {

@@ -300,12 +300,105 @@ const QueryCase kQueries[] = {
 INSTANTIATE_TEST_SUITE_P(Constructs, Queries, ::testing::ValuesIn(kQueries),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// TOP (plain, in parentheses, PERCENT, before ORDER BY and GROUP BY, in a
+// subquery) together with each rewrite that writes around the tokens of a
+// condition: the LIKE prefix range, the IN list and BETWEEN compared in the
+// collation, day-first date literals.
+const QueryCase kTopWithRewrites[] = {
+    // LIKE prefix
+    {"TopLikeLast", "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE NOMBRE LIKE 'JUAN%'", {"C3"}},
+    {"TopHintKeyAndLike",
+     "SELECT TOP 1 * FROM V_TA_CPTE with(nolock)  WHERE CODIGO ='  VJ' AND DESCRIPCION LIKE 'VIA%'",
+     {"  VJ|1|15|VIAJES|2"}},
+    {"TopParenthesisedLike", "SELECT TOP (1) CODIGO FROM MA_CUENTAS WHERE NOMBRE LIKE 'maria%'", {"C2"}},
+    {"TopPercentLike", "SELECT TOP 100 PERCENT CODIGO FROM MA_CUENTAS WHERE ZONA LIKE 'sur%' ORDER BY CODIGO",
+     {"C1", "C2"}},
+    {"TopPercentLikeLast", "SELECT TOP 100 PERCENT CODIGO FROM MA_CUENTAS WHERE ZONA LIKE 'NOR%'", {"C3"}},
+    {"TopLikeOrdered", "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE ZONA LIKE 'SUR%' ORDER BY CODIGO DESC", {"C2"}},
+    {"TopLikeGrouped", "SELECT TOP 5 ZONA, COUNT(*) FROM MA_CUENTAS WHERE NOMBRE LIKE 'J%' GROUP BY ZONA ORDER BY ZONA",
+     {"NORTE|1", "SUR|1"}},
+    {"TopLikeInSubquery",
+     "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = (SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE ZONA LIKE 'NOR%')",
+     {"C3"}},
+    {"TopLikeInParentheses", "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE (NOMBRE LIKE 'jos%')", {"C1"}},
+    // IN list
+    {"TopInLast", "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE ZONA IN ('norte', 'x')", {"C3"}},
+    {"TopPercentIn", "SELECT TOP 100 PERCENT CODIGO FROM MA_CUENTAS WHERE zona in ('sur','x') ORDER BY CODIGO",
+     {"C1", "C2"}},
+    {"TopInOrdered", "SELECT TOP 1 CODIGO FROM MA_CUENTAS WHERE ZONA IN ('SUR') ORDER BY CODIGO DESC", {"C2"}},
+    {"TopInGrouped", "SELECT TOP 1 COUNT(*) FROM MA_CUENTAS WHERE ZONA IN ('sur') GROUP BY ZONA", {"2"}},
+    // date literals
+    {"TopBetweenDatesLast",
+     "SELECT TOP 1 IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA BETWEEN '01/01/13' AND '31/03/2013'", {"000100000015X"}},
+    {"TopDateLast", "SELECT TOP 2 IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA = '15/03/13'", {"000100000015X"}},
+    {"TopPercentDate",
+     "SELECT TOP 100 PERCENT IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA >= '01/04/13' ORDER BY FECHA",
+     {"000100000016X", "000200000001X"}},
+    {"TopDateOrdered", "SELECT TOP 1 IDCOMPROBANTE FROM MV_VIAJES WHERE FECHA < '01/04/13' ORDER BY FECHA DESC",
+     {"000100000015X"}},
+    {"TopDateGrouped",
+     "SELECT TOP 2 ANULADO, COUNT(*) FROM MV_VIAJES WHERE FECHA >= '01/01/13' GROUP BY ANULADO ORDER BY ANULADO",
+     {"0|2", "1|1"}},
+    {"TopDateInOrdered",
+     "SELECT TOP 1 cotizacion FROM ta_cotizacion WHERE fecha_hora IN ('14/03/13', '15/03/2013 10:20:30') "
+     "ORDER BY fecha_hora DESC",
+     {"5.1"}},
+    // all three
+    {"TopInDateAndLike",
+     "SELECT TOP 1 IDCOMPROBANTE FROM MV_VIAJES WHERE TC IN ('vj') AND FECHA >= '01/04/13' AND Observaciones LIKE 'seg%'",
+     {"000100000016X"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(TopWithRewrites, Queries, ::testing::ValuesIn(kTopWithRewrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Translated, GetDateFollowsTheRuntimeClock) {
     const vbrt::ScopedNow fixed(vbrt::makeDate(2013, 3, 15, 10, 20, 30));
     EXPECT_EQ(db.run("select getDate() as fecha"), Rows{"2013-03-15 10:20:30.000"});
     db.run("INSERT INTO CONTROL_ACCESO (USUARIO) VALUES ('ANA')");
     EXPECT_EQ(db.run("SELECT INGRESO FROM CONTROL_ACCESO WHERE INGRESO = getdate()"), Rows{"2013-03-15 10:20:30.000"});
     EXPECT_EQ(db.run("SELECT COUNT(*) FROM MV_VIAJES WHERE FECHA < getdate()"), Rows{"2"});
+}
+
+// A plain column is named as the statement writes it, as the server names it;
+// its declared type still reaches the reader. Anything else keeps its name.
+TEST_F(Translated, PlainColumnsAreNamedAsWritten) {
+    struct Case {
+        const char* tsql;
+        std::vector<std::string> names;
+        const char* declared;  // of the first column
+    };
+    const Case cases[] = {
+        {"select zona, count(*) as n from MA_CUENTAS group by zona", {"zona", "n"}, "varchar(10)"},
+        {"SELECT c.zona, C.Codigo FROM MA_CUENTAS c WHERE c.zona LIKE 'S%'", {"zona", "Codigo"}, "varchar(10)"},
+        {"SELECT [Zona], \"nombre\" FROM MA_CUENTAS", {"Zona", "nombre"}, "varchar(10)"},
+        {"SELECT dbo.MA_CUENTAS.codigo FROM dbo.MA_CUENTAS", {"codigo"}, "varchar(10)"},
+        {"SELECT DISTINCT TOP 2 zona FROM MA_CUENTAS with(nolock) ORDER BY zona", {"zona"}, "varchar(10)"},
+        {"SELECT x.zona FROM (SELECT zona FROM MA_CUENTAS) x", {"zona"}, "varchar(10)"},
+        {"SELECT zona AS Region, Z = codigo FROM MA_CUENTAS", {"Region", "Z"}, "varchar(10)"},
+        {"SELECT * FROM MA_CUENTAS", {"CODIGO", "NOMBRE", "ZONA"}, "varchar(10)"},
+        {"SELECT zona FROM MA_CUENTAS UNION SELECT Nombre FROM MA_CUENTAS ORDER BY zona", {"zona"}, "varchar(10)"},
+    };
+    for (bool cache : {false, true}) {
+        db.translator().setStatementCache(cache);
+        for (const auto& c : cases) {
+            for (int pass = 0; pass < 2; ++pass) {
+                const auto out = db.translator().translateBatch(c.tsql);
+                ASSERT_EQ(out.size(), 1u) << c.tsql;
+                sqlite3_stmt* st = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(db.handle(), out[0].sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+                    << sqlite3_errmsg(db.handle()) << " in: " << out[0].sql;
+                std::vector<std::string> names;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) names.emplace_back(sqlite3_column_name(st, i));
+                EXPECT_EQ(names, c.names) << c.tsql;
+                const char* declared = sqlite3_column_decltype(st, 0);
+                EXPECT_EQ(declared ? std::string(declared) : "", c.declared ? c.declared : "") << c.tsql;
+                sqlite3_finalize(st);
+            }
+        }
+    }
+    EXPECT_EQ(db.run("SELECT TOP 1 zona FROM MA_CUENTAS c WHERE c.zona LIKE 'nor%' ORDER BY zona"), Rows{"NORTE"});
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
 }
 
 struct ChangeCase {
@@ -391,6 +484,8 @@ TEST_P(CachedQueries, GiveTheSameRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, CachedQueries, ::testing::ValuesIn(kQueries),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TopWithRewrites, CachedQueries, ::testing::ValuesIn(kTopWithRewrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class CachedChanges : public Changes {

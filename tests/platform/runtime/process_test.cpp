@@ -230,3 +230,75 @@ TEST(ProcessDeathTest, EndProgramEndsAtOnceKeepingWrittenFiles) {
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(TempFolder::read(log), "last words\r\n");
 }
+
+namespace {
+
+unsigned modeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000;
+}
+
+// Sets the process's current folder for one scope.
+class ScopedCurrentFolder {
+public:
+    explicit ScopedCurrentFolder(const std::string& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentFolder() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+}  // namespace
+
+// The data folder holds customers, amounts and stock: the folders the program
+// makes for it and the files it writes in it are its owner's only, whatever
+// the process's mask; a folder that was there keeps its permissions, and so
+// do files written elsewhere.
+TEST(Process, TheDataFolderAndItsFilesAreTheOwnersOnly) {
+    TempFolder dir;
+    const mode_t mask = ::umask(022);
+    {
+        ScopedEnv env("RIVE_DATA_DIR", dir / "made/datos");
+        EXPECT_EQ(dataDir(), dir / "made/datos");
+        EXPECT_EQ(modeOf(dir / "made"), 0700u);
+        EXPECT_EQ(modeOf(dir / "made/datos"), 0700u);
+        TextFile::openOutput(dataFile("VLERR.LOG")).print("x");
+        TextFile::openAppend(dataFile("append.log")).print("x");
+        RandomFile(dataFile("consultas.vlm"), 10).close();
+        TextFile::openOutput(dataFile("ANCHOS.TXT")).print("x");
+        for (const char* name : {"VLERR.LOG", "append.log", "consultas.vlm", "ANCHOS.TXT"})
+            EXPECT_EQ(modeOf(dir / "made/datos/" + name), 0600u) << name;
+        TextFile::openOutput(dir / "elsewhere.txt").print("x");
+        EXPECT_EQ(modeOf(dir / "elsewhere.txt"), 0644u);
+        EXPECT_TRUE(inDataFolder(dir / "made/datos/x"));
+        EXPECT_TRUE(inDataFolder(dir / "made/datos/paginas/x.htm"));
+        EXPECT_FALSE(inDataFolder(dir / "made/datos2/x"));
+        EXPECT_FALSE(inDataFolder(dir / "made/x"));
+    }
+    std::filesystem::create_directories(dir / "shared");
+    std::filesystem::permissions(dir / "shared", std::filesystem::perms(0755));
+    {
+        ScopedEnv env("RIVE_DATA_DIR", dir / "shared");
+        dataDir();
+        EXPECT_EQ(modeOf(dir / "shared"), 0755u);
+    }
+    ::umask(mask);
+}
+
+// A relative RIVE_DATA_DIR names a folder of the current folder at start-up;
+// a later change of the current folder moves nothing.
+TEST(Process, ARelativeDataFolderIsMadeAbsoluteOnce) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "other");
+    ScopedCurrentFolder here(dir.path());
+    ScopedEnv env("RIVE_DATA_DIR", "datos/./rive/");
+    const std::string first = dataDir();
+    EXPECT_EQ(first, dir / "datos/rive");
+    EXPECT_EQ(environVar("RIVE_DATA_DIR"), dir / "datos/rive");
+    std::filesystem::current_path(dir / "other");
+    EXPECT_EQ(dataDir(), first);
+    EXPECT_EQ(dataFile("consultas.vlm"), dir / "datos/rive/consultas.vlm");
+    EXPECT_FALSE(std::filesystem::exists(dir / "other/datos"));
+}

@@ -1,0 +1,209 @@
+#include "platform/db/tsql_cache.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/db/tsql_rewriter.h"
+
+namespace ado::tsql {
+
+namespace {
+
+constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
+
+// The literals of [b, e) that can be bound: not in a select list (they would
+// name the column), ORDER BY or GROUP BY (a number there is a column position),
+// not a type's length, not a LIKE pattern (its prefix decides how the rows are
+// searched).
+std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
+    std::vector<size_t> out;
+    std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    std::vector<size_t> openAt(1, b);   // per parenthesis depth: the "(" that opened it
+    const int base = t[b].depth;
+    for (size_t i = b; i < e; ++i) {
+        const Token& k = t[i];
+        const auto d = static_cast<size_t>(std::max(0, k.depth - base));
+        if (listAt.size() <= d + 1) {
+            listAt.resize(d + 2, 0);
+            openAt.resize(d + 2, b);
+        }
+        if (k.type == TokType::Word && k.keyword) {
+            if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
+            else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
+                     k.is("set") || k.is("on") || k.is("into") || k.is("except") || k.is("intersect"))
+                listAt[d] = 0;
+            continue;
+        }
+        if (k.isOp("(")) {
+            listAt[d + 1] = 0;
+            openAt[d + 1] = i;
+            continue;
+        }
+        if (k.type != TokType::String && k.type != TokType::Number) continue;
+        bool inList = false;
+        for (size_t q = 0; q <= d && !inList; ++q) inList = listAt[q] != 0;
+        if (inList) continue;
+        if (i > b) {
+            const Token& prev = t[i - 1];
+            if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
+            // varchar(10), decimal(18, 4)
+            if (d > 0) {
+                const size_t open = openAt[d];
+                if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
+                    typeClass(t[open - 1].text) != TypeClass::Other)
+                    continue;
+            }
+        }
+        out.push_back(i);
+    }
+    return out;
+}
+
+void appendPiece(std::string& key, std::string_view piece) {
+    const auto n = static_cast<uint32_t>(piece.size());
+    key.append(reinterpret_cast<const char*>(&n), sizeof n);
+    key.append(piece);
+}
+
+std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
+    std::string key;
+    key.reserve((e - b) * 8);
+    size_t next = 0;
+    for (size_t i = b; i < e; ++i) {
+        key += static_cast<char>('0' + static_cast<int>(t[i].type) + (t[i].space ? 8 : 0));
+        if (next < literals.size() && literals[next] == i) {
+            ++next;
+            continue;
+        }
+        appendPiece(key, t[i].text);
+    }
+    return key;
+}
+
+// The value a literal written as SQLite text stands for.
+BoundValue boundValueOf(const Token& k) {
+    BoundValue v;
+    if (!k.text.empty() && k.text.front() == '\'') {
+        v.text = k.value();
+        return v;
+    }
+    const char* p = k.text.c_str();
+    if (k.text.find_first_not_of("0123456789") == std::string::npos) {
+        errno = 0;
+        char* end = nullptr;
+        const long long n = std::strtoll(p, &end, 10);
+        if (errno == 0 && end && *end == '\0') {
+            v.type = BoundValue::Type::Integer;
+            v.integer = n;
+            return v;
+        }
+    }
+    v.type = BoundValue::Type::Real;
+    v.real = std::strtod(p, nullptr);
+    return v;
+}
+
+}  // namespace
+
+void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
+    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(values.size()));
+    for (int i = 0; i < n; ++i) {
+        const BoundValue& v = values[static_cast<size_t>(i)];
+        switch (v.type) {
+        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
+        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
+        case BoundValue::Type::Text:
+            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+}
+
+void StatementCache::setCapacity(bool on, size_t capacity) {
+    on_ = on;
+    capacity_ = std::max<size_t>(capacity, 1);
+    if (!on || shapes_.size() > capacity_) forget();
+}
+
+void StatementCache::forget() {
+    shapes_.clear();
+    order_.clear();
+}
+
+void StatementCache::keep(std::string key, Shape shape) {
+    while (shapes_.size() >= capacity_ && !order_.empty()) {
+        shapes_.erase(order_.back());
+        order_.pop_back();
+    }
+    order_.push_front(key);
+    shape.use = order_.begin();
+    shapes_.emplace(std::move(key), std::move(shape));
+}
+
+bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_view source, sqlite3* db,
+                               std::vector<Statement>& out) {
+    const size_t b = 0, e = t.size();
+    if (t[b].type != TokType::Word) return false;
+    const bool query = t[b].is("select");
+    if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
+    const std::vector<size_t> literals = bindableLiterals(t, b, e);
+    if (literals.size() > kMostBoundValues) return false;
+    std::string key = shapeKey(t, b, e, literals);
+
+    Statement s;
+    s.kind = query ? Kind::Query : Kind::Modify;
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        Shape& shape = it->second;
+        order_.splice(order_.begin(), order_, shape.use);
+        if (shape.sql.empty()) return false;
+        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
+        s.sql = shape.sql;
+        s.prepared = shape.prepared;
+        s.values.reserve(literals.size());
+        for (size_t k = 0; k < literals.size(); ++k) {
+            Token& lit = t[literals[k]];
+            if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
+            s.values.push_back(boundValueOf(lit));
+        }
+        out.push_back(std::move(s));
+        return true;
+    }
+
+    auto part = rw.statement(b, e, source);
+    bool bindable = part.size() == 1 && part[0].kind == s.kind && part[0].then.empty();
+    for (size_t i : literals) bindable = bindable && !t[i].drop;
+    Shape shape;
+    if (bindable) {
+        std::string sql = rw.renderBound(b, e, literals);
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+        const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
+                                               [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        if (rc == SQLITE_OK && st && whole) {
+            shape.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+            shape.sql = sql;
+            Statement& r = part[0];
+            r.sql = std::move(sql);
+            r.prepared = shape.prepared;
+            for (size_t i : literals) {
+                shape.met.push_back(t[i].met);
+                r.values.push_back(boundValueOf(t[i]));
+            }
+        } else {
+            sqlite3_finalize(st);
+            // A table made earlier in the same batch: try again next time.
+            if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(db))) key.clear();
+        }
+    }
+    if (!key.empty()) keep(std::move(key), std::move(shape));
+    for (auto& p : part) out.push_back(std::move(p));
+    return true;
+}
+
+}  // namespace ado::tsql

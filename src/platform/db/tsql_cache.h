@@ -1,0 +1,58 @@
+#pragma once
+// The statement cache of the translator.
+//
+// A save sends thousands of statements that differ only in their values. The
+// literals of such a statement are taken out: the rest of its tokens (the
+// shape) is the key of a translation made once, whose text takes the literals
+// as bound values. Literals the translation copies into other places, or that
+// name result columns, stay in the shape.
+//
+// A cached shape keeps its translation prepared on the translator's
+// connection; the cache holds at most its capacity of shapes, forgetting the
+// least recently used first.
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/tsql.h"
+#include "platform/db/tsql_lexer.h"
+
+struct sqlite3;
+
+namespace ado::tsql {
+
+class Rewriter;
+
+class StatementCache {
+public:
+    bool on() const { return on_; }
+    void setCapacity(bool on, size_t capacity);
+    size_t size() const { return shapes_.size(); }
+    void forget();
+
+    // Translates the statement held by tokens through the cache, preparing a
+    // new shape on db; false when the statement is not one the cache takes
+    // (the caller translates it as usual).
+    bool translate(Rewriter& rw, std::vector<Token>& tokens, std::string_view source, sqlite3* db,
+                   std::vector<Statement>& out);
+
+private:
+    struct Shape {
+        std::string sql;                       // empty: this shape is translated every time
+        std::vector<unsigned char> met;        // per bound literal: the column type it was read for
+        std::shared_ptr<sqlite3_stmt> prepared;
+        std::list<std::string>::iterator use;  // place in the order of use
+    };
+    void keep(std::string key, Shape shape);
+
+    bool on_ = false;
+    size_t capacity_ = 512;
+    std::unordered_map<std::string, Shape> shapes_;
+    std::list<std::string> order_;  // most recently used first
+};
+
+}  // namespace ado::tsql

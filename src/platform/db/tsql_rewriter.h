@@ -1,0 +1,113 @@
+#pragma once
+// The parts of the translator its files share (nothing outside the translator
+// uses them): the declared column types read from the database, and the
+// rewriting of one statement's tokens into the engine's dialect (tsql.cpp),
+// which the statement cache (tsql_cache.cpp) calls for a shape it has not seen.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/db/tsql.h"
+#include "platform/db/tsql_lexer.h"
+
+namespace ado::tsql {
+
+enum class ColType { Unknown, Text, Number, Date, Null };
+
+struct TableColumns {
+    std::vector<std::string> order;                 // lower-case names in table order
+    std::unordered_map<std::string, ColType> types;  // by lower-case name
+    std::string identity;                            // the identity column, lower case, if any
+};
+
+// Declared column types per table, read from the database once.
+struct Catalog {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, TableColumns> cache;
+
+    const TableColumns* columns(const std::string& table);
+};
+
+// The kinds of the server's type names (CONVERT, CAST, declared lengths).
+enum class TypeClass { Integer, Real, Decimal, Text, Date, Other };
+TypeClass typeClass(const std::string& name);
+
+// A literal meeting a column of the given type takes the server's reading.
+// The type is noted on the token: a statement of the same shape with other
+// literals reads them the same way.
+void coerceLiteral(ColType type, Token& lit);
+
+// The engine's message says the text could not be read (a syntax error).
+bool isSyntaxMessage(const std::string& msg);
+
+struct TableRef {
+    std::string name;   // lower case
+    std::string alias;  // lower case, may be empty
+};
+
+// One statement's tokens being rewritten.
+class Rewriter {
+public:
+    Rewriter(std::vector<Token>& toks, Catalog& impl) : t_(toks), impl_(impl) {}
+
+    std::vector<Statement> statement(size_t b, size_t e, std::string_view source);
+    // The statement's text with the literals at the given token indices
+    // (ascending) written as ?1, ?2, ...
+    std::string renderBound(size_t b, size_t e, const std::vector<size_t>& literals) const {
+        return render(b, e, &literals);
+    }
+
+private:
+    std::vector<Token>& t_;
+    Catalog& impl_;
+    std::vector<TableRef> refs_;
+    size_t setBegin_ = 0, setEnd_ = 0;  // assignments of an UPDATE
+
+    // Navigation over kept tokens.
+    size_t nextKept(size_t i, size_t e) const {
+        ++i;
+        while (i < e && t_[i].drop) ++i;
+        return i;
+    }
+    size_t prevKept(size_t i, size_t b) const {
+        while (i > b) {
+            --i;
+            if (!t_[i].drop) return i;
+        }
+        return SIZE_MAX;
+    }
+    // Index after the unit at i at the same level (a parenthesised group counts as one).
+    size_t after(size_t i) const { return t_[i].isOp("(") ? static_cast<size_t>(t_[i].match) + 1 : i + 1; }
+
+    std::string render(size_t b, size_t e, const std::vector<size_t>* literals = nullptr) const;
+    void dropRange(size_t b, size_t e) {
+        for (size_t i = b; i < e; ++i) t_[i].drop = true;
+    }
+
+    Statement plain(Kind kind, size_t b, size_t e, std::string_view source);
+    void tokenRules(size_t b, size_t e);
+    void convertCall(size_t i);
+    void castCall(size_t i);
+    void collectTables(size_t b, size_t e);
+    ColType columnType(size_t i, size_t e, size_t* last = nullptr);
+    void coerce(ColType type, Token& lit);
+    ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
+    void literalsMeetColumns(size_t b, size_t e);
+    void insertValues(size_t b, size_t e);
+    void collations(size_t b, size_t e);
+    bool inSelectList(size_t i, size_t b) const;
+    void plusChains(size_t b, size_t e);
+    ColType unitType(size_t s, size_t e);
+    std::string plainColumnName(size_t first, size_t end) const;
+    void selectItems(size_t b, size_t e);
+    void topToLimit(size_t b, size_t e);
+    void likePrefixes(size_t b, size_t e);
+    void queryRules(size_t b, size_t e);
+    std::vector<Statement> ddl(size_t b, size_t e, std::string_view source);
+    std::string columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
+                                 std::string& columnName);
+};
+
+}  // namespace ado::tsql

@@ -1250,14 +1250,14 @@ constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
     std::vector<size_t> out;
     std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
-    std::vector<size_t> openAt(1, b);   // per parenthesis depth: the "(" that opened it
+    std::vector<char> sizeAt(1, 0);     // per parenthesis depth: the "(" follows a type name (its size)
     const int base = t[b].depth;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t[i];
         const auto d = static_cast<size_t>(std::max(0, k.depth - base));
         if (listAt.size() <= d + 1) {
             listAt.resize(d + 2, 0);
-            openAt.resize(d + 2, b);
+            sizeAt.resize(d + 2, 0);
         }
         if (k.type == TokType::Word && k.keyword) {
             if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
@@ -1268,7 +1268,8 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
         }
         if (k.isOp("(")) {
             listAt[d + 1] = 0;
-            openAt[d + 1] = i;
+            // Asked once per parenthesis, not once per literal in it (a VALUES list holds many).
+            sizeAt[d + 1] = i > b && t[i - 1].type == TokType::Word && typeClass(t[i - 1].text) != TypeClass::Other;
             continue;
         }
         if (k.type != TokType::String && k.type != TokType::Number) continue;
@@ -1279,12 +1280,7 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
             const Token& prev = t[i - 1];
             if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
             // varchar(10), decimal(18, 4)
-            if (d > 0) {
-                const size_t open = openAt[d];
-                if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
-                    typeClass(t[open - 1].text) != TypeClass::Other)
-                    continue;
-            }
+            if (d > 0 && sizeAt[d]) continue;
         }
         out.push_back(i);
     }
@@ -1345,6 +1341,10 @@ struct CachedShape {
     std::vector<unsigned char> met;        // per bound literal: the column type it was read for
     std::shared_ptr<sqlite3_stmt> prepared;
     std::list<std::string>::iterator use;  // place in the order of use
+    // A guarded statement ("if [not] exists (query) statement"): `sql` is the
+    // test, this its statement, with the literals of each bound apart.
+    std::unique_ptr<CachedShape> then;
+    bool negate = false;
 };
 
 }  // namespace
@@ -1383,6 +1383,7 @@ struct Translator::Impl {
         if (expired && expired()) throw Interrupted{};
     }
     bool fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source, std::vector<Statement>& out);
+    bool guardedFromCache(Rewriter& rw, size_t b, size_t e, std::string_view source, std::vector<Statement>& out);
     void keep(std::string key, CachedShape shape);
 };
 
@@ -1398,10 +1399,114 @@ void Translator::Impl::keep(std::string key, CachedShape shape) {
 
 // Translates [b, e) through the cache; false when the statement is not one
 // the cache takes (the caller translates it as usual).
+namespace {
+
+// The statement of a shape met again: its prepared text, its literals coerced
+// as the shape read them and bound.
+Statement fromShape(const CachedShape& shape, Kind kind, std::vector<Token>& t, const std::vector<size_t>& literals) {
+    Statement s;
+    s.kind = kind;
+    s.sql = shape.sql;
+    s.prepared = shape.prepared;
+    s.values.reserve(literals.size());
+    for (size_t k = 0; k < literals.size(); ++k) {
+        Token& lit = t[literals[k]];
+        if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
+        s.values.push_back(boundValueOf(lit));
+    }
+    return s;
+}
+
+// Prepares a bound text for a shape; false when it does not prepare whole.
+bool prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t, const std::vector<size_t>& literals,
+                  CachedShape& shape) {
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+    const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
+                                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    if (rc != SQLITE_OK || !st || !whole) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    shape.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+    shape.sql = std::move(sql);
+    for (size_t i : literals) shape.met.push_back(t[i].met);
+    return true;
+}
+
+}  // namespace
+
+// "if [not] exists (query) statement": the test and the statement are each
+// kept as a shape of their own, with their own bound values, under one key.
+bool Translator::Impl::guardedFromCache(Rewriter& rw, size_t b, size_t e, std::string_view source,
+                                        std::vector<Statement>& out) {
+    std::vector<Token>& t = tokens;
+    size_t i = b + 1;
+    const bool negate = i < e && t[i].is("not");
+    if (negate) ++i;
+    if (i + 1 >= e || !t[i].is("exists") || !t[i + 1].isOp("(") || t[i + 1].match < 0) return false;
+    const size_t open = i + 1, close = static_cast<size_t>(t[open].match);
+    if (close + 1 >= e || t[close + 1].type != TokType::Word) return false;
+    const Token& verb = t[close + 1];
+    if (!verb.is("insert") && !verb.is("update") && !verb.is("delete")) return false;
+    const std::vector<size_t> testLiterals = bindableLiterals(t, open + 1, close);
+    const std::vector<size_t> thenLiterals = bindableLiterals(t, close + 1, e);
+    if (testLiterals.size() + thenLiterals.size() > kMostBoundValues) return false;
+    std::string key = std::string(negate ? "if not|" : "if|") + shapeKey(t, open + 1, close, testLiterals) + "|" +
+                      shapeKey(t, close + 1, e, thenLiterals);
+
+    if (auto it = shapes.find(key); it != shapes.end()) {
+        CachedShape& shape = it->second;
+        order.splice(order.begin(), order, shape.use);
+        if (shape.sql.empty() || !shape.then) return false;
+        Statement s = fromShape(shape, Kind::IfExists, t, testLiterals);
+        s.negate = shape.negate;
+        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
+        Statement then = fromShape(*shape.then, Kind::Modify, t, thenLiterals);
+        then.original = std::string(source.substr(verb.begin, t[e - 1].end - verb.begin));
+        s.then.push_back(std::move(then));
+        out.push_back(std::move(s));
+        return true;
+    }
+
+    auto part = rw.statement(b, e, source);
+    bool bindable = part.size() == 1 && part[0].kind == Kind::IfExists && part[0].then.size() == 1 &&
+                    part[0].then[0].kind == Kind::Modify && part[0].then[0].then.empty();
+    for (size_t k : testLiterals) bindable = bindable && !t[k].drop;
+    for (size_t k : thenLiterals) bindable = bindable && !t[k].drop;
+    CachedShape shape;
+    if (bindable) {
+        auto then = std::make_unique<CachedShape>();
+        if (prepareShape(catalog.db, "SELECT EXISTS (" + rw.renderBound(open + 1, close, testLiterals) + ")", t,
+                         testLiterals, shape) &&
+            prepareShape(catalog.db, rw.renderBound(close + 1, e, thenLiterals), t, thenLiterals, *then)) {
+            Statement& r = part[0];
+            r.sql = shape.sql;
+            r.prepared = shape.prepared;
+            for (size_t k : testLiterals) r.values.push_back(boundValueOf(t[k]));
+            Statement& inner = r.then[0];
+            inner.sql = then->sql;
+            inner.prepared = then->prepared;
+            for (size_t k : thenLiterals) inner.values.push_back(boundValueOf(t[k]));
+            shape.negate = r.negate;
+            shape.then = std::move(then);
+        } else {
+            shape = CachedShape{};
+            // A table made earlier in the same batch: try again next time.
+            if (!isSyntaxMessage(sqlite3_errmsg(catalog.db))) key.clear();
+        }
+    }
+    if (!key.empty()) keep(std::move(key), std::move(shape));
+    for (auto& p : part) out.push_back(std::move(p));
+    return true;
+}
+
 bool Translator::Impl::fromCache(Rewriter& rw, size_t b, size_t e, std::string_view source,
                                  std::vector<Statement>& out) {
     std::vector<Token>& t = tokens;
     if (t[b].type != TokType::Word) return false;
+    if (t[b].is("if")) return guardedFromCache(rw, b, e, source, out);
     const bool query = t[b].is("select");
     if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
     const std::vector<size_t> literals = bindableLiterals(t, b, e);

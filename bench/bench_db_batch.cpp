@@ -1,9 +1,11 @@
 // A save-like batch of 200 statements (stock rows inserted, voucher rows
 // updated, on indexed tables) through the connection's SQL Server dialect,
-// against the same work written in SQLite's own dialect and run directly.
-// Both run in every iteration; the counter "ratio" is dialect time / direct time.
-// It runs twice: with the databases in the data folder (on disk) and in a
-// temporary folder on a memory file system, where only the CPU work counts.
+// against the engine's own limit: the same rows written with SQLite's C API in
+// one transaction, the INSERT and the UPDATE prepared once and run with bound
+// values. Both run in every iteration; "RATIO save_batch_*" is dialect time /
+// raw time (aim: at most 1.5). It runs twice: with the databases in the data
+// folder (on disk) and in a temporary folder on a memory file system, where
+// only the CPU work counts.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -17,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
+#include "bench_corre.h"
 #include "bench_support.h"
 
 namespace {
@@ -48,17 +51,57 @@ std::string dialectBatch(int round) {
     return b;
 }
 
-std::string directBatch(int round) {
-    std::string b = "BEGIN IMMEDIATE;";
-    for (int i = 0; i < kVouchers; ++i) {
-        b += "INSERT INTO V_MV_STOCK(TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDARTICULO,CANTIDAD,FECHA,TC_ORIGEN) VALUES ('RM','" +
-             id(i) + "','0','ART" + std::to_string(i % 37) + "'," + std::to_string(i + round) +
-             ".5,'2013-03-15 00:00:00.000','NULL');";
-        b += "UPDATE V_MV_CPTE SET FECHAENTREGA = '2013-03-15 00:00:00.000', IDREPARTO=" + std::to_string(round) +
-             " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id(i) + "';";
+// The raw side: the statements prepared once, each row's values bound.
+struct Raw {
+    sqlite3* db = nullptr;
+    sqlite3_stmt *begin = nullptr, *commit = nullptr, *insert = nullptr, *update = nullptr;
+    bool prepare() {
+        return sqlite3_prepare_v2(db, "BEGIN IMMEDIATE", -1, &begin, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db,
+                                  "INSERT INTO V_MV_STOCK(TC,IDCOMPROBANTE,IDCOMPLEMENTO,IDARTICULO,CANTIDAD,FECHA,"
+                                  "TC_ORIGEN) VALUES (?1,?2,?3,?4,?5,?6,?7)",
+                                  -1, &insert, nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "UPDATE V_MV_CPTE SET FECHAENTREGA = ?1, IDREPARTO = ?2 WHERE TC = ?3 AND "
+                                      "IDCOMPROBANTE = ?4", -1, &update, nullptr) == SQLITE_OK;
     }
-    return b + "COMMIT;";
-}
+    ~Raw() { finish(); }
+    void finish() {
+        for (sqlite3_stmt** st : {&begin, &commit, &insert, &update}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+    }
+    static bool run(sqlite3_stmt* st) {
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return done;
+    }
+    // The same rows as dialectBatch(round), in one transaction.
+    bool batch(int round) {
+        if (!run(begin)) return false;
+        static const char* const kDate = "2013-03-15 00:00:00.000";
+        for (int i = 0; i < kVouchers; ++i) {
+            const std::string voucher = id(i), article = "ART" + std::to_string(i % 37);
+            sqlite3_bind_text(insert, 1, "RM", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 2, voucher.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 3, "0", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 4, article.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 5, i + round + 0.5);
+            sqlite3_bind_text(insert, 6, kDate, -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 7, "NULL", -1, SQLITE_STATIC);
+            sqlite3_bind_text(update, 1, kDate, -1, SQLITE_STATIC);
+            sqlite3_bind_int(update, 2, round);
+            sqlite3_bind_text(update, 3, "RM", -1, SQLITE_STATIC);
+            sqlite3_bind_text(update, 4, voucher.c_str(), -1, SQLITE_TRANSIENT);
+            if (!run(insert) || !run(update)) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+        return run(commit);
+    }
+};
 
 const char* kDialectSchema[] = {
     "CREATE TABLE V_MV_CPTE (TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, "
@@ -139,30 +182,50 @@ void saveBatch(benchmark::State& state, const std::string& what) {
     cn->Execute("COMMIT TRANSACTION");
     sqlite3_exec(db, (seedDirect + "COMMIT;").c_str(), nullptr, nullptr, nullptr);
 
+    Raw raw;
+    raw.db = db;
+    if (!raw.prepare()) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
     using clock = std::chrono::steady_clock;
     double dialect = 0, direct = 0;
     int round = 0;
     for (auto _ : state) {
         ++round;
         std::string a = dialectBatch(round);
-        std::string b = directBatch(round);
         auto t0 = clock::now();
         cn->Execute(a);
         cn->Execute("COMMIT TRANSACTION");
         auto t1 = clock::now();
-        if (sqlite3_exec(db, b.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (!raw.batch(round)) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }
         auto t2 = clock::now();
         dialect += std::chrono::duration<double>(t1 - t0).count();
         direct += std::chrono::duration<double>(t2 - t1).count();
+        // Both wrote the same rows.
+        state.PauseTiming();
+        const long written = vbrt::clng(cn->Execute("SELECT COUNT(*) FROM V_MV_STOCK")->Fields(0).Value());
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM V_MV_STOCK", -1, &count, nullptr);
+        sqlite3_step(count);
+        const long writtenRaw = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+        state.ResumeTiming();
+        if (written != kVouchers || writtenRaw != kVouchers) {
+            state.SkipWithError("the two sides wrote other rows");
+            break;
+        }
         // Both tables start each round the same size.
         state.PauseTiming();
         cn->Execute("DELETE V_MV_STOCK");
         sqlite3_exec(db, "DELETE FROM V_MV_STOCK;", nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
+    raw.finish();
     sqlite3_close(db);
     if (direct > 0) {
         state.counters["dialect_ms"] = dialect * 1000 / static_cast<double>(round);
@@ -177,10 +240,7 @@ BENCHMARK(BM_SaveBatchMemory)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!benchsupport::corre(argc, argv)) return 1;
     for (const auto& [what, ratio] : gRatios) std::printf("RATIO %s %.2f\n", what.c_str(), ratio);
-    return 0;
+    return benchsupport::salida();
 }

@@ -1,12 +1,16 @@
-// How the connection's SQL Server dialect keeps up with SQLite's own as the
-// work grows, each against the same work written for SQLite and run directly
-// in the same run:
-// - a save-like batch of 200, 2,000 and 20,000 statements (cost per statement
-//   should stay flat as the batch grows; the memory a 20,000-statement batch
-//   takes is printed too);
+// How the connection's SQL Server dialect keeps up with the engine's own
+// limit as the work grows. Each baseline is written with SQLite's C API on a
+// file with the same tables, its statements prepared once and run with bound
+// values, in the same transactions, in the same run:
+// - a save-like batch of 200, 2,000 and 20,000 statements against the same
+//   rows inserted and updated by two prepared statements in one transaction
+//   (aim 1.5; the dialect's cost per statement should stay flat as the batch
+//   grows; the memory a 20,000-statement batch takes is printed too);
 // - a lookup by a typed prefix (LIKE 'ART0123%') in a table of 100,000 rows,
-//   a new prefix each time;
-// - one query with an IN list of 5,000 codes.
+//   a new prefix each time, against SQLite's own LIKE on the same index with
+//   the pattern bound (aim 3);
+// - one query with an IN list of 5,000 codes against the same query with its
+//   5,000 codes bound (aim 2).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -16,11 +20,13 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/runtime/process.h"
+#include "bench_corre.h"
 #include "bench_support.h"
 
 namespace {
@@ -102,11 +108,29 @@ void BM_BatchGrowth(benchmark::State& state) {
     p.cn->Execute("COMMIT TRANSACTION");
     p.direct(seedDirect + "COMMIT;");
 
+    // The raw side's statements, prepared once.
+    sqlite3_stmt *insert = nullptr, *update = nullptr;
+    sqlite3_prepare_v2(p.db, "INSERT INTO V_MV_STOCK(TC,IDCOMPROBANTE,IDARTICULO,CANTIDAD,FECHA) VALUES (?1,?2,?3,?4,?5)",
+                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(p.db, "UPDATE V_MV_CPTE SET FECHAENTREGA = ?1, IDREPARTO = ?2 WHERE TC = ?3 AND IDCOMPROBANTE = ?4",
+                       -1, &update, nullptr);
+    struct Finalize {
+        sqlite3_stmt *a, *b;
+        ~Finalize() {
+            sqlite3_finalize(a);
+            sqlite3_finalize(b);
+        }
+    } finalize{insert, update};
+    const auto step = [](sqlite3_stmt* st) {
+        const bool done = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+        return done;
+    };
     double dialect = 0, direct = 0;
     long rounds = 0;
     for (auto _ : state) {
         ++rounds;
-        std::string a = "BEGIN TRANSACTION \r\r", b = "BEGIN IMMEDIATE;";
+        std::string a = "BEGIN TRANSACTION \r\r";
         for (long i = 0; i < vouchers; ++i) {
             const std::string id = code("0001", i, 8) + "X";
             const std::string qty = std::to_string(i + rounds) + ".5";
@@ -114,12 +138,29 @@ void BM_BatchGrowth(benchmark::State& state) {
                  std::to_string(i % 37) + "'," + qty + ",'15/03/13')\r";
             a += " Update v_mv_cpte set fechaEntrega = '15/03/13', IdReparto=" + std::to_string(rounds) +
                  "  where tc = 'RM' and idcomprobante = '" + id + "'\r";
-            b += "INSERT INTO V_MV_STOCK(TC,IDCOMPROBANTE,IDARTICULO,CANTIDAD,FECHA) VALUES ('RM','" + id + "','ART" +
-                 std::to_string(i % 37) + "'," + qty + ",'2013-03-15 00:00:00.000');";
-            b += "UPDATE V_MV_CPTE SET FECHAENTREGA = '2013-03-15 00:00:00.000', IDREPARTO=" + std::to_string(rounds) +
-                 " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id + "';";
         }
-        b += "COMMIT;";
+        // The same rows, bound.
+        const auto raw = [&] {
+            static const char* const kDate = "2013-03-15 00:00:00.000";
+            if (!p.direct("BEGIN IMMEDIATE")) return false;
+            for (long i = 0; i < vouchers; ++i) {
+                const std::string id = code("0001", i, 8) + "X", article = "ART" + std::to_string(i % 37);
+                sqlite3_bind_text(insert, 1, "RM", -1, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(insert, 3, article.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(insert, 4, static_cast<double>(i + rounds) + 0.5);
+                sqlite3_bind_text(insert, 5, kDate, -1, SQLITE_STATIC);
+                sqlite3_bind_text(update, 1, kDate, -1, SQLITE_STATIC);
+                sqlite3_bind_int64(update, 2, rounds);
+                sqlite3_bind_text(update, 3, "RM", -1, SQLITE_STATIC);
+                sqlite3_bind_text(update, 4, id.c_str(), -1, SQLITE_TRANSIENT);
+                if (!step(insert) || !step(update)) {
+                    p.direct("ROLLBACK");
+                    return false;
+                }
+            }
+            return p.direct("COMMIT");
+        };
         const bool measureMemory = n == kLargest && gPeakMb < 0;
         long before = 0;
         if (measureMemory) {
@@ -131,7 +172,7 @@ void BM_BatchGrowth(benchmark::State& state) {
         p.cn->Execute("COMMIT TRANSACTION");
         const auto t1 = clock_type::now();
         if (measureMemory) gPeakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
-        if (!p.direct(b)) {
+        if (!raw()) {
             state.SkipWithError(sqlite3_errmsg(p.db));
             break;
         }
@@ -191,16 +232,15 @@ struct Articles : Pair {
         sqlite3_close(own);
     }
 
-    // Steps a query written for SQLite to its end; gives the rows read.
-    long directRows(const std::string& sql) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return -1;
+    // Steps a prepared, bound query to its end, reading every value as text;
+    // gives the rows read and leaves the statement ready for new values.
+    static long stepRows(sqlite3_stmt* st) {
         long rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_text(st, c);
             ++rows;
         }
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         return rows;
     }
     long dialectRows(const std::string& sql) {
@@ -213,16 +253,26 @@ struct Articles : Pair {
 
 void BM_LikePrefix(benchmark::State& state) {
     Articles a;
+    // Prepared once; SQLite takes the index for a bound pattern that starts
+    // with no wildcard, as for a literal one.
+    sqlite3_stmt* like = nullptr;
+    if (sqlite3_prepare_v2(a.db, "SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO LIKE ?1", -1, &like, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(a.db));
+        return;
+    }
     double dialect = 0, direct = 0;
     long n = 0;
     for (auto _ : state) {
         // A new prefix each time, as typed into a list lookup.
-        const std::string prefix = code("ART", (n * 7919) % 10000, 4);
+        const std::string prefix = code("ART", (n * 7919) % (kArticles / 10), 4);
         ++n;
         const auto t0 = clock_type::now();
         const long x = a.dialectRows("SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO LIKE '" + prefix + "%'");
         const auto t1 = clock_type::now();
-        const long y = a.directRows("SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO LIKE '" + prefix + "%'");
+        const std::string pattern = prefix + "%";
+        sqlite3_bind_text(like, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+        const long y = a.stepRows(like);
         const auto t2 = clock_type::now();
         if (x != 10 || y != 10) {
             state.SkipWithError("the lookup found other rows");
@@ -231,6 +281,7 @@ void BM_LikePrefix(benchmark::State& state) {
         dialect += std::chrono::duration<double>(t1 - t0).count();
         direct += std::chrono::duration<double>(t2 - t1).count();
     }
+    sqlite3_finalize(like);
     if (direct > 0) {
         state.counters["dialect_us"] = dialect * 1e6 / static_cast<double>(n);
         state.counters["direct_us"] = direct * 1e6 / static_cast<double>(n);
@@ -241,9 +292,21 @@ BENCHMARK(BM_LikePrefix)->Unit(benchmark::kMicrosecond);
 
 void BM_InList5000(benchmark::State& state) {
     Articles a;
-    std::string list;
-    for (long i = 0; i < 5000; ++i) list += (i ? ", '" : "'") + code("ART", i * 20, 5) + "'";
+    // 5,000 codes spread over the whole table, whatever its size.
+    std::vector<std::string> codes;
+    for (long i = 0; i < 5000; ++i) codes.push_back(code("ART", i * (kArticles / 5000), 5));
+    std::string list, marks;
+    for (const std::string& c : codes) {
+        list += (list.empty() ? "'" : ", '") + c + "'";
+        marks += marks.empty() ? "?" : ", ?";
+    }
     const std::string sql = "SELECT COUNT(*) FROM ARTICULOS WHERE CODIGO IN (" + list + ")";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(a.db, ("SELECT COUNT(*) FROM ARTICULOS WHERE CODIGO IN (" + marks + ")").c_str(), -1, &st,
+                           nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(a.db));
+        return;
+    }
     double dialect = 0, direct = 0;
     long n = 0;
     for (auto _ : state) {
@@ -252,11 +315,11 @@ void BM_InList5000(benchmark::State& state) {
         auto rs = a.cn->Execute(sql);
         const long x = vbrt::clng(rs->Fields(0).Value());
         const auto t1 = clock_type::now();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(a.db, sql.c_str(), -1, &st, nullptr);
+        for (size_t i = 0; i < codes.size(); ++i)
+            sqlite3_bind_text(st, static_cast<int>(i + 1), codes[i].c_str(), -1, SQLITE_STATIC);
         sqlite3_step(st);
         const long y = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
         const auto t2 = clock_type::now();
         if (x != 5000 || y != 5000) {
             state.SkipWithError("the IN list found other rows");
@@ -265,6 +328,7 @@ void BM_InList5000(benchmark::State& state) {
         dialect += std::chrono::duration<double>(t1 - t0).count();
         direct += std::chrono::duration<double>(t2 - t1).count();
     }
+    sqlite3_finalize(st);
     if (direct > 0) {
         state.counters["dialect_us"] = dialect * 1e6 / static_cast<double>(n);
         state.counters["direct_us"] = direct * 1e6 / static_cast<double>(n);
@@ -276,10 +340,7 @@ BENCHMARK(BM_InList5000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!benchsupport::corre(argc, argv)) return 1;
     for (const auto& [n, us] : gPerStatement)
         std::printf("cost per statement in a batch of %ld: %.2f us (SQLite directly %.2f us)\n", n, us,
                     gPerStatementDirect[n]);
@@ -287,5 +348,5 @@ int main(int argc, char** argv) {
     for (const auto& [what, ratio] : gRatios) std::printf("RATIO %s %.2f\n", what.c_str(), ratio);
     if (gPerStatement.count(200) && gPerStatement.count(kLargest))
         std::printf("RATIO batch_growth_%d_vs_200 %.2f\n", kLargest, gPerStatement[kLargest] / gPerStatement[200]);
-    return 0;
+    return benchsupport::salida();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "bench_corre.h"
 
 namespace {
 
@@ -31,4 +32,7 @@ BENCHMARK(BM_AdministratorMarkersOnly);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::corre(argc, argv);
+    return benchsupport::salida();
+}

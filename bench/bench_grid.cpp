@@ -11,6 +11,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
+#include "bench_corre.h"
 
 namespace {
 
@@ -96,8 +97,6 @@ BENCHMARK(readHiddenGrid)->Arg(500)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::corre(argc, argv);
+    return benchsupport::salida();
 }

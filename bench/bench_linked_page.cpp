@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_corre.h"
 #include "bench_pages.h"
 #include "viewers/clsConsCptesVtas.h"
 #include "viewers/marco_pagina.h"
@@ -78,9 +79,7 @@ int main(int argc, char** argv) {
     benchpages::Carpeta carpeta;
     gCarpeta = &carpeta;
     benchpages::preparaBase(kBase, {"V_TA_CPTE", false, false, 0});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::corre(argc, argv);
     if (gTiempos.vueltas() > 0) {
         std::printf("voucher-with-accounts page of 200 lines, 20 applications: %.3f ms; plain: %.3f ms "
                     "(mean of %ld rounds)\n",
@@ -88,5 +87,5 @@ int main(int argc, char** argv) {
         std::printf("RATIO linked_page_vs_plain %.2f\n", gTiempos.razon());
     }
     benchpages::cierraBase(kBase);
-    return 0;
+    return benchsupport::salida();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/system.h"
+#include "bench_corre.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ BENCHMARK(fillShownList)->Arg(1000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::corre(argc, argv);
+    return benchsupport::salida();
 }

@@ -1,10 +1,15 @@
-// The stored-voucher loader on a delivery note of 1,000 article lines,
-// against replaying every query the loader issued for that voucher (captured
-// in the same order, the per-line lookups included) through the data-access
-// layer and copying their rows into a bare grid. Both run in every iteration;
-// the line "RATIO loader_vs_replay" gives loader time / replay time (aim: at
-// most 2). The database lives in a temporary data folder, removed at the end.
+// The stored-voucher loader on a delivery note of 1,000 article lines (50
+// articles, each with its unit equivalences and a sales price), against the
+// engine's own limit: SQLite's C API reading the same voucher's header and
+// lines, one query each with every column (SELECT *), prepared once, the
+// voucher's identity bound, every value of every row read as text. The
+// loader works through the data-access layer, reads the masters it needs and
+// fills the three grids; the line "RATIO loader_vs_raw" gives loader time /
+// raw time (aim: at most 3). The statements one load sends are counted: they
+// must not grow with the lines. The database lives in a temporary data
+// folder, removed at the end.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <QApplication>
@@ -18,11 +23,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/textbox.h"
 #include "vouchergrids/ClsCmnCptes.h"
+#include "bench_corre.h"
 #include "bench_support.h"
 
 namespace {
@@ -76,12 +83,59 @@ struct Grillas {
     }
 };
 
+// The raw side: both queries prepared once on a plain SQLite handle.
+struct Crudo {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* cabecera = nullptr;
+    sqlite3_stmt* lineas = nullptr;
+    std::vector<std::string> celdas;  // every value read, as text
+
+    bool abre(const std::string& archivo) {
+        if (sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+        // The tables' text columns compare with the engine's own collation.
+        ado::tsql::installFunctions(db, false);
+        const char* const donde = " WHERE TC = ?1 AND IDCOMPROBANTE = ?2 AND IDCOMPLEMENTO = ?3";
+        return sqlite3_prepare_v2(db, (std::string("SELECT * FROM V_MV_CPTE") + donde).c_str(), -1, &cabecera,
+                                  nullptr) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, (std::string("SELECT * FROM V_MV_CPTEINSUMOS") + donde + " ORDER BY ID").c_str(),
+                                  -1, &lineas, nullptr) == SQLITE_OK;
+    }
+    ~Crudo() {
+        sqlite3_finalize(cabecera);
+        sqlite3_finalize(lineas);
+        sqlite3_close(db);
+    }
+    // The rows of one query, every value copied as text.
+    long lee(sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 1, "RM", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, kId, -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, 0);
+        long filas = 0;
+        const int columnas = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++filas;
+            for (int c = 0; c < columnas; ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                celdas.emplace_back(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, c)));
+            }
+        }
+        sqlite3_reset(st);
+        return filas;
+    }
+    // Header and lines; the lines read.
+    long carga() {
+        celdas.clear();
+        return lee(cabecera) == 1 ? lee(lineas) : -1;
+    }
+};
+
 struct Banco {
     std::filesystem::path carpeta;
-    std::vector<std::string> consultas;
     ClsCmnCptes* cls = nullptr;
     Grillas* grillas = nullptr;
-    double carga = 0, reproduccion = 0;
+    Crudo* crudo = nullptr;
+    double carga = 0, directo = 0;
+    long sentencias = 0;  // statements of one load
 };
 Banco banco;
 
@@ -92,45 +146,42 @@ bool cargar() {
     return banco.cls->AsignarDatosComprobante("RM", kId, "0", g.g1, g.g2, g.g3, op);
 }
 
-// Every captured query through the data-access layer, its rows copied as
-// texts into a bare grid.
-void reproducir(ui::MSFlexGrid& grilla) {
-    for (const auto& sql : banco.consultas) {
-        ado::RecordsetPtr rs;
-        gDB().AbrirRecordset(sql, rs);
-        if (rs->State() != ado::adStateOpen) continue;
-        const long campos = rs->Fields().Count();
-        while (!rs->Eof()) {
-            const int32_t fila = grilla.Rows();
-            grilla.setRows(fila + 1);
-            for (long c = 0; c < campos && c < grilla.Cols(); ++c)
-                grilla.setTextMatrix(fila, int32_t(c), rs->Fields(c).Value().textOrEmpty());
-            rs->MoveNext();
-        }
-        gDB().CierraRecordset(rs);
-    }
-}
-
 void BM_CargaComprobante(benchmark::State& state) {
     using clock = std::chrono::steady_clock;
+    long vuelta = 0;
     for (auto _ : state) {
-        auto t0 = clock::now();
-        if (!cargar()) {
+        // The sides take turns going first, so that a slower moment weighs on both.
+        const bool cargaPrimero = vuelta++ % 2 == 0;
+        bool cargado = true;
+        long filas = 0;
+        const auto ladoCarga = [&] {
+            const auto t0 = clock::now();
+            cargado = cargar();
+            banco.carga += std::chrono::duration<double>(clock::now() - t0).count();
+        };
+        const auto ladoCrudo = [&] {
+            const auto t0 = clock::now();
+            filas = banco.crudo->carga();
+            banco.directo += std::chrono::duration<double>(clock::now() - t0).count();
+        };
+        if (cargaPrimero) {
+            ladoCarga();
+            ladoCrudo();
+        } else {
+            ladoCrudo();
+            ladoCarga();
+        }
+        if (!cargado || banco.grillas->g2.Rows() != kLineas + 2) {
             state.SkipWithError("the voucher did not load");
             break;
         }
-        auto t1 = clock::now();
-        ui::MSFlexGrid bare(nullptr, "Bare");
-        bare.setCols(64);
-        bare.setRows(1);
-        auto t2 = clock::now();
-        reproducir(bare);
-        auto t3 = clock::now();
-        banco.carga += std::chrono::duration<double>(t1 - t0).count();
-        banco.reproduccion += std::chrono::duration<double>(t3 - t2).count();
-        benchmark::DoNotOptimize(bare.Rows());
+        if (filas != kLineas) {
+            state.SkipWithError("the raw read found other rows");
+            break;
+        }
+        benchmark::DoNotOptimize(banco.crudo->celdas.data());
     }
-    state.counters["queries"] = double(banco.consultas.size());
+    state.counters["statements"] = double(banco.sentencias);
 }
 BENCHMARK(BM_CargaComprobante)->Unit(benchmark::kMillisecond);
 
@@ -142,10 +193,10 @@ int main(int argc, char** argv) {
     if (!mkdtemp(plantilla)) return 1;
     banco.carpeta = plantilla;
     setenv("RIVE_DATA_DIR", plantilla, 1);
-    int resultado = 0;
     {
         QApplication app(argc, argv);
         ui::ScriptedAnswerer op;
+        op.Unanswered = [](const std::string& que) { benchsupport::falla("unexpected prompt: " + que); };
         ado::buildEmbeddedDatabase(kBase, ado::schemaFolder());
         {
             auto cn = ado::Connection::create();
@@ -161,26 +212,26 @@ int main(int argc, char** argv) {
         {
             ClsCmnCptes cls;
             Grillas grillas;
+            Crudo crudo;
             banco.cls = &cls;
             banco.grillas = &grillas;
-            // The queries of one load, in their order.
-            ado::setQueryObserver([](const std::string& q) { banco.consultas.push_back(q); });
+            banco.crudo = &crudo;
+            // The statements of one load.
+            ado::setQueryObserver([](const std::string&) { ++banco.sentencias; });
             const bool cargado = cargar();
             ado::setQueryObserver({});
             if (!cargado || grillas.g2.Rows() != kLineas + 2) {
-                std::fprintf(stderr, "the voucher did not load (%d rows)\n", grillas.g2.Rows());
-                resultado = 1;
-            } else {
-                benchmark::Initialize(&argc, argv);
-                benchmark::RunSpecifiedBenchmarks();
-                benchmark::Shutdown();
-                if (banco.reproduccion > 0)
-                    std::printf("RATIO loader_vs_replay %.2f\n", banco.carga / banco.reproduccion);
+                benchsupport::falla("the voucher did not load (" + std::to_string(grillas.g2.Rows()) + " rows)");
+            } else if (!crudo.abre(benchsupport::pathOf(kBase))) {
+                benchsupport::falla(std::string("the raw queries did not prepare: ") + sqlite3_errmsg(crudo.db));
+            } else if (benchsupport::corre(argc, argv)) {
+                std::printf("statements of one load of %d lines: %ld\n", kLineas, banco.sentencias);
+                if (banco.directo > 0) std::printf("RATIO loader_vs_raw %.2f\n", banco.carga / banco.directo);
             }
         }
         LiberaGDB();
     }
     std::error_code ec;
     std::filesystem::remove_all(banco.carpeta, ec);
-    return resultado;
+    return benchsupport::salida();
 }

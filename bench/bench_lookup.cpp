@@ -18,6 +18,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/db/schema_loader.h"
 #include "platform/runtime/text.h"
+#include "bench_corre.h"
 #include "bench_support.h"
 
 namespace {
@@ -141,9 +142,7 @@ int main(int argc, char** argv) {
         preparaBase();
         auto unica = std::make_unique<Lib_FrmCons3>();
         gForma = unica.get();
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        benchsupport::corre(argc, argv);
         Lib_FrmCons3& f = forma();
         const double consulta = mejorTiempo([&] { llenaConsulta(f); }, 3);
         const double simple = mejorTiempo([&] { llenaSimple(f); }, 3);
@@ -155,5 +154,5 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(carpeta, ec);
-    return estado;
+    return estado != 0 ? estado : benchsupport::salida();
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "bench_corre.h"
 #include "bench_lista_sola.h"
 #include "bench_support.h"
 
@@ -126,19 +127,17 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     ui::ScriptedAnswerer operador;
-    operador.Unanswered = [](const std::string& que) { std::fprintf(stderr, "unexpected prompt: %s\n", que.c_str()); };
+    operador.Unanswered = [](const std::string& que) { benchsupport::falla("unexpected prompt: " + que); };
     preparaBase();
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=1;");
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;  // the benchmark goes on to clean up
     ui::Load(f);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::corre(argc, argv);
     if (gCargaBase > 0) std::printf("RATIO load_500_vouchers_vs_bare_list %.2f\n", gCargaForm / gCargaBase);
 
     ui::Unload(f);
     LiberaFrmReparto();
-    return 0;
+    return benchsupport::salida();
 }

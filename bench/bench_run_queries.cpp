@@ -32,6 +32,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "bench_corre.h"
 #include "bench_lista_sola.h"
 #include "bench_support.h"
 
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     ui::ScriptedAnswerer operador;
-    operador.Unanswered = [](const std::string& que) { std::fprintf(stderr, "unexpected prompt: %s\n", que.c_str()); };
+    operador.Unanswered = [](const std::string& que) { benchsupport::falla("unexpected prompt: " + que); };
     preparaBase();
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=1;");
     frmReparto& f = FrmReparto();
@@ -226,13 +227,11 @@ int main(int argc, char** argv) {
             break;
         }
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::corre(argc, argv);
     if (gZonaBase > 0) std::printf("RATIO zone_load_vs_replay %.2f\n", gZonaForm / gZonaBase);
     if (gRepartoBase > 0) std::printf("RATIO saved_run_vs_replay %.2f\n", gRepartoForm / gRepartoBase);
 
     ui::Unload(f);
     LiberaFrmReparto();
-    return 0;
+    return benchsupport::salida();
 }

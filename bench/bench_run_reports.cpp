@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench_corre.h"
 #include "bench_support.h"
 #include "platform/reports/reporte.h"
 #include "platform/reports/reporte_salidas.h"
@@ -70,8 +71,6 @@ BENCHMARK(renderGuide)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::corre(argc, argv);
+    return benchsupport::salida();
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_corre.h"
 #include "bench_support.h"
 #include "data/DB_Dll.h"
 #include "platform/db/connection.h"
@@ -180,9 +181,7 @@ int main(int argc, char** argv) {
     std::sort(razones.begin(), razones.end());
     guia();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::corre(argc, argv);
     std::printf("TIME grabar_key_ms %.1f (delivery dates %.1f, save %.1f)\nTIME replay_ms %.1f\nBATCHES %zu\n",
                 gClick * 1000 / rondas, gFechas * 1000 / rondas, gSave * 1000 / rondas, gReplay * 1000 / rondas,
                 gLotes.size());
@@ -190,5 +189,5 @@ int main(int argc, char** argv) {
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 
     LiberaGDB();
-    return gFallo ? 1 : 0;
+    return gFallo ? 1 : benchsupport::salida();
 }

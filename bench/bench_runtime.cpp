@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/vbrt.h"
+#include "bench_corre.h"
 
 namespace {
 
@@ -103,4 +104,7 @@ BENCHMARK(BM_VariantSumOfAmounts);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::corre(argc, argv);
+    return benchsupport::salida();
+}

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
+#include "bench_corre.h"
 
 namespace {
 
@@ -57,4 +58,7 @@ BENCHMARK(BM_FixedRecord);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::corre(argc, argv);
+    return benchsupport::salida();
+}

@@ -21,6 +21,7 @@
 #include "platform/ui/grid.h"
 #include "startup/ModGlobal_config.h"
 #include "totals/clsTotales.h"
+#include "bench_corre.h"
 #include "bench_sin_operador.h"
 
 namespace {
@@ -92,10 +93,7 @@ BENCHMARK(BM_ObtieneImporte)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!benchsupport::corre(argc, argv)) return 1;
     if (gLectura > 0) std::printf("RATIO totals_vs_reading %.2f\n", gTotalizar / gLectura);
-    return 0;
+    return benchsupport::salida();
 }

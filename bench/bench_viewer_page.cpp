@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_corre.h"
 #include "bench_pages.h"
 #include "platform/ui/browser.h"
 #include "viewers/clsConsCptesVtas.h"
@@ -90,9 +91,7 @@ int main(int argc, char** argv) {
     benchpages::Carpeta carpeta;
     gCarpeta = &carpeta;
     benchpages::preparaBase(kBase, {"TA_COMPROBANTES", true, true, 50});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::corre(argc, argv);
     if (gTiempos.vueltas() > 0) {
         // The browser showing the page, once (no aim).
         ui::WebBrowser navegador;
@@ -109,5 +108,5 @@ int main(int argc, char** argv) {
         std::printf("RATIO viewer_page_vs_plain %.2f\n", gTiempos.razon());
     }
     benchpages::cierraBase(kBase);
-    return 0;
+    return benchsupport::salida();
 }

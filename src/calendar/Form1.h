@@ -4,9 +4,9 @@
 // taken as written); GeneraCronograma regenerates the calendar of one work
 // order for any holder of the form. The form has no load or unload handling.
 //
-// Every DELETE, UPDATE and insert stands on its own (no transaction): a
-// regeneration cut short leaves what it wrote, and a later run completes it,
-// since each insert is guarded by the occurrence's number.
+// One work order's regeneration (its DELETE, UPDATE and guarded inserts) is
+// one transaction: a statement the database rejects rolls the whole of it
+// back, and the operator is told that the order's calendar was left as it was.
 #include <string>
 
 #include "platform/ui/button.h"
@@ -25,8 +25,9 @@ public:
     // IdComprobante of V_MV_CRONOGRAMA; not changed). Manual mode first removes
     // the occurrences still at '0' and gives the kept ones the plan's current
     // step; automatic mode only adds the missing occurrences up to one year
-    // after the server's date. A failure that is not a rejected statement is
-    // reported as the routine "GeneraCronograma" and ends this work order.
+    // after the server's date. A rejected statement is shown with the note that
+    // nothing was written; any other failure is reported as the routine
+    // "GeneraCronograma"; either ends this work order with nothing written.
     void GeneraCronograma(std::string& NroOT, bool Automatico = false);
 
     // The button: the batch over "OT.txt" (manual mode for every listed number
@@ -38,6 +39,9 @@ protected:
 
 private:
     void regenera(const std::string& NroOT, bool Automatico);
+    // Runs the regeneration's batch (a text that opens its transaction) and
+    // settles it; a rejection is shown and leaves the calendar as it was.
+    void escribe(const std::string& NroOT, const std::string& lote);
 };
 
 // The shared instance of the tool, made on first use.

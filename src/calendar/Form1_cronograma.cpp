@@ -1,10 +1,18 @@
 // The regeneration of one work order's maintenance calendar from its plan.
+//
+// Every statement is worked out first (the stored occurrences are read before
+// anything is written), then the DELETE, the UPDATE and the guarded inserts go
+// as one batch in one transaction: committed when the database rejected none,
+// rolled back whole otherwise, with the first rejection shown to the operator.
+// So a regeneration never leaves half a calendar, and no window event runs
+// while the transaction is open.
 #include <map>
 #include <string>
 
 #include "calendar/Form1.h"
 #include "calendar/cronograma_fechas.h"
 #include "data/DB_Dll.h"
+#include "data/consultas.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
@@ -20,17 +28,6 @@ std::string texto(const Variant& valor) { return vbrt::cstr(gDB().SQLValue(valor
 // A number with "." for decimals; NULL for a missing value.
 std::string numero(const Variant& valor) {
     return valor.isNull() ? std::string("NULL") : vbrt::cstr(gDB().SQLValue(valor, "@"));
-}
-
-// A statement the database rejected: its first error is shown, the work goes on.
-void revisaErrores() {
-    auto& errores = gDB().gCnn->Errors();
-    if (errores.Count() > 0) ui::MsgBox(errores[0].Description, ui::vbOKOnly);
-}
-
-void ejecuta(std::string sentencia) {
-    gDB().EjecutaConsultaSQL(sentencia);
-    revisaErrores();
 }
 
 // Plans have at most this many occurrences.
@@ -59,19 +56,24 @@ void Form1::regenera(const std::string& NroOT, bool Automatico) {
     const Variant cada = principal->Fields("Cada").Value();
     const Variant repeticiones = principal->Fields("Repeticiones").Value();
 
+    std::string lote = "BEGIN TRANSACTION";
+    const auto agrega = [&](const std::string& sentencia) { lote += "\r" + sentencia; };
     if (!Automatico) {
-        ejecuta("DELETE V_MV_CRONOGRAMA WHERE IDCOMPROBANTEORIGEN = " + texto(NroOT) + " AND IDCOMPROBANTE = '0'");
+        agrega("DELETE V_MV_CRONOGRAMA WHERE IDCOMPROBANTEORIGEN = " + texto(NroOT) + " AND IDCOMPROBANTE = '0'");
         // The occurrences kept take the plan's current step and count.
-        ejecuta("UPDATE V_MV_CRONOGRAMA SET CADA = " + numero(cada) + ", FRECUENCIA = " + texto(frecuencia) +
-                ", REPETICIONES = " + numero(repeticiones) + " WHERE IDCOMPROBANTEORIGEN = " + texto(NroOT) +
-                " AND IDCOMPROBANTE <> '0'");
+        agrega("UPDATE V_MV_CRONOGRAMA SET CADA = " + numero(cada) + ", FRECUENCIA = " + texto(frecuencia) +
+               ", REPETICIONES = " + numero(repeticiones) + " WHERE IDCOMPROBANTEORIGEN = " + texto(NroOT) +
+               " AND IDCOMPROBANTE <> '0'");
     }
 
     const vbrt::DateTime inicio = vbrt::cdate(principal->Fields("Fecha_Inicio").Value());
     vbrt::DateTime fecha = vbrt::dateOnly(inicio);
     double limite = vbrt::cdbl(repeticiones);
     if (limite > kMaximoRepeticiones) limite = kMaximoRepeticiones;
-    if (cada.isNull() || vbrt::cdbl(cada) <= 0) return;
+    if (cada.isNull() || vbrt::cdbl(cada) <= 0) {
+        escribe(NroOT, lote);
+        return;
+    }
 
     const long pasos = vbrt::clng(cada);
     const std::string unidad = frecuencia.textOrEmpty();
@@ -82,13 +84,16 @@ void Form1::regenera(const std::string& NroOT, bool Automatico) {
     const std::string fijos = texto(cuenta) + ",''" + ",'0'," + texto(frecuencia) + "," + numero(cada) + ",";
     const std::string origen = texto(idPrincipal);
     // The occurrences already stored, by number: a step starts from the stored
-    // one, not from the computed date. They are read once: the loop below only
-    // adds numbers it has passed already.
+    // one, not from the computed date. They are read once, as they will stand
+    // after the manual mode's DELETE: the loop below only adds numbers it has
+    // passed already.
     std::map<long, Variant> guardadas;
     {
         ado::RecordsetPtr rs;
         gDB().AbrirRecordset(
-            "select Total_Repeticiones, Fecha_Inicio from v_mv_cronograma where idcomprobanteorigen = " + origen, rs);
+            "select Total_Repeticiones, Fecha_Inicio from v_mv_cronograma where idcomprobanteorigen = " + origen +
+                (Automatico ? "" : " AND (IDCOMPROBANTE <> '0' OR IDCOMPROBANTE IS NULL)"),
+            rs);
         for (; !rs->Eof(); rs->MoveNext()) {
             const Variant numero = rs->Fields(0).Value();
             if (!numero.isNull()) guardadas.emplace(vbrt::clng(numero), rs->Fields(1).Value());
@@ -108,12 +113,20 @@ void Form1::regenera(const std::string& NroOT, bool Automatico) {
             fecha = vbrt::dateOnly(vbrt::cdate(guardada->second));
 
         const std::string numeroOcurrencia = std::to_string(ocurrencia);
-        ejecuta("if not exists(select * from v_mv_cronograma where idcomprobanteorigen = " + origen +
-                " and total_repeticiones = " + numeroOcurrencia +
-                ") INSERT INTO V_MV_CRONOGRAMA (Cuenta,CodigoMant,IdComprobante,Frecuencia,Cada,Fecha_Inicio,"
-                "Repeticiones,Total_Repeticiones,IdComprobanteOrigen) values ( " +
-                fijos + texto(nueva) + "," + numero(repeticiones) + "," + numeroOcurrencia + "," + origen + ")");
+        agrega("if not exists(select * from v_mv_cronograma where idcomprobanteorigen = " + origen +
+               " and total_repeticiones = " + numeroOcurrencia +
+               ") INSERT INTO V_MV_CRONOGRAMA (Cuenta,CodigoMant,IdComprobante,Frecuencia,Cada,Fecha_Inicio,"
+               "Repeticiones,Total_Repeticiones,IdComprobanteOrigen) values ( " +
+               fijos + texto(nueva) + "," + numero(repeticiones) + "," + numeroOcurrencia + "," + origen + ")");
         vbrt::doEvents();
         ++ocurrencia;
     } while (ocurrencia <= limite);
+    escribe(NroOT, lote);
+}
+
+void Form1::escribe(const std::string& NroOT, const std::string& lote) {
+    if (lote.find('\r') == std::string::npos) return;  // nothing to write
+    std::string error;
+    if (!consultas::ejecutaTransaccion(lote, error))
+        ui::MsgBox(error + "\r\rEl cronograma de la orden de trabajo " + NroOT + " no se modificó.", ui::vbOKOnly);
 }

@@ -10,6 +10,7 @@
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
+#include "platform/db/provider.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/format.h"
@@ -69,7 +70,44 @@ bool prueba(const std::string& sql, ado::RecordsetPtr& rs, bool soloLectura, std
     return true;
 }
 
+const char* const kArticuloBase = "SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ";
+
+// The lookup of an article by its code fitted to 25 (the first and last of the tries).
+std::string porCodigo(const std::string& K) { return kArticuloBase + std::string("IDARTICULO = ") + K; }
+
+// A read-only recordset over the current row of rs alone, its fields as rs shows them.
+ado::RecordsetPtr filaSola(ado::Recordset& rs) {
+    ado::RowSet una;
+    std::vector<vbrt::Variant> fila;
+    for (ado::Field& f : rs.Fields()) {
+        ado::Column c;
+        c.name = f.Name();
+        c.type = f.Type();
+        c.definedSize = f.DefinedSize();
+        una.columns.push_back(std::move(c));
+        fila.push_back(f.Value());
+    }
+    una.rows.push_back(std::move(fila));
+    return ado::Recordset::fromRows(rs.ActiveConnection, std::move(una));
+}
+
 }  // namespace
+
+bool GuardaArticulos(const std::string& codigos) {
+    if (!data::MemoLecturas::abierta()) return true;
+    const std::string sql = kArticuloBase + std::string("IDARTICULO IN (") + codigos + ")";
+    if (data::memo::busca(sql)) return true;
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (!rs || rs->State() != ado::adStateOpen) return false;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string una = porCodigo(comillas(Zentrax2::gUtil().FormateaCodigo(campo(*rs, "IdArticulo"), 25)));
+        if (!data::memo::busca(una)) data::memo::guarda(una, filaSola(*rs));
+    }
+    gDB().CierraRecordset(rs);
+    data::memo::guarda(sql, true);
+    return true;
+}
 
 bool EsProgramaArticulos(std::string_view ejecutable) {
     return unoDe(ejecutable, {"articulos", "maarticulos"});
@@ -184,20 +222,20 @@ bool BuscaArticulo(std::string& Codigo, ado::RecordsetPtr& Lrcs, bool SoloLectur
     if (!CodigoArticuloValido(Codigo)) return false;
 
     const std::string K = comillas(util.FormateaCodigo(Codigo, 25));
-    const std::string base = "SELECT *,IDUNIDAD AS UDBASE  FROM V_MA_ARTICULOS WHERE ";
+    const std::string base = kArticuloBase;
     auto porUnidad = [&](const char* unidad, const char* columna) {
         return std::string("SELECT *,IDUNIDAD AS UDBASE , ISNULL(") + unidad + ",IDUNIDAD) AS IDUNIDAD FROM " +
                "V_MA_ARTICULOS WHERE " + columna + " = " + K;
     };
     const std::array<std::string, 8> pruebas = {
-        CodigoBarraPrimero ? base + "codigobarra = " + K : base + "IDARTICULO = " + K,
+        CodigoBarraPrimero ? base + "codigobarra = " + K : porCodigo(K),
         base + "codigobarra = " + K,
         porUnidad("UD_TTE", "CODIGOBARRADUN"),
         porUnidad("UMCB1", "CODIGOBARRA1"),
         porUnidad("UMCB2", "CODIGOBARRA2"),
         porUnidad("UMCB3", "CODIGOBARRA3"),
         porUnidad("UMCB4", "CODIGOBARRA4"),
-        base + "IDARTICULO = " + K,
+        porCodigo(K),
     };
 
     bool encontrado = false;

@@ -61,6 +61,14 @@ bool BuscaArticulo(std::string& Codigo, ado::RecordsetPtr& Lrcs, bool SoloLectur
                    const std::string& ListaPrecio, double& Cantidad, vbrt::Currency& Importe, std::string& Lote,
                    const std::string& TipoComprobante, int16_t& RespuestaUneg);
 
+// While an operation keeps its reads (data::MemoLecturas), reads in one
+// statement the master rows of the articles whose codes `codigos` gives (an SQL
+// list or subquery of IDARTICULO values) and keeps each as the answer of the
+// read-only lookup by code, so that BuscaArticulo asks nothing more for them;
+// codes it does not find are looked up as before. The same statement is sent
+// once per operation. False when it did not open (its error was reported).
+bool GuardaArticulos(const std::string& codigos);
+
 // Error raised when a currency has no usable rate for a date: amounts in that
 // currency must not be converted.
 constexpr int32_t kErrSinCotizacion = 30501;

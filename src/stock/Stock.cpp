@@ -5,8 +5,11 @@
 // are stored (article 25, unit and depot 4).
 #include "stock/Stock.h"
 
+#include <unordered_map>
+
 #include "data/DB_Dll.h"
 #include "data/consultas.h"
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering_detail.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -37,7 +40,50 @@ std::string equivalencia(const std::string& articulo, const std::string& desde, 
            q(fit(vbrt::trim(hacia), 4)) + "'";
 }
 
+// An equivalence's key in the rows read at once: codes fitted, case ignored.
+std::string claveEquivalencia(const std::string& articulo, const std::string& desde, const std::string& hacia) {
+    return vbrt::ucase(fit(vbrt::trim(articulo), 25) + "|" + fit(vbrt::trim(desde), 4) + "|" +
+                       fit(vbrt::trim(hacia), 4));
+}
+
 }  // namespace
+
+bool GuardaEquivalencias(const std::string& codigos,
+                         const std::vector<std::pair<std::string, std::string>>& articuloUnidad,
+                         const std::vector<std::string>& destinos) {
+    if (!data::MemoLecturas::abierta()) return true;
+    const std::string sql =
+        "SELECT IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo IN (" +
+        codigos + ")";
+    if (data::memo::busca(sql)) return true;
+    auto rs = ast::detail::abrir(sql);
+    if (!rs || rs->State() != ado::adStateOpen) {
+        ast::detail::cierra(rs);
+        return false;
+    }
+    std::unordered_map<std::string, double> leidas;
+    for (; !rs->Eof(); rs->MoveNext())
+        leidas.emplace(claveEquivalencia(ast::detail::campo(rs, "IdArticulo"), ast::detail::campo(rs, "IDUNIDAD"),
+                                         ast::detail::campo(rs, "IDUNIDAD_EQUIV")),
+                       coeficiente(rs));
+    ast::detail::cierra(rs);
+    // Each way of each asked pair is kept as its own read would give it: the
+    // stored coefficient, or 0 when there is no row.
+    const auto guarda = [&](const std::string& a, const std::string& desde, const std::string& hacia) {
+        const std::string una = equivalencia(a, desde, hacia);
+        if (data::memo::busca(una)) return;
+        const auto it = leidas.find(claveEquivalencia(a, desde, hacia));
+        data::memo::guarda(una, it == leidas.end() ? 0.0 : it->second);
+    };
+    for (const auto& [articulo, unidad] : articuloUnidad)
+        for (const std::string& destino : destinos) {
+            if (vbrt::trim(unidad).empty() || vbrt::equalsText(vbrt::trim(unidad), vbrt::trim(destino))) continue;
+            guarda(articulo, unidad, destino);
+            guarda(articulo, destino, unidad);
+        }
+    data::memo::guarda(sql, true);
+    return true;
+}
 
 std::string ObtieneUnidadArticulo(const std::string& IdArticulo) {
     return consultas::leeUnaVez<std::string>(

@@ -9,6 +9,7 @@
 // unit to the equivalent unit, "*" when it goes the other way. A row whose
 // coefficient is 0 counts as missing (it could only divide by zero).
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -25,6 +26,16 @@ std::string ObtieneUnidadArticulo(const std::string& IdArticulo);
 // "IdArticuloTieneEquivalencias"; SinUnidad is set when no unit is known.
 bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::string& UnidadEquivalente,
                                   std::string& Operador, std::string& Unidad, double& Coeficiente, bool& SinUnidad);
+
+// While an operation keeps its reads (data::MemoLecturas), reads in one
+// statement the equivalences of the articles whose codes `codigos` gives (an
+// SQL list or subquery of IdArticulo values) and keeps, for each (article,
+// unit) asked and each destination unit, both ways as IdArticuloTieneEquivalencias
+// would read them (0 when there is no row). The same statement is sent once
+// per operation. False when it did not open (its error was reported).
+bool GuardaEquivalencias(const std::string& codigos,
+                         const std::vector<std::pair<std::string, std::string>>& articuloUnidad,
+                         const std::vector<std::string>& destinos);
 
 // A quantity in the unit expressed in the equivalent unit: 0 without an equivalence.
 double ConvierteUnidadAEquivalente(const std::string& IdArticulo, std::string& Unidad, double Cantidad,

@@ -5,7 +5,8 @@
 // the three passes, the error report and the field helpers the passes share.
 //
 // Voucher types are compared unpadded in the voucher tables, as they are
-// stored there. The load tells its caller whether it succeeded: a voucher
+// stored there: a type given as the type catalogues store it ("  RM") loads
+// as the unpadded one. The load tells its caller whether it succeeded: a voucher
 // that is not stored, a step that failed (even when the operator chose to go
 // on), a read that failed anywhere inside the load (reported by the data layer,
 // not retried) or a load the operator left gives false, so the caller never
@@ -108,7 +109,11 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
                                           ArgumentosCarga& Opcionales) {
     using namespace carga;
     auto& op = Opcionales;
-    Carga c{*this, TC, SucNroLetra, MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, op};
+    // The masters a load reads do not change under it: each is read once
+    // (whole for the voucher's articles, see loader_lecturas.cpp).
+    data::MemoLecturas memo;
+    const std::string tc = vbrt::trim(TC);
+    Carga c{*this, tc, SucNroLetra, MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, op};
     c.piva = PIVA;
     const long fallidasAntes = data::lecturasFallidas();
     try {
@@ -131,14 +136,14 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         paso(c, [&] { c.entregaParcial = ModGlobal::ValorLogico(ModGlobal::Cfg("EntregaParcialRemito"), true); });
         c.prefijo = op.Compras ? "C_" : "V_";
         // The complement is a number: only its numeric value goes into the text.
-        c.condicion = " WHERE TC = '" + q(vbrt::trim(TC)) + "' AND IDCOMPROBANTE = '" + q(vbrt::trim(SucNroLetra)) +
+        c.condicion = " WHERE TC = '" + q(tc) + "' AND IDCOMPROBANTE = '" + q(vbrt::trim(SucNroLetra)) +
                       "'" +
                       (op.Compras ? " AND CUENTA = '" + q(op.Proveedor) + "'"
                                   : " AND IdComplemento = " + std::to_string(int64_t(vbrt::val(IdComplemento))));
         paso(c, [&] {
             // A save loads voucher after voucher of one type: its system is kept for the save.
-            c.ladoCompras = vbrt::equalsText(data::recuerda<std::string>("carga V_TA_CPTE.SISTEMA|" + TC, [&] {
-                                                 return vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", TC, "SISTEMA", "Codigo",
+            c.ladoCompras = vbrt::equalsText(data::recuerda<std::string>("carga V_TA_CPTE.SISTEMA|" + tc, [&] {
+                                                 return vbrt::cstr(gDB().DatosTabla("V_TA_CPTE", tc, "SISTEMA", "Codigo",
                                                                                     int32_t(8), "", true, false));
                                              }),
                                              "COMPRAS");
@@ -154,7 +159,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         paso(c, [&] {
             const bool preparadas = esCfg("FacturaNPPreparadas", "SI");
             const bool porCodigo = esCfg("OrdenaPorCodigo", "SI");
-            const bool esNP = vbrt::equalsText(TC, "NP");
+            const bool esNP = vbrt::equalsText(tc, "NP");
             const std::string sel = "SELECT * FROM " + c.prefijo + "MV_CPTEINSUMOS  " + c.condicion;
             std::string sql;
             if (vbrt::equalsText(op.CpteDestino, "FC") || (vbrt::equalsText(op.CpteDestino, "FP") && esNP)) {

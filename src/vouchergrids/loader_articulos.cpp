@@ -53,22 +53,16 @@ void avisoPedidoLargo(Carga& c) {
     }
 }
 
-// The quantity of the pending line that is no longer to load.
+// The quantity of the pending line that is no longer to load: the line's
+// quantity less what is still to deliver of its article (as
+// ClsCmnCptes::CantRepartoPend gives it, read for the whole voucher at once).
 double yaEntregado(Carga& c, double cantidad) {
-    const double pendiente = c.cls.CantRepartoPend(c.TC, c.SucNroLetra, texto(c.rsInsumos, "IdArticulo"));
+    const double pendiente = pendienteDe(c, texto(c.rsInsumos, "IdArticulo"));
     return cantidad - std::min(pendiente, cantidad);
 }
 
 double cantidadAplicada(Carga& c) {
-    auto rs = abre(c, "SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION WHERE (TCO_ORIGEN = 'RM' or "
-                      "TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = '" +
-                          vbrt::replace(vbrt::trim(c.SucNroLetra), "'", "''") + "' AND IDARTICULO = '" +
-                          vbrt::replace(Zentrax2::gUtil().FormateaCodigo(recortado(c.rsInsumos, "IdArticulo"), 25),
-                                        "'", "''") +
-                          "'");
-    double aplicada = 0;  // no row: nothing applied yet
-    if (hayFila(rs)) aplicada = Zentrax2::gUtil().TextoAMoneda(texto(rs, "CantidadAplicada")).toDouble();
-    gDB().CierraRecordset(rs);
+    const double aplicada = aplicadaDe(c, texto(c.rsInsumos, "IdArticulo"));  // no row: nothing applied yet
     vbrt::doEvents();
     return aplicada;
 }
@@ -102,6 +96,7 @@ void escribeLinea(Carga& c, int32_t& contador) {
     c.entregado = 0;
     paso(c, [&] { c.entregado = entregado(c); });
     c.encontrado = false;
+    c.pideMedidas.reset();
     c.resultadoUneg = 1;
     paso(c, [&] {
         std::string codigo = Zentrax2::gUtil().FormateaCodigo(recortado(rs, "IdArticulo"), 25);
@@ -134,6 +129,7 @@ void pasadaArticulos(Carga& c) {
     if (!hayFila(rs)) return;
     bool primera = true;
     paso(c, [&] { avisoPedidoLargo(c); });
+    lecturasDelComprobante(c);
     c.resultadoUneg = 1;
     while (!rs->Eof()) {
         if (!c.cls.NPP_Cliente.empty() && numero(rs, "RECEPCION") == -999) {

@@ -66,6 +66,13 @@ void atributosArticulo(Carga& c) {
             if (Zentrax2::gUtil().TextoAMoneda(g.TextMatrix(r, 33)) == vbrt::Currency())
                 g.setTextMatrix(r, 33, vbrt::cstr(c.piva));
         });
+        // The timber step asks the master row of the line's own code for its
+        // measures: when this is that row, its answer is already here.
+        if (ModGlobal::gMaderera)
+            paso(c, [&] {
+                if (vbrt::equalsText(recortado(art, "IdArticulo"), recortado(rs, "IdArticulo")))
+                    c.pideMedidas = vbrt::cstr(Zentrax2::gUtil().ValorCampo(valor(art, "PIDEMEDIDAS")));
+            });
     }
     if (c.articulo) gDB().CierraRecordset(c.articulo);
     paso(c, [&] {
@@ -104,20 +111,7 @@ void importesArticulo(Carga& c) {
     });
     if (c.ladoCompras || valor(rs, "IdLista").isNull()) return;
     paso(c, [&] {
-        const std::string sql = "SELECT CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE IDARTICULO = '" +
-                                vbrt::replace(texto(rs, "IdArticulo"), "'", "''") + "' AND IDLISTA = '" +
-                                vbrt::replace(Zentrax2::gUtil().FormateaCodigo(texto(rs, "IdLista"), 4), "'", "''") +
-                                "' AND TIPOLISTA = 'V'";
-        bool conIva = false;
-        if (const std::any* v = data::memo::busca(sql)) {
-            conIva = std::any_cast<bool>(*v);
-        } else {
-            auto lista = abre(c, sql);
-            const bool abierta = lista && lista->State() == ado::adStateOpen;
-            conIva = hayFila(lista) && verdadero(valor(lista, "coniva"));
-            gDB().CierraRecordset(lista);
-            if (abierta) data::memo::guarda(sql, conIva);
-        }
+        const bool conIva = listaConIva(c, texto(rs, "IdArticulo"), texto(rs, "IdLista"));
         const int32_t r = ultima(g);
         g.setTextMatrix(r, 26, conIva ? "-1" : "0");
     });

@@ -8,11 +8,14 @@
 // empty exchange rate as 1 (the column's default), so one odd line never
 // stops the load with a conversion error.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/variant.h"
+#include "stock/pendientes.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 namespace ui {
@@ -53,10 +56,17 @@ struct Carga {
     ado::RecordsetPtr cab, rsTareas, rsInsumos, rsObs;
     bool fallo = false;            // a step failed (also when the operator ignored it)
 
+    // read once for the whole voucher, the first time a line needs them
+    std::string codigos;           // the voucher's article codes, as an SQL subquery
+    std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
+    std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
+    std::optional<std::unordered_map<std::string, bool>> listasConIva;  // (article, sales list) -> CONIVA
+
     // of the article line being written
     double entregado = 0;          // the part of the line's quantity not to load
     bool depositoPorLinea = false;
     ado::RecordsetPtr articulo;    // the article's master row when found
+    std::optional<std::string> pideMedidas;  // its PIDEMEDIDAS, when found by the line's own code
     bool encontrado = false;
     int16_t resultadoUneg = 1;     // 2: the article belongs to another business unit
 };
@@ -104,6 +114,17 @@ int32_t ultima(const ui::MSFlexGrid& g);
 // further line a new row; one empty row after the last line.
 template <class F>
 void pasada(ui::MSFlexGrid& g, const ado::RecordsetPtr& rs, F&& linea);
+
+// ---- reads made once for the whole voucher (loader_lecturas.cpp)
+// The master rows and unit equivalences of the voucher's articles, kept for
+// the article pass; the rows stay at their first line.
+void lecturasDelComprobante(Carga& c);
+// What the voucher's own stock rows left to deliver of the line's article.
+double pendienteDe(Carga& c, const std::string& idArticulo);
+// What later vouchers took over of the line's article (0 when none did).
+double aplicadaDe(Carga& c, const std::string& idArticulo);
+// Whether the line's sales price list includes VAT.
+bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idLista);
 
 // ---- the passes
 void pasadaTareas(Carga& c);

@@ -73,9 +73,10 @@ void pasoMaderera(Carga& c) {
     const auto& rs = c.rsInsumos;
     bool medidas = false;
     paso(c, [&] {
-        std::string v = vbrt::trim(vbrt::cstr(
-            gDB().DatosTabla("V_MA_ARTICULOS", texto(rs, "IdArticulo"), "PIDEMEDIDAS", "IDARTICULO", int32_t(8), "",
-                             true, false)));
+        std::string v = vbrt::trim(
+            c.pideMedidas ? *c.pideMedidas
+                          : vbrt::cstr(gDB().DatosTabla("V_MA_ARTICULOS", texto(rs, "IdArticulo"), "PIDEMEDIDAS",
+                                                        "IDARTICULO", int32_t(8), "", true, false)));
         if (v.empty()) v = "FALSO";
         medidas = ModGlobal::ValorLogico(v, true);
         g.setTextMatrix(ultima(g), 83, medidas ? "1" : "0");

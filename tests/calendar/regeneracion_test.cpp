@@ -138,19 +138,51 @@ TEST(Regeneracion, QuotesInNumbersAndValuesStayInsideTheirTexts) {
     EXPECT_TRUE(t.op.shown.empty());
 }
 
-TEST(Regeneracion, ARejectedInsertIsShownAndTheRestIsWritten) {
-    // A site rule that refuses two visits at the same moment.
-    caltest::Base t(plan(kOT, "'01/03/2015 10:00'", "'D'", "1", "3") +
-                    "CREATE UNIQUE INDEX IX_UNA_VISITA ON V_MV_CRONOGRAMA (Fecha_Inicio)\n" +
-                    ocurrencia("000100000011A", 1, "02/03/2015 10:00"));
-    t.op.answer(ui::vbOK);
-    genera(kOT);
-    ASSERT_EQ(t.op.shown.size(), 1u);
-    EXPECT_EQ(t.op.shown[0].buttons, ui::vbOKOnly);
-    EXPECT_EQ(t.op.shown[0].title, ui::applicationTitle());
-    EXPECT_FALSE(t.op.shown[0].prompt.empty());
-    EXPECT_EQ(t.ocurrencias(kOT), (Filas{{"2", "03/03/2015 10:00:00", "0"}, {"3", "04/03/2015 10:00:00", "0"}}));
-    EXPECT_TRUE(t.op.done());
+TEST(Regeneracion, ARejectedStatementRollsTheWholeRegenerationBack) {
+    // A site rule that refuses two visits at the same moment; another plan's
+    // visit takes the moment of one of this plan's occurrences.
+    struct Caso {
+        const char* nombre;
+        const char* ocupada;
+    };
+    const Caso casos[] = {
+        {"the first insert refused", "02/03/2015 10:00"},
+        {"the last insert refused, after two written", "04/03/2015 10:00"},
+    };
+    for (const Caso& c : casos) {
+        // Occurrence 1 is still open with a stale date; occurrence 5 was given a voucher.
+        caltest::Base t(plan(kOT, "'01/03/2015 10:00'", "'D'", "1", "3") +
+                        "CREATE UNIQUE INDEX IX_UNA_VISITA ON V_MV_CRONOGRAMA (Fecha_Inicio)\n" +
+                        ocurrencia(kOT, 1, "01/01/2000") +
+                        ocurrencia(kOT, 5, "20/03/2015 11:00", "000100000050A", "S", 2, 9) +
+                        ocurrencia("000100000011A", 1, c.ocupada));
+        const std::string todo = "SELECT IdComprobante, IdComprobanteOrigen, Total_Repeticiones, Fecha_Inicio, "
+                                 "Frecuencia, Cada, Repeticiones, Principal FROM V_MV_CRONOGRAMA "
+                                 "ORDER BY IdComprobanteOrigen, Total_Repeticiones, IdComprobante";
+        const Filas antes = t.db.rows(todo);
+        t.op.answer(ui::vbOK);
+        genera(kOT);
+        // Told once, with the database's reason and that nothing was written.
+        ASSERT_EQ(t.op.shown.size(), 1u) << c.nombre;
+        EXPECT_EQ(t.op.shown[0].buttons, ui::vbOKOnly) << c.nombre;
+        EXPECT_EQ(t.op.shown[0].title, ui::applicationTitle()) << c.nombre;
+        EXPECT_NE(t.op.shown[0].prompt.find("Violation of UNIQUE KEY"), std::string::npos) << t.op.shown[0].prompt;
+        EXPECT_NE(t.op.shown[0].prompt.find("El cronograma de la orden de trabajo " + kOT + " no se modific"),
+                  std::string::npos)
+            << t.op.shown[0].prompt;
+        // Neither the DELETE, the UPDATE nor any insert stayed.
+        EXPECT_EQ(t.db.rows(todo), antes) << c.nombre;
+        EXPECT_TRUE(t.op.done()) << c.nombre;
+        // Once the other visit moves, the same regeneration writes the whole calendar.
+        t.db.execute("DELETE FROM V_MV_CRONOGRAMA WHERE IdComprobanteOrigen = '000100000011A'");
+        genera(kOT);
+        EXPECT_EQ(t.op.shown.size(), 1u) << c.nombre;
+        EXPECT_EQ(t.ocurrencias(kOT), (Filas{{"1", "02/03/2015 10:00:00", "0"},
+                                            {"2", "03/03/2015 10:00:00", "0"},
+                                            {"3", "04/03/2015 10:00:00", "0"},
+                                            {"5", "20/03/2015 11:00:00", "000100000050A"}}))
+            << c.nombre;
+    }
 }
 
 TEST(Regeneracion, APlanWithoutStartIsReportedAndLeftAsItWas) {
@@ -160,9 +192,9 @@ TEST(Regeneracion, APlanWithoutStartIsReportedAndLeftAsItWas) {
     ASSERT_EQ(t.op.shown.size(), 1u);
     EXPECT_NE(t.op.shown[0].title.find("GeneraCronograma"), std::string::npos) << t.op.shown[0].title;
     EXPECT_NE(t.op.shown[0].prompt.find("94"), std::string::npos) << t.op.shown[0].prompt;
-    // The manual mode's own statements ran before the start was read.
+    // The regeneration writes all or nothing: the manual mode's own statements did not run either.
     EXPECT_EQ(t.db.rows("SELECT Frecuencia, Cada, Repeticiones FROM V_MV_CRONOGRAMA WHERE Total_Repeticiones = 1"),
-              (Filas{{"D", "1", "3"}}));
+              (Filas{{"S", "2", "9"}}));
     EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA"), 2);
 }
 

@@ -23,14 +23,14 @@ constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
     std::vector<size_t> out;
     std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
-    std::vector<size_t> openAt(1, b);   // per parenthesis depth: the "(" that opened it
+    std::vector<char> sizeAt(1, 0);     // per parenthesis depth: the "(" follows a type name (its size)
     const int base = t[b].depth;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t[i];
         const auto d = static_cast<size_t>(std::max(0, k.depth - base));
         if (listAt.size() <= d + 1) {
             listAt.resize(d + 2, 0);
-            openAt.resize(d + 2, b);
+            sizeAt.resize(d + 2, 0);
         }
         if (k.type == TokType::Word && k.keyword) {
             if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
@@ -41,7 +41,8 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
         }
         if (k.isOp("(")) {
             listAt[d + 1] = 0;
-            openAt[d + 1] = i;
+            // Asked once per parenthesis, not once per literal in it (a VALUES list holds many).
+            sizeAt[d + 1] = i > b && t[i - 1].type == TokType::Word && typeClass(t[i - 1].text) != TypeClass::Other;
             continue;
         }
         if (k.type != TokType::String && k.type != TokType::Number) continue;
@@ -52,12 +53,7 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
             const Token& prev = t[i - 1];
             if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
             // varchar(10), decimal(18, 4)
-            if (d > 0) {
-                const size_t open = openAt[d];
-                if (open > b && t[open].isOp("(") && t[open - 1].type == TokType::Word &&
-                    typeClass(t[open - 1].text) != TypeClass::Other)
-                    continue;
-            }
+            if (d > 0 && sizeAt[d]) continue;
         }
         out.push_back(i);
     }
@@ -108,6 +104,20 @@ BoundValue boundValueOf(const Token& k) {
     return v;
 }
 
+// Prepares a bound text; the statement when it prepares whole, else null.
+std::shared_ptr<sqlite3_stmt> prepareWhole(sqlite3* db, const std::string& sql, int& rc) {
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+    const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
+                                           [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    if (rc != SQLITE_OK || !st || !whole) {
+        sqlite3_finalize(st);
+        return nullptr;
+    }
+    return std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+}
+
 }  // namespace
 
 void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
@@ -145,10 +155,102 @@ void StatementCache::keep(std::string key, Shape shape) {
     shapes_.emplace(std::move(key), std::move(shape));
 }
 
+Statement StatementCache::fromShape(const Shape& shape, Kind kind, std::vector<Token>& t,
+                                     const std::vector<size_t>& literals) {
+    Statement s;
+    s.kind = kind;
+    s.sql = shape.sql;
+    s.prepared = shape.prepared;
+    s.values.reserve(literals.size());
+    for (size_t k = 0; k < literals.size(); ++k) {
+        Token& lit = t[literals[k]];
+        if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
+        s.values.push_back(boundValueOf(lit));
+    }
+    return s;
+}
+
+bool StatementCache::prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
+                                  const std::vector<size_t>& literals, Shape& shape) {
+    int rc = SQLITE_OK;
+    auto st = prepareWhole(db, sql, rc);
+    if (!st) return false;
+    shape.prepared = std::move(st);
+    shape.sql = std::move(sql);
+    for (size_t i : literals) shape.met.push_back(t[i].met);
+    return true;
+}
+
+// "if [not] exists (query) statement": the test and the statement are each
+// kept as a shape of their own, with their own bound values, under one key.
+bool StatementCache::translateGuarded(Rewriter& rw, std::vector<Token>& t, std::string_view source, sqlite3* db,
+                                      std::vector<Statement>& out) {
+    const size_t b = 0, e = t.size();
+    size_t i = b + 1;
+    const bool negate = i < e && t[i].is("not");
+    if (negate) ++i;
+    if (i + 1 >= e || !t[i].is("exists") || !t[i + 1].isOp("(") || t[i + 1].match < 0) return false;
+    const size_t open = i + 1, close = static_cast<size_t>(t[open].match);
+    if (close + 1 >= e || t[close + 1].type != TokType::Word) return false;
+    const Token& verb = t[close + 1];
+    if (!verb.is("insert") && !verb.is("update") && !verb.is("delete")) return false;
+    const std::vector<size_t> testLiterals = bindableLiterals(t, open + 1, close);
+    const std::vector<size_t> thenLiterals = bindableLiterals(t, close + 1, e);
+    if (testLiterals.size() + thenLiterals.size() > kMostBoundValues) return false;
+    std::string key = std::string(negate ? "if not|" : "if|") + shapeKey(t, open + 1, close, testLiterals) + "|" +
+                      shapeKey(t, close + 1, e, thenLiterals);
+
+    if (auto it = shapes_.find(key); it != shapes_.end()) {
+        Shape& shape = it->second;
+        order_.splice(order_.begin(), order_, shape.use);
+        if (shape.sql.empty() || !shape.then) return false;
+        Statement s = fromShape(shape, Kind::IfExists, t, testLiterals);
+        s.negate = shape.negate;
+        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
+        Statement then = fromShape(*shape.then, Kind::Modify, t, thenLiterals);
+        then.original = std::string(source.substr(verb.begin, t[e - 1].end - verb.begin));
+        s.then.push_back(std::move(then));
+        out.push_back(std::move(s));
+        return true;
+    }
+
+    auto part = rw.statement(b, e, source);
+    bool bindable = part.size() == 1 && part[0].kind == Kind::IfExists && part[0].then.size() == 1 &&
+                    part[0].then[0].kind == Kind::Modify && part[0].then[0].then.empty();
+    for (size_t k : testLiterals) bindable = bindable && !t[k].drop;
+    for (size_t k : thenLiterals) bindable = bindable && !t[k].drop;
+    Shape shape;
+    if (bindable) {
+        auto then = std::make_unique<Shape>();
+        if (prepareShape(db, "SELECT EXISTS (" + rw.renderBound(open + 1, close, testLiterals) + ")", t,
+                         testLiterals, shape) &&
+            prepareShape(db, rw.renderBound(close + 1, e, thenLiterals), t, thenLiterals, *then)) {
+            Statement& r = part[0];
+            r.sql = shape.sql;
+            r.prepared = shape.prepared;
+            for (size_t k : testLiterals) r.values.push_back(boundValueOf(t[k]));
+            Statement& inner = r.then[0];
+            inner.sql = then->sql;
+            inner.prepared = then->prepared;
+            for (size_t k : thenLiterals) inner.values.push_back(boundValueOf(t[k]));
+            shape.negate = r.negate;
+            shape.then = std::move(then);
+        } else {
+            shape = Shape{};
+            // A table made earlier in the same batch: try again next time.
+            if (!isSyntaxMessage(sqlite3_errmsg(db))) key.clear();
+        }
+    }
+    if (!key.empty()) keep(std::move(key), std::move(shape));
+    for (auto& p : part) out.push_back(std::move(p));
+    return true;
+}
+
 bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_view source, sqlite3* db,
                                std::vector<Statement>& out) {
     const size_t b = 0, e = t.size();
     if (t[b].type != TokType::Word) return false;
+    if (t[b].is("if")) return translateGuarded(rw, t, source, db, out);
     const bool query = t[b].is("select");
     if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
     const std::vector<size_t> literals = bindableLiterals(t, b, e);
@@ -161,15 +263,8 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
         Shape& shape = it->second;
         order_.splice(order_.begin(), order_, shape.use);
         if (shape.sql.empty()) return false;
+        s = fromShape(shape, s.kind, t, literals);
         s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
-        s.sql = shape.sql;
-        s.prepared = shape.prepared;
-        s.values.reserve(literals.size());
-        for (size_t k = 0; k < literals.size(); ++k) {
-            Token& lit = t[literals[k]];
-            if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
-            s.values.push_back(boundValueOf(lit));
-        }
         out.push_back(std::move(s));
         return true;
     }
@@ -180,13 +275,9 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
     Shape shape;
     if (bindable) {
         std::string sql = rw.renderBound(b, e, literals);
-        sqlite3_stmt* st = nullptr;
-        const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
-        const bool whole = tail && std::all_of(tail, sql.c_str() + sql.size(),
-                                               [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-        if (rc == SQLITE_OK && st && whole) {
-            shape.prepared = std::shared_ptr<sqlite3_stmt>(st, sqlite3_finalize);
+        int rc = SQLITE_OK;
+        if (auto st = prepareWhole(db, sql, rc)) {
+            shape.prepared = std::move(st);
             shape.sql = sql;
             Statement& r = part[0];
             r.sql = std::move(sql);
@@ -195,10 +286,9 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
                 shape.met.push_back(t[i].met);
                 r.values.push_back(boundValueOf(t[i]));
             }
-        } else {
-            sqlite3_finalize(st);
+        } else if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(db))) {
             // A table made earlier in the same batch: try again next time.
-            if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(db))) key.clear();
+            key.clear();
         }
     }
     if (!key.empty()) keep(std::move(key), std::move(shape));

@@ -46,8 +46,21 @@ private:
         std::vector<unsigned char> met;        // per bound literal: the column type it was read for
         std::shared_ptr<sqlite3_stmt> prepared;
         std::list<std::string>::iterator use;  // place in the order of use
+        // A guarded statement ("if [not] exists (query) statement"): `sql` is the
+        // test, this its statement, with the literals of each bound apart.
+        std::unique_ptr<Shape> then;
+        bool negate = false;
     };
     void keep(std::string key, Shape shape);
+    bool translateGuarded(Rewriter& rw, std::vector<Token>& tokens, std::string_view source, sqlite3* db,
+                          std::vector<Statement>& out);
+    // The statement of a shape met again: its prepared text, its literals
+    // coerced as the shape read them and bound.
+    static Statement fromShape(const Shape& shape, Kind kind, std::vector<Token>& t,
+                               const std::vector<size_t>& literals);
+    // Prepares a bound text for a shape; false when it does not prepare whole.
+    static bool prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
+                             const std::vector<size_t>& literals, Shape& shape);
 
     bool on_ = false;
     size_t capacity_ = 512;

@@ -7,8 +7,14 @@ namespace ado::tsql {
 
 namespace {
 
-bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
-bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80; }
+// Plain ASCII tests: the bytes above 0x7f (UTF-8) are identifier characters
+// whatever the process's locale says of them.
+bool asciiAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool asciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isIdentStart(unsigned char c) { return asciiAlpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
+bool isIdentChar(unsigned char c) {
+    return asciiAlpha(c) || asciiDigit(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80;
+}
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
@@ -103,7 +109,7 @@ void tokenize(std::string_view text, std::vector<Token>& out) {
 
 void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
     int depth = 0;
-    std::string last;  // the text of the last token
+    std::string_view last;  // the text of the last token
     size_t i = 0;
     const size_t n = text.size();
     bool space = false;
@@ -135,6 +141,7 @@ void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
             ++i;  // national prefix: the engine's texts are all Unicode
         }
         const unsigned char d = static_cast<unsigned char>(text[i]);
+        const size_t inicio = i;  // where the token's text starts
         if (d == '\'') {
             size_t j = i + 1;
             for (;;) {
@@ -200,7 +207,7 @@ void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
         } else if (d == 0) {
             // A NUL byte is a stray character like any other; the engine would
             // take it for the end of the text.
-            throw LexError{102, "Incorrect syntax near '" + last + "'."};
+            throw LexError{102, "Incorrect syntax near '" + std::string(last) + "'."};
         } else {
             static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
             t.type = TokType::Op;
@@ -218,10 +225,10 @@ void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
             if (depth == 0) throw LexError{102, "Incorrect syntax near ')'."};
             t.depth = --depth;
         }
-        last = t.text;
+        last = text.substr(inicio, i - inicio);
         sink(std::move(t));
     }
-    if (depth > 0) throw LexError{102, "Incorrect syntax near '" + last + "'."};
+    if (depth > 0) throw LexError{102, "Incorrect syntax near '" + std::string(last) + "'."};
 }
 
 }  // namespace ado::tsql

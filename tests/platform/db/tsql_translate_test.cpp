@@ -53,7 +53,7 @@ private:
             case Kind::SystemProcedure: break;
             case Kind::IfExists: {
                 Rows saved = rows_;
-                exec(s.sql);
+                exec(s.sql, s.values);
                 const bool exists = !rows_.empty() && rows_[0] == "1";
                 rows_ = saved;
                 if (exists != s.negate)
@@ -692,6 +692,48 @@ TEST(StatementCache, LongInListsAreBound) {
         EXPECT_EQ(db.run("SELECT COUNT(*) FROM T WHERE N IN (" + numbers + ") AND K NOT IN ('K0')"), Rows{"39"});
     }
     EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+}
+
+TEST(StatementCache, GuardedStatementsKeepTheirTestAndStatementAsOneShape) {
+    const char* table = "CREATE TABLE T (K varchar(10) NOT NULL, N int NOT NULL, F datetime NULL)";
+    const auto guarded = [](const std::string& k, int n, const char* f, bool negate = true) {
+        return std::string(negate ? "if not exists" : "if exists") + "(select * from T where K = '" + k +
+               "' and N = " + std::to_string(n) + ") " +
+               (negate ? "INSERT INTO T (K, N, F) values ( '" + k + "'," + std::to_string(n) + ",'" + f + "')"
+                       : "UPDATE T SET F = '" + std::string(f) + "' WHERE K = '" + k + "'");
+    };
+    Db db;
+    db.translator().setStatementCache(true);
+    db.run(table);
+    const auto first = db.translator().translateBatch(guarded("a", 1, "15/03/13"));
+    const auto second = db.translator().translateBatch(guarded("it''s", 2, "31/12/49 10:30"));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(second[0].then.size(), 1u);
+    EXPECT_EQ(first[0].prepared, second[0].prepared);
+    EXPECT_EQ(first[0].then.at(0).prepared, second[0].then[0].prepared);
+    EXPECT_TRUE(second[0].negate);
+    EXPECT_EQ(second[0].values.size(), 2u);
+    ASSERT_EQ(second[0].then[0].values.size(), 3u);
+    EXPECT_EQ(second[0].then[0].values[0].text, "it's");
+    EXPECT_EQ(second[0].then[0].values[2].text, "2049-12-31 10:30:00.000");
+    EXPECT_EQ(db.translator().cachedShapes(), 1u);
+
+    // The same batch with and without the cache leaves the same rows: a guard
+    // that holds skips its statement, the other runs it.
+    std::string batch;
+    for (const auto& [k, n] : std::vector<std::pair<std::string, int>>{{"a", 1}, {"a", 1}, {"A", 1}, {"b", 2}, {"a", 3}})
+        batch += guarded(k, n, "15/03/13") + "\r";
+    batch += guarded("a", 1, "16/03/13", false) + "\r" + guarded("zz", 1, "17/03/13", false);
+    const char* check = "SELECT K, N, F FROM T ORDER BY K, N";
+    Db plain;
+    plain.run(table);
+    plain.run(batch);
+    db.run(batch);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_THAT(plain.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run(check), plain.run(check));
+    EXPECT_EQ(db.run(check).size(), 3u);  // a 1 (not again as A 1), b 2 and a 3
 }
 
 TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {

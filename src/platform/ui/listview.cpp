@@ -1,6 +1,8 @@
 #include "platform/ui/listview.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -400,10 +402,16 @@ void ListView::rebuildView() {
     for (auto& c : columns_.columns_) headers << qs(c->text_);
     tw->setHeaderLabels(headers);
     tw->setHeaderHidden(s_.hideColumnHeaders);
+    // A shown column is never narrower than its header's text: the operator
+    // reads every header whole (the column keeps its width in twips).
+    const QFontMetrics headerFm(tw->header()->font());
+    const int headerSides = 2 * tw->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, tw->header()) + 2;
     for (size_t k = 0; k < columns_.columns_.size(); ++k) {
         const int w = columns_.columns_[k]->width_;
         tw->setColumnHidden(int(k), w == 0);
-        if (w > 0) tw->setColumnWidth(int(k), twipsToPixels(w));
+        const QString header = qs(columns_.columns_[k]->text_);
+        const int needed = header.trimmed().isEmpty() ? 0 : headerFm.horizontalAdvance(header) + headerSides;
+        if (w > 0) tw->setColumnWidth(int(k), std::max(twipsToPixels(w), needed));
     }
     tw->setSelectionMode(s_.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     // Rows are filled before they join the view, so filling them signals nothing.

@@ -26,8 +26,8 @@ struct DefCampo {
 // for the voucher engine; its frame is disabled and never takes the focus.
 const DefCampo kCampos[] = {
     {0, "NUMERO", "NUMERO_DOC", 8, Lugar::Cabecera, 6, 1520, 240, 1000},
-    {1, "Fecha_desde", "fecha", 10, Lugar::Filtros, 1, 1800, 540, 1100},
-    {2, "Fecha_Hasta", "fecha", 10, Lugar::Filtros, 2, 3540, 540, 1100},
+    {1, "Fecha_desde", "fecha", 10, Lugar::Filtros, 1, 1920, 540, 950},
+    {2, "Fecha_Hasta", "fecha", 10, Lugar::Filtros, 2, 3480, 540, 950},
     {3, "FechaEntrega", "fecha", 10, Lugar::Tab3, 67, 1560, 2280, 1100},
     {4, "Lugar2", "", 100, Lugar::Tab3, 69, 6360, 2280, 2400},
     {5, "Lugar1", "", 100, Lugar::Tab3, 68, 3840, 2280, 2400},
@@ -55,9 +55,9 @@ const DefCampo kCampos[] = {
     {27, "OBSERVACIONES", "", 250, Lugar::Cabecera, 13, 4160, 600, 5000},
     {28, "SUCURSAL", "", 4, Lugar::Cabecera, 5, 900, 240, 600},
     {29, "LETRA", "", 1, Lugar::Cabecera, 7, 2540, 240, 300},
-    {30, "CHOFER_Desde", "MA_choferes", 10, Lugar::Filtros, 0, 1800, 240, 700},
-    {31, "Zona_Desde", "ZONA", 15, Lugar::Filtros, 3, 1800, 840, 1500},
-    {32, "UNegocio", "v_ta_Unegocio", 4, Lugar::Filtros, 85, 3960, 840, 600},
+    {30, "CHOFER_Desde", "MA_choferes", 10, Lugar::Filtros, 0, 1920, 240, 700},
+    {31, "Zona_Desde", "ZONA", 15, Lugar::Filtros, 3, 1920, 840, 1500},
+    {32, "UNegocio", "v_ta_Unegocio", 4, Lugar::Filtros, 85, 4060, 840, 600},
     {33, "BSUCURSAL", "", 17, Lugar::Busqueda, 104, 3480, 120, 640},
     {34, "BNUMERO", "", 17, Lugar::Busqueda, 105, 4140, 120, 1100},
     {35, "BLETRA", "", 17, Lugar::Busqueda, 106, 5260, 120, 300},
@@ -69,7 +69,7 @@ const DefCampo kCampos[] = {
 void frmReparto::design() {
     setCaption("Rive ro Zudov");
     // Client area 12615 x 7455 as designed; the window adds its borders.
-    Move(0, 0, 12735, 7965);
+    Move(0, 0, kClienteAncho + FrameWidth, kClienteAlto + FrameHeight);
     setKeyPreview(true);
     disenoContenedores();
     disenoCabecera();
@@ -144,11 +144,11 @@ void frmReparto::disenoCabecera() {
         int left, top, width;
     };
     const Rotulo rotulos[] = {
-        {"Chofer.........................:", &filtros, -1, 120, 270, 1650},
-        {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1650},
-        {"Hasta:", &filtros, -1, 2940, 570, 560},
-        {"Zona...........................:", &filtros, -1, 120, 870, 1650},
-        {"U.Neg:", &filtros, -1, 3360, 870, 560},
+        {"Chofer.........................:", &filtros, -1, 120, 270, 1780},
+        {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1780},
+        {"Hasta:", &filtros, -1, 2900, 570, 560},
+        {"Zona...........................:", &filtros, -1, 120, 870, 1780},
+        {"U.Neg:", &filtros, -1, 3460, 870, 560},
         {"Numero:", &reparto, -1, 120, 270, 750},
         {"Fecha Reparto:", &reparto, -1, 2940, 270, 1150},
         {"Chofer:", &reparto, -1, 5300, 270, 600},
@@ -160,7 +160,7 @@ void frmReparto::disenoCabecera() {
         {"Comprobantes Incluidos", &SSTab1, 2, 120, 420, 2800},
         {"Fecha de Entrega", &SSTab1, 3, 120, 2310, 1400},
         {"Lugar", &SSTab1, 3, 2760, 2310, 1000},
-        {"Pendientes", &reparto, -1, 10560, 630, 800},
+        {"Pendientes", &reparto, -1, 10500, 630, 880},
     };
     int n = 0;
     for (const auto& r : rotulos) {
@@ -173,7 +173,7 @@ void frmReparto::disenoCabecera() {
     auto& cuadro = Label1.add(n++);
     cuadro.setContainer(&reparto);
     cuadro.setBackColor(0xFFFF00u);
-    cuadro.Move(10320, 660, 200, 200);
+    cuadro.Move(10260, 660, 200, 200);
 
     for (const auto& d : kCampos) {
         auto& t = txtFields.add(d.indice);
@@ -195,7 +195,7 @@ void frmReparto::disenoCabecera() {
         }
     }
     lblDescChofer.setContainer(&filtros);
-    lblDescChofer.Move(2580, 270, 1560, 255);
+    lblDescChofer.Move(2700, 270, 1560, 255);
     lblDescChofer.setCaption("...");
     LblDescVehiculo.setContainer(&reparto);
     LblDescVehiculo.Move(2040, 630, 900, 255);
@@ -246,7 +246,8 @@ void frmReparto::disenoListas() {
         lv->setLabelEdit(1);
     }
 
-    LstZonaPendiente.Move(9000, 120, 2415, 1935);
+    // Its bottom ends above the run header's frame, which starts at 1995.
+    LstZonaPendiente.Move(9000, 120, 2415, 1860);
     LstZonaPendiente.setView(ui::lvwReport);
     LstZonaPendiente.setFullRowSelect(true);
     LstZonaPendiente.ColumnHeaders().Add("Zonas Pendientes", 2300);
@@ -261,7 +262,7 @@ void frmReparto::disenoListas() {
 
     cboTCs.setStyle(ui::vbComboDropdownList);
     cboTCs.setContainer(&Frame2(2));
-    cboTCs.Move(4620, 840, 1100, 285);
+    cboTCs.Move(4700, 840, 1000, 285);
 
     // The grids a save loads a voucher into, with their editor boxes.
     MSFlexGrid1.setContainer(&SSTab1, 4);
@@ -291,7 +292,7 @@ void frmReparto::disenoBotones() {
     auto& filtros = Frame2(2);
     CmdCargarCptes.setCaption("&Cargar Comprobantes   >>>");
     CmdCargarCptes.setContainer(&filtros);
-    CmdCargarCptes.Move(4700, 180, 1000, 620);
+    CmdCargarCptes.Move(4470, 180, 1260, 620);
 
     struct DefBoton {
         ui::CommandButton* boton;
@@ -301,11 +302,11 @@ void frmReparto::disenoBotones() {
     };
     const DefBoton enLista[] = {
         {&CmdBuscar, "&Buscar", "", 5640, 800},
-        {&CmdVer, "&Ver", "", 6500, 600},
-        {&CmdMover, "&Mover", "Mover a otra Guia", 7160, 800},
-        {&CmdMoverZona, "Mover a &Zona", "Mover a pendientes cambiando la zona", 8020, 1300},
-        {&CmdPendiente, "Mover a &Pendiente", "Mover los comprobantes seleccionados a pendientes", 9380, 1600},
-        {&CmdQuitar, "Quitar del reparto", "", 11040, 1340},
+        {&CmdVer, "&Ver", "", 6480, 600},
+        {&CmdMover, "&Mover", "Mover a otra Guia", 7120, 800},
+        {&CmdMoverZona, "Mover a &Zona", "Mover a pendientes cambiando la zona", 7960, 1300},
+        {&CmdPendiente, "Mover a &Pendiente", "Mover los comprobantes seleccionados a pendientes", 9300, 1600},
+        {&CmdQuitar, "Quitar del reparto", "", 10940, 1440},
     };
     for (const auto& b : enLista) {
         b.boton->setCaption(b.caption);

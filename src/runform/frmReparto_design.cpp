@@ -330,41 +330,47 @@ void frmReparto::disenoBotones() {
     CmdCtaCTe.Move(2280, 180, 1300, 375);
     CmdCtaCTe.setVisible(false);
 
-    struct DefTotal {
+    const struct {
         const char* rotulo;
         ui::Label* valor;
-        int left;
-    };
-    const DefTotal totales[] = {
-        {"Cptes:", &LblCpteSeleccionados, 3660}, {"Kilos:", &LblKilosSeleccionados, 4800},
-        {"Bultos:", &LblBultosSeleccionados, 6120}, {"M3:", &LblM3Seleccionados, 7320},
-        {"Importe:", &lbltotalimporte, 8440},
+        int left, width;
+    } totales[] = {
+        {"Cptes:", &LblCpteSeleccionados, 3660, 800}, {"Kilos:", &LblKilosSeleccionados, 4520, 1050},
+        {"Bultos:", &LblBultosSeleccionados, 5630, 1050}, {"M3:", &LblM3Seleccionados, 6740, 1050},
+        {"Importe:", &lbltotalimporte, 7850, 1250},
     };
     int n = Label1.UBound() + 1;
     for (const auto& t : totales) {
         auto& l = Label1.add(n++);
         l.setCaption(t.rotulo);
         l.setContainer(&Frame3);
-        l.Move(t.left, 120, 700, 255);
+        l.Move(t.left, 120, t.width, 255);
         t.valor->setContainer(&Frame3);
-        t.valor->Move(t.left, 390, 1050, 255);
+        t.valor->Move(t.left, 390, t.width, 255);
         t.valor->setBorderStyle(1);
     }
-    const DefTotal capacidad[] = {
-        {"Cap.Kg:", &lblCapKG, 9600}, {"Dif.Kg:", &lblDifKg, 10500},
-    };
-    for (const auto& t : capacidad) {
+    // The vehicle's capacity and what is left of it: a column each, a row for
+    // kilos and one for cubic metres, each row with its unit. A difference
+    // shows a load over the capacity with its minus sign.
+    auto rotulo = [&](const char* texto, int left, int top, int width) {
         auto& l = Label1.add(n++);
-        l.setCaption(t.rotulo);
+        l.setCaption(texto);
         l.setContainer(&Frame3);
-        l.Move(t.left, 60, 850, 200);
-        t.valor->setContainer(&Frame3);
-        t.valor->Move(t.left, 250, 850, 230);
+        l.Move(left, top, width, 200);
+    };
+    rotulo("Capacidad", 9500, 40, 900);
+    rotulo("Diferencia", 10440, 40, 920);
+    rotulo("Kg", 9160, 260, 300);
+    rotulo("M3", 9160, 510, 300);
+    const struct {
+        ui::Label* valor;
+        int left, top, width;
+    } capacidad[] = {{&lblCapKG, 9500, 250, 900}, {&lblDifKg, 10440, 250, 920},
+                     {&lblCapM3, 9500, 500, 900}, {&lblDifM3, 10440, 500, 920}};
+    for (const auto& c : capacidad) {
+        c.valor->setContainer(&Frame3);
+        c.valor->Move(c.left, c.top, c.width, 230);
     }
-    lblCapM3.setContainer(&Frame3);
-    lblCapM3.Move(9600, 500, 850, 230);
-    lblDifM3.setContainer(&Frame3);
-    lblDifM3.Move(10500, 500, 850, 230);
     // Differences: green digits on black; the background turns red below 0.
     for (ui::Label* l : {&lblDifKg, &lblDifM3}) {
         l->setForeColor(0x00FF00u);

@@ -50,6 +50,19 @@ public:
         return f;
     }
 
+    // The run form after Enter on the proposed run number: every pending
+    // voucher listed and ticked, the totals at their largest and, with no
+    // vehicle yet, the differences far below zero.
+    frmReparto& conTodos() {
+        frmReparto& f = arranca({}, true);
+        f.Campo("NUMERO").SetFocus();
+        tecla(f.Campo("NUMERO"), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_GT(f.ListView1.ListItems().Count(), 100);
+        EXPECT_EQ(f.lblDifKg.Caption().substr(0, 1), "-") << f.lblDifKg.Caption();
+        return f;
+    }
+
     // A header field's lookup opened from the run form and checked while shown.
     void consulta(const char* campo, const std::string& ventana, Problemas& p) {
         frmReparto& f = arranca({}, true);
@@ -105,6 +118,9 @@ const Caso kVentanas[] = {
          layoutcheck::revisaFormulario("frmReparto (zone)", t.conZona(), p);
      }},
     // The lookup's layout lays its scroll bar over the foot of the panel, below the list.
+    {"RunFormWithEveryPendingVoucher", [](Disposicion& t, Problemas& p) {
+         layoutcheck::revisaFormulario("frmReparto (all)", t.conTodos(), p);
+     }},
     {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); },
      {"picFields and HScroll1 overlap"}},
     {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); },

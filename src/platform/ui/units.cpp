@@ -36,8 +36,6 @@ double pixelsPerTwip() {
     return measured;
 }
 
-void resetPixelsPerTwip() { measured = 0; }
-
 int twipsToPixels(int twips) { return int(std::lround(twips * pixelsPerTwip())); }
 
 int pixelsToTwips(int pixels) { return int(std::lround(pixels / pixelsPerTwip())); }

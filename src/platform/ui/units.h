@@ -20,9 +20,6 @@ int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);
 // The factor for a face's metrics: the larger of the two ratios to the design's.
 double fontScale(double averageCharWidth, double lineHeight);
-// Forgets the factor, so the next conversion measures the face again (after
-// the application's font changed).
-void resetPixelsPerTwip();
 
 // The default point size of every control's face.
 constexpr double DefaultFontSize = 8.25;

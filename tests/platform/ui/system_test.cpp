@@ -56,7 +56,8 @@ TEST(Locale, CurrencyDigitsOfTheOperatorsLocale) {
     const std::string before = std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "";
     setenv("LC_ALL", "C", 1);
     EXPECT_EQ(ui::localeCurrencyDigits(), 0) << "the C locale does not tell";
-    if (newlocale(LC_MONETARY_MASK, "es_AR.UTF-8", nullptr)) {
+    if (locale_t es = newlocale(LC_MONETARY_MASK, "es_AR.UTF-8", nullptr)) {
+        freelocale(es);  // only asked whether the locale is there
         setenv("LC_ALL", "es_AR.UTF-8", 1);
         EXPECT_EQ(ui::localeCurrencyDigits(), 2);
     }

@@ -51,7 +51,7 @@ void FrmCargaLotesySeries::design() {
     setHeight(5400);
     setKeyPreview(true);
     Toolbar1.setImageList(&ImageList1);
-    Toolbar1.Move(0, 0, 6480, 390);
+    Toolbar1.Move(0, 0, 6600 - FrameWidth, 390);  // across the client area, at the top
     ImageList1.ListImages().Add().setTag("Llenar");
     ImageList1.ListImages().Add().setTag("Blanquear");
     Toolbar1.Buttons().Add(-1, "Llenar", "", ui::tbrDefault, 1)

@@ -43,7 +43,7 @@ void FrmLoteyPosicion::design() {
     setWidth(7200);
     setHeight(5400);
     Toolbar1.setImageList(&ImageList1);
-    Toolbar1.Move(0, 0, 7080, 390);
+    Toolbar1.Move(0, 0, 7200 - FrameWidth, 390);  // across the client area, at the top
     ImageList1.ListImages().Add().setTag("Llenar");
     ImageList1.ListImages().Add().setTag("Blanquear");
     ImageList1.ListImages().Add().setTag("Proponer");

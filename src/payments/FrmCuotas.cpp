@@ -70,20 +70,25 @@ void FrmCuotas::design() {
     }
     FrmBillete.setCaption("");
     FrmBillete.Move(4700, 480, 2980, 4120);
+    // The two columns of plans sit in the frame (positions given on the form).
+    auto enMarco = [this](ui::Control& c, int left, int top, int width, int height) {
+        c.setContainer(&FrmBillete);
+        c.Move(left - 4700, top - 480, width, height);
+    };
     for (int k = 0; k < 2; ++k) {
         auto& c = lblCuotas.add(k);
         c.setCaption("CUOTAS");
-        c.Move(4760 + k * 1420, 560, 680, 220);
+        enMarco(c, 4740 + k * 1440, 560, 680, 220);
         auto& r = lblRecargo.add(k);
         r.setCaption("RECARGO");
-        r.Move(5460 + k * 1420, 560, 700, 220);
+        enMarco(r, 5440 + k * 1440, 560, 740, 220);
     }
     for (int i = 0; i < kPlanes; ++i) {
         auto& b = TxtBilletes.add(i);
-        b.Move(4760 + (i / 12) * 1420, 800 + (i % 12) * 300, 660, 285);
+        enMarco(b, 4760 + (i / 12) * 1440, 800 + (i % 12) * 300, 660, 285);
         b.setBackColor(kBlanco);
         auto& q = TxtCantidad.add(i);
-        q.Move(5460 + (i / 12) * 1420, 800 + (i % 12) * 300, 660, 285);
+        enMarco(q, 5460 + (i / 12) * 1440, 800 + (i % 12) * 300, 660, 285);
         q.setBackColor(kBlanco);
     }
     CmdAceptar.setCaption("Aceptar");

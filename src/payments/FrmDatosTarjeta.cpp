@@ -36,13 +36,16 @@ void FrmDatosTarjeta::design() {
                  {2, "AUTORIZACION", "Autorización", 1500, 2460, 1600, 285, 20}};
     int tab = 0;
     for (const auto& c : cajas) {
+        // The captions and boxes sit in the frame (positions given on the form).
         auto& l = lblLabels.add(c.indice);
         l.setCaption(c.etiqueta);
-        l.Move(c.indice == 4 ? 3300 : 240, c.top, c.indice == 4 ? 750 : 1200, 285);
+        l.setContainer(&Frame1);
+        l.Move((c.indice == 4 ? 3300 : 240) - 120, c.top - 540, c.indice == 4 ? 750 : 1200, 285);
         auto& t = txtFields.add(c.indice);
         t.setDataField(c.campo);
         if (c.indice == 3) t.setMultiLine(true);
-        t.Move(c.left, c.top, c.width, c.height);
+        t.setContainer(&Frame1);
+        t.Move(c.left - 120, c.top - 540, c.width, c.height);
         t.setMaxLength(c.largo);
         t.setTabIndex(tab++);
         const int i = c.indice;

@@ -59,7 +59,7 @@ void FrmImpresion::design() {
         auto& c = ChkTipo.add(i);
         c.setCaption(tipos[i]);
         c.setContainer(&SSTab1, 0);
-        c.Move(240, 480 + i * 900, 2700, 300);
+        c.Move(240, 480 + i * 900, 2600, 300);  // beside the frame of the second report's destinations
         c.Click = [this] { Verenabled(); };
     }
     for (int i = 0; i < 3; ++i) {

@@ -319,7 +319,8 @@ private:
     void ejecutaTecla(const std::string& Key);
     std::string mTeclaDiferida;  // NUEVO or CANCELAR pressed while a save ran
 
-    // layout of the controls (frmReparto_design.cpp)
+    // layout of the controls (frmReparto_design.cpp); the client area as designed, twips
+    static constexpr int kClienteAncho = 12615, kClienteAlto = 7455;
     void disenoContenedores();
     void disenoCabecera();
     void disenoListas();

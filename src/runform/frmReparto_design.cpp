@@ -26,8 +26,8 @@ struct DefCampo {
 // for the voucher engine; its frame is disabled and never takes the focus.
 const DefCampo kCampos[] = {
     {0, "NUMERO", "NUMERO_DOC", 8, Lugar::Cabecera, 6, 1520, 240, 1000},
-    {1, "Fecha_desde", "fecha", 10, Lugar::Filtros, 1, 1800, 540, 1100},
-    {2, "Fecha_Hasta", "fecha", 10, Lugar::Filtros, 2, 3540, 540, 1100},
+    {1, "Fecha_desde", "fecha", 10, Lugar::Filtros, 1, 1920, 540, 950},
+    {2, "Fecha_Hasta", "fecha", 10, Lugar::Filtros, 2, 3480, 540, 950},
     {3, "FechaEntrega", "fecha", 10, Lugar::Tab3, 67, 1560, 2280, 1100},
     {4, "Lugar2", "", 100, Lugar::Tab3, 69, 6360, 2280, 2400},
     {5, "Lugar1", "", 100, Lugar::Tab3, 68, 3840, 2280, 2400},
@@ -55,9 +55,9 @@ const DefCampo kCampos[] = {
     {27, "OBSERVACIONES", "", 250, Lugar::Cabecera, 13, 4160, 600, 5000},
     {28, "SUCURSAL", "", 4, Lugar::Cabecera, 5, 900, 240, 600},
     {29, "LETRA", "", 1, Lugar::Cabecera, 7, 2540, 240, 300},
-    {30, "CHOFER_Desde", "MA_choferes", 10, Lugar::Filtros, 0, 1800, 240, 700},
-    {31, "Zona_Desde", "ZONA", 15, Lugar::Filtros, 3, 1800, 840, 1500},
-    {32, "UNegocio", "v_ta_Unegocio", 4, Lugar::Filtros, 85, 3960, 840, 600},
+    {30, "CHOFER_Desde", "MA_choferes", 10, Lugar::Filtros, 0, 1920, 240, 700},
+    {31, "Zona_Desde", "ZONA", 15, Lugar::Filtros, 3, 1920, 840, 1500},
+    {32, "UNegocio", "v_ta_Unegocio", 4, Lugar::Filtros, 85, 4060, 840, 600},
     {33, "BSUCURSAL", "", 17, Lugar::Busqueda, 104, 3480, 120, 640},
     {34, "BNUMERO", "", 17, Lugar::Busqueda, 105, 4140, 120, 1100},
     {35, "BLETRA", "", 17, Lugar::Busqueda, 106, 5260, 120, 300},
@@ -69,7 +69,7 @@ const DefCampo kCampos[] = {
 void frmReparto::design() {
     setCaption("Rive ro Zudov");
     // Client area 12615 x 7455 as designed; the window adds its borders.
-    Move(0, 0, 12735, 7965);
+    Move(0, 0, kClienteAncho + FrameWidth, kClienteAlto + FrameHeight);
     setKeyPreview(true);
     disenoContenedores();
     disenoCabecera();
@@ -144,11 +144,11 @@ void frmReparto::disenoCabecera() {
         int left, top, width;
     };
     const Rotulo rotulos[] = {
-        {"Chofer.........................:", &filtros, -1, 120, 270, 1650},
-        {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1650},
-        {"Hasta:", &filtros, -1, 2940, 570, 560},
-        {"Zona...........................:", &filtros, -1, 120, 870, 1650},
-        {"U.Neg:", &filtros, -1, 3360, 870, 560},
+        {"Chofer.........................:", &filtros, -1, 120, 270, 1780},
+        {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1780},
+        {"Hasta:", &filtros, -1, 2900, 570, 560},
+        {"Zona...........................:", &filtros, -1, 120, 870, 1780},
+        {"U.Neg:", &filtros, -1, 3460, 870, 560},
         {"Numero:", &reparto, -1, 120, 270, 750},
         {"Fecha Reparto:", &reparto, -1, 2940, 270, 1150},
         {"Chofer:", &reparto, -1, 5300, 270, 600},
@@ -160,7 +160,7 @@ void frmReparto::disenoCabecera() {
         {"Comprobantes Incluidos", &SSTab1, 2, 120, 420, 2800},
         {"Fecha de Entrega", &SSTab1, 3, 120, 2310, 1400},
         {"Lugar", &SSTab1, 3, 2760, 2310, 1000},
-        {"Pendientes", &reparto, -1, 10560, 630, 800},
+        {"Pendientes", &reparto, -1, 10500, 630, 880},
     };
     int n = 0;
     for (const auto& r : rotulos) {
@@ -173,7 +173,7 @@ void frmReparto::disenoCabecera() {
     auto& cuadro = Label1.add(n++);
     cuadro.setContainer(&reparto);
     cuadro.setBackColor(0xFFFF00u);
-    cuadro.Move(10320, 660, 200, 200);
+    cuadro.Move(10260, 660, 200, 200);
 
     for (const auto& d : kCampos) {
         auto& t = txtFields.add(d.indice);
@@ -195,7 +195,7 @@ void frmReparto::disenoCabecera() {
         }
     }
     lblDescChofer.setContainer(&filtros);
-    lblDescChofer.Move(2580, 270, 1560, 255);
+    lblDescChofer.Move(2700, 270, 1560, 255);
     lblDescChofer.setCaption("...");
     LblDescVehiculo.setContainer(&reparto);
     LblDescVehiculo.Move(2040, 630, 900, 255);
@@ -248,7 +248,8 @@ void frmReparto::disenoListas() {
         lv->setLabelEdit(1);
     }
 
-    LstZonaPendiente.Move(9000, 120, 2415, 1935);
+    // Its bottom ends above the run header's frame, which starts at 1995.
+    LstZonaPendiente.Move(9000, 120, 2415, 1860);
     LstZonaPendiente.setView(ui::lvwReport);
     LstZonaPendiente.setFullRowSelect(true);
     LstZonaPendiente.ColumnHeaders().Add("Zonas Pendientes", 2300);
@@ -263,7 +264,7 @@ void frmReparto::disenoListas() {
 
     cboTCs.setStyle(ui::vbComboDropdownList);
     cboTCs.setContainer(&Frame2(2));
-    cboTCs.Move(4620, 840, 1100, 285);
+    cboTCs.Move(4700, 840, 1000, 285);
 
     // The grids a save loads a voucher into, with their editor boxes.
     MSFlexGrid1.setContainer(&SSTab1, 4);
@@ -293,7 +294,7 @@ void frmReparto::disenoBotones() {
     auto& filtros = Frame2(2);
     CmdCargarCptes.setCaption("&Cargar Comprobantes   >>>");
     CmdCargarCptes.setContainer(&filtros);
-    CmdCargarCptes.Move(4700, 180, 1000, 620);
+    CmdCargarCptes.Move(4470, 180, 1260, 620);
 
     struct DefBoton {
         ui::CommandButton* boton;
@@ -303,11 +304,11 @@ void frmReparto::disenoBotones() {
     };
     const DefBoton enLista[] = {
         {&CmdBuscar, "&Buscar", "", 5640, 800},
-        {&CmdVer, "&Ver", "", 6500, 600},
-        {&CmdMover, "&Mover", "Mover a otra Guia", 7160, 800},
-        {&CmdMoverZona, "Mover a &Zona", "Mover a pendientes cambiando la zona", 8020, 1300},
-        {&CmdPendiente, "Mover a &Pendiente", "Mover los comprobantes seleccionados a pendientes", 9380, 1600},
-        {&CmdQuitar, "Quitar del reparto", "", 11040, 1340},
+        {&CmdVer, "&Ver", "", 6480, 600},
+        {&CmdMover, "&Mover", "Mover a otra Guia", 7120, 800},
+        {&CmdMoverZona, "Mover a &Zona", "Mover a pendientes cambiando la zona", 7960, 1300},
+        {&CmdPendiente, "Mover a &Pendiente", "Mover los comprobantes seleccionados a pendientes", 9300, 1600},
+        {&CmdQuitar, "Quitar del reparto", "", 10940, 1440},
     };
     for (const auto& b : enLista) {
         b.boton->setCaption(b.caption);
@@ -331,41 +332,47 @@ void frmReparto::disenoBotones() {
     CmdCtaCTe.Move(2280, 180, 1300, 375);
     CmdCtaCTe.setVisible(false);
 
-    struct DefTotal {
+    const struct {
         const char* rotulo;
         ui::Label* valor;
-        int left;
-    };
-    const DefTotal totales[] = {
-        {"Cptes:", &LblCpteSeleccionados, 3660}, {"Kilos:", &LblKilosSeleccionados, 4800},
-        {"Bultos:", &LblBultosSeleccionados, 6120}, {"M3:", &LblM3Seleccionados, 7320},
-        {"Importe:", &lbltotalimporte, 8440},
+        int left, width;
+    } totales[] = {
+        {"Cptes:", &LblCpteSeleccionados, 3660, 800}, {"Kilos:", &LblKilosSeleccionados, 4520, 1050},
+        {"Bultos:", &LblBultosSeleccionados, 5630, 1050}, {"M3:", &LblM3Seleccionados, 6740, 1050},
+        {"Importe:", &lbltotalimporte, 7850, 1250},
     };
     int n = Label1.UBound() + 1;
     for (const auto& t : totales) {
         auto& l = Label1.add(n++);
         l.setCaption(t.rotulo);
         l.setContainer(&Frame3);
-        l.Move(t.left, 120, 700, 255);
+        l.Move(t.left, 120, t.width, 255);
         t.valor->setContainer(&Frame3);
-        t.valor->Move(t.left, 390, 1050, 255);
+        t.valor->Move(t.left, 390, t.width, 255);
         t.valor->setBorderStyle(1);
     }
-    const DefTotal capacidad[] = {
-        {"Cap.Kg:", &lblCapKG, 9600}, {"Dif.Kg:", &lblDifKg, 10500},
-    };
-    for (const auto& t : capacidad) {
+    // The vehicle's capacity and what is left of it: a column each, a row for
+    // kilos and one for cubic metres, each row with its unit. A difference
+    // shows a load over the capacity with its minus sign.
+    auto rotulo = [&](const char* texto, int left, int top, int width) {
         auto& l = Label1.add(n++);
-        l.setCaption(t.rotulo);
+        l.setCaption(texto);
         l.setContainer(&Frame3);
-        l.Move(t.left, 60, 850, 200);
-        t.valor->setContainer(&Frame3);
-        t.valor->Move(t.left, 250, 850, 230);
+        l.Move(left, top, width, 200);
+    };
+    rotulo("Capacidad", 9500, 40, 900);
+    rotulo("Diferencia", 10440, 40, 920);
+    rotulo("Kg", 9160, 260, 300);
+    rotulo("M3", 9160, 510, 300);
+    const struct {
+        ui::Label* valor;
+        int left, top, width;
+    } capacidad[] = {{&lblCapKG, 9500, 250, 900}, {&lblDifKg, 10440, 250, 920},
+                     {&lblCapM3, 9500, 500, 900}, {&lblDifM3, 10440, 500, 920}};
+    for (const auto& c : capacidad) {
+        c.valor->setContainer(&Frame3);
+        c.valor->Move(c.left, c.top, c.width, 230);
     }
-    lblCapM3.setContainer(&Frame3);
-    lblCapM3.Move(9600, 500, 850, 230);
-    lblDifM3.setContainer(&Frame3);
-    lblDifM3.Move(10500, 500, 850, 230);
     // Differences: green digits on black; the background turns red below 0.
     for (ui::Label* l : {&lblDifKg, &lblDifM3}) {
         l->setForeColor(0x00FF00u);

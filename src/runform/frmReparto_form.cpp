@@ -90,23 +90,28 @@ void frmReparto::Form_Unload(int&) {
 }
 
 void frmReparto::Form_Resize() {
+    // The vertical stack keeps its design: the header blocks stay where they
+    // are; the tab control and its lists take the client area's new width and
+    // the height left above the totals frame, which follows the bottom edge
+    // with the status bar. At the design size this gives the design.
     // Each step on its own: a size that comes out negative fails that step only.
     auto positivo = [](int v) {
         if (v < 0) vbrt::raise(380);
         return v;
     };
+    constexpr int margenTab = kClienteAncho - 12525;  // right of the tab control
+    constexpr int bajoTotales = kClienteAlto - 6345;  // from the totals frame's top to the bottom
     vbrt::runSteps(
         {
-            [this, positivo] { SSTab1.setWidth(positivo(Width())); },
-            [this, positivo] { ListView1.setWidth(positivo(Width() - 100)); },
-            [this, positivo] { PicMsg.setWidth(positivo(Width())); },
-            [this, positivo] {
-                SSTab1.setHeight(positivo(Height() - (UtilVel1.Height() + Frame2(2).Height() +
-                                                      frmRepartoFrame(1).Height() + Frame3.Height()) -
-                                          700));
-            },
-            [this, positivo] { ListView1.setHeight(positivo(SSTab1.Height() - 600)); },
-            [this, positivo] { Frame3.setTop(positivo(Height() - 1600)); },
+            [this, positivo] { SSTab1.setWidth(positivo(ScaleWidth() - margenTab)); },
+            [this, positivo] { ListView1.setWidth(positivo(SSTab1.Width() - 100)); },
+            [this, positivo] { ListView2.setWidth(positivo(SSTab1.Width() - 100)); },
+            [this, positivo] { PicMsg.setWidth(positivo(ScaleWidth() - 2 * PicMsg.Left())); },
+            [this, positivo] { Frame3.setTop(positivo(ScaleHeight() - bajoTotales)); },
+            // One design pixel between the tab control and the totals, as designed.
+            [this, positivo] { SSTab1.setHeight(positivo(Frame3.Top() - 15 - SSTab1.Top())); },
+            [this, positivo] { ListView1.setHeight(positivo(SSTab1.Height() - (3060 - 2100))); },
+            [this, positivo] { ListView2.setHeight(positivo(SSTab1.Height() - (3060 - 2580))); },
             [this] { sbStatusBar.Move(0, ScaleHeight() - sbStatusBar.Height(), ScaleWidth()); },
         },
         vbrt::ignoreAll());

@@ -111,17 +111,37 @@ TEST_F(ArranqueVentana, TheOrderNoteVariantFollowsItsKey) {
 
 TEST_F(ArranqueVentana, ResizeKeepsTheStackAndSkipsImpossibleSizes) {
     frmReparto& f = arranca();
-    const int alto = f.Height();
+    // At the design size the layout is the design's: the tab control ends one
+    // pixel above the totals, which sit above the status bar.
+    f.setHeight(f.Height() + 15);
+    f.setHeight(f.Height() - 15);
+    EXPECT_EQ(f.SSTab1.Width(), 12525);
+    EXPECT_EQ(f.ListView1.Width(), 12425);
+    EXPECT_EQ(f.SSTab1.Height(), 3060);
+    EXPECT_EQ(f.ListView1.Height(), 2100);
+    EXPECT_EQ(f.Frame3.Top(), 6345);
+    EXPECT_EQ(f.sbStatusBar.Top(), 7200);
+    // Narrower: the tab control and its lists follow the client area's width.
+    const int alto = f.ScaleHeight();
     f.setWidth(800);
-    EXPECT_EQ(f.ListView1.Width(), 700);
-    EXPECT_EQ(f.SSTab1.Width(), 800);
-    EXPECT_EQ(f.PicMsg.Width(), 800);
-    EXPECT_EQ(f.Frame3.Top(), alto - 1600);
+    EXPECT_EQ(f.ScaleWidth(), 800 - ui::Form::FrameWidth);
+    EXPECT_EQ(f.SSTab1.Width(), f.ScaleWidth() - 90);
+    EXPECT_EQ(f.ListView1.Width(), f.SSTab1.Width() - 100);
+    EXPECT_EQ(f.ListView2.Width(), f.SSTab1.Width() - 100);
+    EXPECT_EQ(f.PicMsg.Width(), f.ScaleWidth() - 120);
+    EXPECT_EQ(f.Frame3.Top(), alto - 1110);
+    // Taller: the tab control and the lists take the height, the totals stay at the bottom.
+    f.setHeight(f.Height() + 3000);
+    EXPECT_EQ(f.Frame3.Top(), alto + 3000 - 1110);
+    EXPECT_EQ(f.SSTab1.Height(), 3060 + 3000);
+    EXPECT_EQ(f.ListView1.Height(), 2100 + 3000);
+    EXPECT_EQ(f.ListView2.Height(), 2580 + 3000);
+    EXPECT_EQ(f.sbStatusBar.Top(), alto + 3000 - f.sbStatusBar.Height());
     // Too low for the tab control: its height and the list's are skipped, the frame still moves.
     const int tabAlto = f.SSTab1.Height();
     f.setHeight(3000);
     EXPECT_EQ(f.SSTab1.Height(), tabAlto);
-    EXPECT_EQ(f.Frame3.Top(), 1400);
+    EXPECT_EQ(f.Frame3.Top(), 3000 - ui::Form::FrameHeight - 1110);
 }
 
 // The dispatcher's road: the program starts on the demo day and shows its

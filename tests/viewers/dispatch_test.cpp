@@ -4,6 +4,7 @@
 // navigates; any other address goes through.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QtTest/QTest>
 #include <chrono>
 #include <cstdlib>
@@ -330,6 +331,30 @@ TEST_F(Enlaces, EachWindowLoadsWithTheStartUpAndFitsItsBrowser) {
     s.setHeight(200);
     EXPECT_EQ(s.wbExplorer.Width(), 0) << "never below 0";
     EXPECT_EQ(s.wbExplorer.Height(), 0);
+    ui::Unload(s);
+}
+
+// The forms' resize code reads the client area: on the stock viewer that is
+// the browser's designed size, inside the outer size, shown or not.
+TEST_F(Enlaces, TheScaleSizesAreTheClientAreaTheBrowserFills) {
+    FrmPelquinTCSTOCK s;
+    ui::Load(s);
+    EXPECT_EQ(s.ScaleWidth(), 8895);
+    EXPECT_EQ(s.ScaleHeight(), 6750);
+    EXPECT_GT(s.Width(), s.ScaleWidth());
+    EXPECT_GT(s.Height(), s.ScaleHeight());
+    s.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(s.ScaleWidth(), 8895);
+    EXPECT_EQ(s.ScaleHeight(), 6750);
+    EXPECT_EQ(s.wbExplorer.widget()->geometry(), s.widget()->rect()) << "the browser fills the window's client area";
+    // Resized, the browser still fills it.
+    s.setWidth(9500);
+    s.setHeight(7500);
+    QApplication::processEvents();
+    EXPECT_EQ(s.ScaleWidth(), 9500 - 130);
+    EXPECT_EQ(s.wbExplorer.Width(), s.ScaleWidth());
+    EXPECT_EQ(s.wbExplorer.Height(), s.ScaleHeight());
     ui::Unload(s);
 }
 

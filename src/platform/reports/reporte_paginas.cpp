@@ -1,4 +1,11 @@
 // Reports drawn on pages: the printer, PDF files and the preview window.
+//
+// Every page is laid out in columns of one fixed-pitch face sized so the
+// widest line fits the page; each cell is drawn in its own column's box (a
+// right-aligned figure against the box's right edge), so a device whose glyphs
+// come out wider than measured (the preview draws at screen resolution) cuts
+// at most inside a cell, never the page's last column. The preview pages are
+// the PDF's: the same paper and margins.
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
@@ -28,13 +35,15 @@ QString celda(const std::string& texto, const Columna& c) {
     return c.derecha ? t.rightJustified(c.ancho) : t.leftJustified(c.ancho);
 }
 
-QString renglon(const std::vector<std::string>& celdas, const std::vector<Columna>& cols) {
-    QString out;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        if (i) out += u' ';
-        out += celda(i < celdas.size() ? celdas[i] : std::string(), cols[i]);
+// Where each column starts, in characters from the left edge.
+std::vector<int> inicios(const std::vector<Columna>& cols) {
+    std::vector<int> r;
+    int x = 0;
+    for (const auto& c : cols) {
+        r.push_back(x);
+        x += c.ancho + 1;
     }
-    return out;
+    return r;
 }
 
 int anchoEnCaracteres(const Reporte& r) {
@@ -55,22 +64,22 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     fuente.setPointSizeF(10);
     p.setFont(fuente);
     {
-        const double ancho = QFontMetricsF(fuente, &dispositivo).horizontalAdvance(QString(anchoEnCaracteres(r), u'M'));
+        // A little room to spare: hinting may widen the glyphs a device draws.
+        const double ancho =
+            QFontMetricsF(fuente, &dispositivo).horizontalAdvance(QString(anchoEnCaracteres(r), u'M')) * 1.02;
         if (ancho > area.width()) fuente.setPointSizeF(10 * area.width() / ancho);
         p.setFont(fuente);
     }
     const QFontMetricsF fm(fuente, &dispositivo);
     const double alto = fm.lineSpacing();
+    const double paso = fm.horizontalAdvance(QString(100, u'M')) / 100;  // one character
+    const std::vector<int> desde = inicios(r.columnas);
     const int fijas = static_cast<int>(r.empresa.size() + r.cabecera.size()) + 6;
     const int porPagina = std::max(5, static_cast<int>(area.height() / alto) - fijas - 2);
     const auto paginas = Paginas(r, porPagina);
     const QString impreso = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    QString titulos;
-    if (!r.columnas.empty()) {
-        std::vector<std::string> t;
-        for (const auto& c : r.columnas) t.push_back(c.titulo);
-        titulos = renglon(t, r.columnas);
-    }
+    std::vector<std::string> titulos;
+    for (const auto& c : r.columnas) titulos.push_back(c.titulo);
     for (size_t n = 0; n < paginas.size(); ++n) {
         if (n) dispositivo.newPage();
         double y = alto;
@@ -81,23 +90,36 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
             p.drawText(QPointF(0, y), texto);
             y += alto;
         };
+        // A row of cells, each in its column's box.
+        auto fila = [&](const std::vector<std::string>& celdas, bool negrita) {
+            QFont f = fuente;
+            f.setBold(negrita);
+            p.setFont(f);
+            for (size_t i = 0; i < r.columnas.size(); ++i) {
+                const Columna& c = r.columnas[i];
+                const QString t = celda(i < celdas.size() ? celdas[i] : std::string(), c).trimmed();
+                const QRectF caja(desde[i] * paso, y - fm.ascent(), c.ancho * paso, alto);
+                p.drawText(caja, (c.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, t);
+            }
+            y += alto;
+        };
         for (size_t i = 0; i < r.empresa.size(); ++i) escribe(q(r.empresa[i]), i == 0);
         y += alto / 2;
         escribe(q(r.titulo), true);
         if (!q(r.subtitulo).trimmed().isEmpty()) escribe(q(r.subtitulo));
         for (const auto& c : r.cabecera) escribe(q(c));
         y += alto / 2;
-        if (!titulos.isEmpty()) {
-            escribe(titulos, true);
+        if (!titulos.empty()) {
+            fila(titulos, true);
             p.drawLine(QPointF(0, y - alto * 0.8), QPointF(area.width(), y - alto * 0.8));
         }
         for (const Linea* l : paginas[n]) {
             switch (l->tipo) {
             case TipoLinea::Grupo: escribe(q(l->celdas.empty() ? std::string() : l->celdas[0]), true); break;
             case TipoLinea::Texto: escribe(q(l->celdas.empty() ? std::string() : l->celdas[0])); break;
-            case TipoLinea::Detalle: escribe(renglon(l->celdas, r.columnas)); break;
+            case TipoLinea::Detalle: fila(l->celdas, false); break;
             case TipoLinea::Subtotal:
-            case TipoLinea::Total: escribe(renglon(l->celdas, r.columnas), true); break;
+            case TipoLinea::Total: fila(l->celdas, true); break;
             }
         }
         if (n + 1 == paginas.size()) {
@@ -127,11 +149,16 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     return static_cast<int>(paginas.size());
 }
 
+QPageLayout PaginaDelReporte() {
+    // A4 with 12 mm margins: the PDF file's page, and the preview's.
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+                       QPageLayout::Millimeter);
+}
+
 int EscribePDF(const Reporte& r, const std::string& archivo) {
     vbrt::createForWriting(archivo);
     QPdfWriter pdf(q(archivo));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter);
+    pdf.setPageLayout(PaginaDelReporte());
     pdf.setTitle(q(r.titulo));
     pdf.setResolution(300);
     return Dibuja(r, pdf);
@@ -157,6 +184,7 @@ void MuestraVistaPrevia(const Reporte& r) {
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->setWindowModality(Qt::NonModal);
     dlg->setWindowTitle(q(r.titulo));
+    dlg->printer()->setPageLayout(PaginaDelReporte());
     // The window draws from its own copy: the caller's report may be gone.
     QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [copia = r](QPrinter* printer) {
         try {

@@ -6,12 +6,16 @@
 #include "platform/reports/reporte.h"
 
 class QPagedPaintDevice;
+class QPageLayout;
 
 namespace reportes {
 
 // Draws every page on the device (a printer or a PDF writer already set up);
 // returns the number of pages.
 int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo);
+
+// The page every report is laid out on: the PDF file's, and the preview's.
+QPageLayout PaginaDelReporte();
 
 // Writes the report as a PDF file; returns the number of pages. Raises a
 // run-time error when the file cannot be written.

@@ -1,8 +1,13 @@
 #include "platform/ui/button.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "platform/ui/form.h"
 #include "platform/ui/keys.h"
@@ -15,6 +20,57 @@ namespace ui {
 
 // --- command button ----------------------------------------------------------------
 
+namespace {
+// A push button whose caption breaks between words onto more lines when one
+// line is wider than the button, as the system's buttons show a long caption.
+class CaptionButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    void setCaption(const QString& c) {
+        caption_ = c;
+        rewrap();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QPushButton::resizeEvent(e);
+        rewrap();
+    }
+    void changeEvent(QEvent* e) override {
+        QPushButton::changeEvent(e);
+        if (e->type() == QEvent::FontChange) rewrap();
+    }
+
+private:
+    void rewrap() {
+        QStyleOptionButton o;
+        o.initFrom(this);
+        const int room = width() - style()->pixelMetric(QStyle::PM_ButtonMargin, &o, this) -
+                         2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, this);
+        const QFontMetrics fm(font());
+        auto ancho = [&](const QString& t) { return fm.horizontalAdvance(QString(t).remove(u'&')); };
+        if (ancho(caption_) <= room || !caption_.contains(u' ')) {
+            setText(caption_);
+            return;
+        }
+        QStringList lines;
+        QString line;
+        for (const QString& word : caption_.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && ancho(longer) > room) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.isEmpty()) lines << line;
+        setText(lines.join(u'\n'));
+    }
+    QString caption_;
+};
+}  // namespace
+
 CommandButton::CommandButton(Form* form, std::string name, int index) : ControlWith(form, std::move(name), index) {
     c_.width = 1215;
     c_.height = 375;
@@ -26,7 +82,7 @@ std::string CommandButton::Caption() const { touch(); return s_.caption; }
 void CommandButton::setCaption(std::string v) {
     touch();
     s_.caption = std::move(v);
-    if (auto* b = qobject_cast<QPushButton*>(existingWidget())) b->setText(qs(s_.caption));
+    if (auto* b = dynamic_cast<CaptionButton*>(existingWidget())) b->setCaption(qs(s_.caption));
 }
 bool CommandButton::Default() const { touch(); return s_.isDefault; }
 void CommandButton::setDefault(bool v) {
@@ -50,7 +106,7 @@ void CommandButton::setValue(bool v) {
 }
 
 QWidget* CommandButton::createWidget(QWidget* parent) {
-    auto* b = new QPushButton(parent);
+    auto* b = new CaptionButton(parent);
     b->setAutoDefault(false);
     b->setDefault(false);
     QObject::connect(b, &QPushButton::clicked, filterObject(), [this] {
@@ -65,7 +121,7 @@ void CommandButton::syncWidget() {
     Control::syncWidget();
     auto* b = qobject_cast<QPushButton*>(existingWidget());
     applyColors(b, true);
-    b->setText(qs(s_.caption));
+    static_cast<CaptionButton*>(b)->setCaption(qs(s_.caption));
 }
 
 bool CommandButton::handleKey(int keyCode, int, int) {

@@ -1,8 +1,11 @@
 #include "platform/ui/buttonbar.h"
 
+#include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -41,13 +44,14 @@ const std::array<UtilVel::ButtonInfo, UtilVel::kButtons>& UtilVel::buttons() {
 
 // ---------------------------------------------------------------- Qt side
 
+// The buttons share the width the form gives the bar, each as wide as its
+// caption needs and the rest spread evenly; when the captions cannot all fit
+// at the control's font, the bar draws them a little smaller (never below
+// 6 points) rather than cut them or spill over the controls beside it.
 class ButtonBarView : public QFrame {
 public:
     ButtonBarView(UtilVel* bar, QWidget* parent) : QFrame(parent), bar_(bar) {
         setObjectName("UtilVel");
-        auto* box = new QHBoxLayout(this);
-        box->setContentsMargins(2, 2, 2, 2);
-        box->setSpacing(2);
         for (int i = 0; i < UtilVel::kButtons; ++i) {
             const auto& b = UtilVel::buttons()[static_cast<size_t>(i)];
             auto* button = new QToolButton(this);
@@ -56,11 +60,9 @@ public:
             button->setToolTip(QString::fromUtf8(b.caption) + " (" + QString::fromLatin1(b.shortcutName) + ")");
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             button->setFocusPolicy(Qt::NoFocus);  // the bar never takes the focus from a field
-            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             QObject::connect(button, &QToolButton::clicked, this, [this, i] {
                 if (bar_) runHandler([this, i] { bar_->click(i); });
             });
-            box->addWidget(button);
             buttons_[static_cast<size_t>(i)] = button;
         }
     }
@@ -75,15 +77,67 @@ public:
             button->setAutoRaise(bar_->s_.styleBar != 0);
         }
         setFrameShape(bar_->s_.styleBar != 0 ? QFrame::NoFrame : QFrame::StyledPanel);
-        // Never narrower than its captions, whatever width the form gives it.
-        setMinimumWidth(sizeHint().width());
+        placeButtons();
     }
 
     QToolButton* button(int i) const { return buttons_[static_cast<size_t>(i)]; }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QFrame::resizeEvent(e);
+        placeButtons();
+    }
+    void changeEvent(QEvent* e) override {
+        QFrame::changeEvent(e);
+        if (e->type() == QEvent::FontChange) placeButtons();
+    }
+
 private:
+    static constexpr int kMargin = 2, kSpacing = 2;
+
+    // The room a caption of `font` needs on a button, pixels.
+    int needed(const QToolButton* b, const QFont& font) const {
+        QStyleOptionToolButton o;
+        o.initFrom(b);
+        const int sides = style()->pixelMetric(QStyle::PM_ButtonMargin, &o, b) +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b);
+        const QFontMetrics fm(font);
+        int w = 0;
+        for (const QString& line : b->text().split('\n')) w = std::max(w, fm.horizontalAdvance(line));
+        return w + sides;
+    }
+
+    void placeButtons() {
+        if (placing_) return;
+        placing_ = true;
+        const QRect inner = contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+        const int room = inner.width() - kSpacing * (UtilVel::kButtons - 1);
+        QFont face = font();
+        std::array<int, UtilVel::kButtons> widths{};
+        for (;;) {
+            int total = 0;
+            for (int i = 0; i < UtilVel::kButtons; ++i) total += widths[size_t(i)] = needed(buttons_[size_t(i)], face);
+            if (total <= room || face.pointSizeF() <= 6.0) break;
+            face.setPointSizeF(std::max(6.0, face.pointSizeF() - 0.25));
+        }
+        int total = 0;
+        for (int w : widths) total += w;
+        const int extra = std::max(0, room - total);
+        int x = inner.left();
+        for (int i = 0; i < UtilVel::kButtons; ++i) {
+            // The spare pixels spread evenly, the last button takes what rounding left.
+            const int w = widths[size_t(i)] + extra * (i + 1) / UtilVel::kButtons - extra * i / UtilVel::kButtons;
+            auto* b = buttons_[size_t(i)];
+            b->setFont(face);
+            b->setGeometry(x, inner.top(), w, inner.height());
+            x += w + kSpacing;
+        }
+        placing_ = false;
+    }
+
     UtilVel* bar_;
     std::array<QToolButton*, UtilVel::kButtons> buttons_{};
+    bool placing_ = false;
 };
 
 struct UtilVel::ViewHolder {

@@ -548,8 +548,8 @@ int Form::Left() const { const_cast<Form*>(this)->ensureLoaded(); return s_.left
 int Form::Top() const { const_cast<Form*>(this)->ensureLoaded(); return s_.top; }
 int Form::Width() const { const_cast<Form*>(this)->ensureLoaded(); return s_.width; }
 int Form::Height() const { const_cast<Form*>(this)->ensureLoaded(); return s_.height; }
-int Form::ScaleWidth() const { return Width(); }
-int Form::ScaleHeight() const { return Height(); }
+int Form::ScaleWidth() const { return std::max(0, Width() - FrameWidth); }
+int Form::ScaleHeight() const { return std::max(0, Height() - FrameHeight); }
 void Form::setLeft(int t) { Move(t, Top()); }
 void Form::setTop(int t) { Move(Left(), t); }
 void Form::setWidth(int t) { Move(Left(), Top(), t); }
@@ -562,12 +562,7 @@ void Form::Move(int left, int top, int width, int height) {
     s_.top = top;
     if (width >= 0) s_.width = width;
     if (height >= 0) s_.height = height;
-    if (window_) {
-        resizing_ = true;
-        window_->move(twipsToPixels(s_.left), twipsToPixels(s_.top));
-        window_->resize(twipsToPixels(s_.width), twipsToPixels(s_.height));
-        resizing_ = false;
-    }
+    if (window_) placeWindow();
     if (resized && !designing_) runResize();
 }
 
@@ -575,10 +570,22 @@ void Form::runResize() {
     if (Resize) Resize();
 }
 
+void Form::placeWindow() {
+    resizing_ = true;
+    window_->move(twipsToPixels(s_.left), twipsToPixels(s_.top));
+    window_->resize(clientPixels());
+    resizing_ = false;
+}
+
+QSize Form::clientPixels() const { return {twipsToPixels(ScaleWidth()), twipsToPixels(ScaleHeight())}; }
+
 void Form::windowResized(int w, int h) {
     if (resizing_) return;
-    s_.width = pixelsToTwips(w);
-    s_.height = pixelsToTwips(h);
+    // The size the form set itself, arriving late: the twips stay as they were
+    // (a round trip through pixels would move them).
+    if (QSize(w, h) == clientPixels()) return;
+    s_.width = pixelsToTwips(w) + FrameWidth;
+    s_.height = pixelsToTwips(h) + FrameHeight;
     runResize();
 }
 
@@ -620,10 +627,7 @@ void Form::setBackColor(uint32_t c) {
 
 void Form::syncWindow() {
     window_->setWindowTitle(qs(s_.caption));
-    resizing_ = true;
-    window_->move(twipsToPixels(s_.left), twipsToPixels(s_.top));
-    window_->resize(twipsToPixels(s_.width), twipsToPixels(s_.height));
-    resizing_ = false;
+    placeWindow();
     if (!s_.icon.empty()) window_->setWindowIcon(QIcon(qs(s_.icon)));
     QPalette pal = window_->palette();
     pal.setColor(QPalette::Window, isSystemColor(s_.backColor) ? QApplication::palette().color(QPalette::Window)

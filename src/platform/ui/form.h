@@ -29,6 +29,7 @@
 
 class QWidget;
 class QEventLoop;
+class QSize;
 
 namespace ui {
 
@@ -68,6 +69,10 @@ public:
     void setWidth(int twips);  // raises Resize
     void setHeight(int twips); // raises Resize
     void Move(int left, int top, int width = -1, int height = -1);
+    // Width and Height are the window's outer size; the window's borders and
+    // caption take this much of it (the design's allowance, whatever the
+    // desktop draws), and the rest is the client area the controls sit on.
+    static constexpr int FrameWidth = 130, FrameHeight = 410;
     // The client area, twips.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -152,6 +157,8 @@ private:
     void applyWindowState();
     void endModal();
     void syncWindow();
+    void placeWindow();
+    QSize clientPixels() const;
     void runResize();
     void realize(Control& c);
 

@@ -1,6 +1,10 @@
 #include "platform/ui/listview.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -41,12 +45,27 @@ void ColumnHeader::setAlignment(int v) {
     alignment_ = v;
     if (owner_) owner_->columnsChanged();
 }
+namespace {
+// The width a column is shown at, twips: its own, or its header's text when
+// that is wider (the operator reads every header whole). Hidden columns stay 0.
+int shownWidth(int width, const std::string& header, double fontSize) {
+    if (width <= 0 || !qobject_cast<QApplication*>(QCoreApplication::instance())) return width;
+    const QString text = QString::fromStdString(header);
+    if (text.trimmed().isEmpty()) return width;
+    QFont face = QApplication::font();
+    if (fontSize > 0) face.setPointSizeF(fontSize);
+    const int sides = 2 * QApplication::style()->pixelMetric(QStyle::PM_HeaderMargin) + 2;
+    return std::max(width, pixelsToTwips(QFontMetrics(face).horizontalAdvance(text) + sides));
+}
+}  // namespace
+
+// Where the column starts as shown (the columns before it at their shown widths).
 int ColumnHeader::Left() const {
     int left = 0;
     if (!owner_) return 0;
     for (auto& c : owner_->columns_.columns_) {
         if (c.get() == this) break;
-        left += c->width_;
+        left += shownWidth(c->width_, c->text_, owner_->c_.fontSize);
     }
     return left;
 }
@@ -402,10 +421,16 @@ void ListView::rebuildView() {
     for (auto& c : columns_.columns_) headers << qs(c->text_);
     tw->setHeaderLabels(headers);
     tw->setHeaderHidden(s_.hideColumnHeaders);
+    // A shown column is never narrower than its header's text (the column
+    // keeps its own width in twips); Left() counts the shown widths.
+    const QFontMetrics headerFm(tw->header()->font());
+    const int headerSides = 2 * tw->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, tw->header()) + 2;
     for (size_t k = 0; k < columns_.columns_.size(); ++k) {
         const int w = columns_.columns_[k]->width_;
         tw->setColumnHidden(int(k), w == 0);
-        if (w > 0) tw->setColumnWidth(int(k), twipsToPixels(w));
+        const QString header = qs(columns_.columns_[k]->text_);
+        const int needed = header.trimmed().isEmpty() ? 0 : headerFm.horizontalAdvance(header) + headerSides;
+        if (w > 0) tw->setColumnWidth(int(k), std::max(twipsToPixels(w), needed));
     }
     tw->setSelectionMode(s_.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     // Rows are filled before they join the view, so filling them signals nothing.

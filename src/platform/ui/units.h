@@ -5,10 +5,24 @@
 
 namespace ui {
 
-// One screen pixel is 15 twips (1440 twips an inch at 96 pixels an inch).
-constexpr int TwipsPerPixel = 15;
-constexpr int twipsToPixels(int twips) { return (twips + (twips >= 0 ? 7 : -7)) / TwipsPerPixel; }
-constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+// The forms were designed at 15 twips a pixel in an 8-point sans-serif face
+// whose letters average 6 pixels wide in 13-pixel lines. Shown in another face
+// (the desktop's own), a caption designed to fit would be cut: so twips become
+// pixels with the metrics of the face the controls use, one factor for both
+// directions so the design keeps its proportions. Without a desktop (no
+// application object yet) the design's own 15 twips a pixel hold.
+constexpr int DesignTwipsPerPixel = 15;
+constexpr double DesignCharWidth = 6.0, DesignLineHeight = 13.0;
+
+// The pixels one twip covers now (the factor above over 15).
+double pixelsPerTwip();
+int twipsToPixels(int twips);
+int pixelsToTwips(int pixels);
+// The factor for a face's metrics: the larger of the two ratios to the design's.
+double fontScale(double averageCharWidth, double lineHeight);
+
+// The default point size of every control's face.
+constexpr double DefaultFontSize = 8.25;
 
 // A colour as stored in settings and tables: 0x00BBGGRR.
 constexpr uint32_t rgb(int r, int g, int b) {

@@ -2,13 +2,20 @@
 // company texts' values, paging, the PDF file and the spreadsheet file.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <QApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 #include "platform/reports/DLL_Print.h"
@@ -194,3 +201,61 @@ TEST(ReportComponent, SendsTheChosenDefinitionToItsDestination) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load guide as wide as the run's: its amounts in the last column, at the
+// right margin of the page.
+Reporte guiaAncha() {
+    Reporte r = ejemplo(0);
+    r.columnas = {{"Cliente", 36}, {"Domicilio", 30}, {"Localidad", 20}, {"Kilos", 10, true}, {"Importe", 14, true}};
+    r.lineas.clear();
+    for (int i = 1; i <= 30; ++i)
+        r.lineas.push_back({TipoLinea::Detalle, {"Cliente numero " + std::to_string(i), "Calle Larga " + std::to_string(i * 100),
+                                                 "Rosario", std::to_string(i * 10) + ".00", "-138174.70"}});
+    r.lineas.push_back({TipoLinea::Total, {"Total", "", "", "4650.00", "-4145241.00"}});
+    return r;
+}
+
+}  // namespace
+
+// The preview shows the page the PDF file holds: the same paper and margins,
+// and every line inside the page, the amounts of the last column whole and
+// clear of the page's right edge by the margin.
+TEST(ReportOutputs, ThePreviewShowsTheWholePageThePdfShows) {
+    CierraVistasPrevias();
+    MuestraVistaPrevia(guiaAncha());
+    QPrintPreviewDialog* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->printer()->pageLayout().isEquivalentTo(PaginaDelReporte()));
+    auto* vista = dlg->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(vista, nullptr);
+    dlg->resize(900, 1100);
+    vista->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    QApplication::processEvents();
+    vista->updatePreview();
+    QApplication::processEvents();
+    const QImage imagen = vista->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    imagen.save(QString::fromStdString(vbrt::dataDir() + "/vista_previa.png"));
+    // The page: the widest run of white on the picture's rows.
+    int izquierda = imagen.width(), derecha = -1;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (imagen.pixel(x, y) == qRgb(255, 255, 255)) {
+                izquierda = std::min(izquierda, x);
+                derecha = std::max(derecha, x);
+            }
+    ASSERT_GT(derecha - izquierda, 200) << "no page in the preview";
+    // The ink on the page: its rightmost dark pixel.
+    int tinta = -1;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = izquierda; x <= derecha; ++x)
+            if (qGray(imagen.pixel(x, y)) < 128) tinta = std::max(tinta, x);
+    const double ancho = derecha - izquierda + 1;
+    const double margen = ancho * 12 / 210;
+    EXPECT_GT(tinta, izquierda + ancho * 0.8) << "the last column reaches across the page";
+    EXPECT_LE(tinta, derecha - margen * 0.6) << "the ink stops at the right margin, as on the PDF's page";
+    CierraVistasPrevias();
+}

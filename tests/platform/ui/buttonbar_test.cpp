@@ -14,6 +14,7 @@
 #include "platform/ui/buttonbar.h"
 #include "platform/ui/form.h"
 #include "platform/ui/textbox.h"
+#include "platform/ui/units.h"
 
 using ui::UtilVel;
 
@@ -149,9 +150,13 @@ TEST_F(Bar, FlatAndRaisedStylesRenderLegibly) {
         ASSERT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(QDir::temp().filePath(QString("rive-buttonbar-%1.png").arg(style))));
     }
-    // Every caption fits its button.
-    for (auto* b : w->findChildren<QToolButton*>())
+    // Every caption fits its button, and the buttons the width the bar was
+    // given: the bar never spills over the controls beside it.
+    EXPECT_EQ(w->width(), ui::twipsToPixels(bar.Width()));
+    for (auto* b : w->findChildren<QToolButton*>()) {
         EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text().section('\n', 0, 0))) << b->objectName().toStdString();
+        EXPECT_LE(b->geometry().right(), w->contentsRect().right()) << b->objectName().toStdString();
+    }
 }
 
 namespace {

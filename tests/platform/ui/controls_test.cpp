@@ -277,7 +277,8 @@ TEST(Control, TwipsAndColoursReachTheWidget) {
     f.TxtSearch.Move(150, 300, 1500, 300);
     f.TxtSearch.setBackColor(ui::Cyan);
     auto* le = qobject_cast<QLineEdit*>(f.TxtSearch.widget());
-    EXPECT_EQ(le->geometry(), QRect(10, 20, 100, 20));
+    EXPECT_EQ(le->geometry(), QRect(ui::twipsToPixels(150), ui::twipsToPixels(300), ui::twipsToPixels(1500),
+                                    ui::twipsToPixels(300)));
     EXPECT_EQ(le->palette().color(QPalette::Base), QColor(0, 255, 255));
     EXPECT_EQ(ui::rgb(0, 255, 255), 0xFFFF00u);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/textbox.h"
+#include "platform/ui/units.h"
 
 namespace {
 
@@ -256,6 +257,38 @@ TEST(Form, ResizeRunsWhenCodeChangesTheSize) {
     f.setWidth(6000);
     EXPECT_EQ(resizes, 1);
     EXPECT_GT(f.TextWidth("XXXX"), f.TextWidth("XX"));
+}
+
+// Width and Height are the outer size; ScaleWidth and ScaleHeight the client
+// area the controls sit on, which is what the window shows, and a size the form
+// set itself comes back unchanged once the window has taken it.
+TEST(Form, ScaleSizesAreTheClientAreaOfTheOuterSize) {
+    LoginForm f;
+    f.Move(0, 0, 8895 + ui::Form::FrameWidth, 6750 + ui::Form::FrameHeight);
+    EXPECT_EQ(f.ScaleWidth(), 8895);
+    EXPECT_EQ(f.ScaleHeight(), 6750);
+    f.Show();
+    QApplication::processEvents();
+    QWidget* w = f.widget();
+    EXPECT_EQ(w->width(), ui::twipsToPixels(8895));
+    EXPECT_EQ(w->height(), ui::twipsToPixels(6750));
+    EXPECT_EQ(f.Width(), 8895 + ui::Form::FrameWidth) << "no round trip through pixels";
+    EXPECT_EQ(f.ScaleWidth(), 8895);
+    EXPECT_EQ(f.ScaleHeight(), 6750);
+    // The operator drags the window's edge: the client area is what he sees.
+    int resizes = 0;
+    f.Resize = [&] { ++resizes; };
+    w->resize(w->width() + 40, w->height() + 20);
+    QApplication::processEvents();
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(f.ScaleWidth(), ui::pixelsToTwips(w->width()));
+    EXPECT_EQ(f.Width(), f.ScaleWidth() + ui::Form::FrameWidth);
+    EXPECT_EQ(f.ScaleHeight(), ui::pixelsToTwips(w->height()));
+    // Never below nothing.
+    f.Move(0, 0, 100, 200);
+    EXPECT_EQ(f.ScaleWidth(), 0);
+    EXPECT_EQ(f.ScaleHeight(), 0);
+    f.Hide();
 }
 
 class ArrayForm : public ui::Form {

@@ -81,7 +81,7 @@ TEST_F(ShownGrid, ViewShowsCellsHeadersAndHidesWidthZeroColumns) {
     EXPECT_EQ(m->index(0, 2).data().toString(), QString("Artículo número 1"));
     EXPECT_TRUE(view->isColumnHidden(1));
     EXPECT_FALSE(view->isColumnHidden(2));
-    EXPECT_EQ(view->columnWidth(2), 2 * view->columnWidth(0));
+    EXPECT_NEAR(view->columnWidth(2), 2 * view->columnWidth(0), 1) << "each rounded to whole pixels";
     // Code changes show at once.
     grid.setTextMatrix(3, 3, "99");
     EXPECT_EQ(m->index(2, 3).data().toString(), QString("99"));

@@ -42,7 +42,7 @@ public:
 protected:
     void design() override {
         setCaption("Rive ro Zudov - muestra");
-        Move(0, 0, 9600, 6300);
+        Move(0, 0, 9600 + FrameWidth, 6300 + FrameHeight);  // a client area of 9600 x 6300
         LblVehicle.setCaption("Vehículo:");
         LblVehicle.Move(120, 180, 1000);
         TxtVehicle.Move(1140, 120, 1800);

@@ -1,0 +1,193 @@
+#pragma once
+// What a person sees of a window, checked on its widgets: no visible control
+// covers a sibling (a container holds its own controls, and two frames drawn
+// edge on edge may share their one-pixel border line), and every caption,
+// label, column header, tab, title and figure fits its control at the
+// control's own font. One checker for every window of the program: forms, and
+// the desktop's own boxes. Each problem is one line of text naming the window,
+// the control and the sizes in pixels.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWidget>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/form.h"
+#include "platform/ui/units.h"
+
+namespace layoutcheck {
+
+inline std::string texto(const QString& s) { return s.toStdString(); }
+
+// The caption without its access-key marks ("&Ver" is shown "Ver").
+inline QString sinMarcas(QString s) {
+    s.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    s.remove(u'&');
+    s.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return s;
+}
+
+// The widest line of a text at a widget's font.
+inline int anchoTexto(const QWidget* w, const QString& s) {
+    const QFontMetrics fm(w->font());
+    int ancho = 0;
+    for (const QString& linea : s.split(u'\n')) ancho = std::max(ancho, fm.horizontalAdvance(linea));
+    return ancho;
+}
+
+inline std::string nombre(const QWidget* w, const std::map<const QWidget*, std::string>& nombres) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (auto it = nombres.find(p); it != nombres.end())
+            return p == w ? it->second : it->second + "/" + texto(w->metaObject()->className());
+    return texto(w->metaObject()->className());
+}
+
+// The room a widget leaves its text, pixels (its width less the style's
+// margins for that kind of widget).
+inline int espacioTexto(const QWidget* w) {
+    const QStyle* st = w->style();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+    if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        return b->width() - st->pixelMetric(QStyle::PM_ButtonMargin, &o, b) -
+               2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b);
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+        const int indicador = st->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+        const int separa = st->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+        return w->width() - indicador - separa;
+    }
+    if (auto* t = qobject_cast<const QToolButton*>(w)) {
+        QStyleOptionToolButton o;
+        o.initFrom(t);
+        const int margen = st->pixelMetric(QStyle::PM_ButtonMargin, &o, t);
+        return t->width() - margen - 2 * st->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, t);
+    }
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        const QMargins m = e->textMargins();
+        return e->contentsRect().width() - m.left() - m.right() - 4;  // the editor's own 2-pixel sides
+    }
+    return w->width();
+}
+
+struct Problemas {
+    std::vector<std::string> lista;
+    void agrega(const std::string& ventana, const std::string& que) { lista.push_back(ventana + ": " + que); }
+};
+
+// The texts of one widget that must fit (caption, title, header sections, tabs).
+inline void revisaTextos(const std::string& ventana, const QWidget* w, const std::string& quien, Problemas& p) {
+    auto mide = [&](const QString& s, int espacio, const std::string& que) {
+        const QString t = sinMarcas(s);
+        if (t.trimmed().isEmpty()) return;
+        const int ancho = anchoTexto(w, t);
+        if (ancho > espacio)
+            p.agrega(ventana, quien + " " + que + "\"" + texto(t) + "\" needs " + std::to_string(ancho) + " px, has " +
+                                  std::to_string(espacio));
+    };
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->wordWrap()) {
+            const int alto = l->heightForWidth(l->width());
+            if (alto > l->height())
+                p.agrega(ventana, quien + " \"" + texto(l->text()) + "\" needs " + std::to_string(alto) +
+                                      " px of height, has " + std::to_string(l->height()));
+            return;
+        }
+        mide(l->text(), espacioTexto(w), "");
+    } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        mide(b->text(), espacioTexto(w), "");
+        // A caption broken onto several lines must fit the button's height too.
+        const int lineas = int(b->text().count(u'\n')) + 1;
+        if (lineas > 1 && lineas * QFontMetrics(b->font()).height() > b->height())
+            p.agrega(ventana, quien + " \"" + texto(b->text()) + "\" needs " +
+                                  std::to_string(lineas * QFontMetrics(b->font()).height()) + " px of height, has " +
+                                  std::to_string(b->height()));
+    } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+        QStyleOptionGroupBox o;
+        o.initFrom(g);
+        mide(g->title(), g->width() - 2 * g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, g) - 8, "title ");
+    } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        mide(e->text(), espacioTexto(w), "text ");
+    } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
+        const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        auto* modelo = h->model();
+        if (!modelo) return;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
+            const QString t = modelo->headerData(i, h->orientation()).toString();
+            mide(t, h->sectionSize(i) - margen, "column " + std::to_string(i) + " ");
+        }
+    } else if (auto* tb = qobject_cast<const QTabBar*>(w)) {
+        for (int i = 0; i < tb->count(); ++i) {
+            if (!tb->isTabVisible(i)) continue;
+            const int margen = 2 * tb->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tb) / 2;
+            mide(tb->tabText(i), tb->tabRect(i).width() - margen, "tab " + std::to_string(i) + " ");
+        }
+        if (tb->count() && tb->tabRect(tb->count() - 1).right() >= tb->width() && !tb->usesScrollButtons())
+            p.agrega(ventana, quien + " tabs run past the bar");
+    }
+}
+
+// Checks a window: its form's controls for overlaps, and every widget in it
+// for texts that do not fit. The window must be shown.
+inline void revisaVentana(const std::string& ventana, QWidget* window, const std::vector<ui::Control*>& controles,
+                          Problemas& p) {
+    std::map<const QWidget*, std::string> nombres;
+    for (ui::Control* c : controles)
+        if (QWidget* w = c->existingWidget())
+            nombres[w] = c->Index() >= 0 ? c->Name() + "(" + std::to_string(c->Index()) + ")" : c->Name();
+
+    // Overlaps, among the controls laid on one surface.
+    std::map<const QWidget*, std::vector<std::pair<std::string, QRect>>> porSuperficie;
+    for (ui::Control* c : controles) {
+        QWidget* w = c->existingWidget();
+        if (!w || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+        porSuperficie[w->parentWidget()].emplace_back(nombres[w], w->geometry());
+    }
+    // A border line two frames share: the design's one pixel, as the font's
+    // pixels draw it, each edge rounded on its own.
+    const int borde = ui::twipsToPixels(ui::DesignTwipsPerPixel) + 1;
+    for (auto& [superficie, lista] : porSuperficie)
+        for (size_t i = 0; i < lista.size(); ++i)
+            for (size_t j = i + 1; j < lista.size(); ++j) {
+                const QRect r = lista[i].second.intersected(lista[j].second);
+                if (r.isEmpty() || std::min(r.width(), r.height()) <= borde) continue;
+                p.agrega(ventana, lista[i].first + " and " + lista[j].first + " overlap by " +
+                                      std::to_string(r.width()) + "x" + std::to_string(r.height()) + " px");
+            }
+
+    // Texts.
+    QList<QWidget*> todos = window->findChildren<QWidget*>();
+    todos.prepend(window);
+    for (QWidget* w : todos) {
+        if (!w->isVisibleTo(window) && w != window) continue;
+        revisaTextos(ventana, w, nombre(w, nombres), p);
+    }
+}
+
+// A form shown at its design size (modeless, offscreen) and checked.
+inline void revisaFormulario(const std::string& ventana, ui::Form& f, Problemas& p) {
+    QWidget* window = f.widget();
+    window->show();
+    QApplication::processEvents();
+    revisaVentana(ventana, window, f.Controls(), p);
+}
+
+}  // namespace layoutcheck

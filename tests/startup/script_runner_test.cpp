@@ -195,6 +195,9 @@ TEST(ScriptRunner, ARetriedFailureGoesOnAndCommits) {
     };
     b.op.answer(ui::vbRetry);
     const Resultado r = corre(ScriptSQL(0, {"INSERT INTO TA_USUARIOS (Nombre) VALUES ('otra_vez')"}));
+    EXPECT_EQ(veces, 2) << "the failed read is asked about once and read again";
+    ASSERT_EQ(b.op.shown.size(), 1u);
+    EXPECT_EQ(b.op.shown[0].prompt.rfind("Ha ocurrido el Siguiente Error (5)", 0), 0u) << b.op.shown[0].prompt;
     EXPECT_FALSE(r.huboError);
     EXPECT_EQ(r.nroError, 0);
     EXPECT_EQ(b.filas("SELECT * FROM TA_USUARIOS WHERE Nombre = 'otra_vez'"), 1);

@@ -270,8 +270,9 @@ TEST(StartUpExit, NoConnectionEndsTheProgramWithANonZeroExitCode) {
     // A database that does not exist; the operator gives up.
     EXPECT_EXIT(
         {
+            // Any question besides the retry would go unanswered and throw:
+            // the child would then not end with code 1.
             a.op.answer(ui::vbNo);
-            a.op.Unanswered = [](const std::string&) {};
             a.inicia("@Server=(embedded);@DbName=NOEXISTE;@Usuario=DESPACHO;");
         },
         testing::ExitedWithCode(1), "");

@@ -51,11 +51,13 @@ TEST(StartUp, NoConnectionEndsTheProgram) {
     auto anterior = ModGlobal::detalle::terminaPrograma;
     ModGlobal::detalle::terminaPrograma = [&] { termino = true; };
     // A database that does not exist: the operator gives up at the retry question.
-    for (int i = 0; i < 4; ++i) a.op.answer(ui::vbNo);
-    a.op.answer(ui::vbCancel);
+    a.op.answer(ui::vbNo);
     a.inicia("@Server=(embedded);@DbName=NOEXISTE;@Usuario=DESPACHO;");
     ModGlobal::detalle::terminaPrograma = anterior;
     EXPECT_TRUE(termino);
+    ASSERT_EQ(a.op.shown.size(), 1u) << "one retry question, answered No, ends it";
+    EXPECT_EQ(a.op.shown[0].buttons & 0xF, ui::vbYesNo) << a.op.shown[0].prompt;
+    EXPECT_NE(a.op.shown[0].prompt.find("NOEXISTE"), std::string::npos) << a.op.shown[0].prompt;
     EXPECT_FALSE(gDB().gOpenFlag);
     EXPECT_EQ(ModGlobal::gIdAcceso, 0);
 }

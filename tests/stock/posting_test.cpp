@@ -438,11 +438,11 @@ TEST(Posteo, ModoInmediato) {
     lineaArticulo(c.g, 3, "A2", "3");
     auto a2 = Base::deLaCorrida();
     a2.GeneraSentenciaSQL = false;
-    for (int i = 0; i < 3; ++i) c.op.answer(ui::vbOK);
+    for (int i = 0; i < 2; ++i) c.op.answer(ui::vbOK);
     ClsCmnCptes().ActualizaStock(c.g, "RM", "000100000001R", "0", fecha, a2);
     EXPECT_TRUE(a2.HayError);
     EXPECT_EQ(c.stock("IdArticulo"), (Filas{{f25("A1")}}));
-    ASSERT_FALSE(c.op.shown.empty());
+    ASSERT_EQ(c.op.shown.size(), 2u);
     EXPECT_EQ(c.op.shown.back().title, "Aviso al operador");
 }
 

@@ -84,9 +84,9 @@ struct GrillaAngosta : loadertest::Loader {
 TEST(CargaComprobante, UnPasoIgnoradoDaFalsoYElInformeNombraLaRutinaDeLaTablaDeLaClase) {
     GrillaAngosta f(kRemito);
     ArgumentosCarga op;
-    for (int i = 0; i < 6; ++i) f.op.answer(ui::vbIgnore);
+    for (int i = 0; i < 3; ++i) f.op.answer(ui::vbIgnore);
     EXPECT_FALSE(f.cargaAngosta(op));
-    ASSERT_FALSE(f.op.shown.empty());
+    ASSERT_EQ(f.op.shown.size(), 3u) << "each failed step is reported once, and goes on when ignored";
     EXPECT_NE(f.op.shown[0].title.find("AsignarDatosPresupuesto"), std::string::npos) << f.op.shown[0].title;
     EXPECT_EQ(f.A(1, 0), "A1");  // ignore goes on with the next steps
 }

@@ -24,7 +24,17 @@ ScriptedAnswerer::ScriptedAnswerer() {
     Unanswered = [](const std::string& what) { throw UnansweredPrompt(what); };
 }
 
-ScriptedAnswerer::~ScriptedAnswerer() { setAnswerer(previous_); }
+ScriptedAnswerer::~ScriptedAnswerer() {
+    setAnswerer(previous_);
+    if (queue_.empty() || !Unused) return;
+    std::string what = std::to_string(queue_.size()) + " scripted answer(s) never asked for:";
+    for (const Entry& e : queue_) {
+        what += std::string(" ") + kindName(e.kind);
+        if (e.kind == Kind::Message) what += " " + std::to_string(e.code);
+        else if (!e.text.empty()) what += " \"" + e.text + "\"";
+    }
+    Unused(what);
+}
 
 ScriptedAnswerer& ScriptedAnswerer::answer(int code) {
     queue_.push_back({Kind::Message, code, false, {}, {}});

@@ -13,6 +13,8 @@
 //   ... run the code ...
 //   EXPECT_TRUE(op.done());
 //   EXPECT_EQ(op.shown[0].prompt, "...");
+//
+// Answers still queued when the answerer ends are reported through Unused.
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -62,6 +64,9 @@ public:
     std::vector<Shown> shown;
     // Reports a question the script had no answer for; the default throws.
     std::function<void(const std::string& what)> Unanswered;
+    // Told, when an answerer ends with answers nobody asked for, what they were:
+    // a test that scripts an answer expects the question. Test mains set it.
+    static inline std::function<void(const std::string& what)> Unused;
 
     int msgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::string inputBox(const std::string& prompt, const std::string& title,

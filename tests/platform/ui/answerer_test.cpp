@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/answerer.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/scripted_answerer.h"
@@ -87,10 +90,24 @@ TEST(InputBox, TypedTextOrEmptyWhenCancelled) {
     EXPECT_EQ(op.shown[1].prompt, "Ingrese la Cantidad del Articulo...");
 }
 
-TEST(ScriptedAnswerer, AnswersOfTheWrongKindFail) {
-    ui::ScriptedAnswerer op;
-    op.input("x");
-    EXPECT_THROW(ui::MsgBox("y"), ui::UnansweredPrompt);
+TEST(ScriptedAnswerer, AnswersOfTheWrongKindFailAndAnswersNeverAskedForAreTold) {
+    const auto anterior = ui::ScriptedAnswerer::Unused;
+    std::vector<std::string> sinUsar;
+    ui::ScriptedAnswerer::Unused = [&](const std::string& what) { sinUsar.push_back(what); };
+    {
+        ui::ScriptedAnswerer op;
+        op.input("x");
+        EXPECT_THROW(ui::MsgBox("y"), ui::UnansweredPrompt);
+        op.answer(ui::vbNo);
+    }
+    {
+        ui::ScriptedAnswerer op;
+        op.answer(ui::vbYes);
+        EXPECT_EQ(ui::MsgBox("z", ui::vbYesNo), ui::vbYes);
+    }
+    ui::ScriptedAnswerer::Unused = anterior;
+    ASSERT_EQ(sinUsar.size(), 1u) << "an answerer whose answers were all used says nothing";
+    EXPECT_EQ(sinUsar[0], "2 scripted answer(s) never asked for: input box \"x\" message box 7");
 }
 
 TEST(ScriptedAnswerer, PutsBackTheAnswererItReplaced) {

@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "platform/ui/application.h"
+#include "platform/ui/scripted_answerer.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A scripted answer left unused means the question the test expected never came.
+    ui::ScriptedAnswerer::Unused = [](const std::string& what) { ADD_FAILURE() << what; };
     return RUN_ALL_TESTS();
 }

@@ -146,6 +146,13 @@ const Caso kVentanas[] = {
     {"EntryViewer",
      [](Disposicion& t, Problemas& p) { Disposicion::solo<viewers::FrmPelquinCBTECTABLE>(t, "FrmPelquinCBTECTABLE", p); }},
     {"TotalsDialog", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmMvVentasTotales>(t, "FrmMvVentasTotales", p); }},
+    {"TotalsDialogPaymentTab", [](Disposicion& t, Problemas& p) {
+         t.arranca();
+         auto f = std::make_unique<FrmMvVentasTotales>();
+         f->SSTab1.setTab(1);
+         layoutcheck::revisaFormulario("FrmMvVentasTotales (payments)", *f, p);
+         ui::Unload(*f);
+     }},
     {"CardData", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmDatosTarjeta>(t, "FrmDatosTarjeta", p); }},
     {"ExchangeRate", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmCotiz>(t, "FrmCotiz", p); }},
     {"Instalments", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmCuotas>(t, "FrmCuotas", p); }},

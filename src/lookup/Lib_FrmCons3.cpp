@@ -280,6 +280,9 @@ void Lib_FrmCons3::Form_Resize() {
         Frame1.setTop(positivo(Height() - Frame1.Height() - 420));
         HScroll1.setTop(positivo(picFields.Height() - HScroll1.Height() - 120));
         HScroll1.setWidth(positivo(Width() - 120));
+        // The panel ends where the scroll bar begins, so the bar covers none
+        // of it (the list stands well above either).
+        picFields.setHeight(positivo(HScroll1.Top() - picFields.Top()));
     });
     intenta([&] {
         Frame1.setLeft(0);

@@ -20,11 +20,12 @@ struct Columna {
     int equis;  // width as a run of that many "X"
 };
 
-// In the order the layout sets them.
+// In the order the layout sets them. "Cod.Bco." and "Clearing" take seven
+// letters: six are narrower than the headers themselves.
 constexpr Columna kOrden[] = {
     {0, "Cpte", 4},          {1, "Descripción", 21},   {4, "Serie", 4},           {5, "Numero", 8},
-    {6, "Vencimiento", 10},  {7, "Importe", 9},        {2, "Cod.Bco.", 6},        {3, "Banco", 16},
-    {8, "Clearing", 6},      {9, "SocioNro", 0},       {10, "CuponNro", 0},       {11, "Cuotas", 0},
+    {6, "Vencimiento", 10},  {7, "Importe", 9},        {2, "Cod.Bco.", 7},        {3, "Banco", 16},
+    {8, "Clearing", 7},      {9, "SocioNro", 0},       {10, "CuponNro", 0},       {11, "Cuotas", 0},
     {12, "Autorizacion", 0}, {13, "Observaciones", 0}, {14, "AuxCuentaOrigen", 0}, {15, "AuxMedioDePago", 0},
     {16, "Moneda", 0},       {17, "Cotizacion", 0},
 };

@@ -121,9 +121,11 @@ FrmMvVentasTotales::FrmMvVentasTotales() : Form("FrmMvVentasTotales") { conectaE
 void FrmMvVentasTotales::design() {
     setCaption("Totales");
     setKeyPreview(true);  // the dialog sees every key before its controls
-    Move(0, 0, 9615, 5655);
+    // The buttons stand below the tab control rather than over its foot, and
+    // the dialog is tall enough to show the whole of both.
+    Move(0, 0, 9615, 6600);
 
-    FrmBtn.Move(120, 4920, 3735, 255);
+    FrmBtn.Move(120, 5835, 3735, 255);
     CmdAceptar.setContainer(&FrmBtn);
     CmdAceptar.setCaption("[F2]  Aceptar");
     CmdAceptar.Move(0, 0, 1815, 255);

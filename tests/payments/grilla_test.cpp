@@ -25,7 +25,7 @@ TEST(InicializaGridsMP, Layout) {
                               "Numero",   "Vencimiento", "Importe",      "Clearing",      "SocioNro",
                               "CuponNro", "Cuotas",      "Autorizacion", "Observaciones", "AuxCuentaOrigen",
                               "AuxMedioDePago", "Moneda", "Cotizacion"};
-    const int equis[] = {4, 21, 6, 16, 4, 8, 10, 9, 6};
+    const int equis[] = {4, 21, 7, 16, 4, 8, 10, 9, 7};
     for (int c = 0; c < 18; ++c) {
         EXPECT_EQ(g.TextMatrix(0, c), captions[c]) << c;
         EXPECT_EQ(g.TextMatrix(1, c), "") << c;

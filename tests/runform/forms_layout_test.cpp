@@ -117,14 +117,11 @@ const Caso kVentanas[] = {
     {"RunFormWithAZoneLoaded", [](Disposicion& t, Problemas& p) {
          layoutcheck::revisaFormulario("frmReparto (zone)", t.conZona(), p);
      }},
-    // The lookup's layout lays its scroll bar over the foot of the panel, below the list.
     {"RunFormWithEveryPendingVoucher", [](Disposicion& t, Problemas& p) {
          layoutcheck::revisaFormulario("frmReparto (all)", t.conTodos(), p);
      }},
-    {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); },
-     {"picFields and HScroll1 overlap"}},
-    {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); },
-     {"picFields and HScroll1 overlap"}},
+    {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); }},
+    {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); }},
     {"DatePicker", [](Disposicion& t, Problemas& p) { t.consulta("Fecha", "FrmFecha", p); }},
     {"PrintOptions", [](Disposicion& t, Problemas& p) {
          frmReparto& f = t.arranca({}, true);
@@ -148,10 +145,14 @@ const Caso kVentanas[] = {
      [](Disposicion& t, Problemas& p) { Disposicion::solo<viewers::FrmPelquinRECIBODetalle>(t, "FrmPelquinRECIBODetalle", p); }},
     {"EntryViewer",
      [](Disposicion& t, Problemas& p) { Disposicion::solo<viewers::FrmPelquinCBTECTABLE>(t, "FrmPelquinCBTECTABLE", p); }},
-    // The dialog's buttons lie over its tab control, and two payment columns
-    // are narrower than their headers.
-    {"TotalsDialog", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmMvVentasTotales>(t, "FrmMvVentasTotales", p); },
-     {"SSTab1 and FrmBtn overlap", "column 2 \"Cod.Bco.\"", "column 8 \"Clearing\""}},
+    {"TotalsDialog", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmMvVentasTotales>(t, "FrmMvVentasTotales", p); }},
+    {"TotalsDialogPaymentTab", [](Disposicion& t, Problemas& p) {
+         t.arranca();
+         auto f = std::make_unique<FrmMvVentasTotales>();
+         f->SSTab1.setTab(1);
+         layoutcheck::revisaFormulario("FrmMvVentasTotales (payments)", *f, p);
+         ui::Unload(*f);
+     }},
     {"CardData", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmDatosTarjeta>(t, "FrmDatosTarjeta", p); }},
     {"ExchangeRate", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmCotiz>(t, "FrmCotiz", p); }},
     {"Instalments", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmCuotas>(t, "FrmCuotas", p); }},

@@ -4,9 +4,11 @@
 // fields before the save loads that voucher into the hidden grids; it is their
 // only writer. The delivery-date recording stamps the ticked vouchers of the
 // first list with the current date and time, or clears the date of the
-// unticked vouchers of the delivered list, each row written on its own before
-// the save starts. List values reach the statement quoted, embedded quotes
+// unticked vouchers of the delivered list, all of them in one transaction of
+// their own before the save starts. List values reach the statement quoted, embedded quotes
 // doubled.
+#include <string>
+#include <vector>
 #include "data/DB_Dll.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -64,23 +66,31 @@ void frmReparto::ActualizarFechaEntrega() {
     case 1: lista = &ListView2; marcadas = false; break;
     default: return;
     }
-    auto& db = gDB();
+    // One statement per voucher, all of them in one transaction of their own:
+    // either every listed voucher's date is recorded or none is.
+    const std::string fecha = marcadas ? quoted(vbrt::cstr(vbrt::Variant(vbrt::now()))) : std::string("NULL");
     auto& filas = lista->ListItems();
+    std::vector<std::string> sentencias;
     for (int i = 1; i <= filas.Count(); ++i) {
         auto& fila = filas(i);
         if (fila.Checked() != marcadas) continue;
-        ado::RecordsetPtr rs;
-        db.AbrirRecordset("select fechaentcpte from v_mv_cpte where tc = " + quoted(fila.SubItems(1)) +
-                              " and idcomprobante = " + quoted(fila.SubItems(2)),
-                          rs, nullptr, 2, 3);
-        if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
-        if (!rs->Bof() || !rs->Eof()) {
-            if (marcadas)
-                rs->Fields("fechaentcpte").setValue(vbrt::Variant(vbrt::now()));
-            else
-                rs->Fields("fechaentcpte").setValue(vbrt::Variant::null());
-            rs->Update();
+        sentencias.push_back("update v_mv_cpte set fechaentcpte = " + fecha + " where tc = " +
+                             quoted(fila.SubItems(1)) + " and idcomprobante = " + quoted(fila.SubItems(2)));
+    }
+    if (sentencias.empty()) return;
+    // A refusal rolls back every date and reaches the caller's box, which
+    // offers to retry from the first row or to go on with the save.
+    auto& cnn = gDB().gCnn;
+    cnn->BeginTrans();
+    try {
+        for (const auto& sql : sentencias) cnn->Execute(sql);
+        cnn->CommitTrans();
+    } catch (...) {
+        // The refusal is what the operator must see, not a failed rollback.
+        try {
+            cnn->RollbackTrans();
+        } catch (...) {
         }
-        db.CierraRecordset(rs);
+        throw;
     }
 }

@@ -2,10 +2,13 @@
 // check, the delivery dates recorded before the save (after a new run's
 // header check), keys pressed during a save, and the voucher header hand-over
 // the save uses.
+#include <sqlite3.h>
 #include <QApplication>
 
 #include "runs/run_operator.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/format.h"
 #include "startup/ModGlobal.h"
 
@@ -24,6 +27,18 @@ protected:
                                          "ORDER BY IDCOMPROBANTE"))
             r.push_back(fila[0] + "|" + fila[1]);
         return r;
+    }
+    // Runs SQLite's own text on the database file, as another program would
+    // (a trigger that makes the database refuse a change).
+    void sqlDeOtroPrograma(const std::string& sql) {
+        sqlite3* h = nullptr;
+        const std::string archivo = vbrt::dataDir() + "/" + testsupport::EmbeddedDb::kName + ".sqlite";
+        ASSERT_EQ(sqlite3_open_v2(archivo.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ado::tsql::installFunctions(h, false);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(h);
     }
     static std::string donde(const std::string& c) {
         return " WHERE TC = '" + c.substr(0, c.find('|')) + "' AND IDCOMPROBANTE = '" + c.substr(c.find('|') + 1) + "'";
@@ -178,6 +193,43 @@ TEST_F(Barra, DeliveryDatesAreRecordedFirst) {
     EXPECT_EQ(fecha(v[0]), antes);
     EXPECT_NE(fecha(v[2]), "NULL");
     EXPECT_EQ(fecha(v[2]).substr(0, 10), "12/12/2026");
+}
+
+// The dates of all ticked vouchers stand or fall together: the database
+// refusing the last one leaves none written, and the save does not start.
+TEST_F(Barra, DeliveryDatesAreOneTransaction) {
+    frmReparto& f = arranca({}, true);
+    f.mAlta = false;
+    f.mModif = true;
+    const auto v = pendientes(4);
+    ASSERT_EQ(v.size(), 4u);
+    f.SSTab1.setTab(0);
+    f.ListView2.ListItems().Clear();
+    f.ListView1.ListItems().Clear();
+    for (const auto& c : v) {
+        db->execute("UPDATE V_MV_CPTE SET fechaentcpte = NULL" + donde(c));
+        auto& item = f.ListView1.ListItems().Add(-1, "");
+        item.setSubItems(1, c.substr(0, c.find('|')));
+        item.setSubItems(2, c.substr(c.find('|') + 1));
+        item.setChecked(true);
+    }
+    auto fechas = [&] {
+        return valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE fechaentcpte IS NOT NULL AND (" + donde(v[0]).substr(7) +
+                     " OR " + donde(v[1]).substr(7) + " OR " + donde(v[2]).substr(7) + " OR " +
+                     donde(v[3]).substr(7) + ")");
+    };
+    const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    const std::string ultimo = v[3].substr(v[3].find('|') + 1);
+    sqlDeOtroPrograma("CREATE TRIGGER rehusa_fecha BEFORE UPDATE OF fechaentcpte ON V_MV_CPTE WHEN "
+                      "NEW.IdComprobante = '" + ultimo + "' BEGIN SELECT RAISE(ABORT, 'fecha rechazada'); END");
+    op.answer(ui::vbAbort);
+    pulsa(f, "GRABAR");
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("fecha rechazada"), std::string::npos) << op.shown[0].prompt;
+    EXPECT_EQ(fechas(), "0") << "the first three rolled back with the last";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), viajes);
+    EXPECT_FALSE(f.mGrabando);
+    sqlDeOtroPrograma("DROP TRIGGER rehusa_fecha");
 }
 
 // NUEVO pressed while a save runs waits until it ends; a second GRABAR is ignored.

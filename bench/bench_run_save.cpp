@@ -1,14 +1,17 @@
 // Saving a large run (100 delivery notes of 10 article lines each, with their
-// stock) from the button bar, the whole road: the loader, the stock posting,
-// the batches. Against it, in the same run, the batches that save sent,
-// captured as text and replayed through the data-access layer on an identical
-// database, one transaction per voucher: the ratio is the cost of the form,
-// loader and posting logic around the database work. The key first writes the
-// delivery dates, one committed update per voucher, before and apart from the
-// save; the replay holds none of them, so their time is printed on its own and
-// left out of the ratio. Then the load guide of the saved run rendered to PDF
-// and to a spreadsheet.
+// stock) from the button bar, the whole GRABAR key: the delivery dates, the
+// loader, the stock posting, the batches. Baseline, in the same run: SQLite's
+// C API writing the same rows on an identical untouched database. The rows are
+// read back from the database the program saved, table by table against the
+// untouched copy (rows added, changed, removed), and written with statements
+// prepared once per table and shape, values bound, in as many transactions as
+// the program committed (one per voucher's batch plus the delivery dates'
+// one), the rows dealt to them in order. The ratio is GRABAR's time against
+// that write. The reads the program makes per voucher are printed as a plain
+// figure. Then the load guide of the saved run rendered to PDF and to a
+// spreadsheet.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <algorithm>
@@ -16,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
@@ -64,7 +67,9 @@ void preparaBase(const std::string& nombre) {
     cn->Close();
 }
 
-double gSave = 0, gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0, gFechas = 0;
+double gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0;
+long gLecturas = 0;
+size_t gFilas = 0;
 std::vector<std::string> gLotes;
 std::string gViaje;
 bool gFallo = false;
@@ -87,39 +92,149 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
         d.Hide();
     });
     ModGlobal::detalle::alEnviarLote = [](const std::string& lote) { gLotes.push_back(lote); };
-    // GRABAR first writes the delivery dates of the ticked rows, each committed
-    // at once and apart from the save (nothing undoes them when the save fails);
-    // the save's own work starts with its first other statement.
-    std::optional<Reloj::time_point> inicioGrabacion;
-    ado::setQueryObserver([&](const std::string& q) {
-        if (!inicioGrabacion && q.find("fechaentcpte") == std::string::npos) inicioGrabacion = Reloj::now();
-    });
+    long lecturas = 0;
+    ado::setQueryObserver([&](const std::string&) { ++lecturas; });
     std::string tecla = "GRABAR";
     const auto t0 = Reloj::now();
     f.UtilVel1_ButtonClick(tecla);
     const auto t1 = Reloj::now();
     ado::setQueryObserver(nullptr);
     gClick += segundos(t0, t1);
-    gFechas += segundos(t0, inicioGrabacion.value_or(t0));
-    gSave += segundos(inicioGrabacion.value_or(t0), t1);
+    gLecturas += lecturas;
     ModGlobal::detalle::alEnviarLote = nullptr;
     ui::Unload(f);
     LiberaFrmReparto();
 }
 
-// The captured batches on the untouched copy, each committed on its own.
+sqlite3* abre(const std::string& nombre) {
+    sqlite3* h = nullptr;
+    if (sqlite3_open_v2(benchsupport::pathOf(nombre).c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        benchsupport::falla("cannot open " + nombre);
+    sqlite3_busy_timeout(h, 30000);
+    ado::tsql::installFunctions(h, false);  // the indexes' collation
+    return h;
+}
+
+sqlite3_stmt* prepara(sqlite3* h, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(h, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        benchsupport::falla(std::string("prepare: ") + sqlite3_errmsg(h) + " in " + sql);
+    return st;
+}
+
+// One row the save added, changed or removed: values by column, then its rowid.
+struct Cambio {
+    sqlite3_stmt* st = nullptr;
+    std::vector<sqlite3_value*> valores;
+};
+
+// The rows the program's save left different from the untouched copy, written
+// raw on that copy.
 __attribute__((noinline)) void reproduce() {
-    DB_Dll db;
-    db.gServidor = "(embedded)";
-    db.gDBName = kCopia;
-    db.gUsuario = "bench";
-    db.OpenServerADODB(false, 3, "", false, false);
+    sqlite3* guardada = abre(kBase);
+    const std::string copia = benchsupport::pathOf(kCopia);
+    sqlite3_stmt* at = prepara(guardada, "ATTACH DATABASE ? AS c");
+    sqlite3_bind_text(at, 1, copia.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(at);
+    sqlite3_finalize(at);
+    sqlite3* destino = abre(kCopia);
+
+    std::vector<std::string> tablas;
+    sqlite3_stmt* t = prepara(guardada, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                        "'sqlite%' ORDER BY name");
+    while (sqlite3_step(t) == SQLITE_ROW) tablas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(t, 0)));
+    sqlite3_finalize(t);
+
+    std::vector<sqlite3_stmt*> sentencias;
+    std::vector<Cambio> cambios;
+    for (const auto& tabla : tablas) {
+        const std::string q = "\"" + tabla + "\"";
+        std::vector<std::string> columnas;
+        sqlite3_stmt* c = prepara(guardada, "SELECT name FROM pragma_table_info(?)");
+        sqlite3_bind_text(c, 1, tabla.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(c) == SQLITE_ROW)
+            columnas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(c, 0)));
+        sqlite3_finalize(c);
+        std::string lista, marcas, asignaciones;
+        for (size_t i = 0; i < columnas.size(); ++i) {
+            lista += ", \"" + columnas[i] + "\"";
+            marcas += ", ?";
+            asignaciones += std::string(i ? ", " : "") + "\"" + columnas[i] + "\" = ?";
+        }
+        sqlite3_stmt* inserta = nullptr;
+        sqlite3_stmt* cambia = nullptr;
+        sqlite3_stmt* borra = nullptr;
+        // Added or changed: the last column says whether the copy holds the rowid.
+        sqlite3_stmt* d = prepara(guardada, "SELECT m.*, m.rowid, (SELECT 1 FROM c." + q +
+                                                " o WHERE o.rowid = m.rowid) FROM main." + q +
+                                                " m WHERE m.rowid IN (SELECT rowid FROM (SELECT rowid, * FROM main." +
+                                                q + " EXCEPT SELECT rowid, * FROM c." + q + "))");
+        const int n = static_cast<int>(columnas.size());
+        while (sqlite3_step(d) == SQLITE_ROW) {
+            Cambio k;
+            const bool existe = sqlite3_column_type(d, n + 1) != SQLITE_NULL;
+            if (existe) {
+                if (!cambia) cambia = prepara(destino, "UPDATE " + q + " SET " + asignaciones + " WHERE rowid = ?");
+                k.st = cambia;
+            } else {
+                if (!inserta)
+                    inserta = prepara(destino, "INSERT INTO " + q + " (" + lista.substr(2) + ", rowid) VALUES (" +
+                                                   marcas.substr(2) + ", ?)");
+                k.st = inserta;
+            }
+            for (int i = 0; i <= n; ++i) k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(d, i)));
+            cambios.push_back(std::move(k));
+        }
+        sqlite3_finalize(d);
+        sqlite3_stmt* r = prepara(guardada, "SELECT rowid FROM c." + q + " EXCEPT SELECT rowid FROM main." + q);
+        while (sqlite3_step(r) == SQLITE_ROW) {
+            if (!borra) borra = prepara(destino, "DELETE FROM " + q + " WHERE rowid = ?");
+            cambios.push_back({borra, {sqlite3_value_dup(sqlite3_column_value(r, 0))}});
+        }
+        sqlite3_finalize(r);
+        for (auto* st : {inserta, cambia, borra})
+            if (st) sentencias.push_back(st);
+    }
+    gFilas = cambios.size();
+
+    sqlite3_stmt* comienza = prepara(destino, "BEGIN");
+    sqlite3_stmt* confirma = prepara(destino, "COMMIT");
+    const size_t transacciones = gLotes.size() + 1;
+    const size_t porTransaccion = (cambios.size() + transacciones - 1) / std::max<size_t>(transacciones, 1);
     const auto t0 = Reloj::now();
-    for (const auto& lote : gLotes) {
-        db.EjecutaConsultaSQL(lote);
-        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
+    for (size_t i = 0; i < cambios.size(); ++i) {
+        if (i % porTransaccion == 0) {
+            sqlite3_step(comienza);
+            sqlite3_reset(comienza);
+        }
+        auto& k = cambios[i];
+        for (size_t v = 0; v < k.valores.size(); ++v) sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
+        if (sqlite3_step(k.st) != SQLITE_DONE) benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
+        sqlite3_reset(k.st);
+        if ((i + 1) % porTransaccion == 0 || i + 1 == cambios.size()) {
+            if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
+            sqlite3_reset(confirma);
+        }
     }
     gReplay += segundos(t0, Reloj::now());
+    // The raw side must leave the copy exactly as the program left its database.
+    for (const auto& tabla : tablas) {
+        const std::string q = "\"" + tabla + "\"";
+        sqlite3_stmt* x = prepara(guardada, "SELECT (SELECT COUNT(*) FROM (SELECT rowid, * FROM main." + q +
+                                                " EXCEPT SELECT rowid, * FROM c." + q +
+                                                ")) + (SELECT COUNT(*) FROM (SELECT rowid, * FROM c." + q +
+                                                " EXCEPT SELECT rowid, * FROM main." + q + "))");
+        if (sqlite3_step(x) != SQLITE_ROW || sqlite3_column_int64(x, 0) != 0)
+            benchsupport::falla("the raw write left " + tabla + " other than the save did");
+        sqlite3_finalize(x);
+    }
+    sqlite3_close(guardada);
+    for (auto& k : cambios)
+        for (auto* v : k.valores) sqlite3_value_free(v);
+    for (auto* st : sentencias) sqlite3_finalize(st);
+    sqlite3_finalize(comienza);
+    sqlite3_finalize(confirma);
+    sqlite3_close(destino);
 }
 
 void guia() {
@@ -141,9 +256,10 @@ void BM_RunSave(benchmark::State& state) {
     for (auto _ : state) {
     }
     if (gFallo || gLotes.empty()) state.SkipWithError("the run was not saved whole");
-    state.counters["save_ms_total"] = gSave * 1000;
+    state.counters["grabar_ms_total"] = gClick * 1000;
     state.counters["replay_ms_total"] = gReplay * 1000;
     state.counters["batches"] = static_cast<double>(gLotes.size());
+    state.counters["rows"] = static_cast<double>(gFilas);
 }
 BENCHMARK(BM_RunSave)->Iterations(1);
 
@@ -173,19 +289,19 @@ int main(int argc, char** argv) {
             preparaBase(base);
         }
         gLotes.clear();
-        const double save0 = gSave, replay0 = gReplay;
+        const double click0 = gClick, replay0 = gReplay;
         armaYGraba(op);
         reproduce();
-        if (gReplay > replay0) razones.push_back((gSave - save0) / (gReplay - replay0));
+        if (gReplay > replay0) razones.push_back((gClick - click0) / (gReplay - replay0));
     }
     std::sort(razones.begin(), razones.end());
     guia();
 
     benchsupport::corre(argc, argv);
-    std::printf("TIME grabar_key_ms %.1f (delivery dates %.1f, save %.1f)\nTIME replay_ms %.1f\nBATCHES %zu\n",
-                gClick * 1000 / rondas, gFechas * 1000 / rondas, gSave * 1000 / rondas, gReplay * 1000 / rondas,
-                gLotes.size());
-    if (!razones.empty()) std::printf("RATIO run_save_vs_replay %.2f\n", razones[razones.size() / 2]);
+    std::printf("TIME grabar_key_ms %.1f\nTIME raw_ms %.1f\nBATCHES %zu\nROWS %zu\nREADS_PER_VOUCHER %.1f\n",
+                gClick * 1000 / rondas, gReplay * 1000 / rondas, gLotes.size(), gFilas,
+                static_cast<double>(gLecturas) / rondas / kComprobantes);
+    if (!razones.empty()) std::printf("RATIO run_save_vs_raw %.2f\n", razones[razones.size() / 2]);
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 
     LiberaGDB();

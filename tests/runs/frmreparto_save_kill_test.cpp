@@ -135,12 +135,8 @@ class SaveKilled : public ::testing::TestWithParam<const char*> {};
 TEST_P(SaveKilled, LeavesEveryVoucherWholeOrUntouched) {
     const std::string momento = GetParam();
     auto db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData, kNotas.inserts("\n"));
-    auto valor = [&](const std::string& sql) {
-        auto r = db->rows(sql);
-        return r.empty() || r[0].empty() ? std::string("<none>") : r[0][0];
-    };
-    const std::string contador = "SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'";
-    const std::string usados = "SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'";
+    auto valor = [&](const std::string& sql) { return testsupport::primerValor(*db, sql); };
+    const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
     const int contadorAntes = std::stoi(valor(contador)), usadosAntes = std::stoi(valor(usados));
     const std::string viajesAntes = valor("SELECT COUNT(*) FROM MV_VIAJES");
     const std::string carpeta = vbrt::dataDir();

@@ -134,12 +134,8 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
     const Ronda r = GetParam();
     auto db = std::make_unique<testsupport::EmbeddedDb>(testsupport::EmbeddedDb::Contents::DemoData,
                                                         kNotas.inserts("\n"));
-    auto valor = [&](const std::string& sql) {
-        auto f = db->rows(sql);
-        return f.empty() || f[0].empty() ? std::string("<none>") : f[0][0];
-    };
-    const std::string contador = "SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'";
-    const std::string usados = "SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'";
+    auto valor = [&](const std::string& sql) { return testsupport::primerValor(*db, sql); };
+    const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
     const int contadorAntes = std::stoi(valor(contador)), usadosAntes = std::stoi(valor(usados));
     const std::string carpeta = vbrt::dataDir();
     db->connection()->Close();  // no connection of ours open while the children work

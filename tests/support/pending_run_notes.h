@@ -85,4 +85,16 @@ inline void armaRepartoDeZona(frmReparto& f, const std::string& zona) {
     f.CargarCPTE();
 }
 
+// The run numbering's counter and its used-number rows, which a save moves
+// together (one each per run saved).
+inline constexpr const char* kContadorViajes = "SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'";
+inline constexpr const char* kNumerosUsadosViajes = "SELECT COUNT(*) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'";
+
+// The first column of the first row a query gives, "<none>" when it gives none.
+template <class Base>
+std::string primerValor(Base& db, const std::string& sql) {
+    const auto f = db.rows(sql);
+    return f.empty() || f[0].empty() ? std::string("<none>") : f[0][0];
+}
+
 }  // namespace testsupport

@@ -94,6 +94,20 @@ private:
     std::vector<std::string> errors_;
 };
 
+// Runs `batch` on `db` (its cache on) and on a fresh database without the
+// cache, both made from `table`: the same rows must come out of `check`.
+Rows sameRowsWithAndWithoutCache(Db& db, const char* table, const std::string& batch, const char* check) {
+    Db plain;
+    plain.run(table);
+    plain.run(batch);
+    db.run(batch);
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_THAT(plain.errors(), ::testing::IsEmpty());
+    const Rows rows = db.run(check);
+    EXPECT_EQ(rows, plain.run(check));
+    return rows;
+}
+
 // The schema as the system's DDL files write it, and a few rows, written the
 // way the program writes them (day-first dates, quoted numbers, CR between
 // statements).
@@ -610,14 +624,7 @@ TEST(StatementCache, OneShapeIsTranslatedOnceAndItsValuesBound) {
         "INSERT INTO T (K, N, F, M, B) VALUES ('big', 99999999999999999999, 'no date', .5, 0)\r"
         "UPDATE T SET M = M + 1 WHERE K = 'ÑANDÚ' OR N IN (1, '99999999999')";
     const char* check = "SELECT K, N, F, M, B, typeof(N), typeof(M) FROM T ORDER BY K";
-    Db plain;
-    plain.run(table);
-    plain.run(batch);
-    db.run(batch);
-    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
-    EXPECT_THAT(plain.errors(), ::testing::IsEmpty());
-    EXPECT_EQ(db.run(check), plain.run(check));
-    EXPECT_EQ(db.run(check).size(), 4u);
+    EXPECT_EQ(sameRowsWithAndWithoutCache(db, table, batch, check).size(), 4u);
     // Literals of the select list and ORDER BY stay in the text: they name and order columns.
     const auto q = db.translator().translateBatch("SELECT 'x' AS C, K FROM T WHERE N = 5 ORDER BY 2");
     EXPECT_NE(q[0].sql.find("'x'"), std::string::npos);
@@ -726,14 +733,7 @@ TEST(StatementCache, GuardedStatementsKeepTheirTestAndStatementAsOneShape) {
         batch += guarded(k, n, "15/03/13") + "\r";
     batch += guarded("a", 1, "16/03/13", false) + "\r" + guarded("zz", 1, "17/03/13", false);
     const char* check = "SELECT K, N, F FROM T ORDER BY K, N";
-    Db plain;
-    plain.run(table);
-    plain.run(batch);
-    db.run(batch);
-    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
-    EXPECT_THAT(plain.errors(), ::testing::IsEmpty());
-    EXPECT_EQ(db.run(check), plain.run(check));
-    EXPECT_EQ(db.run(check).size(), 3u);  // a 1 (not again as A 1), b 2 and a 3
+    EXPECT_EQ(sameRowsWithAndWithoutCache(db, table, batch, check).size(), 3u);  // a 1 (not again as A 1), b 2 and a 3
 }
 
 TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {

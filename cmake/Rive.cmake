@@ -1,27 +1,46 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-# rive_library(<target> DEPS <targets...>)
+# rive_library(<target> DEPS <targets...> [SEPARATE <files...>])
 #   A static library from every .cpp under the calling folder. Headers are
 #   included as "<folder under src>/<file>.h", e.g. "platform/runtime/variant.h".
-# rive_test(<target> [QT_MAIN] DEPS <targets...>)
+# rive_test(<target> [QT_MAIN] DEPS <targets...> [SEPARATE <files...>])
 #   A GoogleTest executable from every .cpp under the calling folder, registered
 #   with CTest in a few shards, run headless with its own data folder.
+#
+# With RIVE_UNITY (the default) the files of a target are compiled a few at a
+# time as one unit: most of a file's compile time is spent reading the same Qt,
+# GoogleTest and project headers, so this cuts a cold build to about a third.
+# Files listed after SEPARATE keep a unit of their own (their file-local names
+# clash with a neighbour's).
 
 set(RIVE_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 set(RIVE_SCHEMA_DIR ${CMAKE_SOURCE_DIR}/schema)
+option(RIVE_UNITY "Compile each target's files a few at a time as one unit" ON)
+
+function(rive_units target)
+  if(NOT RIVE_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(_f IN LISTS ARGN)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${_f} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
 
 function(rive_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SEPARATE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE _hdr CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${_src} ${_hdr})
   target_include_directories(${target} PUBLIC ${RIVE_SRC_ROOT})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   target_compile_definitions(${target} PRIVATE RIVE_SCHEMA_DIR="${RIVE_SCHEMA_DIR}")
+  rive_units(${target} ${ARG_SEPARATE})
 endfunction()
 
 function(rive_test target)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "" "DEPS;SEPARATE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -39,6 +58,12 @@ function(rive_test target)
   target_compile_definitions(${target} PRIVATE
     RIVE_SCHEMA_DIR="${RIVE_SCHEMA_DIR}"
     RIVE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  rive_units(${target} ${ARG_SEPARATE})
+  if(RIVE_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a unit, a test's fixture from a file's anonymous namespace looks to
+    # gcc like a type from a header; it is not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   # One CTest entry per shard of the executable: starting a sanitized process
   # that loads Qt costs far more than most tests, so tests are not run one per
   # process. Each shard gets a data folder of its own.

@@ -12,8 +12,10 @@ fi
 
 build=${RIVE_TEST_BUILD_DIR:-build/test}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVE_SANITIZE=ON \
-      -DRIVE_TESTS=ON -DRIVE_BENCH=ON >/dev/null
+# Line tables are all the sanitizers' reports need; full debug information
+# would add a fifth to every compile.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
+      -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DRIVE_SANITIZE=ON -DRIVE_TESTS=ON -DRIVE_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # The project builds with both Debian compilers: the fuzz drivers (and so all

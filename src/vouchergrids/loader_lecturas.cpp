@@ -111,4 +111,19 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
     return it != c.listasConIva->end() && it->second;
 }
 
+const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
+    if (const auto it = c.hallados.find(codigo); it != c.hallados.end()) return it->second;
+    std::string buscado = codigo;
+    bool barraPrimero = false;
+    std::string descripcion, udBase, lote;
+    double cantidad = 0;
+    vbrt::Currency importe;
+    ado::RecordsetPtr fila;
+    ArticuloHallado h;
+    h.encontrado = ast::BuscaArticulo(buscado, fila, true, barraPrimero, descripcion, "", udBase, "", cantidad,
+                                      importe, lote, "", h.resultadoUneg);
+    h.fila = std::move(fila);
+    return c.hallados.emplace(codigo, std::move(h)).first->second;
+}
+
 }  // namespace carga

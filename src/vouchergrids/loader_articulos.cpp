@@ -100,7 +100,7 @@ void escribeLinea(Carga& c, int32_t& contador) {
     c.resultadoUneg = 1;
     c.articulo = nullptr;
     paso(c, [&] {
-        const ArticuloHallado& h = articuloDe(c, Zentrax2::gUtil().FormateaCodigo(recortado(rs, "IdArticulo"), 25));
+        const ArticuloHallado& h = articuloDe(c, recortado(rs, "IdArticulo"));
         c.encontrado = h.encontrado;
         c.resultadoUneg = h.resultadoUneg;
         c.articulo = &h.fila;

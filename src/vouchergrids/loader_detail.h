@@ -101,7 +101,10 @@ struct Carga {
     std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
     std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
     std::optional<std::unordered_map<std::string, bool>> listasConIva;  // (article, sales list) -> CONIVA
-    std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the line's fitted code
+    // the same answers by the line's own texts, so that like lines skip fitting their codes again
+    std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the trimmed code
+    std::unordered_map<std::string, double> pendientePorCodigo;
+    std::unordered_map<std::string, bool> conIvaPorTexto;       // article and list texts
 
     // of the article line being written
     double entregado = 0;          // the part of the line's quantity not to load
@@ -171,8 +174,8 @@ double aplicadaDe(Carga& c, const std::string& idArticulo);
 // Whether the line's sales price list includes VAT.
 bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idLista);
 // The article lookup (ast::BuscaArticulo, read-only, no prompt) of a line's
-// code fitted to 25, made once per code in a load; a lookup that raised is
-// made again by the next line that asks.
+// trimmed code fitted to 25, made once per code in a load; a lookup that
+// raised is made again by the next line that asks.
 const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
 
 // ---- the passes

@@ -5,10 +5,13 @@
 // are stored (article 25, unit and depot 4).
 #include "stock/Stock.h"
 
+#include <any>
+#include <memory>
 #include <unordered_map>
 
 #include "data/DB_Dll.h"
 #include "data/consultas.h"
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "numbering/ast_numbering_detail.h"
 #include "platform/components/shared.h"
@@ -38,6 +41,29 @@ std::string equivalencia(const std::string& articulo, const std::string& desde, 
     return "SELECT * FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo = '" + q(fit(vbrt::trim(articulo), 25)) +
            "' AND IDUNIDAD = '" + q(fit(vbrt::trim(desde), 4)) + "' AND IDUNIDAD_EQUIV = '" +
            q(fit(vbrt::trim(hacia), 4)) + "'";
+}
+
+// The answers of IdArticuloTieneEquivalencias while an operation keeps its
+// reads, by the arguments asked: a voucher's lines ask the same few articles
+// and units over and over, and each answer rests on reads that are kept. An
+// answer is kept only when every step ran and no read failed, so a call that
+// would read again gives what it gave.
+struct Respuesta {
+    bool hay = false;
+    bool sinUnidad = false;
+    std::string operador, unidad;
+    double coeficiente = 0;
+};
+using Respuestas = std::unordered_map<std::string, Respuesta>;
+
+Respuestas* respuestasGuardadas() {
+    if (!data::MemoLecturas::abierta()) return nullptr;
+    static const std::string clave = "Stock|IdArticuloTieneEquivalencias";
+    if (const std::any* v = data::memo::busca(clave))
+        if (const auto* r = std::any_cast<std::shared_ptr<Respuestas>>(v)) return r->get();
+    auto r = std::make_shared<Respuestas>();
+    data::memo::guarda(clave, r);
+    return r.get();
 }
 
 // An equivalence's key in the rows read at once: codes fitted, case ignored.
@@ -96,16 +122,39 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
     const std::string rutina = "IdArticuloTieneEquivalencias";
     Coeficiente = 0;
     SinUnidad = false;
+    Respuestas* guardadas = respuestasGuardadas();
+    std::string clave;
+    if (guardadas) {
+        clave = IdArticulo + '\x1f' + Unidad + '\x1f' + UnidadEquivalente;
+        if (const auto it = guardadas->find(clave); it != guardadas->end()) {
+            const Respuesta& r = it->second;
+            SinUnidad = r.sinUnidad;
+            Unidad = r.unidad;
+            if (r.hay) {
+                Coeficiente = r.coeficiente;
+                Operador = r.operador;
+            }
+            return r.hay;
+        }
+    }
+    const long fallidasAntes = data::lecturasFallidas();
+    bool completo = true;
+    const auto guarda = [&](bool hay) {
+        if (guardadas && completo && data::lecturasFallidas() == fallidasAntes)
+            guardadas->emplace(std::move(clave), Respuesta{hay, SinUnidad, hay ? Operador : std::string(), Unidad,
+                                                           Coeficiente});
+        return hay;
+    };
     bool hay = false;
     try {
         std::string unidad;
-        paso(rutina, [&] { unidad = !Unidad.empty() ? Unidad : ObtieneUnidadArticulo(IdArticulo); });
+        completo &= paso(rutina, [&] { unidad = !Unidad.empty() ? Unidad : ObtieneUnidadArticulo(IdArticulo); });
         if (vbrt::trim(unidad).empty()) {
             SinUnidad = true;
-            return false;
+            return guarda(false);
         }
         Unidad = unidad;
-        paso(rutina, [&] {
+        completo &= paso(rutina, [&] {
             const double c =
                 consultas::leeUnaVez<double>(equivalencia(IdArticulo, unidad, UnidadEquivalente), coeficiente);
             if (c != 0) {
@@ -115,7 +164,7 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
             }
         });
         if (!hay)
-            paso(rutina, [&] {
+            completo &= paso(rutina, [&] {
                 const double c =
                     consultas::leeUnaVez<double>(equivalencia(IdArticulo, UnidadEquivalente, unidad), coeficiente);
                 if (c != 0) {
@@ -125,8 +174,9 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
                 }
             });
     } catch (const Abandono&) {
+        return hay;
     }
-    return hay;
+    return guarda(hay);
 }
 
 double ConvierteUnidadAEquivalente(const std::string& IdArticulo, std::string& Unidad, double Cantidad,
@@ -180,15 +230,18 @@ double ControlStock(const std::string& IdDeposito, const std::string& IdArticulo
 
 void CalculaEquivalenciasFila(ui::MSFlexGrid& Grilla) {
     const int32_t fila = Grilla.Row();
+    // The figures go to their own columns: the article, unit and quantity read
+    // once serve all three.
+    const std::string articulo = Grilla.TextMatrix(fila, 0);
+    const std::string unidadFila = vbrt::trim(Grilla.TextMatrix(fila, 5));
+    const double cantidad = Zentrax2::gUtil().TextoAMoneda(Grilla.TextMatrix(fila, 7)).toDouble();
     const auto escribe = [&](const std::string& unidad, int32_t columna) {
         if (vbrt::equalsText(Grilla.TextMatrix(fila, 9), unidad)) {
             Grilla.setTextMatrix(fila, columna, Grilla.TextMatrix(fila, 10));
             return;
         }
-        std::string ud = vbrt::trim(Grilla.TextMatrix(fila, 5));
-        const double cantidad = Zentrax2::gUtil().TextoAMoneda(Grilla.TextMatrix(fila, 7)).toDouble();
-        Grilla.setTextMatrix(fila, columna,
-                             vbrt::cstr(ConvierteUnidadAEquivalente(Grilla.TextMatrix(fila, 0), ud, cantidad, unidad)));
+        std::string ud = unidadFila;
+        Grilla.setTextMatrix(fila, columna, vbrt::cstr(ConvierteUnidadAEquivalente(articulo, ud, cantidad, unidad)));
     };
     escribe(ModGlobal::gUnidadDeMedidaBL, 63);
     escribe(ModGlobal::gUnidadDeMedidaM3, 62);

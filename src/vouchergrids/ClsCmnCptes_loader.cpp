@@ -66,20 +66,43 @@ void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
 
 int32_t ultima(const ui::MSFlexGrid& g) { return g.Rows() - 1; }
 
+const vbrt::Variant& Fila::valor(const char* campo) const {
+    auto it = campos_.find(campo);
+    if (it == campos_.end()) it = campos_.emplace(campo, &rs_->Fields(campo)).first;
+    return it->second->Value();
+}
+
 vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo) { return rs->Fields(campo).Value(); }
 
 std::string texto(const ado::RecordsetPtr& rs, const char* campo) { return valor(rs, campo).textOrEmpty(); }
 
-std::string recortado(const ado::RecordsetPtr& rs, const char* campo) { return vbrt::trim(texto(rs, campo)); }
+const vbrt::Variant& valor(const Fila& rs, const char* campo) { return rs.valor(campo); }
 
-vbrt::Variant monto(const ado::RecordsetPtr& rs, const char* campo) {
-    const vbrt::Variant v = valor(rs, campo);
-    if (v.isNull() || v.isEmpty()) return vbrt::Currency();
-    if (v.isNumber()) return v;
-    return Zentrax2::gUtil().TextoAMoneda(v.textOrEmpty());
+std::string textoDe(const vbrt::Variant& v) {
+    return v.type() == vbrt::Variant::Type::String ? v.asString() : v.textOrEmpty();
 }
 
-double numero(const ado::RecordsetPtr& rs, const char* campo) { return vbrt::cdbl(monto(rs, campo)); }
+std::string recortadoDe(const vbrt::Variant& v) {
+    return v.type() == vbrt::Variant::Type::String ? vbrt::trim(v.asString()) : vbrt::trim(v.textOrEmpty());
+}
+
+std::string texto(const Fila& rs, const char* campo) { return textoDe(valor(rs, campo)); }
+
+std::string recortado(const Fila& rs, const char* campo) { return recortadoDe(valor(rs, campo)); }
+
+vbrt::Variant monto(const Fila& rs, const char* campo) {
+    const vbrt::Variant& v = valor(rs, campo);
+    if (v.isNull() || v.isEmpty()) return vbrt::Currency();
+    if (v.isNumber()) return v;
+    return Zentrax2::gUtil().TextoAMoneda(textoDe(v));
+}
+
+double numero(const Fila& rs, const char* campo) {
+    const vbrt::Variant& v = valor(rs, campo);
+    if (v.isNull() || v.isEmpty()) return 0;
+    if (v.isNumber()) return vbrt::cdbl(v);
+    return vbrt::cdbl(Zentrax2::gUtil().TextoAMoneda(textoDe(v)));
+}
 
 bool verdadero(const vbrt::Variant& v) {
     if (v.isNull() || v.isEmpty()) return false;
@@ -90,12 +113,12 @@ bool verdadero(const vbrt::Variant& v) {
 }
 
 vbrt::Variant cotizacion(const Carga& c) {
-    const vbrt::Variant v = valor(c.cab, "Cotizacion");
-    if (v.isNull() || vbrt::trim(v.textOrEmpty()).empty()) return vbrt::Currency::fromWhole(1);
+    const vbrt::Variant& v = valor(c.cab, "Cotizacion");
+    if (v.isNull() || recortadoDe(v).empty()) return vbrt::Currency::fromWhole(1);
     return v;
 }
 
-vbrt::Variant convertido(const Carga& c, const ado::RecordsetPtr& rs, const char* campo) {
+vbrt::Variant convertido(const Carga& c, const Fila& rs, const char* campo) {
     return vbrt::mul(monto(rs, campo), cotizacion(c));
 }
 
@@ -150,7 +173,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         });
         paso(c, [&] { c.cab = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion); });
         if (!hayFila(c.cab)) {
-            cierra(c.cab);
+            cierra(c.cab.ptr());
             return false;  // not stored: the grids stay as they were laid out
         }
         paso(c, [&] {
@@ -192,9 +215,9 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         pasadaArticulos(c);
         pasadaOtrosConceptos(c);
         if (op.LrcsCpte) op.LrcsCpte = c.cab;
-        cierra(c.rsTareas);
-        cierra(c.rsInsumos);
-        cierra(c.rsObs);
+        cierra(c.rsTareas.ptr());
+        cierra(c.rsInsumos.ptr());
+        cierra(c.rsObs.ptr());
     } catch (const Abandono&) {
         return false;
     } catch (const vbrt::Error& e) {

@@ -98,20 +98,17 @@ void escribeLinea(Carga& c, int32_t& contador) {
     c.encontrado = false;
     c.pideMedidas.reset();
     c.resultadoUneg = 1;
+    c.articulo = nullptr;
     paso(c, [&] {
-        std::string codigo = Zentrax2::gUtil().FormateaCodigo(recortado(rs, "IdArticulo"), 25);
-        bool barraPrimero = false;
-        std::string descripcion, udBase, lote;
-        double cantidad = 0;
-        vbrt::Currency importe;
-        c.articulo = nullptr;
-        c.encontrado = ast::BuscaArticulo(codigo, c.articulo, true, barraPrimero, descripcion, "", udBase, "",
-                                          cantidad, importe, lote, "", c.resultadoUneg);
+        const ArticuloHallado& h = articuloDe(c, recortado(rs, "IdArticulo"));
+        c.encontrado = h.encontrado;
+        c.resultadoUneg = h.resultadoUneg;
+        c.articulo = &h.fila;
     });
     if (c.encontrado && !es(c.op.CpteDestino, "FP") && !es(c.op.CpteDestino, "NCFP") && c.resultadoUneg == 2) {
         // Another business unit's article: the line is left out and its row reused.
         if (contador > 0) --contador;
-        gDB().CierraRecordset(c.articulo);
+        c.articulo = nullptr;
         return;
     }
     celdasArticulo(c);
@@ -182,7 +179,7 @@ void celdasArticulo(Carga& c) {
         const std::string precio =
             c.op.ConvertirMoneda ? textoNumero(convertido(c, rs, "Importe")) : recortado(rs, "Importe");
         g.setTextMatrix(r, 14, precio);
-        const vbrt::Variant exento = valor(rs, "Exento");
+        const vbrt::Variant& exento = valor(rs, "Exento");
         const bool noExento = !exento.isNull() && !verdadero(exento);
         if (noExento && ast::ObtieneLetra(ModGlobal::Cfg("CONDIVA"), texto(c.cab, "CondicionIva")) == "B")
             g.setTextMatrix(r, 27, precio);

@@ -20,12 +20,12 @@ namespace carga {
 
 namespace {
 
-std::string bandera(const ado::RecordsetPtr& rs, const char* campo) {
+std::string bandera(const Fila& rs, const char* campo) {
     return verdadero(valor(rs, campo)) ? "-1" : "0";
 }
 
-bool mismaUnidad(const ado::RecordsetPtr& rs) {
-    const vbrt::Variant base = valor(rs, "IdUnidadBase"), unidad = valor(rs, "IdUnidad");
+bool mismaUnidad(const Fila& rs) {
+    const vbrt::Variant &base = valor(rs, "IdUnidadBase"), &unidad = valor(rs, "IdUnidad");
     if (base.isNull() || unidad.isNull()) return true;
     return vbrt::equalsText(base.textOrEmpty(), unidad.textOrEmpty());
 }
@@ -36,7 +36,7 @@ void atributosArticulo(Carga& c) {
     auto& g = c.articulos;
     const auto& rs = c.rsInsumos;
     if (c.encontrado) {
-        const auto& art = c.articulo;
+        const Fila& art = *c.articulo;
         paso(c, [&] {
             const std::string tipo = texto(art, "idTipo");
             g.setTextMatrix(ultima(g), 59, data::recuerda<std::string>("V_TA_TipoArticulo|" + tipo, [&] {
@@ -74,7 +74,7 @@ void atributosArticulo(Carga& c) {
                     c.pideMedidas = vbrt::cstr(Zentrax2::gUtil().ValorCampo(valor(art, "PIDEMEDIDAS")));
             });
     }
-    if (c.articulo) gDB().CierraRecordset(c.articulo);
+    c.articulo = nullptr;
     paso(c, [&] {
         const int32_t r = ultima(g);
         const char* coef = c.ladoCompras ? "Equiv_UDBase" : "CantidadUd";
@@ -119,8 +119,8 @@ void importesArticulo(Carga& c) {
     paso(c, [&] {
         // A line stored with a net price whose final total carries VAT shows the
         // VAT-inclusive total and unit price. A line without quantity keeps its price.
-        const vbrt::Variant sinIva = valor(rs, "Importe_S_IVA"), importe = valor(rs, "Importe"),
-                            total = valor(rs, "Total"), final_ = valor(rs, "TotalFinal");
+        const vbrt::Variant &sinIva = valor(rs, "Importe_S_IVA"), &importe = valor(rs, "Importe"),
+                            &total = valor(rs, "Total"), &final_ = valor(rs, "TotalFinal");
         if (sinIva.isNull() || importe.isNull() || total.isNull() || final_.isNull()) return;
         if (vbrt::cdbl(sinIva) != vbrt::cdbl(importe)) return;
         if (!(std::abs(vbrt::cdbl(final_)) > std::abs(vbrt::cdbl(total)))) return;

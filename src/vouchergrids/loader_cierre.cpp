@@ -34,7 +34,7 @@ void cierreArticulo(Carga& c) {
         });
     } else {
         paso(c, [&] {
-            const vbrt::Variant lista = valor(rs, "Precio_Lista");
+            const vbrt::Variant& lista = valor(rs, "Precio_Lista");
             if (lista.isNull()) return;
             g.setTextMatrix(ultima(g), 79,
                             vbrt::cstr(c.op.ConvertirMoneda ? vbrt::mul(lista, cotizacion(c)) : lista));

@@ -7,10 +7,16 @@
 // of the write. Amounts read from an empty or Null field count as 0, and an
 // empty exchange rate as 1 (the column's default), so one odd line never
 // stops the load with a conversion error.
+//
+// The voucher's recordsets are held as `Fila`s: a line reads the same few
+// dozen fields by name as every other line, so each name is looked up once
+// per recordset (a name the recordset lacks raises at every read, as a lookup
+// of its own would). Field names are the loader's own literals.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
@@ -29,6 +35,40 @@ inline constexpr const char* kRutina = "AsignarDatosPresupuesto";
 
 // The operator chose to leave the load in the error report.
 struct Abandono {};
+
+// A recordset whose fields are looked up by name once.
+class Fila {
+public:
+    Fila() = default;
+    Fila(ado::RecordsetPtr rs) : rs_(std::move(rs)) {}  // NOLINT: held where a recordset was
+    Fila& operator=(ado::RecordsetPtr rs) {
+        rs_ = std::move(rs);
+        campos_.clear();
+        return *this;
+    }
+    operator const ado::RecordsetPtr&() const { return rs_; }  // NOLINT: passed where a recordset goes
+    ado::Recordset* operator->() const { return rs_.get(); }
+    explicit operator bool() const { return bool(rs_); }
+    // For a routine that may close or replace the recordset.
+    ado::RecordsetPtr& ptr() {
+        campos_.clear();
+        return rs_;
+    }
+    // The current row's value of the field (3265 when the recordset has no such field).
+    const vbrt::Variant& valor(const char* campo) const;
+
+private:
+    ado::RecordsetPtr rs_;
+    mutable std::unordered_map<const char*, ado::Field*> campos_;
+};
+
+// What the article lookup gave for one code; the same code gives the same
+// answer all through a load (the masters it reads are kept for the load).
+struct ArticuloHallado {
+    bool encontrado = false;
+    int16_t resultadoUneg = 1;
+    Fila fila;  // the master row when found, at its first row, never moved
+};
 
 struct Carga {
     Carga(ClsCmnCptes& c, const std::string& tc, const std::string& suc, ui::MSFlexGrid& g1, ui::MSFlexGrid& g2,
@@ -53,7 +93,7 @@ struct Carga {
     std::string prefijo;           // "V_" or "C_"
     std::string condicion;         // the voucher's WHERE text
     std::string selectInsumos;     // the article select up to its order
-    ado::RecordsetPtr cab, rsTareas, rsInsumos, rsObs;
+    Fila cab, rsTareas, rsInsumos, rsObs;
     bool fallo = false;            // a step failed (also when the operator ignored it)
 
     // read once for the whole voucher, the first time a line needs them
@@ -61,11 +101,15 @@ struct Carga {
     std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
     std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
     std::optional<std::unordered_map<std::string, bool>> listasConIva;  // (article, sales list) -> CONIVA
+    // the same answers by the line's own texts, so that like lines skip fitting their codes again
+    std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the trimmed code
+    std::unordered_map<std::string, double> pendientePorCodigo;
+    std::unordered_map<std::string, bool> conIvaPorTexto;       // article and list texts
 
     // of the article line being written
     double entregado = 0;          // the part of the line's quantity not to load
     bool depositoPorLinea = false;
-    ado::RecordsetPtr articulo;    // the article's master row when found
+    const Fila* articulo = nullptr;  // the article's master row when found
     std::optional<std::string> pideMedidas;  // its PIDEMEDIDAS, when found by the line's own code
     bool encontrado = false;
     int16_t resultadoUneg = 1;     // 2: the article belongs to another business unit
@@ -95,14 +139,18 @@ ado::RecordsetPtr abre(Carga& c, const std::string& sql);
 // ---- fields of the current row
 vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo);      // as stored
 std::string texto(const ado::RecordsetPtr& rs, const char* campo);        // Null reads ""
-std::string recortado(const ado::RecordsetPtr& rs, const char* campo);    // trimmed
-vbrt::Variant monto(const ado::RecordsetPtr& rs, const char* campo);      // Null or "" reads 0
-double numero(const ado::RecordsetPtr& rs, const char* campo);            // Null or "" reads 0
+const vbrt::Variant& valor(const Fila& rs, const char* campo);
+std::string texto(const Fila& rs, const char* campo);
+std::string recortado(const Fila& rs, const char* campo);    // trimmed
+vbrt::Variant monto(const Fila& rs, const char* campo);      // Null or "" reads 0
+double numero(const Fila& rs, const char* campo);            // Null or "" reads 0
+std::string textoDe(const vbrt::Variant& v);                 // Null reads ""
+std::string recortadoDe(const vbrt::Variant& v);             // Null reads "", trimmed
 bool verdadero(const vbrt::Variant& v);  // a set bit or a non-zero number
 // The header's exchange rate, 1 when empty.
 vbrt::Variant cotizacion(const Carga& c);
 // The amount of a field, times the exchange rate when the caller asks for conversion.
-vbrt::Variant convertido(const Carga& c, const ado::RecordsetPtr& rs, const char* campo);
+vbrt::Variant convertido(const Carga& c, const Fila& rs, const char* campo);
 // A number's plain regional text.
 std::string textoNumero(const vbrt::Variant& v);
 
@@ -113,7 +161,7 @@ int32_t ultima(const ui::MSFlexGrid& g);
 // recordset has no row; the first line takes the grid's empty last row, each
 // further line a new row; one empty row after the last line.
 template <class F>
-void pasada(ui::MSFlexGrid& g, const ado::RecordsetPtr& rs, F&& linea);
+void pasada(ui::MSFlexGrid& g, const Fila& rs, F&& linea);
 
 // ---- reads made once for the whole voucher (loader_lecturas.cpp)
 // The master rows and unit equivalences of the voucher's articles, kept for
@@ -125,6 +173,10 @@ double pendienteDe(Carga& c, const std::string& idArticulo);
 double aplicadaDe(Carga& c, const std::string& idArticulo);
 // Whether the line's sales price list includes VAT.
 bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idLista);
+// The article lookup (ast::BuscaArticulo, read-only, no prompt) of a line's
+// trimmed code fitted to 25, made once per code in a load; a lookup that
+// raised is made again by the next line that asks.
+const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
 
 // ---- the passes
 void pasadaTareas(Carga& c);
@@ -142,7 +194,7 @@ bool hayFila(const ado::RecordsetPtr& rs);
 void agregaFila(ui::MSFlexGrid& g);
 
 template <class F>
-void pasada(ui::MSFlexGrid& g, const ado::RecordsetPtr& rs, F&& linea) {
+void pasada(ui::MSFlexGrid& g, const Fila& rs, F&& linea) {
     if (!hayFila(rs)) return;
     bool primera = true;
     while (!rs->Eof()) {

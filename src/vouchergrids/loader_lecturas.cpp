@@ -64,7 +64,11 @@ double pendienteDe(Carga& c, const std::string& idArticulo) {
         if (!leidos.lee(c.TC, c.SucNroLetra)) c.fallo = true;
         c.pendientes = std::move(leidos);
     }
-    return c.pendientes->de(idArticulo);
+    // Lines of one article hold its code alike: the figure is looked up once per text.
+    auto it = c.pendientePorCodigo.find(idArticulo);
+    if (it == c.pendientePorCodigo.end())
+        it = c.pendientePorCodigo.emplace(idArticulo, c.pendientes->de(idArticulo)).first;
+    return it->second;
 }
 
 double aplicadaDe(Carga& c, const std::string& idArticulo) {
@@ -107,8 +111,27 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
             c.listasConIva = std::move(leidas);
         }
     }
+    const std::string texto = idArticulo + '\x1f' + idLista;
+    if (const auto visto = c.conIvaPorTexto.find(texto); visto != c.conIvaPorTexto.end()) return visto->second;
     const auto it = c.listasConIva->find(k(idArticulo, idLista));
-    return it != c.listasConIva->end() && it->second;
+    const bool conIva = it != c.listasConIva->end() && it->second;
+    c.conIvaPorTexto.emplace(texto, conIva);
+    return conIva;
+}
+
+const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
+    if (const auto it = c.hallados.find(codigo); it != c.hallados.end()) return it->second;
+    std::string buscado = fit(codigo, 25);
+    bool barraPrimero = false;
+    std::string descripcion, udBase, lote;
+    double cantidad = 0;
+    vbrt::Currency importe;
+    ado::RecordsetPtr fila;
+    ArticuloHallado h;
+    h.encontrado = ast::BuscaArticulo(buscado, fila, true, barraPrimero, descripcion, "", udBase, "", cantidad,
+                                      importe, lote, "", h.resultadoUneg);
+    h.fila = std::move(fila);
+    return c.hallados.emplace(codigo, std::move(h)).first->second;
 }
 
 }  // namespace carga

@@ -11,13 +11,13 @@ namespace carga {
 namespace {
 
 // The amount text of a field, converted when asked, with the configured decimals.
-std::string importe(const Carga& c, const ado::RecordsetPtr& rs, const char* campo) {
+std::string importe(const Carga& c, const Fila& rs, const char* campo) {
     const std::string t = c.op.ConvertirMoneda ? textoNumero(convertido(c, rs, campo)) : recortado(rs, campo);
     return ModGlobal::FmtMoneda(t, -1);
 }
 
 // The number a text begins with (blanks skipped), 0 when it begins with none.
-std::string comoNumero(const ado::RecordsetPtr& rs, const char* campo) {
+std::string comoNumero(const Fila& rs, const char* campo) {
     return vbrt::cstr(vbrt::val(texto(rs, campo)));
 }
 

@@ -2,6 +2,11 @@
 // balance of a unit and the cubic metres, packages and kilograms of a row.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/memo_lecturas.h"
 #include "platform/runtime/locale.h"
 #include "platform/ui/grid.h"
 #include "stock/Stock.h"
@@ -78,6 +83,48 @@ TEST(UnidadesStock, UnArticuloSinMaestroSeInformaYQuedaSinUnidad) {
     EXPECT_TRUE(sinUnidad);
     ASSERT_EQ(f.op.shown.size(), 1u);
     EXPECT_NE(f.op.shown[0].title.find("IdArticuloTieneEquivalencias"), std::string::npos);
+}
+
+// While an operation keeps its reads, an answer asked again is the one asked
+// first (the unit written back included), and a lookup whose read failed is
+// not kept: it is reported each time it is asked.
+TEST(UnidadesStock, LasRespuestasGuardadasEnUnaOperacionSonLasMismas) {
+    saldostest::Base f(kArticulos);
+    f.op.answer(ui::vbIgnore).answer(ui::vbIgnore).answer(ui::vbIgnore);
+    struct Respuesta {
+        bool hay;
+        std::string op, unidad;
+        double coef;
+        bool sinUnidad;
+    };
+    const auto pregunta = [](const char* articulo, const char* unidad, const char* equivalente) {
+        Respuesta r{false, "?", unidad, -1, false};
+        r.hay = Stock::IdArticuloTieneEquivalencias(articulo, equivalente, r.op, r.unidad, r.coef, r.sinUnidad);
+        return r;
+    };
+    struct {
+        const char *articulo, *unidad, *equivalente;
+    } const casos[] = {{"X", "U1", "U2"}, {"X", "U2", "U1"}, {"X", "", "U2"},     {"X", "U1", "U3"},
+                       {"X", "U1", "U9"}, {"SINUD", "", "U2"}, {"NOEXISTE", "", "U2"}};
+    std::vector<Respuesta> fuera;
+    for (const auto& c : casos) fuera.push_back(pregunta(c.articulo, c.unidad, c.equivalente));
+    const size_t avisosFuera = f.op.shown.size();
+    EXPECT_EQ(avisosFuera, 1u);  // the article without a master row
+    {
+        data::MemoLecturas memo;
+        for (int vez = 0; vez < 2; ++vez)
+            for (size_t i = 0; i < std::size(casos); ++i) {
+                SCOPED_TRACE(std::string(casos[i].articulo) + " " + casos[i].unidad + "->" + casos[i].equivalente +
+                             " vez " + std::to_string(vez));
+                const Respuesta r = pregunta(casos[i].articulo, casos[i].unidad, casos[i].equivalente);
+                EXPECT_EQ(r.hay, fuera[i].hay);
+                EXPECT_EQ(r.op, fuera[i].op);
+                EXPECT_EQ(r.unidad, fuera[i].unidad);
+                EXPECT_DOUBLE_EQ(r.coef, fuera[i].coef);
+                EXPECT_EQ(r.sinUnidad, fuera[i].sinUnidad);
+            }
+    }
+    EXPECT_EQ(f.op.shown.size(), avisosFuera + 2);  // reported again on each asking
 }
 
 TEST(UnidadesStock, SaldoDeUnaUnidad) {

@@ -216,8 +216,9 @@ std::string ClsCmnCptes::GeneraAsientoStock(ui::MSFlexGrid& Grid, const std::str
     {
         std::string condicion;
         for (const auto& a : articulos) condicion += (condicion.empty() ? "" : " OR ") + (" idarticulo =" + texto(a.codigo));
-        auto rs = abrir("select idarticulo, cuentacontableC, costo from v_ma_articulos where (" + condicion +
-                        ") and not cuentacontableC is null");
+        // The same articles recur voucher after voucher in a run's save: read once for it.
+        auto rs = consultas::abrirUnaVez("select idarticulo, cuentacontableC, costo from v_ma_articulos where (" +
+                                         condicion + ") and not cuentacontableC is null");
         while (hayFila(rs)) {
             const std::string id = vbrt::trim(campo(rs, "idarticulo"));
             const std::string cuenta = campo(rs, "cuentacontableC");

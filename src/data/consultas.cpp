@@ -11,6 +11,14 @@ ado::RecordsetPtr abrir(const std::string& sql) {
     return rs;
 }
 
+ado::RecordsetPtr abrirUnaVez(const std::string& sql) {
+    const std::string clave = "abrirUnaVez|" + sql;
+    if (const std::any* v = data::memo::busca(clave)) return std::any_cast<const ado::RecordsetPtr&>(*v)->Clone();
+    ado::RecordsetPtr rs = abrir(sql);
+    if (data::MemoLecturas::abierta() && rs && rs->State() == ado::adStateOpen) data::memo::guarda(clave, rs->Clone());
+    return rs;
+}
+
 void cierra(ado::RecordsetPtr& rs) {
     if (rs) gDB().CierraRecordset(rs);
     rs = nullptr;

@@ -15,6 +15,13 @@ namespace consultas {
 // recordset that is not open.
 ado::RecordsetPtr abrir(const std::string& sql);
 
+// Opens `sql` as `abrir` does. While an operation keeps its reads
+// (data::MemoLecturas), the rows of a statement that opened are kept and every
+// later call gets a copy of them, positioned on the first row; a statement that
+// failed is asked again next time. Only for rows nothing in the operation
+// changes (catalogues, masters), never for counters or a voucher's state.
+ado::RecordsetPtr abrirUnaVez(const std::string& sql);
+
 // Closes the recordset when there is one and lets it go.
 void cierra(ado::RecordsetPtr& rs);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "data/consultas.h"
 #include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
 #include "numbering/ast_numbering_detail.h"
@@ -112,8 +113,11 @@ bool ValidaNumeracion(const std::string& TC, const std::string& Sucursal, const 
     const std::string L = letraColumna(trim(Letra).empty() ? "X" : Letra);
     const std::string T4 = fit4(TC);
     bool esExterno = false;
-    auto rs = abrir("Select * from v_ta_cpte  with(nolock)  where codigo = '" + q(T4) + "' and " + L +
-                    "_SUC_DEFAULT = " + numeroPlano(static_cast<double>(monto(Sucursal))));
+    // Only the books' settings are read here, never their counters: an
+    // operation that keeps its reads (a run's save numbering voucher after
+    // voucher) reads them once.
+    auto rs = consultas::abrirUnaVez("Select * from v_ta_cpte  with(nolock)  where codigo = '" + q(T4) + "' and " +
+                                     L + "_SUC_DEFAULT = " + numeroPlano(static_cast<double>(monto(Sucursal))));
     while (hayFila(rs)) {
         const vbrt::Variant ext = rs->Fields("Externo").Value();
         esExterno = ext.isNull() ? false : valorLogico(ext, true);
@@ -123,8 +127,8 @@ bool ValidaNumeracion(const std::string& TC, const std::string& Sucursal, const 
         rs->MoveNext();
     }
     cierra(rs);
-    rs = abrir("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "' and Talonario = " +
-               std::to_string(gTalonario));
+    rs = consultas::abrirUnaVez("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) +
+                                "' and Talonario = " + std::to_string(gTalonario));
     if (!hayFila(rs)) {
         cierra(rs);
         Mensaje = "Debe configurar la numeracióN de Comprobantes";

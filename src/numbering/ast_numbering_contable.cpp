@@ -79,9 +79,20 @@ void Obtener_Nro_Comprobante_Contable(const std::string& TC, std::string& Sucurs
             if (trim(UNegocio).empty()) {
                 rs = abrir("SELECT * FROM V_TA_CPTE   WHERE CODIGO = '" + q(T4) + "'" + filtro + " ORDER BY TALONARIO");
             } else {
-                rs = abrir("SELECT * FROM V_TA_CPTE WHERE  CODIGO = '" + q(T4) + "' AND UNEGOCIO = '" +
-                           q(Zentrax2::ClsUtilidades().FormateaCodigo(UNegocio, 4)) + "'" + filtro +
-                           "  ORDER BY TALONARIO");
+                // Whether the business unit has books of its own is a setting;
+                // the books' rows carry their counters and are read every time.
+                // So an operation that keeps its reads remembers only that
+                // there are none, and then goes straight to the type's books.
+                const std::string sql = "SELECT * FROM V_TA_CPTE WHERE  CODIGO = '" + q(T4) + "' AND UNEGOCIO = '" +
+                                        q(Zentrax2::ClsUtilidades().FormateaCodigo(UNegocio, 4)) + "'" + filtro +
+                                        "  ORDER BY TALONARIO";
+                const std::string sinLibros = "sin libros|" + sql;
+                if (!data::memo::busca(sinLibros)) {
+                    rs = abrir(sql);
+                    if (rs && rs->State() == ado::adStateOpen && rs->Eof()) data::memo::guarda(sinLibros, true);
+                } else {
+                    cierra(rs);
+                }
                 if (!hayFila(rs)) {
                     cierra(rs);
                     rs = abrir("SELECT * FROM V_TA_CPTE  WHERE CODIGO = '" + q(T4) + "' ORDER BY TALONARIO");

@@ -12,6 +12,7 @@
 // - The voucher type is written fitted to 4 characters, as the entry lookups
 //   compare it. An entry posted for a run carries the run in TC_ORIGEN and
 //   CPTE_ORIGEN, so annulling the run finds it.
+#include <any>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/consultas.h"
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -212,22 +214,51 @@ std::string ClsCmnCptes::GeneraAsientoStock(ui::MSFlexGrid& Grid, const std::str
     if (articulos.empty()) return "";
 
     // Accounts of the articles; an article without one is in no line and not in the total.
+    // A run's save books the same articles voucher after voucher: each
+    // article's account and cost are kept for it, and only the articles not
+    // yet kept are read, in one statement.
     std::map<std::string, vbrt::Currency> cuentas;
     {
+        struct CuentaArticulo {
+            bool tiene = false;  // false: the article has no account (or is not in the master)
+            std::string cuenta;
+            vbrt::Currency costo;
+        };
+        auto clave = [](const std::string& codigo) { return vbrt::ucase(vbrt::trim(codigo)); };
+        auto memo = [&](const std::string& codigo) { return "cuentacontableC|" + clave(codigo); };
+        std::map<std::string, CuentaArticulo> leidas;
         std::string condicion;
-        for (const auto& a : articulos) condicion += (condicion.empty() ? "" : " OR ") + (" idarticulo =" + texto(a.codigo));
-        auto rs = abrir("select idarticulo, cuentacontableC, costo from v_ma_articulos where (" + condicion +
-                        ") and not cuentacontableC is null");
-        while (hayFila(rs)) {
-            const std::string id = vbrt::trim(campo(rs, "idarticulo"));
-            const std::string cuenta = campo(rs, "cuentacontableC");
-            const vbrt::Currency costo = moneda(campo(rs, "costo"));
-            for (const auto& a : articulos)
-                if (vbrt::equalsText(vbrt::trim(a.codigo), id))
-                    cuentas[cuenta] = cuentas[cuenta] + a.valor + costo * a.cantidadSinCosto;
-            rs->MoveNext();
+        std::vector<std::string> faltan;
+        for (const auto& a : articulos) {
+            if (const std::any* v = data::memo::busca(memo(a.codigo))) {
+                leidas[clave(a.codigo)] = std::any_cast<const CuentaArticulo&>(*v);
+                continue;
+            }
+            faltan.push_back(a.codigo);
+            condicion += (condicion.empty() ? "" : " OR ") + (" idarticulo =" + texto(a.codigo));
         }
-        cierra(rs);
+        if (!faltan.empty()) {
+            auto rs = abrir("select idarticulo, cuentacontableC, costo from v_ma_articulos where (" + condicion +
+                            ") and not cuentacontableC is null");
+            const bool abierto = rs && rs->State() == ado::adStateOpen;
+            while (hayFila(rs)) {
+                leidas[clave(campo(rs, "idarticulo"))] = {true, campo(rs, "cuentacontableC"),
+                                                          moneda(campo(rs, "costo"))};
+                rs->MoveNext();
+            }
+            cierra(rs);
+            // A statement that failed keeps nothing: it is asked again next time.
+            if (abierto)
+                for (const auto& codigo : faltan) {
+                    const auto it = leidas.find(clave(codigo));
+                    data::memo::guarda(memo(codigo), it == leidas.end() ? CuentaArticulo{} : it->second);
+                }
+        }
+        for (const auto& a : articulos) {
+            const auto it = leidas.find(clave(a.codigo));
+            if (it == leidas.end() || !it->second.tiene) continue;
+            cuentas[it->second.cuenta] = cuentas[it->second.cuenta] + a.valor + it->second.costo * a.cantidadSinCosto;
+        }
     }
 
     // The lines: the motive's for the total, then one per account on the other side.

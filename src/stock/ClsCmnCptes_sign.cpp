@@ -6,6 +6,7 @@
 // received, without trimming ("RM " is in no list).
 #include <string>
 
+#include "data/consultas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/text.h"
@@ -56,8 +57,9 @@ int16_t ClsCmnCptes::ObtieneSignoComprobante(const std::string& TC, bool LibroIV
     try {
         bool hay = false;
         paso(rutina, [&] {
-            rs = abrir("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=" +
-                       texto(ajusta(vbrt::trim(TC), 4)));
+            // A run's save asks it for every voucher it posts: the catalogue row is read once.
+            rs = consultas::abrirUnaVez("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=" +
+                                        texto(ajusta(vbrt::trim(TC), 4)));
             hay = hayFila(rs);
         });
         if (!hay) {

@@ -2,14 +2,16 @@
 // (number, vehicle, driver, a zone's vouchers ticked, F2) and what the
 // database then holds; the duplicate-number retry; a refused later voucher;
 // a voucher that does not load; a second save of stock already issued; the
-// configuration and article reads a save makes.
+// configuration and article reads a save makes, and what it must read anew.
 #include <QApplication>
 #include <map>
+#include <set>
 
 #include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/text.h"
 #include "runs/run_operator.h"
 #include "startup/ModGlobal.h"
 
@@ -20,8 +22,10 @@ class Grabacion : public OperadorReparto {
 protected:
     // A new run under the proposed number, vehicle and driver chosen, the
     // zone CENTRO loaded (all its vouchers ticked).
-    frmReparto& armaReparto(std::string_view filas = {}) {
-        frmReparto& f = arranca(filas, true);
+    frmReparto& armaReparto(std::string_view filas = {}) { return armaSiguiente(arranca(filas, true)); }
+
+    // The next run on the form at hand, built the same way.
+    frmReparto& armaSiguiente(frmReparto& f) {
         propuesto = f.Campo("NUMERO").Text();
         teclea(f, "NUMERO", propuesto);
         EXPECT_TRUE(f.mAlta);
@@ -124,7 +128,9 @@ TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
         if (!data::MemoLecturas::abierta()) return;  // the form's work before and after the vouchers
         ++enLaGrabacion;
         for (const char* t : {"ta_configuracion", "S_TA_EQUIV", "V_MA_INSUMOS", "VT_MA_PRECIOS_ARTICULOS",
-                              "V_TA_MOTIVOSTOCK", "MA_SUBDIARIOS", "SELECT SISTEMA FROM V_TA_CPTE"})
+                              "V_TA_MOTIVOSTOCK", "MA_SUBDIARIOS", "SELECT SISTEMA FROM V_TA_CPTE",
+                              "V_TA_CPTE  with(nolock)  WHERE CODIGO=", "_SUC_DEFAULT = ", "' and Talonario = ",
+                              "cuentacontableC"})
             if (q.find(t) != std::string::npos) ++veces[q];
     });
     struct Quita {
@@ -139,6 +145,62 @@ TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
     EXPECT_FALSE(veces.empty());
     for (const auto& [consulta, n] : veces) EXPECT_EQ(n, 1) << consulta;
     EXPECT_FALSE(data::MemoLecturas::abierta());
+}
+
+// What a save keeps is kept for that save alone: the book of the inputs
+// vouchers counts on, voucher after voucher (each delivery note that consumes
+// cartons draws a number of its own), and an article's account changed
+// between two saves, and the stock motive's, book the next save's entry on
+// the new accounts.
+TEST_F(Grabacion, WhatASaveKeepsNeverOutlivesItNorHidesACounter) {
+    frmReparto& f = armaReparto();
+    const int filas = f.ListView1.ListItems().Count();
+    ASSERT_GE(filas, 3);
+    int remito = filas;  // a delivery note, whose stock is booked, left for the second run
+    while (remito > 1 && vbrt::trim(f.ListView1.ListItems()(remito).SubItems(1)) != "RM") --remito;
+    marca(f.ListView1, remito, false);
+    const auto primeros = marcados(f.ListView1);
+    const std::string primero = idViaje;
+    sinImpresion();
+    grabar(f);
+    ASSERT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+
+    std::set<std::string> numeros;
+    for (const auto& c : primeros) {
+        const auto pe = db->rows("SELECT DISTINCT IdComprobante FROM V_MV_STOCK WHERE TC = 'PE' AND "
+                                 "IdComprobante_Origen = '" + id(c) + "'");
+        ASSERT_LE(pe.size(), 1u) << c;
+        if (pe.empty()) continue;
+        EXPECT_TRUE(numeros.insert(pe[0][0]).second) << pe[0][0] << " drawn twice";
+    }
+    ASSERT_GE(numeros.size(), 2u) << "the zone needs two notes that consume cartons";
+    EXPECT_EQ(std::stol(valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  PE'")),
+              std::stol(numeros.rbegin()->substr(4, 8)) + 1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CPTE_ORIGEN = '" + primero + "' AND Cuenta = '1199999'"),
+              "0");
+
+    db->execute("UPDATE V_MA_ARTICULOS SET CuentaContableC = '1199999' WHERE CuentaContableC IS NOT NULL");
+    db->execute("UPDATE V_TA_MOTIVOSTOCK SET CUENTACONTABLE = '5199999'");
+    armaSiguiente(f);
+    ASSERT_NE(idViaje, primero);
+    ASSERT_EQ(f.ListView1.ListItems().Count(), 1);
+    op.shown.clear();
+    sinImpresion();
+    grabar(f);
+    ASSERT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
+    // Both sides of the entry on the accounts as they stand now: the motive's
+    // (debit) and the articles' (credit).
+    EXPECT_NE(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CPTE_ORIGEN = '" + idViaje + "' AND Cuenta = '5199999'"),
+              "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CPTE_ORIGEN = '" + idViaje +
+                    "' AND [DEBE-HABER] = 'D' AND Cuenta <> '5199999'"),
+              "0");
+    EXPECT_NE(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CPTE_ORIGEN = '" + idViaje + "' AND Cuenta = '1199999'"),
+              "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CPTE_ORIGEN = '" + idViaje +
+                    "' AND [DEBE-HABER] = 'H' AND Cuenta <> '1199999'"),
+              "0");
 }
 
 // Another workstation saved a run under the proposed number first: the save

@@ -11,7 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/process.h"
+
 namespace benchsupport {
+
+// The program's own process set-up, made before a benchmark's main as the
+// program makes it first thing in its main.
+inline const bool kProcesoPreparado = (vbrt::keepFreedMemory(), true);
 
 inline bool& huboFallo() {
     static bool fallo = false;

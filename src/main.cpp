@@ -7,6 +7,7 @@
 #include "runform/frmReparto.h"
 
 int main(int argc, char** argv) {
+    vbrt::keepFreedMemory();
     // The toolkit aborts when it cannot open its display or find its platform:
     // say why and end first.
     if (const std::string problem = ui::displayProblem(); !problem.empty()) {

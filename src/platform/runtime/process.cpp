@@ -1,5 +1,6 @@
 #include "platform/runtime/process.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -128,6 +129,8 @@ int32_t spawn(const std::string& program, const std::vector<std::string>& args,
 }
 
 }  // namespace
+
+void keepFreedMemory() { mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024); }
 
 std::string environVar(std::string_view name) {
     const char* v = std::getenv(std::string(name).c_str());

@@ -17,6 +17,12 @@ namespace vbrt {
 // asks at start-up) and written back, so the folder stays where it was.
 std::string dataDir();
 
+// Memory the program frees stays with it up to 64 MB instead of going back to
+// the system at once: loading a voucher or a list frees and takes back the
+// same megabytes over and over, and each page handed back costs a fault when
+// it is taken again. Called once, first thing in the program.
+void keepFreedMemory();
+
 // An environment variable's value as its bytes (for paths); "" when unset.
 std::string environVar(std::string_view name);
 // An environment variable's value as a text the program keeps (a user name, a

@@ -24,6 +24,13 @@ struct Recordset::Data {
     std::vector<vbrt::Variant> buffer;
     std::vector<bool> changed;
     long posBeforeAdd = 0;
+    // The current row's values, each made on its first read there: a
+    // value is valid while its mark is the recordset's, which changes
+    // whenever the position or the row does.
+    std::vector<vbrt::Variant> current;
+    std::vector<uint64_t> currentMark;
+    uint64_t mark = 1;
+    void moved() { ++mark; }
 };
 
 // ---- Field ----
@@ -100,6 +107,7 @@ RecordsetPtr Recordset::fromRows(ConnectionPtr connection, RowSet rows) {
 
 RecordsetPtr Recordset::Clone() const {
     requireOpen();
+    // The copy shares the rows; whichever later changes them takes its own.
     auto rs = fromRows(d_->connection, d_->rows);
     rs->Source = Source;
     return rs;
@@ -110,6 +118,9 @@ void Recordset::attach(RowSet rows) {
     fields_.clear();
     for (size_t i = 0; i < d_->rows.columns.size(); ++i)
         if (!d_->rows.columns[i].hidden) fields_.items_.push_back(Field(this, i));
+    d_->current.assign(d_->rows.columns.size(), vbrt::Variant());
+    d_->currentMark.assign(d_->rows.columns.size(), 0);
+    d_->moved();
     pos_ = 0;
     editMode_ = adEditNone;
     open_ = true;
@@ -204,6 +215,9 @@ void Recordset::Close() {
     if (editMode_ != adEditNone) raiseAdo(err::OperationNotAllowedInContext);
     open_ = false;
     d_->rows = RowSet{};
+    d_->current.clear();
+    d_->currentMark.clear();
+    d_->moved();
     fields_.clear();
 }
 
@@ -231,6 +245,7 @@ void Recordset::MoveFirst() {
     flushPending();
     if (rowCount(d_->rows) == 0) raiseAdo(err::NoCurrentRecord);
     pos_ = 0;
+    d_->moved();
 }
 
 void Recordset::MoveLast() {
@@ -238,6 +253,7 @@ void Recordset::MoveLast() {
     flushPending();
     if (rowCount(d_->rows) == 0) raiseAdo(err::NoCurrentRecord);
     pos_ = rowCount(d_->rows) - 1;
+    d_->moved();
 }
 
 void Recordset::MoveNext() {
@@ -245,6 +261,7 @@ void Recordset::MoveNext() {
     flushPending();
     if (Eof()) raiseAdo(err::NoCurrentRecord);
     ++pos_;
+    d_->moved();
 }
 
 void Recordset::MovePrevious() {
@@ -252,6 +269,7 @@ void Recordset::MovePrevious() {
     flushPending();
     if (Bof()) raiseAdo(err::NoCurrentRecord);
     --pos_;
+    d_->moved();
 }
 
 long Recordset::RecordCount() const {
@@ -268,7 +286,8 @@ std::vector<std::vector<vbrt::Variant>> Recordset::GetRows(long rows) {
     std::vector<std::vector<vbrt::Variant>> out(fields_.items_.size());
     for (long taken = 0; (rows < 0 || taken < rows) && pos_ < rowCount(d_->rows); ++taken, ++pos_)
         for (size_t f = 0; f < fields_.items_.size(); ++f)
-            out[f].push_back(d_->rows.rows[static_cast<size_t>(pos_)][fields_.items_[f].index_]);
+            out[f].push_back(d_->rows.rows.at(static_cast<size_t>(pos_), fields_.items_[f].index_));
+    d_->moved();
     return out;
 }
 
@@ -276,7 +295,12 @@ const vbrt::Variant& Recordset::valueAt(size_t index) const {
     requireOpen();
     if (editMode_ != adEditNone) return d_->buffer[index];
     if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
-    return d_->rows.rows[static_cast<size_t>(pos_)][index];
+    Data& d = *d_;
+    if (d.currentMark[index] != d.mark) {
+        d.current[index] = d.rows.rows.at(static_cast<size_t>(pos_), index);
+        d.currentMark[index] = d.mark;
+    }
+    return d.current[index];
 }
 
 void Recordset::setValueAt(size_t index, const vbrt::Variant& value) {
@@ -286,7 +310,7 @@ void Recordset::setValueAt(size_t index, const vbrt::Variant& value) {
     vbrt::Variant fitted = fitToType(value, col.type);
     if (editMode_ == adEditNone) {
         if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
-        d_->buffer = d_->rows.rows[static_cast<size_t>(pos_)];
+        d_->buffer = d_->rows.rows.row(static_cast<size_t>(pos_));
         d_->changed.assign(d_->buffer.size(), false);
         editMode_ = adEditInProgress;
     }
@@ -307,6 +331,7 @@ void Recordset::AddNew() {
 void Recordset::CancelUpdate() {
     requireOpen();
     if (editMode_ == adEditAdd) pos_ = d_->posBeforeAdd;
+    d_->moved();
     editMode_ = adEditNone;
     d_->buffer.clear();
     d_->changed.clear();
@@ -337,9 +362,10 @@ void Recordset::Update() {
             }
             d_->rows.rows.push_back(d_->buffer);
             pos_ = rowCount(d_->rows) - 1;
+            d_->moved();
         } else {
             if (!values.empty()) {
-                const auto& original = d_->rows.rows[static_cast<size_t>(pos_)];
+                const auto original = d_->rows.rows.row(static_cast<size_t>(pos_));
                 std::vector<ColumnValue> key;
                 if (!d_->keyFields.empty()) {
                     for (size_t k : d_->keyFields) key.push_back({cols[k].name, cols[k].type, original[k]});
@@ -352,7 +378,8 @@ void Recordset::Update() {
                 }
                 if (p.updateRow(*d_->table, values, key) == 0) raiseAdo(err::RowNotFoundForUpdate);
             }
-            d_->rows.rows[static_cast<size_t>(pos_)] = d_->buffer;
+            d_->rows.rows.setRow(static_cast<size_t>(pos_), d_->buffer);
+            d_->moved();
         }
     } catch (const ProviderFailure& f) {
         d_->connection->raiseFailure(f.number, f.errors);

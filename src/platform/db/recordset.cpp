@@ -14,18 +14,18 @@ namespace ado {
 namespace {
 // A hash of the name with ASCII letters upper-cased. Folding keeps ASCII in
 // ASCII and the rest out of it, so names equal without regard to case have
-// equal hashes; the text comparison still decides.
-uint64_t nameHash(std::string_view name) {
+// equal hashes; the text comparison still decides. `ascii` tells whether the
+// name is all ASCII.
+uint64_t nameHash(std::string_view name, bool& ascii) {
     uint64_t h = 1469598103934665603ull;
+    unsigned char seen = 0;
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
+        seen |= c;
         h = (h ^ (c >= 'a' && c <= 'z' ? c - 0x20u : c)) * 1099511628211ull;
     }
+    ascii = seen < 0x80;
     return h;
-}
-
-bool isAscii(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 }  // namespace
 
@@ -34,44 +34,49 @@ bool isAscii(std::string_view name) {
 struct RowLayout {
     std::vector<Column> columns;
     std::vector<size_t> fields;  // the columns shown as fields (not hidden), in order
-    // Open addressing over the fields' names: each slot holds 1 + the field's
-    // position, 0 when empty. Of equal names only the first is entered.
-    std::vector<uint32_t> slots;
-    std::vector<uint64_t> hashes;  // of each field's name
+    // Open addressing over the fields' names, each slot holding the name it
+    // was made from (the columns never change): of equal names only the
+    // first is entered.
+    struct Slot {
+        uint64_t hash = 0;
+        const char* name = nullptr;
+        uint32_t size = 0;
+        uint32_t field = 0;  // 1 + the field's position; 0 when the slot is empty
+        std::string_view text() const { return std::string_view(name, size); }
+    };
+    std::vector<Slot> slots;
 
     explicit RowLayout(std::vector<Column> cols) : columns(std::move(cols)) {
         for (size_t i = 0; i < columns.size(); ++i)
             if (!columns[i].hidden) fields.push_back(i);
         size_t size = 8;
         while (size < fields.size() * 2) size *= 2;
-        slots.assign(size, 0);
-        hashes.reserve(fields.size());
+        slots.assign(size, Slot{});
         for (size_t f = 0; f < fields.size(); ++f) {
             const std::string& name = columns[fields[f]].name;
-            const uint64_t h = nameHash(name);
-            hashes.push_back(h);
+            bool ascii = true;
+            const uint64_t h = nameHash(name, ascii);
             size_t at = h & (size - 1);
-            for (; slots[at] != 0; at = (at + 1) & (size - 1))
-                if (hashes[slots[at] - 1] == h && vbrt::equalsText(columns[fields[slots[at] - 1]].name, name))
-                    break;
-            if (slots[at] == 0) slots[at] = static_cast<uint32_t>(f + 1);
+            for (; slots[at].field != 0; at = (at + 1) & (size - 1))
+                if (slots[at].hash == h && vbrt::equalsText(slots[at].text(), name)) break;
+            if (slots[at].field == 0)
+                slots[at] = Slot{h, name.data(), static_cast<uint32_t>(name.size()), static_cast<uint32_t>(f + 1)};
         }
     }
 
     // The position of the first field of that name, without regard to case.
     std::optional<size_t> find(std::string_view name) const {
+        bool ascii = true;
+        const uint64_t h = nameHash(name, ascii);
         // A name beyond ASCII may equal one with other bytes: every field is compared.
-        if (!isAscii(name)) {
+        if (!ascii) {
             for (size_t f = 0; f < fields.size(); ++f)
                 if (vbrt::equalsText(columns[fields[f]].name, name)) return f;
             return std::nullopt;
         }
-        const uint64_t h = nameHash(name);
         const size_t mask = slots.size() - 1;
-        for (size_t at = h & mask; slots[at] != 0; at = (at + 1) & mask) {
-            const size_t f = slots[at] - 1;
-            if (hashes[f] == h && vbrt::equalsText(columns[fields[f]].name, name)) return f;
-        }
+        for (size_t at = h & mask; slots[at].field != 0; at = (at + 1) & mask)
+            if (slots[at].hash == h && vbrt::equalsText(slots[at].text(), name)) return slots[at].field - 1;
         return std::nullopt;
     }
 };

@@ -43,6 +43,18 @@ void locate(size_t r, size_t& block, size_t& offset) {
 constexpr size_t kFirstTextBlock = 512;
 constexpr size_t kLastTextBlock = 64 * 1024;
 
+// A long result repeats its texts (a customer's name and address on each of
+// its vouchers): past this many rows, each text is looked up among the
+// recent ones of its column and kept once.
+constexpr size_t kSharedTextsAfter = 512;
+constexpr size_t kRecentTexts = 4096;  // slots, each the last text that hashed there
+
+uint64_t textHash(std::string_view text, size_t column) {
+    uint64_t h = 1469598103934665603ull ^ column;
+    for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
 }  // namespace
 
 struct RowStore::Body {
@@ -55,6 +67,7 @@ struct RowStore::Body {
     unsigned char* tail = nullptr;
     size_t tailLeft = 0;
     size_t nextTextBlock = kFirstTextBlock;
+    std::unique_ptr<const unsigned char*[]> recent;  // kRecentTexts texts kept, made when first needed
 
     Body() = default;
     // A copy shares the text blocks but never writes into them: what it adds
@@ -69,17 +82,18 @@ struct RowStore::Body {
         }
     }
 
-    uint64_t* valueOf(size_t r, size_t c) {
+    // The cell's eight bytes (read and written with memcpy).
+    unsigned char* valueOf(size_t r, size_t c) {
         size_t k = 0, off = 0;
         locate(r, k, off);
-        return reinterpret_cast<uint64_t*>(blocks[k].get()) + off * width + c;
+        return blocks[k].get() + (off * width + c) * 8;
     }
     uint8_t* tagOf(size_t r, size_t c) {
         size_t k = 0, off = 0;
         locate(r, k, off);
         return blocks[k].get() + rowsOfBlock(k) * width * 8 + off * width + c;
     }
-    const uint64_t* valueOf(size_t r, size_t c) const { return const_cast<Body*>(this)->valueOf(r, c); }
+    const unsigned char* valueOf(size_t r, size_t c) const { return const_cast<Body*>(this)->valueOf(r, c); }
     uint8_t tag(size_t r, size_t c) const { return *const_cast<Body*>(this)->tagOf(r, c); }
 
     size_t addRow() {
@@ -128,7 +142,7 @@ struct RowStore::Body {
     }
 
     void setText(size_t r, size_t c, std::string_view text) {
-        uint64_t* v = valueOf(r, c);
+        unsigned char* v = valueOf(r, c);
         if (text.size() <= kShortMax) {
             unsigned char bytes[8] = {};
             if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
@@ -137,19 +151,35 @@ struct RowStore::Body {
             *tagOf(r, c) = kShortText;
             return;
         }
-        const unsigned char* p = keepText(text);
+        const unsigned char* p = nullptr;
+        if (rows > kSharedTextsAfter) {
+            if (!recent) recent = std::make_unique<const unsigned char*[]>(kRecentTexts);
+            const unsigned char*& slot = recent[textHash(text, c) & (kRecentTexts - 1)];
+            if (slot && textAt(slot) == text) {
+                p = slot;
+            } else {
+                p = keepText(text);
+                slot = p;
+            }
+        } else {
+            p = keepText(text);
+        }
         std::memcpy(v, &p, sizeof p);
         *tagOf(r, c) = kText;
     }
 
     std::string_view textOf(size_t r, size_t c) const {
-        const uint64_t* v = valueOf(r, c);
+        const unsigned char* v = valueOf(r, c);
         if (tag(r, c) == kShortText) {
             const auto* bytes = reinterpret_cast<const char*>(v);
             return std::string_view(bytes, static_cast<unsigned char>(bytes[7]));
         }
         const unsigned char* p = nullptr;
         std::memcpy(&p, v, sizeof p);
+        return textAt(p);
+    }
+
+    static std::string_view textAt(const unsigned char* p) {
         uint32_t n = 0;
         std::memcpy(&n, p, 4);
         return std::string_view(reinterpret_cast<const char*>(p + 4), n);
@@ -160,7 +190,7 @@ struct RowStore::Body {
         static_assert(sizeof(T) <= 8);
         uint64_t bits = 0;
         std::memcpy(&bits, &x, sizeof x);
-        *valueOf(r, c) = bits;
+        std::memcpy(valueOf(r, c), &bits, 8);
         *tagOf(r, c) = t;
     }
     template <class T>

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of a fetched result, kept compactly: each cell is one byte saying
 // what it holds and eight bytes of value (numbers and dates unboxed, texts of
-// up to seven bytes inside the cell, longer ones in shared text blocks), rows
-// in blocks that never move once written. A Variant is made only when a cell
+// up to seven bytes inside the cell, longer ones in shared text blocks, the
+// texts a long result repeats kept once), rows in blocks that never move once
+// written. A Variant is made only when a cell
 // is read.
 //
 // Copies are cheap: they share the rows until one of them changes a row or

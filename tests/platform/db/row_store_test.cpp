@@ -54,6 +54,19 @@ TEST(RowStore, EveryValueComesBackWithItsTypeAcrossBlocks) {
     EXPECT_EQ(rows.row(n - 1).size(), kinds.size());
 }
 
+TEST(RowStore, RepeatedAndDistinctTextsOfALongResultReadBackAsWritten) {
+    ado::RowStore rows;
+    auto cliente = [](size_t r) { return "cliente numero " + std::to_string(r % 37); };
+    auto numero = [](size_t r) { return "comprobante " + std::to_string(r); };
+    for (size_t r = 0; r < 20000; ++r)
+        rows.push_back({Variant(cliente(r)), Variant(numero(r)), Variant(r % 3 ? cliente(r + 1) : numero(r))});
+    for (size_t r = 0; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r][0], Variant(cliente(r)));
+        ASSERT_EQ(rows[r][1], Variant(numero(r)));
+        ASSERT_EQ(rows[r][2], Variant(r % 3 ? cliente(r + 1) : numero(r)));
+    }
+}
+
 TEST(RowStore, CopiesShareUntilOneChanges) {
     ado::RowStore a = std::vector<std::vector<Variant>>{{Variant(1L), Variant("uno largo de verdad")},
                                                         {Variant(2L), Variant("dos")}};

@@ -57,11 +57,12 @@ std::string afterColon(const std::string& msg) {
     return p == std::string::npos ? std::string() : msg.substr(p + 2);
 }
 
+// A cell as the engine gives it; the text is the engine's own until the next step.
 struct RawCell {
     int type = SQLITE_NULL;
     int64_t i = 0;
     double d = 0;
-    std::string s;
+    std::string_view s;
 };
 
 vbrt::Variant numberOf(const RawCell& c, long type) {
@@ -122,20 +123,35 @@ vbrt::Variant valueOf(const RawCell& c, long type) {
     return numberOf(c, type);
 }
 
+// A kept cell as the engine gave it (undeclared columns keep that until their type is known).
+RawCell rawOf(const RowStore& rows, size_t r, size_t col) {
+    const RowStore::Raw x = rows.raw(r, col);
+    RawCell c;
+    switch (x.kind) {
+    case RowStore::Kind::Whole: c.type = SQLITE_INTEGER; c.i = x.whole; break;
+    case RowStore::Kind::Real: c.type = SQLITE_FLOAT; c.d = x.real; break;
+    case RowStore::Kind::Text: c.type = SQLITE_TEXT; c.s = x.text; break;
+    default: break;
+    }
+    return c;
+}
+
 // The size of a computed text column: its longest value, in characters, as the
 // server sizes an expression from its operands.
-long longestText(const std::vector<std::vector<RawCell>>& rows, size_t col) {
+long longestText(const RowStore& rows, size_t col) {
     long longest = 1;
-    for (const auto& row : rows)
-        if (row[col].type == SQLITE_TEXT) longest = std::max(longest, vbrt::len(row[col].s));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const RawCell c = rawOf(rows, r, col);
+        if (c.type == SQLITE_TEXT) longest = std::max(longest, vbrt::len(c.s));
+    }
     return longest;
 }
 
 // The type of a column the engine declares nothing for (an expression): taken
 // from its values, a text in the stored date form counting as a date.
-TypeInfo typeFromValues(const std::vector<std::vector<RawCell>>& rows, size_t col) {
-    for (const auto& row : rows) {
-        const RawCell& c = row[col];
+TypeInfo typeFromValues(const RowStore& rows, size_t col) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const RawCell c = rawOf(rows, r, col);
         switch (c.type) {
         case SQLITE_NULL: continue;
         case SQLITE_INTEGER:
@@ -147,6 +163,14 @@ TypeInfo typeFromValues(const std::vector<std::vector<RawCell>>& rows, size_t co
         }
     }
     return TypeInfo{adVarChar, longestText(rows, col)};
+}
+
+// A cell kept as the field of its type holds it; a text for a text field is
+// kept without making a value.
+void keepCell(RowStore& rows, size_t r, size_t col, const RawCell& c, long type) {
+    if (c.type == SQLITE_NULL) return;  // a new row's cells are Null
+    if ((c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) && isTextType(type)) rows.setText(r, col, c.s);
+    else rows.setValue(r, col, valueOf(c, type));
 }
 
 class EmbeddedProvider final : public Provider {
@@ -537,8 +561,10 @@ private:
             };
             bool rows = sqlite3_column_count(s) > 0;
             bool keep = rows && !r.rowset && !firstRow;
-            std::vector<std::vector<RawCell>> raw;
-            int n = sqlite3_column_count(s);
+            RowSet kept;
+            std::vector<char> declared;
+            if (keep) kept = columnsOf(s, declared);
+            const size_t n = kept.columns.size();
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
                 if (firstRow) {
                     *firstRow = sqlite3_column_type(s, 0) != SQLITE_NULL && sqlite3_column_int64(s, 0) != 0;
@@ -546,53 +572,79 @@ private:
                     break;
                 }
                 if (!keep) continue;
-                std::vector<RawCell> row(static_cast<size_t>(n));
-                for (int i = 0; i < n; ++i) {
-                    RawCell& c = row[static_cast<size_t>(i)];
-                    c.type = sqlite3_column_type(s, i);
-                    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(s, i);
-                    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(s, i);
+                const size_t row = kept.rows.addRow(n);
+                for (size_t i = 0; i < n; ++i) {
+                    const int col = static_cast<int>(i);
+                    RawCell c;
+                    c.type = sqlite3_column_type(s, col);
+                    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(s, col);
+                    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(s, col);
                     else if (c.type != SQLITE_NULL) {
-                        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                        c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, i)));
+                        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+                        c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
+                    }
+                    if (declared[i]) {
+                        keepCell(kept.rows, row, i, c, kept.columns[i].type);
+                    } else if (c.type == SQLITE_INTEGER) {
+                        kept.rows.setValue(row, i, vbrt::Variant(c.i));
+                    } else if (c.type == SQLITE_FLOAT) {
+                        kept.rows.setValue(row, i, vbrt::Variant(c.d));
+                    } else if (c.type != SQLITE_NULL) {
+                        kept.rows.setText(row, i, c.s);
                     }
                 }
-                raw.push_back(std::move(row));
             }
             if (rc != SQLITE_DONE) {
                 bool goOn = recordError(r, st, rc);
                 finish(s);
                 return goOn;
             }
-            if (keep) r.rowset = materialise(s, raw);
-            else if (!rows) r.recordsAffected += sqlite3_changes(db_);
+            if (keep) {
+                settleUndeclared(kept, declared);
+                r.rowset = std::move(kept);
+            } else if (!rows) {
+                r.recordsAffected += sqlite3_changes(db_);
+            }
             finish(s);
         }
         return true;
     }
 
-    RowSet materialise(sqlite3_stmt* s, const std::vector<std::vector<RawCell>>& raw) {
+    // The result's columns; a column the engine declares a type for is marked,
+    // the others get theirs from their values once every row is in.
+    RowSet columnsOf(sqlite3_stmt* s, std::vector<char>& declared) {
         RowSet rs;
-        int n = sqlite3_column_count(s);
+        const int n = sqlite3_column_count(s);
+        declared.assign(static_cast<size_t>(n), 0);
         for (int i = 0; i < n; ++i) {
             Column c;
             c.name = sqlite3_column_name(s, i);
             const char* decl = sqlite3_column_decltype(s, i);
-            auto t = decl ? typeFromDeclared(decl) : std::nullopt;
-            TypeInfo ti = t ? *t : typeFromValues(raw, static_cast<size_t>(i));
-            c.type = ti.type;
-            c.definedSize = ti.definedSize;
+            if (auto t = decl ? typeFromDeclared(decl) : std::nullopt) {
+                c.type = t->type;
+                c.definedSize = t->definedSize;
+                declared[static_cast<size_t>(i)] = 1;
+            }
             if (const char* tab = sqlite3_column_table_name(s, i)) c.table = tab;
             rs.columns.push_back(std::move(c));
         }
-        rs.rows.reserve(raw.size());
-        for (const auto& row : raw) {
-            std::vector<vbrt::Variant> out;
-            out.reserve(row.size());
-            for (size_t i = 0; i < row.size(); ++i) out.push_back(valueOf(row[i], rs.columns[i].type));
-            rs.rows.push_back(std::move(out));
-        }
         return rs;
+    }
+
+    // Undeclared columns hold the engine's values as they came: their type is
+    // taken from them, and each is then kept as a field of that type holds it.
+    static void settleUndeclared(RowSet& rs, const std::vector<char>& declared) {
+        for (size_t i = 0; i < rs.columns.size(); ++i) {
+            if (declared[i]) continue;
+            const TypeInfo ti = typeFromValues(rs.rows, i);
+            rs.columns[i].type = ti.type;
+            rs.columns[i].definedSize = ti.definedSize;
+            for (size_t r = 0; r < rs.rows.size(); ++r) {
+                const RawCell c = rawOf(rs.rows, r, i);
+                if (c.type == SQLITE_NULL || (c.type == SQLITE_TEXT && isTextType(ti.type))) continue;
+                rs.rows.setValue(r, i, valueOf(c, ti.type));
+            }
+        }
     }
 
     bool simple(const char* sql, const tsql::Statement& st, ExecResult& r) {

@@ -12,6 +12,7 @@
 #include "platform/db/ado_constants.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/provider_errors.h"
+#include "platform/db/row_store.h"
 #include "platform/runtime/variant.h"
 
 namespace ado {
@@ -26,7 +27,7 @@ struct Column {
 
 struct RowSet {
     std::vector<Column> columns;
-    std::vector<std::vector<vbrt::Variant>> rows;
+    RowStore rows;
 };
 
 struct ExecResult {

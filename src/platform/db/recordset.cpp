@@ -11,26 +11,104 @@
 
 namespace ado {
 
+namespace {
+// A hash of the name with ASCII letters upper-cased. Folding keeps ASCII in
+// ASCII and the rest out of it, so names equal without regard to case have
+// equal hashes; the text comparison still decides. `ascii` tells whether the
+// name is all ASCII.
+uint64_t nameHash(std::string_view name, bool& ascii) {
+    uint64_t h = 1469598103934665603ull;
+    unsigned char seen = 0;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        seen |= c;
+        h = (h ^ (c >= 'a' && c <= 'z' ? c - 0x20u : c)) * 1099511628211ull;
+    }
+    ascii = seen < 0x80;
+    return h;
+}
+}  // namespace
+
+// The columns of a result and its fields' names in a hash table, made once
+// and shared by the recordset and its clones.
+struct RowLayout {
+    std::vector<Column> columns;
+    std::vector<size_t> fields;  // the columns shown as fields (not hidden), in order
+    // Open addressing over the fields' names, each slot holding the name it
+    // was made from (the columns never change): of equal names only the
+    // first is entered.
+    struct Slot {
+        uint64_t hash = 0;
+        const char* name = nullptr;
+        uint32_t size = 0;
+        uint32_t field = 0;  // 1 + the field's position; 0 when the slot is empty
+        std::string_view text() const { return std::string_view(name, size); }
+    };
+    std::vector<Slot> slots;
+
+    explicit RowLayout(std::vector<Column> cols) : columns(std::move(cols)) {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (!columns[i].hidden) fields.push_back(i);
+        size_t size = 8;
+        while (size < fields.size() * 2) size *= 2;
+        slots.assign(size, Slot{});
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const std::string& name = columns[fields[f]].name;
+            bool ascii = true;
+            const uint64_t h = nameHash(name, ascii);
+            size_t at = h & (size - 1);
+            for (; slots[at].field != 0; at = (at + 1) & (size - 1))
+                if (slots[at].hash == h && vbrt::equalsText(slots[at].text(), name)) break;
+            if (slots[at].field == 0)
+                slots[at] = Slot{h, name.data(), static_cast<uint32_t>(name.size()), static_cast<uint32_t>(f + 1)};
+        }
+    }
+
+    // The position of the first field of that name, without regard to case.
+    std::optional<size_t> find(std::string_view name) const {
+        bool ascii = true;
+        const uint64_t h = nameHash(name, ascii);
+        // A name beyond ASCII may equal one with other bytes: every field is compared.
+        if (!ascii) {
+            for (size_t f = 0; f < fields.size(); ++f)
+                if (vbrt::equalsText(columns[fields[f]].name, name)) return f;
+            return std::nullopt;
+        }
+        const size_t mask = slots.size() - 1;
+        for (size_t at = h & mask; slots[at].field != 0; at = (at + 1) & mask)
+            if (slots[at].hash == h && vbrt::equalsText(slots[at].text(), name)) return slots[at].field - 1;
+        return std::nullopt;
+    }
+};
+
 struct Recordset::Data {
     ConnectionPtr connection;
-    RowSet rows;
+    std::shared_ptr<const RowLayout> layout;
+    RowStore rows;
     // Writing back: the table, the types of its columns, the key columns.
     std::optional<std::string> table;
     std::vector<ColumnInfo> tableColumns;
-    std::vector<size_t> keyFields;   // indexes into rows.columns
+    std::vector<size_t> keyFields;   // indexes into the columns
     bool updatable = false;
     bool executed = false;  // the source has run (a text runs once per open)
     // The pending edit or addition.
     std::vector<vbrt::Variant> buffer;
     std::vector<bool> changed;
     long posBeforeAdd = 0;
+    // The current row's values, each made on its first read there: a
+    // value is valid while its mark is the recordset's, which changes
+    // whenever the position or the row does.
+    std::vector<vbrt::Variant> current;
+    std::vector<uint64_t> currentMark;
+    uint64_t mark = 1;
+    void moved() { ++mark; }
 };
 
 // ---- Field ----
 
-const std::string& Field::Name() const { return rs_->d_->rows.columns[index_].name; }
-long Field::Type() const { return rs_->d_->rows.columns[index_].type; }
-long Field::DefinedSize() const { return rs_->d_->rows.columns[index_].definedSize; }
+const std::string& Field::Name() const { return rs_->d_->layout->columns[index_].name; }
+long Field::Type() const { return rs_->d_->layout->columns[index_].type; }
+long Field::DefinedSize() const { return rs_->d_->layout->columns[index_].definedSize; }
 const vbrt::Variant& Field::Value() const { return rs_->valueAt(index_); }
 void Field::setValue(const vbrt::Variant& value) { rs_->setValueAt(index_, value); }
 
@@ -41,36 +119,14 @@ Field& Fields::Item(long index) {
     return items_[static_cast<size_t>(index)];
 }
 
-namespace {
-// A hash of the name with ASCII letters upper-cased. Folding keeps ASCII in
-// ASCII and the rest out of it, so names equal without regard to case have
-// equal hashes; the text comparison still decides.
-uint64_t nameHash(std::string_view name) {
-    uint64_t h = 1469598103934665603ull;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        h = (h ^ (c >= 'a' && c <= 'z' ? c - 0x20u : c)) * 1099511628211ull;
-    }
-    return h;
-}
-}  // namespace
-
 void Fields::clear() {
     items_.clear();
-    hashes_.clear();
+    layout_ = nullptr;
 }
 
 Field& Fields::Item(std::string_view name) {
-    if (hashes_.size() != items_.size()) {
-        hashes_.clear();
-        hashes_.reserve(items_.size());
-        for (const auto& f : items_) hashes_.push_back(nameHash(f.Name()));
-    }
-    const bool ascii =
-        std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const uint64_t h = nameHash(name);
-    for (size_t i = 0; i < items_.size(); ++i)
-        if ((!ascii || hashes_[i] == h) && vbrt::equalsText(items_[i].Name(), name)) return items_[i];
+    if (layout_)
+        if (auto f = layout_->find(name)) return items_[*f];
     raiseAdo(err::ItemNotFound);
 }
 
@@ -88,28 +144,48 @@ void setQueryObserver(QueryObserver observer) { queryObserver() = std::move(obse
 Recordset::Recordset() : d_(std::make_unique<Data>()) {}
 Recordset::~Recordset() = default;
 
-RecordsetPtr Recordset::fromRows(ConnectionPtr connection, RowSet rows) {
-    auto rs = create();
+namespace {
+// A static client cursor over rows already fetched, on the connection's side.
+RecordsetPtr overFetched(const ConnectionPtr& connection) {
+    auto rs = Recordset::create();
     rs->ActiveConnection = connection;
-    rs->d_->connection = std::move(connection);
-    rs->CursorLocation = rs->d_->connection ? rs->d_->connection->CursorLocation : adUseClient;
+    rs->CursorLocation = connection ? connection->CursorLocation : adUseClient;
     rs->CursorType = rs->CursorLocation == adUseClient ? adOpenStatic : adOpenForwardOnly;
+    return rs;
+}
+}  // namespace
+
+RecordsetPtr Recordset::fromRows(ConnectionPtr connection, RowSet rows) {
+    auto rs = overFetched(connection);
+    rs->d_->connection = std::move(connection);
     rs->attach(std::move(rows));
     return rs;
 }
 
 RecordsetPtr Recordset::Clone() const {
     requireOpen();
-    auto rs = fromRows(d_->connection, d_->rows);
+    // The copy shares the columns and the rows; whichever later changes the
+    // rows takes its own.
+    auto rs = overFetched(d_->connection);
+    rs->d_->connection = d_->connection;
+    rs->attach(d_->layout, d_->rows);
     rs->Source = Source;
     return rs;
 }
 
 void Recordset::attach(RowSet rows) {
+    attach(std::make_shared<const RowLayout>(std::move(rows.columns)), std::move(rows.rows));
+}
+
+void Recordset::attach(std::shared_ptr<const RowLayout> layout, RowStore rows) {
+    d_->layout = std::move(layout);
     d_->rows = std::move(rows);
     fields_.clear();
-    for (size_t i = 0; i < d_->rows.columns.size(); ++i)
-        if (!d_->rows.columns[i].hidden) fields_.items_.push_back(Field(this, i));
+    fields_.layout_ = d_->layout.get();
+    for (size_t i : d_->layout->fields) fields_.items_.push_back(Field(this, i));
+    d_->current.assign(d_->layout->columns.size(), vbrt::Variant());
+    d_->currentMark.assign(d_->layout->columns.size(), 0);
+    d_->moved();
     pos_ = 0;
     editMode_ = adEditNone;
     open_ = true;
@@ -203,7 +279,11 @@ void Recordset::Close() {
     requireOpen();
     if (editMode_ != adEditNone) raiseAdo(err::OperationNotAllowedInContext);
     open_ = false;
-    d_->rows = RowSet{};
+    d_->rows = RowStore();
+    d_->layout.reset();
+    d_->current.clear();
+    d_->currentMark.clear();
+    d_->moved();
     fields_.clear();
 }
 
@@ -212,7 +292,7 @@ ado::Fields& Recordset::Fields() {
     return fields_;
 }
 
-static long rowCount(const RowSet& r) { return static_cast<long>(r.rows.size()); }
+static long rowCount(const RowStore& r) { return static_cast<long>(r.size()); }
 
 bool Recordset::Bof() const {
     requireOpen();
@@ -231,6 +311,7 @@ void Recordset::MoveFirst() {
     flushPending();
     if (rowCount(d_->rows) == 0) raiseAdo(err::NoCurrentRecord);
     pos_ = 0;
+    d_->moved();
 }
 
 void Recordset::MoveLast() {
@@ -238,6 +319,7 @@ void Recordset::MoveLast() {
     flushPending();
     if (rowCount(d_->rows) == 0) raiseAdo(err::NoCurrentRecord);
     pos_ = rowCount(d_->rows) - 1;
+    d_->moved();
 }
 
 void Recordset::MoveNext() {
@@ -245,6 +327,7 @@ void Recordset::MoveNext() {
     flushPending();
     if (Eof()) raiseAdo(err::NoCurrentRecord);
     ++pos_;
+    d_->moved();
 }
 
 void Recordset::MovePrevious() {
@@ -252,6 +335,7 @@ void Recordset::MovePrevious() {
     flushPending();
     if (Bof()) raiseAdo(err::NoCurrentRecord);
     --pos_;
+    d_->moved();
 }
 
 long Recordset::RecordCount() const {
@@ -268,7 +352,8 @@ std::vector<std::vector<vbrt::Variant>> Recordset::GetRows(long rows) {
     std::vector<std::vector<vbrt::Variant>> out(fields_.items_.size());
     for (long taken = 0; (rows < 0 || taken < rows) && pos_ < rowCount(d_->rows); ++taken, ++pos_)
         for (size_t f = 0; f < fields_.items_.size(); ++f)
-            out[f].push_back(d_->rows.rows[static_cast<size_t>(pos_)][fields_.items_[f].index_]);
+            out[f].push_back(d_->rows.at(static_cast<size_t>(pos_), fields_.items_[f].index_));
+    d_->moved();
     return out;
 }
 
@@ -276,17 +361,22 @@ const vbrt::Variant& Recordset::valueAt(size_t index) const {
     requireOpen();
     if (editMode_ != adEditNone) return d_->buffer[index];
     if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
-    return d_->rows.rows[static_cast<size_t>(pos_)][index];
+    Data& d = *d_;
+    if (d.currentMark[index] != d.mark) {
+        d.current[index] = d.rows.at(static_cast<size_t>(pos_), index);
+        d.currentMark[index] = d.mark;
+    }
+    return d.current[index];
 }
 
 void Recordset::setValueAt(size_t index, const vbrt::Variant& value) {
     requireOpen();
     if (LockType == adLockReadOnly || !d_->updatable) raiseAdo(err::NotSupported);
-    const Column& col = d_->rows.columns[index];
+    const Column& col = d_->layout->columns[index];
     vbrt::Variant fitted = fitToType(value, col.type);
     if (editMode_ == adEditNone) {
         if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
-        d_->buffer = d_->rows.rows[static_cast<size_t>(pos_)];
+        d_->buffer = d_->rows.row(static_cast<size_t>(pos_));
         d_->changed.assign(d_->buffer.size(), false);
         editMode_ = adEditInProgress;
     }
@@ -299,14 +389,15 @@ void Recordset::AddNew() {
     if (LockType == adLockReadOnly || !d_->updatable) raiseAdo(err::NotSupported);
     flushPending();
     d_->posBeforeAdd = pos_;
-    d_->buffer.assign(d_->rows.columns.size(), vbrt::Variant::null());
-    d_->changed.assign(d_->rows.columns.size(), false);
+    d_->buffer.assign(d_->layout->columns.size(), vbrt::Variant::null());
+    d_->changed.assign(d_->layout->columns.size(), false);
     editMode_ = adEditAdd;
 }
 
 void Recordset::CancelUpdate() {
     requireOpen();
     if (editMode_ == adEditAdd) pos_ = d_->posBeforeAdd;
+    d_->moved();
     editMode_ = adEditNone;
     d_->buffer.clear();
     d_->changed.clear();
@@ -321,7 +412,7 @@ void Recordset::Update() {
     if (editMode_ == adEditNone) return;
     if (!d_->connection || d_->connection->State() != adStateOpen) raiseAdo(err::ConnectionInvalid);
     Provider& p = d_->connection->provider();
-    const auto& cols = d_->rows.columns;
+    const auto& cols = d_->layout->columns;
     std::vector<ColumnValue> values;
     for (size_t i = 0; i < cols.size(); ++i)
         if (d_->changed[i] && !cols[i].table.empty()) values.push_back({cols[i].name, cols[i].type, d_->buffer[i]});
@@ -335,11 +426,12 @@ void Recordset::Update() {
                 if (d_->buffer[k].isNull() && (cols[k].type == adInteger || cols[k].type == adBigInt))
                     d_->buffer[k] = fitToType(vbrt::Variant(*id), cols[k].type);
             }
-            d_->rows.rows.push_back(d_->buffer);
+            d_->rows.push_back(d_->buffer);
             pos_ = rowCount(d_->rows) - 1;
+            d_->moved();
         } else {
             if (!values.empty()) {
-                const auto& original = d_->rows.rows[static_cast<size_t>(pos_)];
+                const auto original = d_->rows.row(static_cast<size_t>(pos_));
                 std::vector<ColumnValue> key;
                 if (!d_->keyFields.empty()) {
                     for (size_t k : d_->keyFields) key.push_back({cols[k].name, cols[k].type, original[k]});
@@ -352,7 +444,8 @@ void Recordset::Update() {
                 }
                 if (p.updateRow(*d_->table, values, key) == 0) raiseAdo(err::RowNotFoundForUpdate);
             }
-            d_->rows.rows[static_cast<size_t>(pos_)] = d_->buffer;
+            d_->rows.setRow(static_cast<size_t>(pos_), d_->buffer);
+            d_->moved();
         }
     } catch (const ProviderFailure& f) {
         d_->connection->raiseFailure(f.number, f.errors);

@@ -18,6 +18,8 @@ namespace ado {
 
 struct RowSet;
 struct Column;
+struct RowLayout;
+class RowStore;
 
 class Field {
 public:
@@ -58,9 +60,9 @@ private:
     friend class Recordset;
     void clear();
     std::vector<Field> items_;
-    // Loaders read a wide row's fields by name over and over: each name's
-    // case-blind hash, made on the first lookup, lets a search skip the others.
-    std::vector<uint64_t> hashes_;
+    // Loaders read a wide row's fields by name over and over: the names are
+    // found through a case-blind hash table, made once per result.
+    const RowLayout* layout_ = nullptr;
 };
 
 class Recordset : public std::enable_shared_from_this<Recordset> {
@@ -118,6 +120,7 @@ private:
     Recordset();
     void requireOpen() const;
     void attach(RowSet rows);
+    void attach(std::shared_ptr<const RowLayout> layout, RowStore rows);
     void flushPending();
     const vbrt::Variant& valueAt(size_t index) const;
     void setValueAt(size_t index, const vbrt::Variant& value);

@@ -228,6 +228,80 @@ TEST_F(EmbeddedExecute, UpdatableRecordsetsWriteBackThroughTheirTable) {
     rs->Close();
 }
 
+TEST_F(EmbeddedExecute, AClonesRowsStayAsTheyWereWhenTheOriginalChangesOrCloses) {
+    cn_->Execute("insert into MV_VIAJES (TC,IDCOMPROBANTE,OBS) values ('VJ','000100000001X','primera')");
+    cn_->Execute("insert into MV_VIAJES (TC,IDCOMPROBANTE,OBS) values ('VJ','000100000002X','segunda')");
+    auto rs = ado::Recordset::create();
+    rs->Open("select * from MV_VIAJES order by ID", cn_, ado::adOpenDynamic, ado::adLockOptimistic);
+    auto copia = rs->Clone();
+    const vbrt::Variant antes = rs->Fields("OBS").Value();
+
+    // An edit and an addition through the original show in it alone.
+    rs->Fields("OBS") = vbrt::Variant("cambiada");
+    rs->Update();
+    EXPECT_EQ(vbrt::cstr(rs->Fields("OBS").Value()), "cambiada");
+    rs->AddNew();
+    rs->Fields("TC") = vbrt::Variant("VJ");
+    rs->Fields("IDCOMPROBANTE") = vbrt::Variant("000100000003X");
+    rs->Fields("OBS") = vbrt::Variant("tercera123");
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 3);
+    EXPECT_EQ(vbrt::cstr(rs->Fields("OBS").Value()), "tercera123");
+    EXPECT_EQ(copia->RecordCount(), 2);
+    EXPECT_EQ(copia->Fields("OBS").Value(), antes);
+
+    // A clone taken now sees the rows as they stand, and outlives the original.
+    auto segunda = rs->Clone();
+    rs->Close();
+    copia->MoveNext();
+    EXPECT_EQ(vbrt::cstr(copia->Fields("OBS").Value()), "segunda");
+    EXPECT_EQ(segunda->RecordCount(), 3);
+    EXPECT_EQ(vbrt::cstr(segunda->Fields("OBS").Value()), "cambiada");
+    segunda->MoveLast();
+    EXPECT_EQ(vbrt::cstr(segunda->Fields("IDCOMPROBANTE").Value()), "000100000003X");
+    EXPECT_EQ(vbrt::clng(segunda->Fields("ID").Value()), 3);
+    // Clones stay read-only.
+    EXPECT_THROW(segunda->Fields("OBS") = vbrt::Variant("x"), vbrt::Error);
+}
+
+TEST_F(EmbeddedExecute, ManyRowsComeBackWithTheirTypesAndTheirValuesFollowTheCursor) {
+    std::string lote = "BEGIN TRANSACTION\n";
+    for (int i = 1; i <= 3000; ++i)
+        lote += "insert into MV_VIAJES (TC,IDCOMPROBANTE,FECHA,TOTAL,OBS) values ('VJ','" + std::to_string(i) +
+                "','15/03/13'," + (i % 7 ? std::to_string(i) + ".5" : std::string("NULL")) + "," +
+                (i % 2 ? "'obs " + std::to_string(i) + "'" : std::string("NULL")) + ")\n";
+    lote += "COMMIT TRANSACTION";
+    cn_->Execute(lote);
+    auto rs = cn_->Execute("select ID, IDCOMPROBANTE + ' nro' AS NRO, FECHA, TOTAL, OBS, TOTAL * 2 AS DOBLE "
+                           "from MV_VIAJES order by ID");
+    auto copia = rs->Clone();
+    rs->Close();
+    long n = 0;
+    for (; !copia->Eof(); copia->MoveNext()) {
+        ++n;
+        const vbrt::Variant& total = copia->Fields("TOTAL").Value();
+        ASSERT_EQ(vbrt::clng(copia->Fields("ID").Value()), n);
+        ASSERT_EQ(vbrt::cstr(copia->Fields("NRO").Value()), std::to_string(n) + " nro");
+        ASSERT_EQ(copia->Fields("FECHA").Value().type(), vbrt::Variant::Type::Date);
+        if (n % 7) {
+            ASSERT_EQ(total.type(), vbrt::Variant::Type::Currency);
+            ASSERT_EQ(vbrt::cdbl(total), n + 0.5);
+            ASSERT_EQ(vbrt::cdbl(copia->Fields("DOBLE").Value()), 2 * n + 1.0);
+        } else {
+            ASSERT_TRUE(total.isNull());
+        }
+        ASSERT_EQ(copia->Fields("OBS").Value().isNull(), n % 2 == 0);
+        ASSERT_EQ(&copia->Fields("TOTAL").Value(), &total);  // read again, the same value
+    }
+    EXPECT_EQ(n, 3000);
+    EXPECT_EQ(copia->Fields("DOBLE").Type(), ado::adDouble);
+    EXPECT_EQ(copia->Fields("NRO").DefinedSize(), 8);
+    copia->MoveFirst();
+    auto filas = copia->GetRows(2);
+    EXPECT_EQ(vbrt::cstr(filas[1][1]), "2 nro");
+    EXPECT_EQ(vbrt::clng(copia->Fields("ID").Value()), 3);
+}
+
 TEST_F(EmbeddedExecute, PendingAdditionsAndWrongValues) {
     auto rs = ado::Recordset::create();
     rs->Open("select  top 1 * from MV_VIAJES  with(nolock) ", cn_, ado::adOpenDynamic, ado::adLockOptimistic);

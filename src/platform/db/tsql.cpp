@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/db/sqlite_functions.h"
@@ -1187,7 +1188,8 @@ struct Translator::Impl {
     Catalog catalog;
     bool accentInsensitive = false;
     bool validate = true;
-    std::vector<Token> tokens;  // kept between batches: a save batch holds thousands
+    std::vector<Token> tokens;  // of one statement, kept between statements and batches
+    std::vector<int> open;      // the parentheses of the statement not yet closed
     std::function<bool()> expired;
     StatementCache cache;
 
@@ -1222,33 +1224,75 @@ size_t Translator::cachedShapes() const { return impl_->cache.size(); }
 
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
-// The batch is read twice: once, token by token without keeping them, to find
-// where its statements begin and end (and whether it can be read at all); then
-// each statement's text is cut into tokens of its own and translated. A batch
-// of thousands of statements never holds the tokens of all of them.
+// The batch is read once, token by token: the cutter says where each
+// statement ends, and each statement's tokens are translated as soon as it is
+// whole, then let go, so that a batch of thousands of statements never holds
+// the tokens of all of them. Text that cannot be read is reported before any
+// other fault of the batch: after a statement fails to translate (or the time
+// runs out), the rest is still read to the end, only to find such text.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
-    const std::vector<std::pair<size_t, size_t>> ranges = statementRanges(tsql);
-
     std::vector<Statement> out;
-    out.reserve(ranges.size());
-    std::vector<Token>& toks = impl_->tokens;
-    Rewriter rw(toks, impl_->catalog);
-    for (auto [from, to] : ranges) {
-        impl_->checkTime();
-        const std::string_view text = tsql.substr(from, to - from);
-        try {
-            tokenize(text, toks);
-        } catch (const LexError& err) {
-            throw SyntaxError{err.native, err.message};
-        }
-        if (toks.empty()) continue;
-        if (impl_->cache.on() && impl_->cache.translate(rw, toks, text, impl_->catalog.db, out)) continue;
-        auto part = rw.statement(0, toks.size(), text);
-        for (auto& s : part) out.push_back(std::move(s));
-    }
-    if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
-    if (impl_->validate) validate(out);
+    translateBatch(tsql, out);
     return out;
+}
+
+void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) {
+    out.clear();
+    std::vector<Token>& toks = impl_->tokens;
+    toks.clear();
+    std::vector<int>& open = impl_->open;
+    open.clear();
+    Rewriter rw(toks, impl_->catalog);
+    std::optional<SyntaxError> failed;
+    bool interrupted = false;
+    auto translateStatement = [&] {
+        if (toks.empty()) return;
+        if (!failed && !interrupted) {
+            try {
+                impl_->checkTime();
+                if (!impl_->cache.on() || !impl_->cache.translate(rw, toks, tsql, impl_->catalog.db, out)) {
+                    auto part = rw.statement(0, toks.size(), tsql);
+                    for (auto& s : part) out.push_back(std::move(s));
+                }
+            } catch (const SyntaxError& e) {
+                failed = e;
+            } catch (const Interrupted&) {
+                interrupted = true;
+            }
+        }
+        toks.clear();
+    };
+    StatementCutter cutter;
+    try {
+        Lexer lexer(tsql);
+        Token k;
+        while (lexer.next(k)) {
+            switch (cutter.feed(k)) {
+            case StatementCutter::Cut::Separator: translateStatement(); continue;
+            case StatementCutter::Cut::Before: translateStatement(); break;
+            case StatementCutter::Cut::None: break;
+            }
+            if (toks.empty()) k.space = false;  // a statement's text starts at its first token
+            if (k.type == TokType::Op && k.text.size() == 1) {
+                if (k.text[0] == '(') {
+                    open.push_back(static_cast<int>(toks.size()));
+                } else if (k.text[0] == ')') {
+                    k.match = open.back();
+                    toks[static_cast<size_t>(open.back())].match = static_cast<int>(toks.size());
+                    open.pop_back();
+                }
+            }
+            toks.push_back(std::move(k));
+        }
+    } catch (const LexError& err) {
+        toks.clear();
+        throw SyntaxError{err.native, err.message};
+    }
+    translateStatement();
+    if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
+    if (failed) throw *failed;
+    if (interrupted) throw Interrupted{};
+    if (impl_->validate) validate(out);
 }
 
 // A batch with a syntax error runs nothing: every statement is checked first,

@@ -87,6 +87,9 @@ public:
 
     // Throws SyntaxError.
     std::vector<Statement> translateBatch(std::string_view tsql);
+    // The same into out (what it held is dropped), whose room a caller
+    // translating batch after batch keeps.
+    void translateBatch(std::string_view tsql, std::vector<Statement>& out);
     // Forget cached column types (after DDL).
     void schemaChanged();
 

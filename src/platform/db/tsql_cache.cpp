@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/db/tsql_rewriter.h"
+#include "platform/db/tsql_text.h"
 
 namespace ado::tsql {
 
@@ -20,10 +21,13 @@ constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 // name the column), ORDER BY or GROUP BY (a number there is a column position),
 // not a type's length, not a LIKE pattern (its prefix decides how the rows are
 // searched).
-std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
-    std::vector<size_t> out;
-    std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
-    std::vector<char> sizeAt(1, 0);     // per parenthesis depth: the "(" follows a type name (its size)
+// out, listAt and sizeAt are the caller's, so that their room is reused from
+// one statement to the next.
+void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vector<size_t>& out,
+                      std::vector<char>& listAt, std::vector<char>& sizeAt) {
+    out.clear();
+    listAt.assign(1, 0);  // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    sizeAt.assign(1, 0);  // per parenthesis depth: the "(" follows a type name (its size)
     const int base = t[b].depth;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t[i];
@@ -57,7 +61,6 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
         }
         out.push_back(i);
     }
-    return out;
 }
 
 void appendPiece(std::string& key, std::string_view piece) {
@@ -66,9 +69,9 @@ void appendPiece(std::string& key, std::string_view piece) {
     key.append(piece);
 }
 
-std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
-    std::string key;
-    key.reserve((e - b) * 8);
+// Appends the shape of [b, e) to key: each token's kind and whether a blank
+// went before it, and the text of every token but the bound literals.
+void shapeKey(std::string& key, const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
     size_t next = 0;
     for (size_t i = b; i < e; ++i) {
         key += static_cast<char>('0' + static_cast<int>(t[i].type) + (t[i].space ? 8 : 0));
@@ -78,7 +81,6 @@ std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std:
         }
         appendPiece(key, t[i].text);
     }
-    return key;
 }
 
 // The value a literal written as SQLite text stands for.
@@ -102,6 +104,32 @@ BoundValue boundValueOf(const Token& k) {
     v.type = BoundValue::Type::Real;
     v.real = std::strtod(p, nullptr);
     return v;
+}
+
+// The value a literal stands for once read as the column it meets reads it
+// (met: the column type the shape noted for it, see coerceLiteral), without
+// rewriting the token.
+BoundValue boundValueFor(unsigned char met, const Token& k) {
+    if (k.type != TokType::String || met == 0) return boundValueOf(k);
+    const auto type = static_cast<ColType>(met);
+    BoundValue v;
+    if (type == ColType::Date) {
+        v.text = k.value();
+        if (auto d = parseDate(v.text)) v.text = d->stored();
+        return v;
+    }
+    if (type == ColType::Number) {
+        v.text = k.value();
+        const bool blank = v.text.find_first_not_of(' ') == std::string::npos;
+        const bool yes = !blank && iequals(v.text, "true");
+        if (blank || yes || iequals(v.text, "false")) {
+            v.text.clear();
+            v.type = BoundValue::Type::Integer;
+            v.integer = yes ? 1 : 0;
+        }
+        return v;
+    }
+    return boundValueOf(k);
 }
 
 // Prepares a bound text; the statement when it prepares whole, else null.
@@ -155,19 +183,13 @@ void StatementCache::keep(std::string key, Shape shape) {
     shapes_.emplace(std::move(key), std::move(shape));
 }
 
-Statement StatementCache::fromShape(const Shape& shape, Kind kind, std::vector<Token>& t,
-                                     const std::vector<size_t>& literals) {
-    Statement s;
+void StatementCache::fill(const Shape& shape, Kind kind, const std::vector<Token>& t,
+                          const std::vector<size_t>& literals, Statement& s) {
     s.kind = kind;
     s.sql = shape.sql;
     s.prepared = shape.prepared;
     s.values.reserve(literals.size());
-    for (size_t k = 0; k < literals.size(); ++k) {
-        Token& lit = t[literals[k]];
-        if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
-        s.values.push_back(boundValueOf(lit));
-    }
-    return s;
+    for (size_t k = 0; k < literals.size(); ++k) s.values.push_back(boundValueFor(shape.met[k], t[literals[k]]));
 }
 
 bool StatementCache::prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
@@ -194,11 +216,14 @@ bool StatementCache::translateGuarded(Rewriter& rw, std::vector<Token>& t, std::
     if (close + 1 >= e || t[close + 1].type != TokType::Word) return false;
     const Token& verb = t[close + 1];
     if (!verb.is("insert") && !verb.is("update") && !verb.is("delete")) return false;
-    const std::vector<size_t> testLiterals = bindableLiterals(t, open + 1, close);
-    const std::vector<size_t> thenLiterals = bindableLiterals(t, close + 1, e);
+    std::vector<size_t> testLiterals, thenLiterals;
+    bindableLiterals(t, open + 1, close, testLiterals, listAt_, sizeAt_);
+    bindableLiterals(t, close + 1, e, thenLiterals, listAt_, sizeAt_);
     if (testLiterals.size() + thenLiterals.size() > kMostBoundValues) return false;
-    std::string key = std::string(negate ? "if not|" : "if|") + shapeKey(t, open + 1, close, testLiterals) + "|" +
-                      shapeKey(t, close + 1, e, thenLiterals);
+    std::string key = negate ? "if not|" : "if|";
+    shapeKey(key, t, open + 1, close, testLiterals);
+    key += "|";
+    shapeKey(key, t, close + 1, e, thenLiterals);
 
     if (auto it = shapes_.find(key); it != shapes_.end()) {
         Shape& shape = it->second;
@@ -253,25 +278,28 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
     if (t[b].is("if")) return translateGuarded(rw, t, source, db, out);
     const bool query = t[b].is("select");
     if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
-    const std::vector<size_t> literals = bindableLiterals(t, b, e);
+    std::vector<size_t>& literals = literals_;
+    bindableLiterals(t, b, e, literals, listAt_, sizeAt_);
     if (literals.size() > kMostBoundValues) return false;
-    std::string key = shapeKey(t, b, e, literals);
+    std::string& key = key_;
+    key.clear();
+    shapeKey(key, t, b, e, literals);
 
-    Statement s;
-    s.kind = query ? Kind::Query : Kind::Modify;
+    const Kind kind = query ? Kind::Query : Kind::Modify;
     if (auto it = shapes_.find(key); it != shapes_.end()) {
         Shape& shape = it->second;
         order_.splice(order_.begin(), order_, shape.use);
         if (shape.sql.empty()) return false;
-        s = fromShape(shape, s.kind, t, literals);
-        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
-        out.push_back(std::move(s));
+        Statement& s = out.emplace_back();
+        fill(shape, kind, t, literals, s);
+        s.original.assign(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
         return true;
     }
 
     auto part = rw.statement(b, e, source);
-    bool bindable = part.size() == 1 && part[0].kind == s.kind && part[0].then.empty();
+    bool bindable = part.size() == 1 && part[0].kind == kind && part[0].then.empty();
     for (size_t i : literals) bindable = bindable && !t[i].drop;
+    bool keepIt = true;
     Shape shape;
     if (bindable) {
         std::string sql = rw.renderBound(b, e, literals);
@@ -288,10 +316,10 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
             }
         } else if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(db))) {
             // A table made earlier in the same batch: try again next time.
-            key.clear();
+            keepIt = false;
         }
     }
-    if (!key.empty()) keep(std::move(key), std::move(shape));
+    if (keepIt) keep(key, std::move(shape));
     for (auto& p : part) out.push_back(std::move(p));
     return true;
 }

@@ -56,8 +56,15 @@ private:
                           std::vector<Statement>& out);
     // The statement of a shape met again: its prepared text, its literals
     // coerced as the shape read them and bound.
-    static Statement fromShape(const Shape& shape, Kind kind, std::vector<Token>& t,
-                               const std::vector<size_t>& literals);
+    static Statement fromShape(const Shape& shape, Kind kind, const std::vector<Token>& t,
+                               const std::vector<size_t>& literals) {
+        Statement s;
+        fill(shape, kind, t, literals, s);
+        return s;
+    }
+    // The same written into s, a statement made in place.
+    static void fill(const Shape& shape, Kind kind, const std::vector<Token>& t, const std::vector<size_t>& literals,
+                     Statement& s);
     // Prepares a bound text for a shape; false when it does not prepare whole.
     static bool prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
                              const std::vector<size_t>& literals, Shape& shape);
@@ -66,6 +73,10 @@ private:
     size_t capacity_ = 512;
     std::unordered_map<std::string, Shape> shapes_;
     std::list<std::string> order_;  // most recently used first
+    // Room reused from one statement to the next.
+    std::string key_;
+    std::vector<size_t> literals_;
+    std::vector<char> listAt_, sizeAt_;
 };
 
 }  // namespace ado::tsql

@@ -18,20 +18,30 @@ bool isIdentChar(unsigned char c) {
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
+// The reserved words by length, so that a word is compared with the few of
+// its length only (every word of every statement is asked).
 bool reserved(std::string_view word) {
-    static const std::unordered_set<std::string_view> k = {
-        "select", "from", "where", "and", "or", "not", "as", "on", "join", "inner", "left", "right", "outer",
-        "full", "cross", "order", "group", "by", "having", "union", "all", "distinct", "top", "percent",
-        "insert", "into", "values", "update", "set", "delete", "is", "null", "like", "in", "between",
-        "exists", "case", "when", "then", "else", "end", "asc", "desc", "with", "collate", "escape", "limit",
-        "create", "drop", "alter", "table", "view", "index", "if", "exec", "execute", "begin", "commit",
-        "rollback", "tran", "transaction", "use", "print", "declare", "primary", "key", "foreign",
-        "references", "constraint", "unique", "default", "check", "identity", "clustered", "nonclustered",
-        "except", "intersect", "truncate", "save", "go"};
-    if (word.size() > 16) return false;
-    char buf[16];
-    for (size_t i = 0; i < word.size(); ++i) buf[i] = asciiLower(word[i]);
-    return k.count(std::string_view(buf, word.size())) != 0;
+    static constexpr std::string_view byLength[][20] = {
+        {},
+        {},
+        {"as", "by", "go", "if", "in", "is", "on", "or"},
+        {"all", "and", "asc", "end", "key", "not", "set", "top", "use"},
+        {"case", "desc", "drop", "else", "exec", "from", "full", "into", "join", "left", "like", "null", "save", "then", "tran", "view", "when", "with"},
+        {"alter", "begin", "check", "cross", "group", "index", "inner", "limit", "order", "outer", "print", "right", "table", "union", "where"},
+        {"commit", "create", "delete", "escape", "except", "exists", "having", "insert", "select", "unique", "update", "values"},
+        {"between", "collate", "declare", "default", "execute", "foreign", "percent", "primary"},
+        {"distinct", "identity", "rollback", "truncate"},
+        {"clustered", "intersect"},
+        {"constraint", "references"},
+        {"transaction"},
+        {"nonclustered"},
+    };
+    if (word.size() >= std::size(byLength)) return false;
+    for (std::string_view k : byLength[word.size()]) {
+        if (k.empty()) break;
+        if (k.size() == word.size() && iequals(word, k)) return true;
+    }
+    return false;
 }
 
 std::string excerpt(std::string_view text, size_t from) {
@@ -78,6 +88,9 @@ std::string Token::name() const {
 }
 
 std::string Token::value() const {
+    if (text.size() < 2) return {};
+    const std::string_view inner = std::string_view(text).substr(1, text.size() - 2);
+    if (inner.find('\'') == std::string_view::npos) return std::string(inner);  // the common case: no quote inside
     std::string r;
     for (size_t i = 1; i + 1 < text.size(); ++i) {
         r += text[i];
@@ -108,12 +121,22 @@ void tokenize(std::string_view text, std::vector<Token>& out) {
 }
 
 void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
-    int depth = 0;
-    std::string_view last;  // the text of the last token
-    size_t i = 0;
+    Lexer lexer(text);
+    Token t;
+    while (lexer.next(t)) sink(std::move(t));
+}
+
+bool Lexer::next(Token& t) {
+    const std::string_view text = text_;
+    size_t i = i_;
     const size_t n = text.size();
     bool space = false;
-    while (i < n) {
+    for (;;) {
+        if (i >= n) {
+            i_ = i;
+            if (depth_ > 0) throw LexError{102, "Incorrect syntax near '" + std::string(last_) + "'."};
+            return false;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (std::isspace(c)) {
             space = true;
@@ -133,102 +156,110 @@ void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
             space = true;
             continue;
         }
-        Token t;
-        t.begin = i;
-        t.space = space;
-        space = false;
-        if ((c == 'N' || c == 'n') && i + 1 < n && text[i + 1] == '\'') {
-            ++i;  // national prefix: the engine's texts are all Unicode
+        break;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    t.begin = i;
+    t.space = space;
+    t.drop = false;
+    t.pre.clear();
+    t.post.clear();
+    t.match = -1;
+    t.keyword = false;
+    t.met = 0;
+    if ((c == 'N' || c == 'n') && i + 1 < n && text[i + 1] == '\'') {
+        ++i;  // national prefix: the engine's texts are all Unicode
+    }
+    const unsigned char d = static_cast<unsigned char>(text[i]);
+    const size_t inicio = i;  // where the token's text starts
+    if (d == '\'') {
+        size_t j = i + 1;
+        for (;;) {
+            if (j >= n)
+                throw LexError{105, "Unclosed quotation mark after the character string '" +
+                                        excerpt(text, i + 1) + "'."};
+            if (text[j] == '\'') {
+                if (j + 1 < n && text[j + 1] == '\'') {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
         }
-        const unsigned char d = static_cast<unsigned char>(text[i]);
-        const size_t inicio = i;  // where the token's text starts
-        if (d == '\'') {
-            size_t j = i + 1;
-            for (;;) {
-                if (j >= n)
-                    throw LexError{105, "Unclosed quotation mark after the character string '" +
-                                            excerpt(text, i + 1) + "'."};
-                if (text[j] == '\'') {
-                    if (j + 1 < n && text[j + 1] == '\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
+        t.type = TokType::String;
+        t.text.assign(text.substr(i, j + 1 - i));
+        i = j + 1;
+    } else if (d == '[' || d == '"') {
+        const char close = d == '[' ? ']' : '"';
+        size_t j = i + 1;
+        for (;;) {
+            if (j >= n)
+                throw LexError{105, "Unclosed quotation mark after the character string '" +
+                                        excerpt(text, i + 1) + "'."};
+            if (text[j] == close) {
+                if (j + 1 < n && text[j + 1] == close) {
+                    j += 2;
+                    continue;
                 }
-                ++j;
+                break;
             }
-            t.type = TokType::String;
-            t.text = std::string(text.substr(i, j + 1 - i));
-            i = j + 1;
-        } else if (d == '[' || d == '"') {
-            const char close = d == '[' ? ']' : '"';
-            size_t j = i + 1;
-            for (;;) {
-                if (j >= n)
-                    throw LexError{105, "Unclosed quotation mark after the character string '" +
-                                            excerpt(text, i + 1) + "'."};
-                if (text[j] == close) {
-                    if (j + 1 < n && text[j + 1] == close) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            t.type = TokType::QIdent;
-            t.text = std::string(text.substr(i, j + 1 - i));
-            i = j + 1;
-        } else if (std::isdigit(d) || (d == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
-            size_t j = i;
+            ++j;
+        }
+        t.type = TokType::QIdent;
+        t.text.assign(text.substr(i, j + 1 - i));
+        i = j + 1;
+    } else if (std::isdigit(d) || (d == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+        size_t j = i;
+        while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        if (j < n && text[j] == '.') {
+            ++j;
             while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-            if (j < n && text[j] == '.') {
-                ++j;
+        }
+        if (j < n && (text[j] == 'e' || text[j] == 'E')) {
+            size_t k = j + 1;
+            if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
+            if (k < n && std::isdigit(static_cast<unsigned char>(text[k]))) {
+                j = k;
                 while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
             }
-            if (j < n && (text[j] == 'e' || text[j] == 'E')) {
-                size_t k = j + 1;
-                if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
-                if (k < n && std::isdigit(static_cast<unsigned char>(text[k]))) {
-                    j = k;
-                    while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
-                }
-            }
-            t.type = TokType::Number;
-            t.text = std::string(text.substr(i, j - i));
-            i = j;
-        } else if (isIdentStart(d)) {
-            size_t j = i + 1;
-            while (j < n && isIdentChar(static_cast<unsigned char>(text[j]))) ++j;
-            t.type = TokType::Word;
-            t.text = std::string(text.substr(i, j - i));
-            t.keyword = reserved(t.text);
-            i = j;
-        } else if (d == 0) {
-            // A NUL byte is a stray character like any other; the engine would
-            // take it for the end of the text.
-            throw LexError{102, "Incorrect syntax near '" + std::string(last) + "'."};
-        } else {
-            static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
-            t.type = TokType::Op;
-            size_t len = 1;
-            for (auto op : two)
-                if (text.substr(i, 2) == op) len = 2;
-            t.text = std::string(text.substr(i, len));
-            i += len;
         }
-        t.end = i;
-        t.depth = depth;
-        if (t.isOp("(")) {
-            ++depth;
-        } else if (t.isOp(")")) {
-            if (depth == 0) throw LexError{102, "Incorrect syntax near ')'."};
-            t.depth = --depth;
-        }
-        last = text.substr(inicio, i - inicio);
-        sink(std::move(t));
+        t.type = TokType::Number;
+        t.text.assign(text.substr(i, j - i));
+        i = j;
+    } else if (isIdentStart(d)) {
+        size_t j = i + 1;
+        while (j < n && isIdentChar(static_cast<unsigned char>(text[j]))) ++j;
+        t.type = TokType::Word;
+        t.text.assign(text.substr(i, j - i));
+        t.keyword = reserved(t.text);
+        i = j;
+    } else if (d == 0) {
+        // A NUL byte is a stray character like any other; the engine would
+        // take it for the end of the text.
+        throw LexError{102, "Incorrect syntax near '" + std::string(last_) + "'."};
+    } else {
+        static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
+        t.type = TokType::Op;
+        size_t len = 1;
+        for (auto op : two)
+            if (text.substr(i, 2) == op) len = 2;
+        t.text.assign(text.substr(i, len));
+        i += len;
     }
-    if (depth > 0) throw LexError{102, "Incorrect syntax near '" + std::string(last) + "'."};
+    t.end = i;
+    t.depth = depth_;
+    if (t.type == TokType::Op && t.text.size() == 1) {
+        if (t.text[0] == '(') {
+            ++depth_;
+        } else if (t.text[0] == ')') {
+            if (depth_ == 0) throw LexError{102, "Incorrect syntax near ')'."};
+            t.depth = --depth_;
+        }
+    }
+    last_ = text.substr(inicio, i - inicio);
+    i_ = i;
+    return true;
 }
 
 }  // namespace ado::tsql

@@ -55,6 +55,22 @@ void tokenize(std::string_view text, std::vector<Token>& out);
 // that a long text can be read without holding all of its tokens. Throws LexError.
 void lex(std::string_view text, const std::function<void(Token&&)>& sink);
 
+// The same reading, one token at a time into a token the caller keeps: its
+// strings keep their room from one token to the next.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+    // The next token into t (every field set anew); false at the end of the
+    // text. Throws LexError.
+    bool next(Token& t);
+
+private:
+    std::string_view text_;
+    size_t i_ = 0;
+    int depth_ = 0;
+    std::string_view last_;  // the text of the last token
+};
+
 // Quotes a text as an SQL literal, doubling embedded quotes.
 std::string quoteLiteral(std::string_view value);
 bool iequals(std::string_view a, std::string_view b);

@@ -184,6 +184,7 @@ void Rewriter::tokenRules(size_t b, size_t e) {
         } else if ((k.is("left") || k.is("right")) && callNext) {
             k.text = k.is("left") ? "tsql_left" : "tsql_right";
             k.keyword = false;
+            k.kw = Kw::None;
         } else if (k.is("convert") && callNext) {
             convertCall(i);
         } else if (k.is("cast") && callNext) {
@@ -197,7 +198,11 @@ void Rewriter::tokenRules(size_t b, size_t e) {
 }
 
 TypeClass typeClass(const std::string& name) {
-    const std::string t = lower(name);
+    // Asked for every word before a parenthesis: no type name is longer.
+    if (name.size() > 13) return TypeClass::Other;
+    char buf[13];
+    for (size_t i = 0; i < name.size(); ++i) buf[i] = (name[i] >= 'A' && name[i] <= 'Z') ? char(name[i] + 32) : name[i];
+    const std::string_view t(buf, name.size());
     if (t == "int" || t == "integer" || t == "smallint" || t == "tinyint" || t == "bigint" || t == "bit")
         return TypeClass::Integer;
     if (t == "float" || t == "real" || t == "money" || t == "smallmoney") return TypeClass::Real;

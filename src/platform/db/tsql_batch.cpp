@@ -9,18 +9,29 @@ namespace {
 using Verb = StatementCutter::Verb;
 
 // The statement keyword a reserved word is, if any.
-Verb verbOf(const Token& k) {
-    static constexpr std::pair<std::string_view, Verb> verbs[] = {
-        {"select", Verb::Select},   {"insert", Verb::Insert},     {"update", Verb::Update},
-        {"delete", Verb::Delete},   {"begin", Verb::Begin},       {"commit", Verb::Commit},
-        {"rollback", Verb::Rollback}, {"save", Verb::Save},       {"if", Verb::If},
-        {"exec", Verb::Exec},       {"execute", Verb::Execute},   {"alter", Verb::Alter},
-        {"create", Verb::Create},   {"drop", Verb::Drop},         {"truncate", Verb::Truncate},
-        {"set", Verb::Set},         {"use", Verb::Use},           {"print", Verb::Print},
-        {"declare", Verb::Declare}};
-    for (const auto& [word, verb] : verbs)
-        if (word.size() == k.text.size() && iequals(k.text, word)) return verb;
-    return Verb::None;
+Verb verbOf(Kw kw) {
+    switch (kw) {
+    case Kw::Select: return Verb::Select;
+    case Kw::Insert: return Verb::Insert;
+    case Kw::Update: return Verb::Update;
+    case Kw::Delete: return Verb::Delete;
+    case Kw::Begin: return Verb::Begin;
+    case Kw::Commit: return Verb::Commit;
+    case Kw::Rollback: return Verb::Rollback;
+    case Kw::Save: return Verb::Save;
+    case Kw::If: return Verb::If;
+    case Kw::Exec: return Verb::Exec;
+    case Kw::Execute: return Verb::Execute;
+    case Kw::Alter: return Verb::Alter;
+    case Kw::Create: return Verb::Create;
+    case Kw::Drop: return Verb::Drop;
+    case Kw::Truncate: return Verb::Truncate;
+    case Kw::Set: return Verb::Set;
+    case Kw::Use: return Verb::Use;
+    case Kw::Print: return Verb::Print;
+    case Kw::Declare: return Verb::Declare;
+    default: return Verb::None;
+    }
 }
 
 }  // namespace
@@ -38,18 +49,22 @@ StatementCutter::Cut StatementCutter::feed(const Token& k) {
     auto done = [&](Cut cut) {
         if (k.type == TokType::Op) prev_ = k.text == "." ? Prev::Dot : Prev::Other;
         else if (k.type != TokType::Word || !k.keyword) prev_ = Prev::Other;
-        else if (iequals(k.text, "as")) prev_ = Prev::As;
-        else if (iequals(k.text, "union")) prev_ = Prev::Union;
-        else if (iequals(k.text, "all")) prev_ = Prev::All;
-        else if (iequals(k.text, "except")) prev_ = Prev::Except;
-        else if (iequals(k.text, "intersect")) prev_ = Prev::Intersect;
-        else if (iequals(k.text, "on")) prev_ = Prev::On;
-        else prev_ = Prev::Other;
+        else {
+            switch (k.kw) {
+            case Kw::As: prev_ = Prev::As; break;
+            case Kw::Union: prev_ = Prev::Union; break;
+            case Kw::All: prev_ = Prev::All; break;
+            case Kw::Except: prev_ = Prev::Except; break;
+            case Kw::Intersect: prev_ = Prev::Intersect; break;
+            case Kw::On: prev_ = Prev::On; break;
+            default: prev_ = Prev::Other; break;
+            }
+        }
         return cut;
     };
     if (k.type != TokType::Word || !k.keyword) return done(Cut::None);
-    if (iequals(k.text, "values")) sawValues_ = true;
-    const Verb w = verbOf(k);
+    if (k.kw == Kw::Values) sawValues_ = true;
+    const Verb w = verbOf(k.kw);
     if (w == Verb::None) return done(Cut::None);
     auto startAt = [&] {
         head_ = w;

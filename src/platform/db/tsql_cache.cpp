@@ -37,10 +37,22 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
             sizeAt.resize(d + 2, 0);
         }
         if (k.type == TokType::Word && k.keyword) {
-            if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
-            else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
-                     k.is("set") || k.is("on") || k.is("into") || k.is("except") || k.is("intersect"))
-                listAt[d] = 0;
+            switch (k.kw) {
+            case Kw::Select:
+            case Kw::Order:
+            case Kw::Group: listAt[d] = 1; break;
+            case Kw::From:
+            case Kw::Where:
+            case Kw::Having:
+            case Kw::Union:
+            case Kw::Values:
+            case Kw::Set:
+            case Kw::On:
+            case Kw::Into:
+            case Kw::Except:
+            case Kw::Intersect: listAt[d] = 0; break;
+            default: break;
+            }
             continue;
         }
         if (k.isOp("(")) {
@@ -55,7 +67,8 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
         if (inList) continue;
         if (i > b) {
             const Token& prev = t[i - 1];
-            if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
+            if (prev.type == TokType::Word && (prev.kw == Kw::Like || prev.kw == Kw::Escape || prev.kw == Kw::Top))
+                continue;
             // varchar(10), decimal(18, 4)
             if (d > 0 && sizeAt[d]) continue;
         }

@@ -16,32 +16,43 @@ bool isIdentChar(unsigned char c) {
     return asciiAlpha(c) || asciiDigit(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80;
 }
 
+// Blanks as the C library classifies them, without asking the locale for the
+// ASCII bytes (whose class no locale changes).
+bool blank(unsigned char c) {
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return std::isspace(c) != 0;
+}
+
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 // The reserved words by length, so that a word is compared with the few of
 // its length only (every word of every statement is asked).
-bool reserved(std::string_view word) {
-    static constexpr std::string_view byLength[][20] = {
+struct Reserved {
+    std::string_view word;
+    Kw kw = Kw::None;
+};
+Kw reserved(std::string_view word) {
+    static constexpr Reserved byLength[][20] = {
         {},
         {},
-        {"as", "by", "go", "if", "in", "is", "on", "or"},
-        {"all", "and", "asc", "end", "key", "not", "set", "top", "use"},
-        {"case", "desc", "drop", "else", "exec", "from", "full", "into", "join", "left", "like", "null", "save", "then", "tran", "view", "when", "with"},
-        {"alter", "begin", "check", "cross", "group", "index", "inner", "limit", "order", "outer", "print", "right", "table", "union", "where"},
-        {"commit", "create", "delete", "escape", "except", "exists", "having", "insert", "select", "unique", "update", "values"},
-        {"between", "collate", "declare", "default", "execute", "foreign", "percent", "primary"},
-        {"distinct", "identity", "rollback", "truncate"},
-        {"clustered", "intersect"},
-        {"constraint", "references"},
-        {"transaction"},
-        {"nonclustered"},
+        {{"as", Kw::As}, {"by", Kw::By}, {"go", Kw::Go}, {"if", Kw::If}, {"in", Kw::In}, {"is", Kw::Is}, {"on", Kw::On}, {"or", Kw::Or}},
+        {{"all", Kw::All}, {"and", Kw::And}, {"asc", Kw::Asc}, {"end", Kw::End}, {"key", Kw::Key}, {"not", Kw::Not}, {"set", Kw::Set}, {"top", Kw::Top}, {"use", Kw::Use}},
+        {{"case", Kw::Case}, {"desc", Kw::Desc}, {"drop", Kw::Drop}, {"else", Kw::Else}, {"exec", Kw::Exec}, {"from", Kw::From}, {"full", Kw::Full}, {"into", Kw::Into}, {"join", Kw::Join}, {"left", Kw::Left}, {"like", Kw::Like}, {"null", Kw::Null}, {"save", Kw::Save}, {"then", Kw::Then}, {"tran", Kw::Tran}, {"view", Kw::View}, {"when", Kw::When}, {"with", Kw::With}},
+        {{"alter", Kw::Alter}, {"begin", Kw::Begin}, {"check", Kw::Check}, {"cross", Kw::Cross}, {"group", Kw::Group}, {"index", Kw::Index}, {"inner", Kw::Inner}, {"limit", Kw::Limit}, {"order", Kw::Order}, {"outer", Kw::Outer}, {"print", Kw::Print}, {"right", Kw::Right}, {"table", Kw::Table}, {"union", Kw::Union}, {"where", Kw::Where}},
+        {{"commit", Kw::Commit}, {"create", Kw::Create}, {"delete", Kw::Delete}, {"escape", Kw::Escape}, {"except", Kw::Except}, {"exists", Kw::Exists}, {"having", Kw::Having}, {"insert", Kw::Insert}, {"select", Kw::Select}, {"unique", Kw::Unique}, {"update", Kw::Update}, {"values", Kw::Values}},
+        {{"between", Kw::Between}, {"collate", Kw::Collate}, {"declare", Kw::Declare}, {"default", Kw::Default}, {"execute", Kw::Execute}, {"foreign", Kw::Foreign}, {"percent", Kw::Percent}, {"primary", Kw::Primary}},
+        {{"distinct", Kw::Distinct}, {"identity", Kw::Identity}, {"rollback", Kw::Rollback}, {"truncate", Kw::Truncate}},
+        {{"clustered", Kw::Clustered}, {"intersect", Kw::Intersect}},
+        {{"constraint", Kw::Constraint}, {"references", Kw::References}},
+        {{"transaction", Kw::Transaction}},
+        {{"nonclustered", Kw::Nonclustered}},
     };
-    if (word.size() >= std::size(byLength)) return false;
-    for (std::string_view k : byLength[word.size()]) {
-        if (k.empty()) break;
-        if (k.size() == word.size() && iequals(word, k)) return true;
+    if (word.size() >= std::size(byLength)) return Kw::None;
+    for (const Reserved& k : byLength[word.size()]) {
+        if (k.kw == Kw::None) break;
+        if (iequals(word, k.word)) return k.kw;
     }
-    return false;
+    return Kw::None;
 }
 
 std::string excerpt(std::string_view text, size_t from) {
@@ -138,7 +149,7 @@ bool Lexer::next(Token& t) {
             return false;
         }
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (std::isspace(c)) {
+        if (blank(c)) {
             space = true;
             ++i;
             continue;
@@ -166,6 +177,7 @@ bool Lexer::next(Token& t) {
     t.post.clear();
     t.match = -1;
     t.keyword = false;
+    t.kw = Kw::None;
     t.met = 0;
     if ((c == 'N' || c == 'n') && i + 1 < n && text[i + 1] == '\'') {
         ++i;  // national prefix: the engine's texts are all Unicode
@@ -209,19 +221,19 @@ bool Lexer::next(Token& t) {
         t.type = TokType::QIdent;
         t.text.assign(text.substr(i, j + 1 - i));
         i = j + 1;
-    } else if (std::isdigit(d) || (d == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
+    } else if (asciiDigit(d) || (d == '.' && i + 1 < n && asciiDigit(static_cast<unsigned char>(text[i + 1])))) {
         size_t j = i;
-        while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        while (j < n && asciiDigit(static_cast<unsigned char>(text[j]))) ++j;
         if (j < n && text[j] == '.') {
             ++j;
-            while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            while (j < n && asciiDigit(static_cast<unsigned char>(text[j]))) ++j;
         }
         if (j < n && (text[j] == 'e' || text[j] == 'E')) {
             size_t k = j + 1;
             if (k < n && (text[k] == '+' || text[k] == '-')) ++k;
-            if (k < n && std::isdigit(static_cast<unsigned char>(text[k]))) {
+            if (k < n && asciiDigit(static_cast<unsigned char>(text[k]))) {
                 j = k;
-                while (j < n && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+                while (j < n && asciiDigit(static_cast<unsigned char>(text[j]))) ++j;
             }
         }
         t.type = TokType::Number;
@@ -232,7 +244,8 @@ bool Lexer::next(Token& t) {
         while (j < n && isIdentChar(static_cast<unsigned char>(text[j]))) ++j;
         t.type = TokType::Word;
         t.text.assign(text.substr(i, j - i));
-        t.keyword = reserved(t.text);
+        t.kw = reserved(t.text);
+        t.keyword = t.kw != Kw::None;
         i = j;
     } else if (d == 0) {
         // A NUL byte is a stray character like any other; the engine would

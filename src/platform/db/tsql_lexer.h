@@ -18,6 +18,18 @@ enum class TokType {
     Op,       // ( ) , . ; = <> != < > <= >= + - * / % and the like
 };
 
+// The reserved words of the dialect, each with a number of its own
+// (Token::kw), so that the rules asked for every token compare numbers.
+enum class Kw : unsigned char {
+    None,
+    All, Alter, And, As, Asc, Begin, Between, By, Case, Check, Clustered, Collate, Commit, Constraint, Create,
+    Cross, Declare, Default, Delete, Desc, Distinct, Drop, Else, End, Escape, Except, Exec, Execute, Exists,
+    Foreign, From, Full, Go, Group, Having, Identity, If, In, Index, Inner, Insert, Intersect, Into, Is, Join,
+    Key, Left, Like, Limit, Nonclustered, Not, Null, On, Or, Order, Outer, Percent, Primary, Print, References,
+    Right, Rollback, Save, Select, Set, Table, Then, Top, Tran, Transaction, Truncate, Union, Unique, Update,
+    Use, Values, View, When, Where, With,
+};
+
 struct Token {
     TokType type = TokType::Op;
     std::string text;     // the text to write out (may be rewritten)
@@ -30,6 +42,7 @@ struct Token {
     int match = -1;       // for ( and ): index of the other parenthesis
     int depth = 0;        // parenthesis depth (the parentheses themselves count outside)
     bool keyword = false; // a Word that is a reserved word of the dialect (never a plain name)
+    Kw kw = Kw::None;     // which reserved word (None when not keyword)
     unsigned char met = 0; // a literal: the kind of column it was read for (set by the translator)
 
     bool is(std::string_view word) const;   // a Word equal to word, without regard to case

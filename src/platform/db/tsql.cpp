@@ -197,7 +197,7 @@ void Rewriter::tokenRules(size_t b, size_t e) {
     }
 }
 
-TypeClass typeClass(const std::string& name) {
+TypeClass typeClass(std::string_view name) {
     // Asked for every word before a parenthesis: no type name is longer.
     if (name.size() > 13) return TypeClass::Other;
     char buf[13];
@@ -1230,11 +1230,14 @@ size_t Translator::cachedShapes() const { return impl_->cache.size(); }
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
 // The batch is read once, token by token: the cutter says where each
-// statement ends, and each statement's tokens are translated as soon as it is
-// whole, then let go, so that a batch of thousands of statements never holds
-// the tokens of all of them. Text that cannot be read is reported before any
-// other fault of the batch: after a statement fails to translate (or the time
-// runs out), the rest is still read to the end, only to find such text.
+// statement ends, and each statement is translated as soon as it is whole.
+// A SELECT, INSERT, UPDATE or DELETE is looked up in the statement cache as
+// its tokens come, without keeping them; any other statement, and one whose
+// shape is not cached yet, has its tokens kept (or read again from its text)
+// and translated. A batch of thousands of statements never holds the tokens
+// of them all. Text that cannot be read is reported before any other fault
+// of the batch: after a statement fails to translate (or the time runs out),
+// the rest is still read to the end, only to find such text.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     std::vector<Statement> out;
     translateBatch(tsql, out);
@@ -1247,15 +1250,45 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
     toks.clear();
     std::vector<int>& open = impl_->open;
     open.clear();
+    StatementCache& cache = impl_->cache;
     Rewriter rw(toks, impl_->catalog);
     std::optional<SyntaxError> failed;
     bool interrupted = false;
+    bool started = false;    // the current statement has a token
+    bool shapeOnly = false;  // the current statement's shape is read, its tokens not kept
+    size_t begin = 0, end = 0;  // where the current statement stands in the batch
+    // A token kept, its parentheses paired.
+    auto keepToken = [&](Token&& k) {
+        if (k.type == TokType::Op && k.text.size() == 1) {
+            if (k.text[0] == '(') {
+                open.push_back(static_cast<int>(toks.size()));
+            } else if (k.text[0] == ')') {
+                k.match = open.back();
+                toks[static_cast<size_t>(open.back())].match = static_cast<int>(toks.size());
+                open.pop_back();
+            }
+        }
+        toks.push_back(std::move(k));
+    };
     auto translateStatement = [&] {
-        if (toks.empty()) return;
+        if (!started) return;
+        started = false;
         if (!failed && !interrupted) {
             try {
                 impl_->checkTime();
-                if (!impl_->cache.on() || !impl_->cache.translate(rw, toks, tsql, impl_->catalog.db, out)) {
+                bool done = shapeOnly && cache.fromReadShape(tsql, begin, end, out);
+                if (!done && shapeOnly) {
+                    // Read again, its tokens kept this time (offsets in the batch's text).
+                    Lexer again(tsql.substr(begin, end - begin));
+                    Token k;
+                    while (again.next(k)) {
+                        k.begin += begin;
+                        k.end += begin;
+                        keepToken(std::move(k));
+                    }
+                }
+                if (!done && cache.on()) done = cache.translate(rw, toks, tsql, impl_->catalog.db, out);
+                if (!done) {
                     auto part = rw.statement(0, toks.size(), tsql);
                     for (auto& s : part) out.push_back(std::move(s));
                 }
@@ -1266,6 +1299,7 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
             }
         }
         toks.clear();
+        open.clear();
     };
     StatementCutter cutter;
     try {
@@ -1277,17 +1311,16 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
             case StatementCutter::Cut::Before: translateStatement(); break;
             case StatementCutter::Cut::None: break;
             }
-            if (toks.empty()) k.space = false;  // a statement's text starts at its first token
-            if (k.type == TokType::Op && k.text.size() == 1) {
-                if (k.text[0] == '(') {
-                    open.push_back(static_cast<int>(toks.size()));
-                } else if (k.text[0] == ')') {
-                    k.match = open.back();
-                    toks[static_cast<size_t>(open.back())].match = static_cast<int>(toks.size());
-                    open.pop_back();
-                }
+            if (!started) {
+                started = true;
+                begin = k.begin;
+                k.space = false;  // a statement's text starts at its first token
+                shapeOnly = cache.on() && !failed && !interrupted && StatementCache::readsShape(k);
+                if (shapeOnly) cache.startShape(k);
             }
-            toks.push_back(std::move(k));
+            end = k.end;
+            if (shapeOnly) cache.shapeToken(k, tsql);
+            else keepToken(std::move(k));
         }
     } catch (const LexError& err) {
         toks.clear();

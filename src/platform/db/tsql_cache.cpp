@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/db/tsql_rewriter.h"
 #include "platform/db/tsql_text.h"
@@ -97,14 +98,24 @@ void shapeKey(std::string& key, const std::vector<Token>& t, size_t b, size_t e,
 }
 
 // The value a literal written as SQLite text stands for.
-BoundValue boundValueOf(const Token& k) {
+BoundValue boundValueOf(std::string_view text) {
     BoundValue v;
-    if (!k.text.empty() && k.text.front() == '\'') {
-        v.text = k.value();
+    if (!text.empty() && text.front() == '\'') {
+        v.text = unquote(text);
         return v;
     }
-    const char* p = k.text.c_str();
-    if (k.text.find_first_not_of("0123456789") == std::string::npos) {
+    // The number's text on its own, ended as the C library reads it.
+    char small[64];
+    std::string large;
+    const char* p = small;
+    if (text.size() < sizeof small) {
+        std::memcpy(small, text.data(), text.size());
+        small[text.size()] = '\0';
+    } else {
+        large.assign(text);
+        p = large.c_str();
+    }
+    if (text.find_first_not_of("0123456789") == std::string_view::npos) {
         errno = 0;
         char* end = nullptr;
         const long long n = std::strtoll(p, &end, 10);
@@ -119,20 +130,22 @@ BoundValue boundValueOf(const Token& k) {
     return v;
 }
 
+BoundValue boundValueOf(const Token& k) { return boundValueOf(std::string_view(k.text)); }
+
 // The value a literal stands for once read as the column it meets reads it
 // (met: the column type the shape noted for it, see coerceLiteral), without
-// rewriting the token.
-BoundValue boundValueFor(unsigned char met, const Token& k) {
-    if (k.type != TokType::String || met == 0) return boundValueOf(k);
-    const auto type = static_cast<ColType>(met);
+// rewriting the literal.
+BoundValue boundValueFor(unsigned char met, TokType type, std::string_view text) {
+    if (type != TokType::String || met == 0) return boundValueOf(text);
+    const auto column = static_cast<ColType>(met);
     BoundValue v;
-    if (type == ColType::Date) {
-        v.text = k.value();
+    if (column == ColType::Date) {
+        v.text = unquote(text);
         if (auto d = parseDate(v.text)) v.text = d->stored();
         return v;
     }
-    if (type == ColType::Number) {
-        v.text = k.value();
+    if (column == ColType::Number) {
+        v.text = unquote(text);
         const bool blank = v.text.find_first_not_of(' ') == std::string::npos;
         const bool yes = !blank && iequals(v.text, "true");
         if (blank || yes || iequals(v.text, "false")) {
@@ -142,7 +155,7 @@ BoundValue boundValueFor(unsigned char met, const Token& k) {
         }
         return v;
     }
-    return boundValueOf(k);
+    return boundValueOf(text);
 }
 
 // Prepares a bound text; the statement when it prepares whole, else null.
@@ -175,6 +188,96 @@ void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
     }
 }
 
+bool StatementCache::readsShape(const Token& first) {
+    if (first.type != TokType::Word || !first.keyword) return false;
+    return first.kw == Kw::Select || first.kw == Kw::Insert || first.kw == Kw::Update || first.kw == Kw::Delete;
+}
+
+void StatementCache::startShape(const Token& first) {
+    readKind_ = first.kw == Kw::Select ? Kind::Query : Kind::Modify;
+    readCount_ = 0;
+    readTooMany_ = false;
+    readLiterals_.clear();
+    key_.clear();
+    listAt_.assign(1, 0);
+    sizeAt_.assign(1, 0);
+}
+
+// The rules of bindableLiterals and the key of shapeKey, token by token (the
+// statement's first token stands at depth 0).
+void StatementCache::shapeToken(const Token& k, std::string_view source) {
+    const size_t i = readCount_++;
+    const std::string_view text = source.substr(k.end - k.text.size(), k.text.size());
+    const auto d = static_cast<size_t>(std::max(0, k.depth));
+    if (listAt_.size() <= d + 1) {
+        listAt_.resize(d + 2, 0);
+        sizeAt_.resize(d + 2, 0);
+    }
+    bool literal = false;
+    if (k.type == TokType::Word && k.keyword) {
+        switch (k.kw) {
+        case Kw::Select:
+        case Kw::Order:
+        case Kw::Group: listAt_[d] = 1; break;
+        case Kw::From:
+        case Kw::Where:
+        case Kw::Having:
+        case Kw::Union:
+        case Kw::Values:
+        case Kw::Set:
+        case Kw::On:
+        case Kw::Into:
+        case Kw::Except:
+        case Kw::Intersect: listAt_[d] = 0; break;
+        default: break;
+        }
+    } else if (k.type == TokType::Op && k.text == "(") {
+        listAt_[d + 1] = 0;
+        sizeAt_[d + 1] = i > 0 && prevType_ == TokType::Word && typeClass(prevText_) != TypeClass::Other;
+    } else if (k.type == TokType::String || k.type == TokType::Number) {
+        literal = true;
+        for (size_t q = 0; q <= d && literal; ++q) literal = listAt_[q] == 0;
+        if (literal && i > 0) {
+            if (prevType_ == TokType::Word && (prevKw_ == Kw::Like || prevKw_ == Kw::Escape || prevKw_ == Kw::Top))
+                literal = false;
+            else if (d > 0 && sizeAt_[d])
+                literal = false;
+        }
+    }
+    prevType_ = k.type;
+    prevKw_ = k.kw;
+    prevText_ = text;
+    if (readTooMany_) return;
+    key_ += static_cast<char>('0' + static_cast<int>(k.type) + (k.space ? 8 : 0));
+    if (!literal) {
+        appendPiece(key_, k.text);
+        return;
+    }
+    readLiterals_.push_back({k.type, text});
+    if (readLiterals_.size() > kMostBoundValues) {
+        // Not a statement the cache takes: its key is not worth building.
+        readTooMany_ = true;
+        key_.clear();
+    }
+}
+
+bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out) {
+    if (readTooMany_) return false;
+    const auto it = shapes_.find(key_);
+    if (it == shapes_.end() || it->second.sql.empty()) return false;
+    Shape& shape = it->second;
+    order_.splice(order_.begin(), order_, shape.use);
+    Statement& s = out.emplace_back();
+    s.kind = readKind_;
+    s.sql = shape.sql;
+    s.prepared = shape.prepared;
+    s.values.reserve(readLiterals_.size());
+    for (size_t k = 0; k < readLiterals_.size(); ++k)
+        s.values.push_back(boundValueFor(shape.met[k], readLiterals_[k].type, readLiterals_[k].text));
+    s.original.assign(source.substr(begin, end - begin));
+    return true;
+}
+
 void StatementCache::setCapacity(bool on, size_t capacity) {
     on_ = on;
     capacity_ = std::max<size_t>(capacity, 1);
@@ -202,7 +305,10 @@ void StatementCache::fill(const Shape& shape, Kind kind, const std::vector<Token
     s.sql = shape.sql;
     s.prepared = shape.prepared;
     s.values.reserve(literals.size());
-    for (size_t k = 0; k < literals.size(); ++k) s.values.push_back(boundValueFor(shape.met[k], t[literals[k]]));
+    for (size_t k = 0; k < literals.size(); ++k) {
+        const Token& lit = t[literals[k]];
+        s.values.push_back(boundValueFor(shape.met[k], lit.type, lit.text));
+    }
 }
 
 bool StatementCache::prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,

@@ -40,6 +40,19 @@ public:
     bool translate(Rewriter& rw, std::vector<Token>& tokens, std::string_view source, sqlite3* db,
                    std::vector<Statement>& out);
 
+    // A SELECT, INSERT, UPDATE or DELETE met again is found as its tokens are
+    // read, without keeping them: the caller starts at the statement's first
+    // token (readsShape says whether it is one of those) and hands over every
+    // token of it, the first included, with the batch's text.
+    static bool readsShape(const Token& first);
+    void startShape(const Token& first);
+    void shapeToken(const Token& k, std::string_view source);
+    // The statement read, made from its cached translation and appended to
+    // out; false when no translation of its shape is kept (the caller then
+    // translates the statement's tokens as usual). [begin, end) is where the
+    // statement stands in source.
+    bool fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out);
+
 private:
     struct Shape {
         std::string sql;                       // empty: this shape is translated every time
@@ -73,6 +86,18 @@ private:
     size_t capacity_ = 512;
     std::unordered_map<std::string, Shape> shapes_;
     std::list<std::string> order_;  // most recently used first
+    // The statement whose shape is being read.
+    struct ReadLiteral {
+        TokType type;
+        std::string_view text;  // in the batch's text
+    };
+    Kind readKind_ = Kind::Query;
+    size_t readCount_ = 0;       // its tokens so far
+    bool readTooMany_ = false;   // more literals than can be bound
+    TokType prevType_ = TokType::Op;
+    Kw prevKw_ = Kw::None;
+    std::string_view prevText_;
+    std::vector<ReadLiteral> readLiterals_;
     // Room reused from one statement to the next.
     std::string key_;
     std::vector<size_t> literals_;

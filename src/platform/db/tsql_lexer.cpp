@@ -98,9 +98,11 @@ std::string Token::name() const {
     return r;
 }
 
-std::string Token::value() const {
+std::string Token::value() const { return unquote(text); }
+
+std::string unquote(std::string_view text) {
     if (text.size() < 2) return {};
-    const std::string_view inner = std::string_view(text).substr(1, text.size() - 2);
+    const std::string_view inner = text.substr(1, text.size() - 2);
     if (inner.find('\'') == std::string_view::npos) return std::string(inner);  // the common case: no quote inside
     std::string r;
     for (size_t i = 1; i + 1 < text.size(); ++i) {

@@ -84,6 +84,8 @@ private:
     std::string_view last_;  // the text of the last token
 };
 
+// The value of a quoted literal's text: quotes removed, doubled quotes undone.
+std::string unquote(std::string_view quoted);
 // Quotes a text as an SQL literal, doubling embedded quotes.
 std::string quoteLiteral(std::string_view value);
 bool iequals(std::string_view a, std::string_view b);

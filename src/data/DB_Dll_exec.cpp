@@ -1,4 +1,5 @@
 // Statement execution, recordsets and the restricted views.
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -40,8 +41,25 @@ namespace {
 
 using vbrt::Compare;
 
+// Whether the text holds the word, without regard to case. The words asked
+// for here are ASCII, and folding case keeps ASCII letters in ASCII and every
+// other character out of it, so such a word is looked for byte by byte (a
+// batch of a save runs to hundreds of kilobytes, and is asked several times).
 bool contiene(std::string_view texto, std::string_view buscado) {
-    return vbrt::inStr(texto, buscado, Compare::Text) > 0;
+    const auto mayuscula = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
+    const bool ascii = std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii || buscado.empty()) return vbrt::inStr(texto, buscado, Compare::Text) > 0;
+    if (buscado.size() > texto.size()) return false;
+    const unsigned char primera = mayuscula(static_cast<unsigned char>(buscado[0]));
+    for (size_t i = 0; i + buscado.size() <= texto.size(); ++i) {
+        if (mayuscula(static_cast<unsigned char>(texto[i])) != primera) continue;
+        size_t k = 1;
+        while (k < buscado.size() && mayuscula(static_cast<unsigned char>(texto[i + k])) ==
+                                         mayuscula(static_cast<unsigned char>(buscado[k])))
+            ++k;
+        if (k == buscado.size()) return true;
+    }
+    return false;
 }
 
 bool programaEnLista(const std::vector<std::string>& lista) {
@@ -106,8 +124,8 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
         if (contiene(SentenciaSQL, "DROP") && contiene(SentenciaSQL, "CREATE") && !contiene(SentenciaSQL, "DELETE") &&
             !contiene(SentenciaSQL, "@ADMIN_"))
             SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-        else
-            SentenciaSQL = data::quitaMarcasAdmin(SentenciaSQL);
+        else if (contiene(SentenciaSQL, "@ADMIN_"))
+            SentenciaSQL = data::quitaMarcasAdmin(SentenciaSQL);  // without the mark the text stays as it is
         if (conexionOracle()) {
             EjecutaScriptOracle(SentenciaSQL, RecordsAffected);
         } else {

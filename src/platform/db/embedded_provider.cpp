@@ -187,6 +187,7 @@ public:
         // long batch is part of running it.
         startClock();
         translator_->setStatementCache(true);
+        translator_->setTextsKept(false);  // each batch runs while its text lives
         translator_->setInterrupt([this] { return expired(); });
         try {
             translator_->translateBatch(text, statements);
@@ -446,7 +447,9 @@ private:
     bool recordError(ExecResult& r, const tsql::Statement& st, int rc) {
         std::string msg = sqlite3_errmsg(db_);
         int ext = sqlite3_extended_errcode(db_);
-        const std::string verb = verbOf(st.original.empty() ? st.sql : st.original);
+        const std::string verb = verbOf(!st.original.empty() ? std::string_view(st.original)
+                                        : !st.source.empty() ? st.source
+                                                             : std::string_view(st.sql));
         bool goOn = true;
         if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             std::string detail = afterColon(msg);

@@ -1227,6 +1227,8 @@ void Translator::setStatementCache(bool on, size_t capacity) { impl_->cache.setC
 
 size_t Translator::cachedShapes() const { return impl_->cache.size(); }
 
+void Translator::setTextsKept(bool on) { impl_->cache.setTextsKept(on); }
+
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
 // The batch is read once, token by token: the cutter says where each

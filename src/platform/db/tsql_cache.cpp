@@ -269,12 +269,15 @@ bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t
     order_.splice(order_.begin(), order_, shape.use);
     Statement& s = out.emplace_back();
     s.kind = readKind_;
-    s.sql = shape.sql;
     s.prepared = shape.prepared;
     s.values.reserve(readLiterals_.size());
     for (size_t k = 0; k < readLiterals_.size(); ++k)
         s.values.push_back(boundValueFor(shape.met[k], readLiterals_[k].type, readLiterals_[k].text));
-    s.original.assign(source.substr(begin, end - begin));
+    s.source = source.substr(begin, end - begin);
+    if (textsKept_) {
+        s.sql = shape.sql;
+        s.original.assign(s.source);
+    }
     return true;
 }
 

@@ -52,6 +52,8 @@ public:
     // translates the statement's tokens as usual). [begin, end) is where the
     // statement stands in source.
     bool fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out);
+    // Statements found as their tokens are read carry their texts (sql, original).
+    void setTextsKept(bool on) { textsKept_ = on; }
 
 private:
     struct Shape {
@@ -83,6 +85,7 @@ private:
                              const std::vector<size_t>& literals, Shape& shape);
 
     bool on_ = false;
+    bool textsKept_ = true;
     size_t capacity_ = 512;
     std::unordered_map<std::string, Shape> shapes_;
     std::list<std::string> order_;  // most recently used first

@@ -254,11 +254,15 @@ bool Lexer::next(Token& t) {
         // take it for the end of the text.
         throw LexError{102, "Incorrect syntax near '" + std::string(last_) + "'."};
     } else {
-        static constexpr std::string_view two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "||"};
+        // The operators of two characters: <> != <= >= !< !> ||
         t.type = TokType::Op;
         size_t len = 1;
-        for (auto op : two)
-            if (text.substr(i, 2) == op) len = 2;
+        if (i + 1 < n) {
+            const char a = text[i], b = text[i + 1];
+            if ((a == '<' && (b == '>' || b == '=')) || (a == '!' && (b == '=' || b == '<' || b == '>')) ||
+                (a == '>' && b == '=') || (a == '|' && b == '|'))
+                len = 2;
+        }
         t.text.assign(text.substr(i, len));
         i += len;
     }

@@ -1307,7 +1307,7 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
     try {
         Lexer lexer(tsql);
         Token k;
-        while (lexer.next(k)) {
+        while (lexer.next(k, false)) {
             switch (cutter.feed(k)) {
             case StatementCutter::Cut::Separator: translateStatement(); continue;
             case StatementCutter::Cut::Before: translateStatement(); break;
@@ -1321,8 +1321,12 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
                 if (shapeOnly) cache.startShape(k);
             }
             end = k.end;
-            if (shapeOnly) cache.shapeToken(k, tsql);
-            else keepToken(std::move(k));
+            if (shapeOnly) {
+                cache.shapeToken(k);
+            } else {
+                k.text.assign(k.view);
+                keepToken(std::move(k));
+            }
         }
     } catch (const LexError& err) {
         toks.clear();

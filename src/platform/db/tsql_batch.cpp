@@ -38,7 +38,7 @@ Verb verbOf(Kw kw) {
 
 StatementCutter::Cut StatementCutter::feed(const Token& k) {
     if (k.depth > 0) return Cut::None;
-    if (k.type == TokType::Op && k.text == ";") {
+    if (k.type == TokType::Op && k.view == ";") {
         any_ = false;
         head_ = Verb::None;
         prev_ = Prev::Other;
@@ -47,7 +47,7 @@ StatementCutter::Cut StatementCutter::feed(const Token& k) {
     const bool first = !any_;
     any_ = true;
     auto done = [&](Cut cut) {
-        if (k.type == TokType::Op) prev_ = k.text == "." ? Prev::Dot : Prev::Other;
+        if (k.type == TokType::Op) prev_ = k.view == "." ? Prev::Dot : Prev::Other;
         else if (k.type != TokType::Word || !k.keyword) prev_ = Prev::Other;
         else {
             switch (k.kw) {

@@ -22,7 +22,8 @@ public:
         Before,     // the token starts a new statement: the current one ends before it
         Separator,  // a top-level semicolon: the current statement ends, the token belongs to none
     };
-    // Where the token stands; tokens are fed in the order of the text.
+    // Where the token stands; tokens are fed in the order of the text, as the
+    // lexer reads them (their `view` is what is read).
     Cut feed(const Token& k);
 
     // The statement keywords the cutter tells apart.

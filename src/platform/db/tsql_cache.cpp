@@ -135,13 +135,19 @@ BoundValue boundValueOf(const Token& k) { return boundValueOf(std::string_view(k
 // The value a literal stands for once read as the column it meets reads it
 // (met: the column type the shape noted for it, see coerceLiteral), without
 // rewriting the literal.
-BoundValue boundValueFor(unsigned char met, TokType type, std::string_view text) {
+// A batch writes the same date in statement after statement: the last one
+// read is kept with its value.
+BoundValue boundValueFor(unsigned char met, TokType type, std::string_view text, LastDate& last) {
     if (type != TokType::String || met == 0) return boundValueOf(text);
     const auto column = static_cast<ColType>(met);
     BoundValue v;
     if (column == ColType::Date) {
-        v.text = unquote(text);
-        if (auto d = parseDate(v.text)) v.text = d->stored();
+        if (text != last.literal) {
+            last.literal.assign(text);
+            last.value = unquote(text);
+            if (auto d = parseDate(last.value)) last.value = d->stored();
+        }
+        v.text = last.value;
         return v;
     }
     if (column == ColType::Number) {
@@ -205,9 +211,9 @@ void StatementCache::startShape(const Token& first) {
 
 // The rules of bindableLiterals and the key of shapeKey, token by token (the
 // statement's first token stands at depth 0).
-void StatementCache::shapeToken(const Token& k, std::string_view source) {
+void StatementCache::shapeToken(const Token& k) {
     const size_t i = readCount_++;
-    const std::string_view text = source.substr(k.end - k.text.size(), k.text.size());
+    const std::string_view text = k.view;
     const auto d = static_cast<size_t>(std::max(0, k.depth));
     if (listAt_.size() <= d + 1) {
         listAt_.resize(d + 2, 0);
@@ -231,7 +237,7 @@ void StatementCache::shapeToken(const Token& k, std::string_view source) {
         case Kw::Intersect: listAt_[d] = 0; break;
         default: break;
         }
-    } else if (k.type == TokType::Op && k.text == "(") {
+    } else if (k.type == TokType::Op && text == "(") {
         listAt_[d + 1] = 0;
         sizeAt_[d + 1] = i > 0 && prevType_ == TokType::Word && typeClass(prevText_) != TypeClass::Other;
     } else if (k.type == TokType::String || k.type == TokType::Number) {
@@ -250,7 +256,7 @@ void StatementCache::shapeToken(const Token& k, std::string_view source) {
     if (readTooMany_) return;
     key_ += static_cast<char>('0' + static_cast<int>(k.type) + (k.space ? 8 : 0));
     if (!literal) {
-        appendPiece(key_, k.text);
+        appendPiece(key_, text);
         return;
     }
     readLiterals_.push_back({k.type, text});
@@ -272,7 +278,7 @@ bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t
     s.prepared = shape.prepared;
     s.values.reserve(readLiterals_.size());
     for (size_t k = 0; k < readLiterals_.size(); ++k)
-        s.values.push_back(boundValueFor(shape.met[k], readLiterals_[k].type, readLiterals_[k].text));
+        s.values.push_back(boundValueFor(shape.met[k], readLiterals_[k].type, readLiterals_[k].text, lastDate_));
     s.source = source.substr(begin, end - begin);
     if (textsKept_) {
         s.sql = shape.sql;
@@ -310,7 +316,7 @@ void StatementCache::fill(const Shape& shape, Kind kind, const std::vector<Token
     s.values.reserve(literals.size());
     for (size_t k = 0; k < literals.size(); ++k) {
         const Token& lit = t[literals[k]];
-        s.values.push_back(boundValueFor(shape.met[k], lit.type, lit.text));
+        s.values.push_back(boundValueFor(shape.met[k], lit.type, lit.text, lastDate_));
     }
 }
 

@@ -27,6 +27,12 @@ namespace ado::tsql {
 
 class Rewriter;
 
+// A date literal read last and the value it stands for.
+struct LastDate {
+    std::string literal;  // as written, quoted
+    std::string value;
+};
+
 class StatementCache {
 public:
     bool on() const { return on_; }
@@ -43,10 +49,11 @@ public:
     // A SELECT, INSERT, UPDATE or DELETE met again is found as its tokens are
     // read, without keeping them: the caller starts at the statement's first
     // token (readsShape says whether it is one of those) and hands over every
-    // token of it, the first included, with the batch's text.
+    // token of it, the first included, as the lexer read it (its `view`, in the
+    // batch's text, is what counts; its `text` need not be set).
     static bool readsShape(const Token& first);
     void startShape(const Token& first);
-    void shapeToken(const Token& k, std::string_view source);
+    void shapeToken(const Token& k);
     // The statement read, made from its cached translation and appended to
     // out; false when no translation of its shape is kept (the caller then
     // translates the statement's tokens as usual). [begin, end) is where the
@@ -71,15 +78,15 @@ private:
                           std::vector<Statement>& out);
     // The statement of a shape met again: its prepared text, its literals
     // coerced as the shape read them and bound.
-    static Statement fromShape(const Shape& shape, Kind kind, const std::vector<Token>& t,
-                               const std::vector<size_t>& literals) {
+    Statement fromShape(const Shape& shape, Kind kind, const std::vector<Token>& t,
+                        const std::vector<size_t>& literals) {
         Statement s;
         fill(shape, kind, t, literals, s);
         return s;
     }
     // The same written into s, a statement made in place.
-    static void fill(const Shape& shape, Kind kind, const std::vector<Token>& t, const std::vector<size_t>& literals,
-                     Statement& s);
+    void fill(const Shape& shape, Kind kind, const std::vector<Token>& t, const std::vector<size_t>& literals,
+              Statement& s);
     // Prepares a bound text for a shape; false when it does not prepare whole.
     static bool prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
                              const std::vector<size_t>& literals, Shape& shape);
@@ -101,6 +108,7 @@ private:
     Kw prevKw_ = Kw::None;
     std::string_view prevText_;
     std::vector<ReadLiteral> readLiterals_;
+    LastDate lastDate_;
     // Room reused from one statement to the next.
     std::string key_;
     std::vector<size_t> literals_;

@@ -1,25 +1,40 @@
 #include "platform/db/tsql_lexer.h"
 
+#include <array>
 #include <cctype>
-#include <unordered_set>
 
 namespace ado::tsql {
 
 namespace {
 
 // Plain ASCII tests: the bytes above 0x7f (UTF-8) are identifier characters
-// whatever the process's locale says of them.
-bool asciiAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool asciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isIdentStart(unsigned char c) { return asciiAlpha(c) || c == '_' || c == '@' || c == '#' || c >= 0x80; }
-bool isIdentChar(unsigned char c) {
-    return asciiAlpha(c) || asciiDigit(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80;
-}
+// whatever the process's locale says of them. Each byte's classes are looked
+// up in one table (every byte of every batch is asked).
+enum : unsigned char { kDigit = 1, kIdentStart = 2, kIdentChar = 4, kAsciiBlank = 8 };
+
+constexpr auto kClasses = [] {
+    std::array<unsigned char, 256> c{};
+    for (int b = 0; b < 256; ++b) {
+        const bool alpha = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        const bool digit = b >= '0' && b <= '9';
+        unsigned char k = 0;
+        if (digit) k |= kDigit;
+        if (alpha || b == '_' || b == '@' || b == '#' || b >= 0x80) k |= kIdentStart;
+        if (alpha || digit || b == '_' || b == '@' || b == '#' || b == '$' || b >= 0x80) k |= kIdentChar;
+        if (b == ' ' || (b >= '\t' && b <= '\r')) k |= kAsciiBlank;
+        c[static_cast<size_t>(b)] = k;
+    }
+    return c;
+}();
+
+bool asciiDigit(unsigned char c) { return kClasses[c] & kDigit; }
+bool isIdentStart(unsigned char c) { return kClasses[c] & kIdentStart; }
+bool isIdentChar(unsigned char c) { return kClasses[c] & kIdentChar; }
 
 // Blanks as the C library classifies them, without asking the locale for the
 // ASCII bytes (whose class no locale changes).
 bool blank(unsigned char c) {
-    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    if (c < 0x80) return kClasses[c] & kAsciiBlank;
     return std::isspace(c) != 0;
 }
 
@@ -47,10 +62,11 @@ Kw reserved(std::string_view word) {
         {{"transaction", Kw::Transaction}},
         {{"nonclustered", Kw::Nonclustered}},
     };
-    if (word.size() >= std::size(byLength)) return Kw::None;
+    if (word.empty() || word.size() >= std::size(byLength)) return Kw::None;
+    const char first = asciiLower(word[0]);
     for (const Reserved& k : byLength[word.size()]) {
         if (k.kw == Kw::None) break;
-        if (iequals(word, k.word)) return k.kw;
+        if (k.word[0] == first && iequals(word, k.word)) return k.kw;
     }
     return Kw::None;
 }
@@ -139,7 +155,7 @@ void lex(std::string_view text, const std::function<void(Token&&)>& sink) {
     while (lexer.next(t)) sink(std::move(t));
 }
 
-bool Lexer::next(Token& t) {
+bool Lexer::next(Token& t, bool withText) {
     const std::string_view text = text_;
     size_t i = i_;
     const size_t n = text.size();
@@ -154,6 +170,7 @@ bool Lexer::next(Token& t) {
         if (blank(c)) {
             space = true;
             ++i;
+            while (i < n && blank(static_cast<unsigned char>(text[i]))) ++i;
             continue;
         }
         if (c == '-' && i + 1 < n && text[i + 1] == '-') {
@@ -202,7 +219,7 @@ bool Lexer::next(Token& t) {
             ++j;
         }
         t.type = TokType::String;
-        t.text.assign(text.substr(i, j + 1 - i));
+        t.view = text.substr(i, j + 1 - i);
         i = j + 1;
     } else if (d == '[' || d == '"') {
         const char close = d == '[' ? ']' : '"';
@@ -221,7 +238,7 @@ bool Lexer::next(Token& t) {
             ++j;
         }
         t.type = TokType::QIdent;
-        t.text.assign(text.substr(i, j + 1 - i));
+        t.view = text.substr(i, j + 1 - i);
         i = j + 1;
     } else if (asciiDigit(d) || (d == '.' && i + 1 < n && asciiDigit(static_cast<unsigned char>(text[i + 1])))) {
         size_t j = i;
@@ -239,14 +256,14 @@ bool Lexer::next(Token& t) {
             }
         }
         t.type = TokType::Number;
-        t.text.assign(text.substr(i, j - i));
+        t.view = text.substr(i, j - i);
         i = j;
     } else if (isIdentStart(d)) {
         size_t j = i + 1;
         while (j < n && isIdentChar(static_cast<unsigned char>(text[j]))) ++j;
         t.type = TokType::Word;
-        t.text.assign(text.substr(i, j - i));
-        t.kw = reserved(t.text);
+        t.view = text.substr(i, j - i);
+        t.kw = reserved(t.view);
         t.keyword = t.kw != Kw::None;
         i = j;
     } else if (d == 0) {
@@ -263,15 +280,16 @@ bool Lexer::next(Token& t) {
                 (a == '>' && b == '=') || (a == '|' && b == '|'))
                 len = 2;
         }
-        t.text.assign(text.substr(i, len));
+        t.view = text.substr(i, len);
         i += len;
     }
+    if (withText) t.text.assign(t.view);
     t.end = i;
     t.depth = depth_;
-    if (t.type == TokType::Op && t.text.size() == 1) {
-        if (t.text[0] == '(') {
+    if (t.type == TokType::Op && t.view.size() == 1) {
+        if (t.view[0] == '(') {
             ++depth_;
-        } else if (t.text[0] == ')') {
+        } else if (t.view[0] == ')') {
             if (depth_ == 0) throw LexError{102, "Incorrect syntax near ')'."};
             t.depth = --depth_;
         }

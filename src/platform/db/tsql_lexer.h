@@ -33,6 +33,7 @@ enum class Kw : unsigned char {
 struct Token {
     TokType type = TokType::Op;
     std::string text;     // the text to write out (may be rewritten)
+    std::string_view view;  // the token's text as read, in the text the lexer read
     size_t begin = 0;     // span in the source
     size_t end = 0;
     bool space = false;   // blank or comment before it in the source
@@ -73,9 +74,9 @@ void lex(std::string_view text, const std::function<void(Token&&)>& sink);
 class Lexer {
 public:
     explicit Lexer(std::string_view text) : text_(text) {}
-    // The next token into t (every field set anew); false at the end of the
-    // text. Throws LexError.
-    bool next(Token& t);
+    // The next token into t (every field set anew, `text` only when withText:
+    // `view` always holds it); false at the end of the text. Throws LexError.
+    bool next(Token& t, bool withText = true);
 
 private:
     std::string_view text_;

@@ -50,16 +50,24 @@ bool contiene(std::string_view texto, std::string_view buscado) {
     const bool ascii = std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii || buscado.empty()) return vbrt::inStr(texto, buscado, Compare::Text) > 0;
     if (buscado.size() > texto.size()) return false;
-    const unsigned char primera = mayuscula(static_cast<unsigned char>(buscado[0]));
-    for (size_t i = 0; i + buscado.size() <= texto.size(); ++i) {
-        if (mayuscula(static_cast<unsigned char>(texto[i])) != primera) continue;
-        size_t k = 1;
-        while (k < buscado.size() && mayuscula(static_cast<unsigned char>(texto[i + k])) ==
-                                         mayuscula(static_cast<unsigned char>(buscado[k])))
-            ++k;
-        if (k == buscado.size()) return true;
+    const auto igualDesde = [&](size_t i) {
+        for (size_t k = 1; k < buscado.size(); ++k)
+            if (mayuscula(static_cast<unsigned char>(texto[i + k])) != mayuscula(static_cast<unsigned char>(buscado[k])))
+                return false;
+        return true;
+    };
+    // The first letter in either case, found by the library's own search.
+    const char alta = static_cast<char>(mayuscula(static_cast<unsigned char>(buscado[0])));
+    const char baja = alta >= 'A' && alta <= 'Z' ? static_cast<char>(alta + 32) : alta;
+    const size_t ultimo = texto.size() - buscado.size();  // the last place the word can start
+    size_t enAlta = texto.find(alta), enBaja = alta == baja ? std::string_view::npos : texto.find(baja);
+    for (;;) {
+        const size_t i = std::min(enAlta, enBaja);
+        if (i == std::string_view::npos || i > ultimo) return false;
+        if (igualDesde(i)) return true;
+        if (i == enAlta) enAlta = texto.find(alta, i + 1);
+        else enBaja = texto.find(baja, i + 1);
     }
-    return false;
 }
 
 bool programaEnLista(const std::vector<std::string>& lista) {

@@ -1346,9 +1346,9 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
 // checked when their shape was.
 void Translator::validate(std::vector<Statement>& batch) const {
     for (auto& s : batch) {
-        impl_->checkTime();
         if (!s.then.empty()) validate(s.then);
         if (s.sql.empty() || s.prepared) continue;
+        impl_->checkTime();
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v2(impl_->catalog.db, s.sql.c_str(), static_cast<int>(s.sql.size()), &st, nullptr);
         sqlite3_finalize(st);

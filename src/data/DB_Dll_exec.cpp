@@ -46,14 +46,18 @@ using vbrt::Compare;
 // other character out of it, so such a word is looked for byte by byte (a
 // batch of a save runs to hundreds of kilobytes, and is asked several times).
 bool contiene(std::string_view texto, std::string_view buscado) {
-    const auto mayuscula = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
-    const bool ascii = std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const auto mayuscula = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+    };
+    const bool ascii =
+        std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii || buscado.empty()) return vbrt::inStr(texto, buscado, Compare::Text) > 0;
     if (buscado.size() > texto.size()) return false;
     const auto igualDesde = [&](size_t i) {
-        for (size_t k = 1; k < buscado.size(); ++k)
-            if (mayuscula(static_cast<unsigned char>(texto[i + k])) != mayuscula(static_cast<unsigned char>(buscado[k])))
-                return false;
+        for (size_t k = 1; k < buscado.size(); ++k) {
+            const auto a = static_cast<unsigned char>(texto[i + k]), b = static_cast<unsigned char>(buscado[k]);
+            if (mayuscula(a) != mayuscula(b)) return false;
+        }
         return true;
     };
     // The first letter in either case, found by the library's own search.

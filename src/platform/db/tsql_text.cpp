@@ -188,7 +188,8 @@ std::string DateTime::stored() const {
         // Every part within its width: written digit by digit (a save writes thousands).
         std::string r = "0000-00-00 00:00:00.000";
         const auto put = [&r](size_t at, int v, int width) {
-            for (int k = width - 1; k >= 0; --k, v /= 10) r[at + static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+            for (int k = width - 1; k >= 0; --k, v /= 10)
+                r[at + static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
         };
         put(0, year, 4);
         put(5, month, 2);

@@ -1,7 +1,8 @@
-// The translator: each statement of a batch (cut by tsql_batch) is read into
-// tokens and rewritten, rule by rule, into the engine's dialect; statements
-// that differ only in their literals go through the statement cache
-// (tsql_cache) instead. A batch is checked whole before any of it runs.
+// The translator: a batch is read once, token by token; the cutter
+// (tsql_batch) says where each statement ends, and each statement is rewritten,
+// rule by rule, into the engine's dialect. Statements that differ only in their
+// literals go through the statement cache (tsql_cache) instead, found as their
+// tokens are read. A batch is checked whole before any of it runs.
 #include "platform/db/tsql.h"
 
 #include <sqlite3.h>

@@ -9,7 +9,10 @@
 //
 // A cached shape keeps its translation prepared on the translator's
 // connection; the cache holds at most its capacity of shapes, forgetting the
-// least recently used first.
+// least recently used first. A SELECT, INSERT, UPDATE or DELETE is looked up
+// while the batch is read, its key built token by token and its literals kept
+// as places in the batch's text; only a shape not met before has its tokens
+// kept and translated.
 #include <cstddef>
 #include <list>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "platform/db/tsql_batch.h"
 
-#include "platform/db/tsql.h"
+#include <string_view>
+#include <utility>
 
 namespace ado::tsql {
 
@@ -97,38 +98,6 @@ StatementCutter::Cut StatementCutter::feed(const Token& k) {
     if (!split) return done(Cut::None);
     startAt();
     return done(Cut::Before);
-}
-
-std::vector<std::pair<size_t, size_t>> statementRanges(std::string_view tsql) {
-    std::vector<std::pair<size_t, size_t>> ranges;
-    StatementCutter cutter;
-    bool any = false;
-    size_t begin = 0, end = 0;
-    try {
-        Lexer lexer(tsql);
-        Token k;
-        while (lexer.next(k)) {
-            switch (cutter.feed(k)) {
-            case StatementCutter::Cut::Separator:
-                if (any) ranges.emplace_back(begin, end);
-                any = false;
-                continue;
-            case StatementCutter::Cut::Before:
-                ranges.emplace_back(begin, end);
-                any = false;
-                break;
-            case StatementCutter::Cut::None: break;
-            }
-            if (k.depth > 0) continue;
-            if (!any) begin = k.begin;
-            any = true;
-            end = k.end;
-        }
-    } catch (const LexError& err) {
-        throw SyntaxError{err.native, err.message};
-    }
-    if (any) ranges.emplace_back(begin, end);
-    return ranges;
 }
 
 }  // namespace ado::tsql

@@ -6,11 +6,6 @@
 // known whole as soon as the first token of the next one (or a semicolon, or
 // the end of the text) is met, and a batch of thousands of statements is cut
 // without holding the tokens of them all.
-#include <cstddef>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "platform/db/tsql_lexer.h"
 
 namespace ado::tsql {
@@ -42,9 +37,5 @@ private:
     bool ifBody_ = false;
     bool sawValues_ = false;  // INSERT ... VALUES (...) ends before a SELECT; INSERT ... SELECT does not
 };
-
-// The source offsets [begin, end) of each statement of the batch. Throws
-// SyntaxError for text that cannot be read (unclosed quote, comment, ...).
-std::vector<std::pair<size_t, size_t>> statementRanges(std::string_view tsql);
 
 }  // namespace ado::tsql

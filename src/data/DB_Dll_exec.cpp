@@ -1,4 +1,5 @@
 // Statement execution, recordsets and the restricted views.
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -40,8 +41,37 @@ namespace {
 
 using vbrt::Compare;
 
+// Whether the text holds the word, without regard to case. The words asked
+// for here are ASCII, and folding case keeps ASCII letters in ASCII and every
+// other character out of it, so such a word is looked for byte by byte (a
+// batch of a save runs to hundreds of kilobytes, and is asked several times).
 bool contiene(std::string_view texto, std::string_view buscado) {
-    return vbrt::inStr(texto, buscado, Compare::Text) > 0;
+    const auto mayuscula = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+    };
+    const bool ascii =
+        std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii || buscado.empty()) return vbrt::inStr(texto, buscado, Compare::Text) > 0;
+    if (buscado.size() > texto.size()) return false;
+    const auto igualDesde = [&](size_t i) {
+        for (size_t k = 1; k < buscado.size(); ++k) {
+            const auto a = static_cast<unsigned char>(texto[i + k]), b = static_cast<unsigned char>(buscado[k]);
+            if (mayuscula(a) != mayuscula(b)) return false;
+        }
+        return true;
+    };
+    // The first letter in either case, found by the library's own search.
+    const char alta = static_cast<char>(mayuscula(static_cast<unsigned char>(buscado[0])));
+    const char baja = alta >= 'A' && alta <= 'Z' ? static_cast<char>(alta + 32) : alta;
+    const size_t ultimo = texto.size() - buscado.size();  // the last place the word can start
+    size_t enAlta = texto.find(alta), enBaja = alta == baja ? std::string_view::npos : texto.find(baja);
+    for (;;) {
+        const size_t i = std::min(enAlta, enBaja);
+        if (i == std::string_view::npos || i > ultimo) return false;
+        if (igualDesde(i)) return true;
+        if (i == enAlta) enAlta = texto.find(alta, i + 1);
+        else enBaja = texto.find(baja, i + 1);
+    }
 }
 
 bool programaEnLista(const std::vector<std::string>& lista) {
@@ -106,8 +136,8 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
         if (contiene(SentenciaSQL, "DROP") && contiene(SentenciaSQL, "CREATE") && !contiene(SentenciaSQL, "DELETE") &&
             !contiene(SentenciaSQL, "@ADMIN_"))
             SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-        else
-            SentenciaSQL = data::quitaMarcasAdmin(SentenciaSQL);
+        else if (contiene(SentenciaSQL, "@ADMIN_"))
+            SentenciaSQL = data::quitaMarcasAdmin(SentenciaSQL);  // without the mark the text stays as it is
         if (conexionOracle()) {
             EjecutaScriptOracle(SentenciaSQL, RecordsAffected);
         } else {

@@ -231,7 +231,8 @@ void filaStock(Posteo& p, int32_t r, Item& it) {
                                       std::to_string(r) + " de " + std::to_string(p.g.Rows() - 1));
     }
     if (a.GeneraSentenciaSQL) {
-        a.SQLTemp += "\r" + sentencia;
+        a.SQLTemp += '\r';
+        a.SQLTemp += sentencia;
         return;
     }
     const std::string asiento =

@@ -1,6 +1,9 @@
 // Helpers shared by the stock files of the voucher services class.
 #include "stock/stock_detail.h"
 
+#include <algorithm>
+
+#include "data/dialect.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/numbers.h"
@@ -16,13 +19,18 @@ std::string campo(const ado::RecordsetPtr& rs, const std::string& nombre) {
 
 bool esNulo(const ado::RecordsetPtr& rs, const std::string& nombre) { return rs->Fields(nombre).Value().isNull(); }
 
-std::string texto(const std::string& valor) { return vbrt::cstr(gDB().SQLValue(valor, "'")); }
+// As the data access writes a value of each kind (DB_Dll::SQLValue with "'"
+// and "@"), without going through a variant: a posting writes some forty of
+// them per stock row.
+std::string texto(const std::string& valor) { return data::literalTexto(valor); }
 
-std::string numero(const std::string& celda) { return vbrt::cstr(gDB().SQLValue(celda, "@")); }
-
-std::string numero(double valor) {
-    return vbrt::cstr(gDB().SQLValue(vbrt::cstr(vbrt::Currency::fromDouble(valor)), "@"));
+std::string numero(const std::string& celda) {
+    std::string t = vbrt::cstr(Zentrax2::gUtil().TextoAMoneda(celda));
+    std::replace(t.begin(), t.end(), ',', '.');
+    return t;
 }
+
+std::string numero(double valor) { return numero(vbrt::cstr(vbrt::Currency::fromDouble(valor))); }
 
 std::string ajusta(const std::string& codigo, int ancho) { return Zentrax2::gUtil().FormateaCodigo(codigo, ancho); }
 

@@ -195,14 +195,26 @@ public:
 
     ExecResult execute(std::string_view text) override {
         ExecResult r;
+        // The statements' room is kept from one batch to the next (a save sends
+        // batches of thousands); a call made while this one runs gets its own.
         std::vector<tsql::Statement> statements;
+        statements.swap(statements_);
+        struct GiveBack {
+            std::vector<tsql::Statement>& from;
+            std::vector<tsql::Statement>& to;
+            ~GiveBack() {
+                from.clear();
+                if (from.capacity() <= kStatementsKept && to.capacity() < from.capacity()) to.swap(from);
+            }
+        } giveBack{statements, statements_};
         // The command time-out counts from here: translating and checking a
         // long batch is part of running it.
         startClock();
         translator_->setStatementCache(true);
+        translator_->setTextsKept(false);  // each batch runs while its text lives
         translator_->setInterrupt([this] { return expired(); });
         try {
-            statements = translator_->translateBatch(text);
+            translator_->translateBatch(text, statements);
         } catch (const tsql::SyntaxError& e) {
             deadline_.reset();
             fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
@@ -459,7 +471,9 @@ private:
     bool recordError(ExecResult& r, const tsql::Statement& st, int rc) {
         std::string msg = sqlite3_errmsg(db_);
         int ext = sqlite3_extended_errcode(db_);
-        const std::string verb = verbOf(st.original.empty() ? st.sql : st.original);
+        const std::string verb = verbOf(!st.original.empty() ? std::string_view(st.original)
+                                        : !st.source.empty() ? st.source
+                                                             : std::string_view(st.sql));
         bool goOn = true;
         if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             std::string detail = afterColon(msg);
@@ -809,8 +823,12 @@ private:
         return sqlite3_changes(db_);
     }
 
+    // The most statements whose room is kept between batches.
+    static constexpr size_t kStatementsKept = 32768;
+
     sqlite3* db_ = nullptr;
     std::unique_ptr<tsql::Translator> translator_;
+    std::vector<tsql::Statement> statements_;  // room for the next batch's statements, empty
     std::string database_;
     std::string user_;
     long timeout_ = 30;

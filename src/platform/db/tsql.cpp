@@ -1,13 +1,15 @@
-// The translator: each statement of a batch (cut by tsql_batch) is read into
-// tokens and rewritten, rule by rule, into the engine's dialect; statements
-// that differ only in their literals go through the statement cache
-// (tsql_cache) instead. A batch is checked whole before any of it runs.
+// The translator: a batch is read once, token by token; the cutter
+// (tsql_batch) says where each statement ends, and each statement is rewritten,
+// rule by rule, into the engine's dialect. Statements that differ only in their
+// literals go through the statement cache (tsql_cache) instead, found as their
+// tokens are read. A batch is checked whole before any of it runs.
 #include "platform/db/tsql.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/db/sqlite_functions.h"
@@ -183,6 +185,7 @@ void Rewriter::tokenRules(size_t b, size_t e) {
         } else if ((k.is("left") || k.is("right")) && callNext) {
             k.text = k.is("left") ? "tsql_left" : "tsql_right";
             k.keyword = false;
+            k.kw = Kw::None;
         } else if (k.is("convert") && callNext) {
             convertCall(i);
         } else if (k.is("cast") && callNext) {
@@ -195,8 +198,12 @@ void Rewriter::tokenRules(size_t b, size_t e) {
     }
 }
 
-TypeClass typeClass(const std::string& name) {
-    const std::string t = lower(name);
+TypeClass typeClass(std::string_view name) {
+    // Asked for every word before a parenthesis: no type name is longer.
+    if (name.size() > 13) return TypeClass::Other;
+    char buf[13];
+    for (size_t i = 0; i < name.size(); ++i) buf[i] = (name[i] >= 'A' && name[i] <= 'Z') ? char(name[i] + 32) : name[i];
+    const std::string_view t(buf, name.size());
     if (t == "int" || t == "integer" || t == "smallint" || t == "tinyint" || t == "bigint" || t == "bit")
         return TypeClass::Integer;
     if (t == "float" || t == "real" || t == "money" || t == "smallmoney") return TypeClass::Real;
@@ -1187,7 +1194,8 @@ struct Translator::Impl {
     Catalog catalog;
     bool accentInsensitive = false;
     bool validate = true;
-    std::vector<Token> tokens;  // kept between batches: a save batch holds thousands
+    std::vector<Token> tokens;  // of one statement, kept between statements and batches
+    std::vector<int> open;      // the parentheses of the statement not yet closed
     std::function<bool()> expired;
     StatementCache cache;
 
@@ -1220,35 +1228,116 @@ void Translator::setStatementCache(bool on, size_t capacity) { impl_->cache.setC
 
 size_t Translator::cachedShapes() const { return impl_->cache.size(); }
 
+void Translator::setTextsKept(bool on) { impl_->cache.setTextsKept(on); }
+
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
-// The batch is read twice: once, token by token without keeping them, to find
-// where its statements begin and end (and whether it can be read at all); then
-// each statement's text is cut into tokens of its own and translated. A batch
-// of thousands of statements never holds the tokens of all of them.
+// The batch is read once, token by token: the cutter says where each
+// statement ends, and each statement is translated as soon as it is whole.
+// A SELECT, INSERT, UPDATE or DELETE is looked up in the statement cache as
+// its tokens come, without keeping them; any other statement, and one whose
+// shape is not cached yet, has its tokens kept (or read again from its text)
+// and translated. A batch of thousands of statements never holds the tokens
+// of them all. Text that cannot be read is reported before any other fault
+// of the batch: after a statement fails to translate (or the time runs out),
+// the rest is still read to the end, only to find such text.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
-    const std::vector<std::pair<size_t, size_t>> ranges = statementRanges(tsql);
-
     std::vector<Statement> out;
-    out.reserve(ranges.size());
-    std::vector<Token>& toks = impl_->tokens;
-    Rewriter rw(toks, impl_->catalog);
-    for (auto [from, to] : ranges) {
-        impl_->checkTime();
-        const std::string_view text = tsql.substr(from, to - from);
-        try {
-            tokenize(text, toks);
-        } catch (const LexError& err) {
-            throw SyntaxError{err.native, err.message};
-        }
-        if (toks.empty()) continue;
-        if (impl_->cache.on() && impl_->cache.translate(rw, toks, text, impl_->catalog.db, out)) continue;
-        auto part = rw.statement(0, toks.size(), text);
-        for (auto& s : part) out.push_back(std::move(s));
-    }
-    if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
-    if (impl_->validate) validate(out);
+    translateBatch(tsql, out);
     return out;
+}
+
+void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) {
+    out.clear();
+    std::vector<Token>& toks = impl_->tokens;
+    toks.clear();
+    std::vector<int>& open = impl_->open;
+    open.clear();
+    StatementCache& cache = impl_->cache;
+    Rewriter rw(toks, impl_->catalog);
+    std::optional<SyntaxError> failed;
+    bool interrupted = false;
+    bool started = false;    // the current statement has a token
+    bool shapeOnly = false;  // the current statement's shape is read, its tokens not kept
+    size_t begin = 0, end = 0;  // where the current statement stands in the batch
+    // A token kept, its parentheses paired.
+    auto keepToken = [&](Token&& k) {
+        if (k.type == TokType::Op && k.text.size() == 1) {
+            if (k.text[0] == '(') {
+                open.push_back(static_cast<int>(toks.size()));
+            } else if (k.text[0] == ')') {
+                k.match = open.back();
+                toks[static_cast<size_t>(open.back())].match = static_cast<int>(toks.size());
+                open.pop_back();
+            }
+        }
+        toks.push_back(std::move(k));
+    };
+    auto translateStatement = [&] {
+        if (!started) return;
+        started = false;
+        if (!failed && !interrupted) {
+            try {
+                impl_->checkTime();
+                bool done = shapeOnly && cache.fromReadShape(tsql, begin, end, out);
+                if (!done && shapeOnly) {
+                    // Read again, its tokens kept this time (offsets in the batch's text).
+                    Lexer again(tsql.substr(begin, end - begin));
+                    Token k;
+                    while (again.next(k)) {
+                        k.begin += begin;
+                        k.end += begin;
+                        keepToken(std::move(k));
+                    }
+                }
+                if (!done && cache.on()) done = cache.translate(rw, toks, tsql, impl_->catalog.db, out);
+                if (!done) {
+                    auto part = rw.statement(0, toks.size(), tsql);
+                    for (auto& s : part) out.push_back(std::move(s));
+                }
+            } catch (const SyntaxError& e) {
+                failed = e;
+            } catch (const Interrupted&) {
+                interrupted = true;
+            }
+        }
+        toks.clear();
+        open.clear();
+    };
+    StatementCutter cutter;
+    try {
+        Lexer lexer(tsql);
+        Token k;
+        while (lexer.next(k, false)) {
+            switch (cutter.feed(k)) {
+            case StatementCutter::Cut::Separator: translateStatement(); continue;
+            case StatementCutter::Cut::Before: translateStatement(); break;
+            case StatementCutter::Cut::None: break;
+            }
+            if (!started) {
+                started = true;
+                begin = k.begin;
+                k.space = false;  // a statement's text starts at its first token
+                shapeOnly = cache.on() && !failed && !interrupted && StatementCache::readsShape(k);
+                if (shapeOnly) cache.startShape(k);
+            }
+            end = k.end;
+            if (shapeOnly) {
+                cache.shapeToken(k);
+            } else {
+                k.text.assign(k.view);
+                keepToken(std::move(k));
+            }
+        }
+    } catch (const LexError& err) {
+        toks.clear();
+        throw SyntaxError{err.native, err.message};
+    }
+    translateStatement();
+    if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
+    if (failed) throw *failed;
+    if (interrupted) throw Interrupted{};
+    if (impl_->validate) validate(out);
 }
 
 // A batch with a syntax error runs nothing: every statement is checked first,
@@ -1258,9 +1347,9 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
 // checked when their shape was.
 void Translator::validate(std::vector<Statement>& batch) const {
     for (auto& s : batch) {
-        impl_->checkTime();
         if (!s.then.empty()) validate(s.then);
         if (s.sql.empty() || s.prepared) continue;
+        impl_->checkTime();
         sqlite3_stmt* st = nullptr;
         const int rc = sqlite3_prepare_v2(impl_->catalog.db, s.sql.c_str(), static_cast<int>(s.sql.size()), &st, nullptr);
         sqlite3_finalize(st);

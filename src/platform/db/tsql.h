@@ -53,6 +53,11 @@ struct Statement {
     std::shared_ptr<sqlite3_stmt> prepared;
     // The literals `sql` takes as bound values (statement cache only).
     std::vector<BoundValue> values;
+    // The statement's text in the batch, valid while the batch's text lives.
+    // A statement from the cache of a translator that leaves texts out (see
+    // Translator::setTextsKept) has only this and `prepared`: `sql` and
+    // `original` stay empty.
+    std::string_view source;
 };
 
 // Binds values to ?1..?n of st (those st has).
@@ -87,6 +92,9 @@ public:
 
     // Throws SyntaxError.
     std::vector<Statement> translateBatch(std::string_view tsql);
+    // The same into out (what it held is dropped), whose room a caller
+    // translating batch after batch keeps.
+    void translateBatch(std::string_view tsql, std::vector<Statement>& out);
     // Forget cached column types (after DDL).
     void schemaChanged();
 
@@ -102,6 +110,10 @@ public:
     // statement, in a cache of at most `capacity` shapes. Off by default.
     void setStatementCache(bool on, size_t capacity = 512);
     size_t cachedShapes() const;
+    // Statements found in the cache carry their texts (`sql`, `original`); a
+    // caller that runs each batch while its text lives can do without them and
+    // read Statement::source instead. On by default.
+    void setTextsKept(bool on);
     // Called between the statements of a batch while it is translated and
     // checked; when it gives true the batch is abandoned with Interrupted.
     void setInterrupt(std::function<bool()> expired);

@@ -1,98 +1,103 @@
 #include "platform/db/tsql_batch.h"
 
-#include <string>
-#include <unordered_set>
-
-#include "platform/db/tsql.h"
-#include "platform/db/tsql_lexer.h"
+#include <string_view>
+#include <utility>
 
 namespace ado::tsql {
 
 namespace {
 
-bool startsStatement(const std::string& w) {
-    static const std::unordered_set<std::string> s = {
-        "select", "insert", "update", "delete", "begin", "commit", "rollback", "save", "if", "exec",
-        "execute", "alter", "create", "drop", "truncate", "set", "use", "print", "declare"};
-    return s.count(w) != 0;
+using Verb = StatementCutter::Verb;
+
+// The statement keyword a reserved word is, if any.
+Verb verbOf(Kw kw) {
+    switch (kw) {
+    case Kw::Select: return Verb::Select;
+    case Kw::Insert: return Verb::Insert;
+    case Kw::Update: return Verb::Update;
+    case Kw::Delete: return Verb::Delete;
+    case Kw::Begin: return Verb::Begin;
+    case Kw::Commit: return Verb::Commit;
+    case Kw::Rollback: return Verb::Rollback;
+    case Kw::Save: return Verb::Save;
+    case Kw::If: return Verb::If;
+    case Kw::Exec: return Verb::Exec;
+    case Kw::Execute: return Verb::Execute;
+    case Kw::Alter: return Verb::Alter;
+    case Kw::Create: return Verb::Create;
+    case Kw::Drop: return Verb::Drop;
+    case Kw::Truncate: return Verb::Truncate;
+    case Kw::Set: return Verb::Set;
+    case Kw::Use: return Verb::Use;
+    case Kw::Print: return Verb::Print;
+    case Kw::Declare: return Verb::Declare;
+    default: return Verb::None;
+    }
 }
 
 }  // namespace
 
-std::vector<std::pair<size_t, size_t>> statementRanges(std::string_view tsql) {
-    // Statement boundaries: top-level statement keywords and semicolons.
-    std::vector<std::pair<size_t, size_t>> ranges;
-    bool any = false;  // the current statement has a token
-    size_t begin = 0, end = 0;
-    Token prev;  // the last top-level token
-    std::string head, bodyHead;
-    bool ifBody = false;
-    bool sawValues = false;  // INSERT ... VALUES (...) ends before a SELECT; INSERT ... SELECT does not
-    auto startAt = [&](const Token& k, const std::string& w) {
-        begin = k.begin;
-        any = true;
-        head = w;
-        bodyHead.clear();
-        ifBody = false;
-        sawValues = false;
-    };
-    auto onToken = [&](Token&& k) {
-        if (k.depth > 0) return;
-        if (k.isOp(";")) {
-            if (any) ranges.emplace_back(begin, end);
-            any = false;
-            head.clear();
-            prev = std::move(k);
-            return;
-        }
-        const bool first = !any;
-        if (first) {
-            begin = k.begin;
-            any = true;
-        }
-        const size_t tokenEnd = k.end;
-        auto done = [&] {
-            end = tokenEnd;
-            prev = std::move(k);
-        };
-        if (!k.keyword) return done();
-        if (k.is("values")) sawValues = true;
-        const std::string w = lower(k.text);
-        if (!startsStatement(w)) return done();
-        if (first) {
-            startAt(k, w);
-            return done();
-        }
-        if (prev.isOp(".")) return done();
-        std::string effective = head;
-        if (head == "if") {
-            if (!ifBody) {
-                ifBody = true;
-                bodyHead = w;
-                return done();
-            }
-            effective = bodyHead;
-        }
-        bool split = true;
-        if (w == "set" && (effective == "update" || effective == "alter")) split = false;
-        if (w == "select" && (prev.is("as") || prev.is("union") || prev.is("all") || prev.is("except") ||
-                              prev.is("intersect") || (effective == "insert" && !sawValues) || effective == "create"))
-            split = false;
-        if ((w == "delete" || w == "update") && prev.is("on")) split = false;
-        if (w == "drop" && effective == "alter") split = false;
-        if ((w == "tran" || w == "transaction")) split = false;
-        if (!split) return done();
-        ranges.emplace_back(begin, end);
-        startAt(k, w);
-        done();
-    };
-    try {
-        lex(tsql, onToken);
-    } catch (const LexError& err) {
-        throw SyntaxError{err.native, err.message};
+StatementCutter::Cut StatementCutter::feed(const Token& k) {
+    if (k.depth > 0) return Cut::None;
+    if (k.type == TokType::Op && k.view == ";") {
+        any_ = false;
+        head_ = Verb::None;
+        prev_ = Prev::Other;
+        return Cut::Separator;
     }
-    if (any) ranges.emplace_back(begin, end);
-    return ranges;
+    const bool first = !any_;
+    any_ = true;
+    auto done = [&](Cut cut) {
+        if (k.type == TokType::Op) prev_ = k.view == "." ? Prev::Dot : Prev::Other;
+        else if (k.type != TokType::Word || !k.keyword) prev_ = Prev::Other;
+        else {
+            switch (k.kw) {
+            case Kw::As: prev_ = Prev::As; break;
+            case Kw::Union: prev_ = Prev::Union; break;
+            case Kw::All: prev_ = Prev::All; break;
+            case Kw::Except: prev_ = Prev::Except; break;
+            case Kw::Intersect: prev_ = Prev::Intersect; break;
+            case Kw::On: prev_ = Prev::On; break;
+            default: prev_ = Prev::Other; break;
+            }
+        }
+        return cut;
+    };
+    if (k.type != TokType::Word || !k.keyword) return done(Cut::None);
+    if (k.kw == Kw::Values) sawValues_ = true;
+    const Verb w = verbOf(k.kw);
+    if (w == Verb::None) return done(Cut::None);
+    auto startAt = [&] {
+        head_ = w;
+        bodyHead_ = Verb::None;
+        ifBody_ = false;
+        sawValues_ = false;
+    };
+    if (first) {
+        startAt();
+        return done(Cut::None);
+    }
+    if (prev_ == Prev::Dot) return done(Cut::None);
+    Verb effective = head_;
+    if (head_ == Verb::If) {
+        if (!ifBody_) {
+            ifBody_ = true;
+            bodyHead_ = w;
+            return done(Cut::None);
+        }
+        effective = bodyHead_;
+    }
+    bool split = true;
+    if (w == Verb::Set && (effective == Verb::Update || effective == Verb::Alter)) split = false;
+    if (w == Verb::Select &&
+        (prev_ == Prev::As || prev_ == Prev::Union || prev_ == Prev::All || prev_ == Prev::Except ||
+         prev_ == Prev::Intersect || (effective == Verb::Insert && !sawValues_) || effective == Verb::Create))
+        split = false;
+    if ((w == Verb::Delete || w == Verb::Update) && prev_ == Prev::On) split = false;
+    if (w == Verb::Drop && effective == Verb::Alter) split = false;
+    if (!split) return done(Cut::None);
+    startAt();
+    return done(Cut::Before);
 }
 
 }  // namespace ado::tsql

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/db/tsql_rewriter.h"
+#include "platform/db/tsql_text.h"
 
 namespace ado::tsql {
 
@@ -20,10 +22,13 @@ constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 // name the column), ORDER BY or GROUP BY (a number there is a column position),
 // not a type's length, not a LIKE pattern (its prefix decides how the rows are
 // searched).
-std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size_t e) {
-    std::vector<size_t> out;
-    std::vector<char> listAt(1, 0);     // per parenthesis depth: inside a select list or ORDER/GROUP BY
-    std::vector<char> sizeAt(1, 0);     // per parenthesis depth: the "(" follows a type name (its size)
+// out, listAt and sizeAt are the caller's, so that their room is reused from
+// one statement to the next.
+void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vector<size_t>& out,
+                      std::vector<char>& listAt, std::vector<char>& sizeAt) {
+    out.clear();
+    listAt.assign(1, 0);  // per parenthesis depth: inside a select list or ORDER/GROUP BY
+    sizeAt.assign(1, 0);  // per parenthesis depth: the "(" follows a type name (its size)
     const int base = t[b].depth;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t[i];
@@ -33,10 +38,22 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
             sizeAt.resize(d + 2, 0);
         }
         if (k.type == TokType::Word && k.keyword) {
-            if (k.is("select") || k.is("order") || k.is("group")) listAt[d] = 1;
-            else if (k.is("from") || k.is("where") || k.is("having") || k.is("union") || k.is("values") ||
-                     k.is("set") || k.is("on") || k.is("into") || k.is("except") || k.is("intersect"))
-                listAt[d] = 0;
+            switch (k.kw) {
+            case Kw::Select:
+            case Kw::Order:
+            case Kw::Group: listAt[d] = 1; break;
+            case Kw::From:
+            case Kw::Where:
+            case Kw::Having:
+            case Kw::Union:
+            case Kw::Values:
+            case Kw::Set:
+            case Kw::On:
+            case Kw::Into:
+            case Kw::Except:
+            case Kw::Intersect: listAt[d] = 0; break;
+            default: break;
+            }
             continue;
         }
         if (k.isOp("(")) {
@@ -51,13 +68,13 @@ std::vector<size_t> bindableLiterals(const std::vector<Token>& t, size_t b, size
         if (inList) continue;
         if (i > b) {
             const Token& prev = t[i - 1];
-            if (prev.is("like") || prev.is("escape") || prev.is("top")) continue;
+            if (prev.type == TokType::Word && (prev.kw == Kw::Like || prev.kw == Kw::Escape || prev.kw == Kw::Top))
+                continue;
             // varchar(10), decimal(18, 4)
             if (d > 0 && sizeAt[d]) continue;
         }
         out.push_back(i);
     }
-    return out;
 }
 
 void appendPiece(std::string& key, std::string_view piece) {
@@ -66,9 +83,9 @@ void appendPiece(std::string& key, std::string_view piece) {
     key.append(piece);
 }
 
-std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
-    std::string key;
-    key.reserve((e - b) * 8);
+// Appends the shape of [b, e) to key: each token's kind and whether a blank
+// went before it, and the text of every token but the bound literals.
+void shapeKey(std::string& key, const std::vector<Token>& t, size_t b, size_t e, const std::vector<size_t>& literals) {
     size_t next = 0;
     for (size_t i = b; i < e; ++i) {
         key += static_cast<char>('0' + static_cast<int>(t[i].type) + (t[i].space ? 8 : 0));
@@ -78,18 +95,27 @@ std::string shapeKey(const std::vector<Token>& t, size_t b, size_t e, const std:
         }
         appendPiece(key, t[i].text);
     }
-    return key;
 }
 
 // The value a literal written as SQLite text stands for.
-BoundValue boundValueOf(const Token& k) {
+BoundValue boundValueOf(std::string_view text) {
     BoundValue v;
-    if (!k.text.empty() && k.text.front() == '\'') {
-        v.text = k.value();
+    if (!text.empty() && text.front() == '\'') {
+        v.text = unquote(text);
         return v;
     }
-    const char* p = k.text.c_str();
-    if (k.text.find_first_not_of("0123456789") == std::string::npos) {
+    // The number's text on its own, ended as the C library reads it.
+    char small[64];
+    std::string large;
+    const char* p = small;
+    if (text.size() < sizeof small) {
+        std::memcpy(small, text.data(), text.size());
+        small[text.size()] = '\0';
+    } else {
+        large.assign(text);
+        p = large.c_str();
+    }
+    if (text.find_first_not_of("0123456789") == std::string_view::npos) {
         errno = 0;
         char* end = nullptr;
         const long long n = std::strtoll(p, &end, 10);
@@ -102,6 +128,40 @@ BoundValue boundValueOf(const Token& k) {
     v.type = BoundValue::Type::Real;
     v.real = std::strtod(p, nullptr);
     return v;
+}
+
+BoundValue boundValueOf(const Token& k) { return boundValueOf(std::string_view(k.text)); }
+
+// The value a literal stands for once read as the column it meets reads it
+// (met: the column type the shape noted for it, see coerceLiteral), without
+// rewriting the literal.
+// A batch writes the same date in statement after statement: the last one
+// read is kept with its value.
+BoundValue boundValueFor(unsigned char met, TokType type, std::string_view text, LastDate& last) {
+    if (type != TokType::String || met == 0) return boundValueOf(text);
+    const auto column = static_cast<ColType>(met);
+    BoundValue v;
+    if (column == ColType::Date) {
+        if (text != last.literal) {
+            last.literal.assign(text);
+            last.value = unquote(text);
+            if (auto d = parseDate(last.value)) last.value = d->stored();
+        }
+        v.text = last.value;
+        return v;
+    }
+    if (column == ColType::Number) {
+        v.text = unquote(text);
+        const bool blank = v.text.find_first_not_of(' ') == std::string::npos;
+        const bool yes = !blank && iequals(v.text, "true");
+        if (blank || yes || iequals(v.text, "false")) {
+            v.text.clear();
+            v.type = BoundValue::Type::Integer;
+            v.integer = yes ? 1 : 0;
+        }
+        return v;
+    }
+    return boundValueOf(text);
 }
 
 // Prepares a bound text; the statement when it prepares whole, else null.
@@ -134,6 +194,99 @@ void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
     }
 }
 
+bool StatementCache::readsShape(const Token& first) {
+    if (first.type != TokType::Word || !first.keyword) return false;
+    return first.kw == Kw::Select || first.kw == Kw::Insert || first.kw == Kw::Update || first.kw == Kw::Delete;
+}
+
+void StatementCache::startShape(const Token& first) {
+    readKind_ = first.kw == Kw::Select ? Kind::Query : Kind::Modify;
+    readCount_ = 0;
+    readTooMany_ = false;
+    readLiterals_.clear();
+    key_.clear();
+    listAt_.assign(1, 0);
+    sizeAt_.assign(1, 0);
+}
+
+// The rules of bindableLiterals and the key of shapeKey, token by token (the
+// statement's first token stands at depth 0).
+void StatementCache::shapeToken(const Token& k) {
+    const size_t i = readCount_++;
+    const std::string_view text = k.view;
+    const auto d = static_cast<size_t>(std::max(0, k.depth));
+    if (listAt_.size() <= d + 1) {
+        listAt_.resize(d + 2, 0);
+        sizeAt_.resize(d + 2, 0);
+    }
+    bool literal = false;
+    if (k.type == TokType::Word && k.keyword) {
+        switch (k.kw) {
+        case Kw::Select:
+        case Kw::Order:
+        case Kw::Group: listAt_[d] = 1; break;
+        case Kw::From:
+        case Kw::Where:
+        case Kw::Having:
+        case Kw::Union:
+        case Kw::Values:
+        case Kw::Set:
+        case Kw::On:
+        case Kw::Into:
+        case Kw::Except:
+        case Kw::Intersect: listAt_[d] = 0; break;
+        default: break;
+        }
+    } else if (k.type == TokType::Op && text == "(") {
+        listAt_[d + 1] = 0;
+        sizeAt_[d + 1] = i > 0 && prevType_ == TokType::Word && typeClass(prevText_) != TypeClass::Other;
+    } else if (k.type == TokType::String || k.type == TokType::Number) {
+        literal = true;
+        for (size_t q = 0; q <= d && literal; ++q) literal = listAt_[q] == 0;
+        if (literal && i > 0) {
+            if (prevType_ == TokType::Word && (prevKw_ == Kw::Like || prevKw_ == Kw::Escape || prevKw_ == Kw::Top))
+                literal = false;
+            else if (d > 0 && sizeAt_[d])
+                literal = false;
+        }
+    }
+    prevType_ = k.type;
+    prevKw_ = k.kw;
+    prevText_ = text;
+    if (readTooMany_) return;
+    key_ += static_cast<char>('0' + static_cast<int>(k.type) + (k.space ? 8 : 0));
+    if (!literal) {
+        appendPiece(key_, text);
+        return;
+    }
+    readLiterals_.push_back({k.type, text});
+    if (readLiterals_.size() > kMostBoundValues) {
+        // Not a statement the cache takes: its key is not worth building.
+        readTooMany_ = true;
+        key_.clear();
+    }
+}
+
+bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out) {
+    if (readTooMany_) return false;
+    const auto it = shapes_.find(key_);
+    if (it == shapes_.end() || it->second.sql.empty()) return false;
+    Shape& shape = it->second;
+    order_.splice(order_.begin(), order_, shape.use);
+    Statement& s = out.emplace_back();
+    s.kind = readKind_;
+    s.prepared = shape.prepared;
+    s.values.reserve(readLiterals_.size());
+    for (size_t k = 0; k < readLiterals_.size(); ++k)
+        s.values.push_back(boundValueFor(shape.met[k], readLiterals_[k].type, readLiterals_[k].text, lastDate_));
+    s.source = source.substr(begin, end - begin);
+    if (textsKept_) {
+        s.sql = shape.sql;
+        s.original.assign(s.source);
+    }
+    return true;
+}
+
 void StatementCache::setCapacity(bool on, size_t capacity) {
     on_ = on;
     capacity_ = std::max<size_t>(capacity, 1);
@@ -155,19 +308,16 @@ void StatementCache::keep(std::string key, Shape shape) {
     shapes_.emplace(std::move(key), std::move(shape));
 }
 
-Statement StatementCache::fromShape(const Shape& shape, Kind kind, std::vector<Token>& t,
-                                     const std::vector<size_t>& literals) {
-    Statement s;
+void StatementCache::fill(const Shape& shape, Kind kind, const std::vector<Token>& t,
+                          const std::vector<size_t>& literals, Statement& s) {
     s.kind = kind;
     s.sql = shape.sql;
     s.prepared = shape.prepared;
     s.values.reserve(literals.size());
     for (size_t k = 0; k < literals.size(); ++k) {
-        Token& lit = t[literals[k]];
-        if (shape.met[k]) coerceLiteral(static_cast<ColType>(shape.met[k]), lit);
-        s.values.push_back(boundValueOf(lit));
+        const Token& lit = t[literals[k]];
+        s.values.push_back(boundValueFor(shape.met[k], lit.type, lit.text, lastDate_));
     }
-    return s;
 }
 
 bool StatementCache::prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
@@ -194,11 +344,14 @@ bool StatementCache::translateGuarded(Rewriter& rw, std::vector<Token>& t, std::
     if (close + 1 >= e || t[close + 1].type != TokType::Word) return false;
     const Token& verb = t[close + 1];
     if (!verb.is("insert") && !verb.is("update") && !verb.is("delete")) return false;
-    const std::vector<size_t> testLiterals = bindableLiterals(t, open + 1, close);
-    const std::vector<size_t> thenLiterals = bindableLiterals(t, close + 1, e);
+    std::vector<size_t> testLiterals, thenLiterals;
+    bindableLiterals(t, open + 1, close, testLiterals, listAt_, sizeAt_);
+    bindableLiterals(t, close + 1, e, thenLiterals, listAt_, sizeAt_);
     if (testLiterals.size() + thenLiterals.size() > kMostBoundValues) return false;
-    std::string key = std::string(negate ? "if not|" : "if|") + shapeKey(t, open + 1, close, testLiterals) + "|" +
-                      shapeKey(t, close + 1, e, thenLiterals);
+    std::string key = negate ? "if not|" : "if|";
+    shapeKey(key, t, open + 1, close, testLiterals);
+    key += "|";
+    shapeKey(key, t, close + 1, e, thenLiterals);
 
     if (auto it = shapes_.find(key); it != shapes_.end()) {
         Shape& shape = it->second;
@@ -253,25 +406,28 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
     if (t[b].is("if")) return translateGuarded(rw, t, source, db, out);
     const bool query = t[b].is("select");
     if (!query && !t[b].is("insert") && !t[b].is("update") && !t[b].is("delete")) return false;
-    const std::vector<size_t> literals = bindableLiterals(t, b, e);
+    std::vector<size_t>& literals = literals_;
+    bindableLiterals(t, b, e, literals, listAt_, sizeAt_);
     if (literals.size() > kMostBoundValues) return false;
-    std::string key = shapeKey(t, b, e, literals);
+    std::string& key = key_;
+    key.clear();
+    shapeKey(key, t, b, e, literals);
 
-    Statement s;
-    s.kind = query ? Kind::Query : Kind::Modify;
+    const Kind kind = query ? Kind::Query : Kind::Modify;
     if (auto it = shapes_.find(key); it != shapes_.end()) {
         Shape& shape = it->second;
         order_.splice(order_.begin(), order_, shape.use);
         if (shape.sql.empty()) return false;
-        s = fromShape(shape, s.kind, t, literals);
-        s.original = std::string(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
-        out.push_back(std::move(s));
+        Statement& s = out.emplace_back();
+        fill(shape, kind, t, literals, s);
+        s.original.assign(source.substr(t[b].begin, t[e - 1].end - t[b].begin));
         return true;
     }
 
     auto part = rw.statement(b, e, source);
-    bool bindable = part.size() == 1 && part[0].kind == s.kind && part[0].then.empty();
+    bool bindable = part.size() == 1 && part[0].kind == kind && part[0].then.empty();
     for (size_t i : literals) bindable = bindable && !t[i].drop;
+    bool keepIt = true;
     Shape shape;
     if (bindable) {
         std::string sql = rw.renderBound(b, e, literals);
@@ -288,10 +444,10 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
             }
         } else if (rc != SQLITE_OK && !isSyntaxMessage(sqlite3_errmsg(db))) {
             // A table made earlier in the same batch: try again next time.
-            key.clear();
+            keepIt = false;
         }
     }
-    if (!key.empty()) keep(std::move(key), std::move(shape));
+    if (keepIt) keep(key, std::move(shape));
     for (auto& p : part) out.push_back(std::move(p));
     return true;
 }

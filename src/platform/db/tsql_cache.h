@@ -9,7 +9,10 @@
 //
 // A cached shape keeps its translation prepared on the translator's
 // connection; the cache holds at most its capacity of shapes, forgetting the
-// least recently used first.
+// least recently used first. A SELECT, INSERT, UPDATE or DELETE is looked up
+// while the batch is read, its key built token by token and its literals kept
+// as places in the batch's text; only a shape not met before has its tokens
+// kept and translated.
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -27,6 +30,12 @@ namespace ado::tsql {
 
 class Rewriter;
 
+// A date literal read last and the value it stands for.
+struct LastDate {
+    std::string literal;  // as written, quoted
+    std::string value;
+};
+
 class StatementCache {
 public:
     bool on() const { return on_; }
@@ -39,6 +48,22 @@ public:
     // (the caller translates it as usual).
     bool translate(Rewriter& rw, std::vector<Token>& tokens, std::string_view source, sqlite3* db,
                    std::vector<Statement>& out);
+
+    // A SELECT, INSERT, UPDATE or DELETE met again is found as its tokens are
+    // read, without keeping them: the caller starts at the statement's first
+    // token (readsShape says whether it is one of those) and hands over every
+    // token of it, the first included, as the lexer read it (its `view`, in the
+    // batch's text, is what counts; its `text` need not be set).
+    static bool readsShape(const Token& first);
+    void startShape(const Token& first);
+    void shapeToken(const Token& k);
+    // The statement read, made from its cached translation and appended to
+    // out; false when no translation of its shape is kept (the caller then
+    // translates the statement's tokens as usual). [begin, end) is where the
+    // statement stands in source.
+    bool fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out);
+    // Statements found as their tokens are read carry their texts (sql, original).
+    void setTextsKept(bool on) { textsKept_ = on; }
 
 private:
     struct Shape {
@@ -56,16 +81,41 @@ private:
                           std::vector<Statement>& out);
     // The statement of a shape met again: its prepared text, its literals
     // coerced as the shape read them and bound.
-    static Statement fromShape(const Shape& shape, Kind kind, std::vector<Token>& t,
-                               const std::vector<size_t>& literals);
+    Statement fromShape(const Shape& shape, Kind kind, const std::vector<Token>& t,
+                        const std::vector<size_t>& literals) {
+        Statement s;
+        fill(shape, kind, t, literals, s);
+        return s;
+    }
+    // The same written into s, a statement made in place.
+    void fill(const Shape& shape, Kind kind, const std::vector<Token>& t, const std::vector<size_t>& literals,
+              Statement& s);
     // Prepares a bound text for a shape; false when it does not prepare whole.
     static bool prepareShape(sqlite3* db, std::string sql, const std::vector<Token>& t,
                              const std::vector<size_t>& literals, Shape& shape);
 
     bool on_ = false;
+    bool textsKept_ = true;
     size_t capacity_ = 512;
     std::unordered_map<std::string, Shape> shapes_;
     std::list<std::string> order_;  // most recently used first
+    // The statement whose shape is being read.
+    struct ReadLiteral {
+        TokType type;
+        std::string_view text;  // in the batch's text
+    };
+    Kind readKind_ = Kind::Query;
+    size_t readCount_ = 0;       // its tokens so far
+    bool readTooMany_ = false;   // more literals than can be bound
+    TokType prevType_ = TokType::Op;
+    Kw prevKw_ = Kw::None;
+    std::string_view prevText_;
+    std::vector<ReadLiteral> readLiterals_;
+    LastDate lastDate_;
+    // Room reused from one statement to the next.
+    std::string key_;
+    std::vector<size_t> literals_;
+    std::vector<char> listAt_, sizeAt_;
 };
 
 }  // namespace ado::tsql

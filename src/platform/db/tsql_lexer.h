@@ -18,9 +18,22 @@ enum class TokType {
     Op,       // ( ) , . ; = <> != < > <= >= + - * / % and the like
 };
 
+// The reserved words of the dialect, each with a number of its own
+// (Token::kw), so that the rules asked for every token compare numbers.
+enum class Kw : unsigned char {
+    None,
+    All, Alter, And, As, Asc, Begin, Between, By, Case, Check, Clustered, Collate, Commit, Constraint, Create,
+    Cross, Declare, Default, Delete, Desc, Distinct, Drop, Else, End, Escape, Except, Exec, Execute, Exists,
+    Foreign, From, Full, Go, Group, Having, Identity, If, In, Index, Inner, Insert, Intersect, Into, Is, Join,
+    Key, Left, Like, Limit, Nonclustered, Not, Null, On, Or, Order, Outer, Percent, Primary, Print, References,
+    Right, Rollback, Save, Select, Set, Table, Then, Top, Tran, Transaction, Truncate, Union, Unique, Update,
+    Use, Values, View, When, Where, With,
+};
+
 struct Token {
     TokType type = TokType::Op;
     std::string text;     // the text to write out (may be rewritten)
+    std::string_view view;  // the token's text as read, in the text the lexer read
     size_t begin = 0;     // span in the source
     size_t end = 0;
     bool space = false;   // blank or comment before it in the source
@@ -30,6 +43,7 @@ struct Token {
     int match = -1;       // for ( and ): index of the other parenthesis
     int depth = 0;        // parenthesis depth (the parentheses themselves count outside)
     bool keyword = false; // a Word that is a reserved word of the dialect (never a plain name)
+    Kw kw = Kw::None;     // which reserved word (None when not keyword)
     unsigned char met = 0; // a literal: the kind of column it was read for (set by the translator)
 
     bool is(std::string_view word) const;   // a Word equal to word, without regard to case
@@ -55,6 +69,24 @@ void tokenize(std::string_view text, std::vector<Token>& out);
 // that a long text can be read without holding all of its tokens. Throws LexError.
 void lex(std::string_view text, const std::function<void(Token&&)>& sink);
 
+// The same reading, one token at a time into a token the caller keeps: its
+// strings keep their room from one token to the next.
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : text_(text) {}
+    // The next token into t (every field set anew, `text` only when withText:
+    // `view` always holds it); false at the end of the text. Throws LexError.
+    bool next(Token& t, bool withText = true);
+
+private:
+    std::string_view text_;
+    size_t i_ = 0;
+    int depth_ = 0;
+    std::string_view last_;  // the text of the last token
+};
+
+// The value of a quoted literal's text: quotes removed, doubled quotes undone.
+std::string unquote(std::string_view quoted);
 // Quotes a text as an SQL literal, doubling embedded quotes.
 std::string quoteLiteral(std::string_view value);
 bool iequals(std::string_view a, std::string_view b);

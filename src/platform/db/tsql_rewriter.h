@@ -32,7 +32,7 @@ struct Catalog {
 
 // The kinds of the server's type names (CONVERT, CAST, declared lengths).
 enum class TypeClass { Integer, Real, Decimal, Text, Date, Other };
-TypeClass typeClass(const std::string& name);
+TypeClass typeClass(std::string_view name);
 
 // A literal meeting a column of the given type takes the server's reading.
 // The type is noted on the token: a statement of the same shape with other

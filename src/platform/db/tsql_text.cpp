@@ -182,6 +182,24 @@ bool likeMatch(std::string_view pattern, std::string_view value, std::optional<c
 }
 
 std::string DateTime::stored() const {
+    const auto fits = [](int v, int most) { return v >= 0 && v <= most; };
+    if (fits(year, 9999) && fits(month, 99) && fits(day, 99) && fits(hour, 99) && fits(minute, 99) &&
+        fits(second, 99) && fits(milli, 999)) {
+        // Every part within its width: written digit by digit (a save writes thousands).
+        std::string r = "0000-00-00 00:00:00.000";
+        const auto put = [&r](size_t at, int v, int width) {
+            for (int k = width - 1; k >= 0; --k, v /= 10)
+                r[at + static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+        };
+        put(0, year, 4);
+        put(5, month, 2);
+        put(8, day, 2);
+        put(11, hour, 2);
+        put(14, minute, 2);
+        put(17, second, 2);
+        put(20, milli, 3);
+        return r;
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour, minute,
                   second, milli);

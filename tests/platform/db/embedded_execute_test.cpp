@@ -108,17 +108,26 @@ TEST_F(EmbeddedExecute, StatementErrorsDoNotStopTheBatchAndAreReportedAsTheServe
         {"insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')", ado::err::IntegrityViolation, {2627, 3621}, "23000"},
         {"insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ',NULL)", ado::err::IntegrityViolation, {515, 3621}, "23000"},
         {"insert into MV_APLICACION (IDVIAJE) values (999)", ado::err::IntegrityViolation, {547, 3621}, "23000"},
+        {"update MV_VIAJES set IDCOMPROBANTE = NULL where TC = 'VJ'", ado::err::IntegrityViolation, {515, 3621}, "23000"},
         {"update MV_VIAJES set OBS = 'mucho mas de diez' where TC = 'VJ'", ado::err::ErrorsInCommand, {8152, 3621}, "22001"},
         {"select * from NO_EXISTE", ado::err::NoTable, {208}, "42S02"},
         {"select NO_EXISTE from MV_VIAJES", ado::err::ErrorsInCommand, {207}, "42S22"},
         {"EXEC sp_no_existe 'x'", ado::err::ErrorsInCommand, {2812}, "42000"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run(c.text), c.number) << c.text;
-        EXPECT_EQ(natives(), c.natives) << c.text;
-        ASSERT_GE(cn_->Errors().Count(), 1) << c.text;
-        EXPECT_EQ(cn_->Errors()[0].SQLState, c.state) << c.text;
-        EXPECT_EQ(cn_->Errors()[0].Number, c.number) << c.text;
+        // The second time round the statement comes from the statement cache:
+        // it is reported alike (the verb named in the message included).
+        std::string first;
+        for (int vez = 0; vez < 2; ++vez) {
+            EXPECT_EQ(run(c.text), c.number) << c.text;
+            EXPECT_EQ(natives(), c.natives) << c.text;
+            ASSERT_GE(cn_->Errors().Count(), 1) << c.text;
+            EXPECT_EQ(cn_->Errors()[0].SQLState, c.state) << c.text;
+            EXPECT_EQ(cn_->Errors()[0].Number, c.number) << c.text;
+            if (vez == 0) first = cn_->Errors()[0].Description;
+            if (c.natives[0] == 515) EXPECT_NE(cn_->Errors()[0].Description.find(c.text[0] == 'u' ? "UPDATE" : "INSERT"), std::string::npos);
+            else EXPECT_EQ(cn_->Errors()[0].Description, first) << c.text;
+        }
     }
     // A duplicate in the middle of a batch: the statements after it still run.
     std::string batch = "BEGIN TRANSACTION \r\r insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\r"

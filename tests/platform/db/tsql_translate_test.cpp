@@ -736,6 +736,71 @@ TEST(StatementCache, GuardedStatementsKeepTheirTestAndStatementAsOneShape) {
     EXPECT_EQ(sameRowsWithAndWithoutCache(db, table, batch, check).size(), 3u);  // a 1 (not again as A 1), b 2 and a 3
 }
 
+// A statement met again is found as its tokens are read, without keeping
+// them. Two texts that differ in more than their bindable literals must not
+// share a translation: a literal's kind (number or text), a quoted or plain
+// name, a LIKE pattern, a TOP count, a type's length, an ORDER BY position.
+TEST(StatementCache, StatementsReadAgainShareAShapeOnlyWhenOnlyTheirValuesDiffer) {
+    const char* table = "CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL, S varchar(10) NULL)";
+    const std::string rows = "INSERT INTO T (K, N, S) VALUES ('a', 1, '1')\rINSERT INTO T (K, N, S) VALUES ('b', 2, 'b')\r";
+    struct Case {
+        const char* first;
+        const char* second;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"UPDATE T SET N = 5 WHERE K = 'a'", "UPDATE T SET N = 6 WHERE K = 'b'", true},
+        {"UPDATE T SET N = 5 WHERE K = 'a'", "UPDATE T SET N = '6' WHERE K = 'b'", false},
+        {"UPDATE T SET S = 'x' WHERE S = 1", "UPDATE T SET S = 'x' WHERE S = '1'", false},
+        {"UPDATE T SET N = 7 WHERE [K] = 'a'", "UPDATE T SET N = 7 WHERE K = 'a'", false},
+        {"UPDATE T SET N = 7 WHERE [K] = 'a'", "UPDATE T SET N = 7 WHERE \"K\" = 'a'", false},
+        {"UPDATE T SET N = 8 WHERE K = N'a'", "UPDATE T SET N = 9 WHERE K = 'b'", true},
+        {"UPDATE T SET N = 8 WHERE K LIKE 'a%'", "UPDATE T SET N = 8 WHERE K LIKE 'b%'", false},
+        {"SELECT TOP 1 K FROM T WHERE N > 0 ORDER BY K", "SELECT TOP 2 K FROM T WHERE N > 0 ORDER BY K", false},
+        {"SELECT K, N FROM T WHERE N > 0 ORDER BY 1", "SELECT K, N FROM T WHERE N > 0 ORDER BY 2", false},
+        {"SELECT K FROM T WHERE CAST(N AS varchar(1)) = '1'", "SELECT K FROM T WHERE CAST(N AS varchar(2)) = '1'", false},
+        {"INSERT INTO T (K, N) VALUES ('c', 3)", "INSERT INTO T (K, N) VALUES ('d', 4)", true},
+        {"INSERT INTO T (K, N) VALUES ('c', 3)", "INSERT INTO T (K, N) VALUES ('d', -4)", false},
+        {"DELETE FROM T WHERE N = 1", "DELETE FROM T WHERE N=1", false},
+    };
+    for (const auto& c : cases) {
+        Db db;
+        db.translator().setStatementCache(true);
+        db.run(table);
+        db.run(rows);
+        // Twice over, so that the second time round both are found as they are read.
+        const std::string batch = std::string(c.first) + "\r" + c.second + "\r" + c.first + "\r" + c.second;
+        const auto out = db.translator().translateBatch(batch);
+        ASSERT_EQ(out.size(), 4u) << c.first;
+        ASSERT_TRUE(out[0].prepared && out[1].prepared) << c.first;
+        EXPECT_EQ(out[0].prepared == out[1].prepared, c.shared) << c.first << " / " << c.second;
+        for (size_t i : {0u, 1u}) {
+            EXPECT_EQ(out[i + 2].prepared, out[i].prepared) << c.first;
+            EXPECT_EQ(out[i + 2].sql, out[i].sql) << c.first;
+            EXPECT_EQ(out[i + 2].original, out[i].original);
+            ASSERT_EQ(out[i + 2].values.size(), out[i].values.size()) << c.first;
+            for (size_t v = 0; v < out[i].values.size(); ++v) {
+                EXPECT_EQ(out[i + 2].values[v].type, out[i].values[v].type) << c.first;
+                EXPECT_EQ(out[i + 2].values[v].text, out[i].values[v].text) << c.first;
+                EXPECT_EQ(out[i + 2].values[v].integer, out[i].values[v].integer) << c.first;
+            }
+        }
+        // And the rows they leave or give are those of the translation without
+        // the cache (an insert run again fails alike on both).
+        Db fresh;
+        fresh.translator().setStatementCache(true);
+        fresh.run(table);
+        fresh.run(rows);
+        Db plain;
+        plain.run(table);
+        plain.run(rows);
+        EXPECT_EQ(fresh.run(batch), plain.run(batch)) << c.first;
+        const char* check = "SELECT K, N, S FROM T ORDER BY K";
+        EXPECT_EQ(fresh.run(check), plain.run(check)) << c.first;
+        EXPECT_EQ(fresh.errors().size(), plain.errors().size()) << c.first;
+    }
+}
+
 TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {
     Db db;
     db.translator().setStatementCache(true);

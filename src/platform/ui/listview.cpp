@@ -110,21 +110,43 @@ void ColumnHeaders::Remove(int index) {
 
 // --- a row's texts -----------------------------------------------------------------
 
-// The block: word 0 the number of cells n, words 1..n where each cell's
-// characters end, then the characters of every cell one after the other.
-uint32_t ListCellTexts::word(size_t i) const {
-    uint32_t w;
-    std::memcpy(&w, block_.get() + 4 * i, 4);
+// The block: a 16-bit head (the number of cells n, and in its top bit whether
+// the ends take 32 bits rather than 16), where each cell's characters end,
+// then the characters of every cell one after the other. Most rows hold a few
+// hundred characters, so their ends take two bytes each.
+namespace {
+constexpr uint16_t kWideEnds = 0x8000;
+constexpr size_t kMostCells = 0x7FFF;
+}  // namespace
+
+uint32_t ListCellTexts::endOf(size_t i) const {
+    uint16_t head;
+    std::memcpy(&head, block_.get(), 2);
+    if (head & kWideEnds) {
+        uint32_t w;
+        std::memcpy(&w, block_.get() + 2 + 4 * i, 4);
+        return w;
+    }
+    uint16_t w;
+    std::memcpy(&w, block_.get() + 2 + 2 * i, 2);
     return w;
 }
 
-size_t ListCellTexts::count() const { return block_ ? word(0) : 0; }
+size_t ListCellTexts::count() const {
+    if (!block_) return 0;
+    uint16_t head;
+    std::memcpy(&head, block_.get(), 2);
+    return head & kMostCells;
+}
 
 std::string_view ListCellTexts::get(size_t k) const {
     const size_t n = count();
     if (k >= n) return {};
-    const uint32_t begin = k == 0 ? 0 : word(k), end = word(k + 1);
-    return {block_.get() + 4 * (n + 1) + begin, end - begin};
+    uint16_t head;
+    std::memcpy(&head, block_.get(), 2);
+    const size_t chars = 2 + n * ((head & kWideEnds) ? 4 : 2);
+    const uint32_t begin = k == 0 ? 0 : endOf(k - 1), end = endOf(k);
+    return {block_.get() + chars + begin, end - begin};
 }
 
 void ListCellTexts::set(size_t k, std::string_view v) {
@@ -132,18 +154,23 @@ void ListCellTexts::set(size_t k, std::string_view v) {
     if (k < n ? get(k) == v : v.empty()) return;
     // The block is made again at its exact size: rows are many and seldom change.
     const size_t m = std::max(n, k + 1);
-    const size_t chars = (n ? word(n) : 0) - get(k).size() + v.size();
-    if (chars > UINT32_MAX) vbrt::raise(7, "Memoria insuficiente");
-    auto block = std::make_unique<char[]>(4 * (m + 1) + chars);
-    auto put = [&block](size_t i, uint32_t w) { std::memcpy(block.get() + 4 * i, &w, 4); };
-    put(0, uint32_t(m));
-    char* out = block.get() + 4 * (m + 1);
+    const size_t total = (n ? endOf(n - 1) : 0) - get(k).size() + v.size();
+    if (m > kMostCells || total > UINT32_MAX) vbrt::raise(7, "Memoria insuficiente");
+    const bool wide = total > UINT16_MAX;
+    const size_t endSize = wide ? 4 : 2, chars = 2 + m * endSize;
+    auto block = std::make_unique<char[]>(chars + total);
+    const uint16_t head = uint16_t(m) | (wide ? kWideEnds : 0);
+    std::memcpy(block.get(), &head, 2);
     uint32_t end = 0;
     for (size_t i = 0; i < m; ++i) {
         const std::string_view text = i == k ? v : get(i);
-        if (!text.empty()) std::memcpy(out + end, text.data(), text.size());
+        if (!text.empty()) std::memcpy(block.get() + chars + end, text.data(), text.size());
         end += uint32_t(text.size());
-        put(i + 1, end);
+        if (wide) std::memcpy(block.get() + 2 + 4 * i, &end, 4);
+        else {
+            const uint16_t e = uint16_t(end);
+            std::memcpy(block.get() + 2 + 2 * i, &e, 2);
+        }
     }
     block_ = std::move(block);
 }

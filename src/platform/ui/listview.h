@@ -84,6 +84,7 @@ struct ListSubItem {
 
 // The texts of a row's cells in one block: the number of cells, where each
 // cell ends, then the characters. Cells past the last one set read empty.
+// Up to 32,767 cells.
 class ListCellTexts {
 public:
     size_t count() const;
@@ -91,7 +92,7 @@ public:
     void set(size_t k, std::string_view v);
 
 private:
-    uint32_t word(size_t i) const;
+    uint32_t endOf(size_t i) const;  // where cell i ends
     std::unique_ptr<char[]> block_;
 };
 

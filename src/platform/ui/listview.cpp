@@ -280,6 +280,7 @@ void ListItems::Clear() {
     owner_->touch();
     owner_->forgetAllShown();
     owner_->rows_.clear();
+    owner_->rows_.shrink_to_fit();
     owner_->selected_ = nullptr;
     owner_->rowsChanged();
 }

@@ -121,19 +121,20 @@ void ListModel::forget(int row) {
 }
 
 void ListModel::forgetAll() {
-    for (ListItem*& r : rows_)
-        if (r) {
-            r->viewRow_ = -1;
-            r = nullptr;
-        }
+    if (rows_.empty()) return;
+    // The view lets go of its rows at once (a long list's layout is large)
+    // and shows none until it is refilled.
+    beginResetModel();
+    for (ListItem* r : rows_)
+        if (r) r->viewRow_ = -1;
+    rows_.clear();
+    rows_.shrink_to_fit();
+    endResetModel();
 }
 
 void ListModel::detach() {
-    beginResetModel();
     forgetAll();
-    rows_.clear();
     list_ = nullptr;
-    endResetModel();
 }
 
 // --- the list's view ---------------------------------------------------------------
@@ -155,7 +156,10 @@ void ListView::forgetShown(ListItem& item) {
 }
 
 void ListView::forgetAllShown() {
-    if (model_) model_->forgetAll();
+    if (!model_) return;
+    syncing_ = true;
+    model_->forgetAll();
+    syncing_ = false;
 }
 
 void ListItem::EnsureVisible() {

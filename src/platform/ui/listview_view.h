@@ -5,7 +5,8 @@
 // desktop layer.
 //
 // The model holds the shown order as row pointers, refilled when the list
-// rebuilds its view; a row removed since is shown blank until then.
+// rebuilds its view; a row removed since is shown blank until then, and a
+// cleared list shows no rows at once.
 #include <QAbstractTableModel>
 #include <vector>
 
@@ -32,6 +33,7 @@ public:
     // A shown row's texts, look or tick changed.
     void rowChanged(int row);
     ListItem* rowAt(int row) const;
+    // A row removed, or every row.
     void forget(int row);
     void forgetAll();
     // The list goes: the view shows nothing from here on.

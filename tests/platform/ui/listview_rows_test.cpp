@@ -128,6 +128,7 @@ TEST(ListViewRows, TheViewFollowsRemovalsClearsAndSorting) {
     EXPECT_EQ(shown(f.List, 2), (std::vector<std::string>{"Castro", "Duarte", "Zapata"}));
     EXPECT_EQ(tv->currentIndex().row(), 0) << "the selected row stays current where it went";
     f.List.ListItems().Clear();
+    EXPECT_EQ(tv->model()->rowCount(), 0) << "the view lets the rows go at once";
     EXPECT_TRUE(shown(f.List, 2).empty());
     EXPECT_EQ(f.List.SelectedItem(), nullptr);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "lookup_fixture.h"
 #include "platform/runtime/locale.h"
@@ -36,9 +36,9 @@ TEST(ListFormChoose, MultipleChoiceReturnsTheTickedRowsInListOrder) {
         c.CampoDevuelto = k.campo;
         enLista(b.op, [](Lib_FrmCons3& f) {
             f.widget();
-            auto* tw = qobject_cast<QTreeWidget*>(f.ListView1.widget());
+            auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
             f.ListView1.ListItems()(3).setSelected(true);
-            tw->setCurrentItem(tw->topLevelItem(2));
+            tw->setCurrentIndex(tw->model()->index(2, 0));
             QTest::keyClick(tw, Qt::Key_Space);  // the operator ticks the row
             f.ListView1.ListItems()(1).setChecked(true);
             QTest::keyClick(tw, Qt::Key_Return);
@@ -130,7 +130,7 @@ TEST(ListFormChoose, KeysTypedInTheListGoToTheLastSearchBox) {
         f.widget();
         f.CmbSearch(1).SetFocus();
         f.ListView1.SetFocus();
-        auto* tw = qobject_cast<QTreeWidget*>(f.ListView1.widget());
+        auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
         QTest::keyClicks(tw, "do");
         EXPECT_EQ(f.CmbSearch(1).Text(), "DO");
         f.ListView1.SetFocus();

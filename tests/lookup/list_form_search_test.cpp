@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QHeaderView>
 
 #include "lookup_fixture.h"
@@ -74,7 +74,7 @@ TEST(ListFormSearch, ColumnClicksFlipOneOrderForTheWholeList) {
     BaseConsultas b(kFilas);
     enLista(b.op, [](Lib_FrmCons3& f) {
         f.widget();
-        auto* tw = qobject_cast<QTreeWidget*>(f.ListView1.widget());
+        auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
         emit tw->header()->sectionClicked(0);
         EXPECT_EQ(columna(f).front(), "9") << "by the first column, descending (as text)";
         emit tw->header()->sectionClicked(0);

@@ -5,7 +5,7 @@
 
 #include <QTest>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "lookup/RegistroMascaraConsulta.h"
 #include "lookup_fixture.h"
@@ -53,7 +53,7 @@ TEST(LookupDemo, ADispatcherFindsACustomerWithAQuoteInItsName) {
         QTest::keyClick(f.CmbSearch(0).widget(), Qt::Key_F5);
         EXPECT_EQ(f.ListView1.ListItems().Count(), int(esperados.size()));
         for (auto& nombre : columna(f)) EXPECT_NE(nombre.find("O'BRIEN"), std::string::npos) << nombre;
-        auto* tw = qobject_cast<QTreeWidget*>(f.ListView1.widget());
+        auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
         emit tw->header()->sectionClicked(1);  // by code, descending
         const auto codigos = columna(f, 2);
         EXPECT_TRUE(std::is_sorted(codigos.rbegin(), codigos.rend()));

@@ -118,7 +118,7 @@ TEST_F(Listas, ColumnClicksFlipEachListsOwnOrder) {
     for (auto [tc, id] : {std::pair{"RM", "000100000001R"}, {"RM", "000100000003R"}, {"RM", "000100000005R"}})
         f.CargarList1(comprobante(tc, id));
     QApplication::processEvents();
-    auto* tw = qobject_cast<QTreeWidget*>(f.ListView1.widget());
+    auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
     auto clic = [&](int columna) { QTest::mouseClick(tw->header()->viewport(), Qt::LeftButton, {},
                                                      QPoint(tw->header()->sectionViewportPosition(columna) + 5, 5)); };
     auto zonas = [&] {
@@ -158,7 +158,7 @@ TEST_F(Listas, DoubleClickOpensTheVoucherInTheViewer) {
         fila.setSelected(true);
         f.ListView1.setSelectedItem(&fila);
         QApplication::processEvents();
-        auto* tw = qobject_cast<QTreeWidget*>(f.ListView1.widget());
+        auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
         const QPoint p = tw->visualRect(tw->model()->index(0, 2)).center();
         QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(tw->viewport(), Qt::LeftButton, {}, p);

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -73,8 +73,9 @@ protected:
     // The operator ticks or unticks row i (from 1) of a list with the mouse.
     static void marca(ui::ListView& lv, int fila, bool marcar = true) {
         QApplication::processEvents();  // the view shows the rows added
-        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
-        tw->topLevelItem(fila - 1)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+        auto* tw = qobject_cast<QTreeView*>(lv.widget());
+        tw->model()->setData(tw->model()->index(fila - 1, 0), int(marcar ? Qt::Checked : Qt::Unchecked),
+                             Qt::CheckStateRole);
     }
 
     // The operator presses a key in a control's widget.

@@ -169,7 +169,7 @@ protected:
     // The operator clicks row i (from 1) of a list, holding Ctrl or Shift or nothing.
     static void clic(ui::ListView& lv, int fila, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
         QApplication::processEvents();  // the view shows the rows added
-        auto* tw = qobject_cast<QTreeWidget*>(lv.widget());
+        auto* tw = qobject_cast<QTreeView*>(lv.widget());
         const QPoint p = tw->visualRect(tw->model()->index(fila - 1, 2)).center();
         QTest::mouseClick(tw->viewport(), Qt::LeftButton, teclas, p);
     }

@@ -1,20 +1,19 @@
+// ListView's rows, columns, properties and order; the Qt side is in
+// listview_view.cpp.
 #include "platform/ui/listview.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHeaderView>
 #include <QStyle>
-#include <QTimer>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "platform/runtime/errors.h"
-#include "platform/ui/keys.h"
+#include "platform/ui/listview_view.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
-#include "platform/ui/application.h"
 
 namespace ui {
 
@@ -27,7 +26,7 @@ bool isNumber(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-QTreeWidgetItem* viewRow(void* p) { return static_cast<QTreeWidgetItem*>(p); }
+const std::string kEmpty;
 }  // namespace
 
 // --- columns -----------------------------------------------------------------------
@@ -109,6 +108,73 @@ void ColumnHeaders::Remove(int index) {
     owner_->columnsChanged();
 }
 
+// --- a row's texts -----------------------------------------------------------------
+
+// The block: a 16-bit head (the number of cells n, and in its top bit whether
+// the ends take 32 bits rather than 16), where each cell's characters end,
+// then the characters of every cell one after the other. Most rows hold a few
+// hundred characters, so their ends take two bytes each.
+namespace {
+constexpr uint16_t kWideEnds = 0x8000;
+constexpr size_t kMostCells = 0x7FFF;
+}  // namespace
+
+uint32_t ListCellTexts::endOf(size_t i) const {
+    uint16_t head;
+    std::memcpy(&head, block_.get(), 2);
+    if (head & kWideEnds) {
+        uint32_t w;
+        std::memcpy(&w, block_.get() + 2 + 4 * i, 4);
+        return w;
+    }
+    uint16_t w;
+    std::memcpy(&w, block_.get() + 2 + 2 * i, 2);
+    return w;
+}
+
+size_t ListCellTexts::count() const {
+    if (!block_) return 0;
+    uint16_t head;
+    std::memcpy(&head, block_.get(), 2);
+    return head & kMostCells;
+}
+
+std::string_view ListCellTexts::get(size_t k) const {
+    const size_t n = count();
+    if (k >= n) return {};
+    uint16_t head;
+    std::memcpy(&head, block_.get(), 2);
+    const size_t chars = 2 + n * ((head & kWideEnds) ? 4 : 2);
+    const uint32_t begin = k == 0 ? 0 : endOf(k - 1), end = endOf(k);
+    return {block_.get() + chars + begin, end - begin};
+}
+
+void ListCellTexts::set(size_t k, std::string_view v) {
+    const size_t n = count();
+    if (k < n ? get(k) == v : v.empty()) return;
+    // The block is made again at its exact size: rows are many and seldom change.
+    const size_t m = std::max(n, k + 1);
+    const size_t total = (n ? endOf(n - 1) : 0) - get(k).size() + v.size();
+    if (m > kMostCells || total > UINT32_MAX) vbrt::raise(7, "Memoria insuficiente");
+    const bool wide = total > UINT16_MAX;
+    const size_t endSize = wide ? 4 : 2, chars = 2 + m * endSize;
+    auto block = std::make_unique<char[]>(chars + total);
+    const uint16_t head = uint16_t(m) | (wide ? kWideEnds : 0);
+    std::memcpy(block.get(), &head, 2);
+    uint32_t end = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const std::string_view text = i == k ? v : get(i);
+        if (!text.empty()) std::memcpy(block.get() + chars + end, text.data(), text.size());
+        end += uint32_t(text.size());
+        if (wide) std::memcpy(block.get() + 2 + 4 * i, &end, 4);
+        else {
+            const uint16_t e = uint16_t(end);
+            std::memcpy(block.get() + 2 + 2 * i, &e, 2);
+        }
+    }
+    block_ = std::move(block);
+}
+
 // --- rows --------------------------------------------------------------------------
 
 int ListItem::Index() const {
@@ -119,8 +185,31 @@ int ListItem::Index() const {
     return index_;
 }
 
-void ListItem::setText(std::string v) {
-    cells_[0].text = std::move(v);
+ListItem::Extra& ListItem::extra() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
+}
+
+const ListSubItem& ListItem::look(size_t k) const {
+    static const ListSubItem plain;
+    return extra_ && k < extra_->looks.size() ? extra_->looks[k] : plain;
+}
+
+ListSubItem& ListItem::lookToChange(size_t k) {
+    auto& looks = extra().looks;
+    if (looks.size() <= k) looks.resize(k + 1);
+    return looks[k];
+}
+
+const std::string& ListItem::Key() const { return extra_ ? extra_->key : kEmpty; }
+const std::string& ListItem::Tag() const { return extra_ ? extra_->tag : kEmpty; }
+void ListItem::setTag(std::string v) {
+    if (v.empty() && !extra_) return;
+    extra().tag = std::move(v);
+}
+
+void ListItem::setText(const std::string& v) {
+    texts_.set(0, v);
     if (owner_) owner_->rowChanged(*this, 0);
 }
 
@@ -131,32 +220,28 @@ void ListItem::checkSub(int k) const {
 
 std::string ListItem::SubItems(int k) const {
     checkSub(k);
-    return size_t(k) < cells_.size() ? cells_[size_t(k)].text : std::string();
+    return std::string(texts_.get(size_t(k)));
 }
-void ListItem::setSubItems(int k, std::string v) {
+void ListItem::setSubItems(int k, const std::string& v) {
     checkSub(k);
-    if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
-    cells_[size_t(k)].text = std::move(v);
+    texts_.set(size_t(k), v);
     owner_->rowChanged(*this, k);
 }
 ListSubItem& ListItem::ListSubItems(int k) {
     checkSub(k);
-    if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
     // The caller may change the cell through the reference: refresh the view afterwards.
     owner_->rowsChanged();
-    return cells_[size_t(k)];
+    return lookToChange(size_t(k));
 }
 int ListItem::ListSubItemsCount() const { return owner_ ? std::max(0, owner_->columnCount() - 1) : 0; }
 void ListItem::setSubItemForeColor(int k, uint32_t c) {
     checkSub(k);
-    if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
-    cells_[size_t(k)].foreColor = c;
+    lookToChange(size_t(k)).foreColor = c;
     owner_->rowChanged(*this, -1);
 }
 void ListItem::setSubItemBold(int k, bool v) {
     checkSub(k);
-    if (cells_.size() <= size_t(k)) cells_.resize(size_t(k) + 1);
-    cells_[size_t(k)].bold = v;
+    lookToChange(size_t(k)).bold = v;
     owner_->rowChanged(*this, -1);
 }
 void ListItem::setChecked(bool v) {
@@ -177,25 +262,25 @@ void ListItem::setSelected(bool v) {
     }
 }
 void ListItem::setForeColor(uint32_t c) {
-    cells_[0].foreColor = c;
+    lookToChange(0).foreColor = c;
     if (owner_) owner_->rowChanged(*this, -1);
 }
 void ListItem::setBold(bool v) {
-    cells_[0].bold = v;
+    lookToChange(0).bold = v;
     if (owner_) owner_->rowChanged(*this, -1);
 }
-void ListItem::setSmallIcon(int i) { smallIcon_ = i; }
-void ListItem::setIcon(int i) { icon_ = i; }
-void ListItem::EnsureVisible() {
-    if (!owner_) return;
-    if (owner_->viewDirty_) owner_->rebuildView();
-    if (auto* tw = qobject_cast<QTreeWidget*>(owner_->existingWidget()); tw && view_)
-        tw->scrollToItem(viewRow(view_));
+void ListItem::setSmallIcon(int i) {
+    if (i != 0 || extra_) extra().smallIcon = i;
+}
+void ListItem::setIcon(int i) {
+    if (i != 0 || extra_) extra().icon = i;
 }
 
 void ListItems::Clear() {
     owner_->touch();
+    owner_->forgetAllShown();
     owner_->rows_.clear();
+    owner_->rows_.shrink_to_fit();
     owner_->selected_ = nullptr;
     owner_->rowsChanged();
 }
@@ -209,14 +294,14 @@ ListItem& ListItems::Add(int index, std::string key, std::string text, int icon,
     if (!key.empty()) {
         if (isNumber(key)) vbrt::raise(35603, "Clave no válida");
         for (auto& r : rows)
-            if (r->key_ == key) vbrt::raise(35602, "La clave no es única en la colección");
+            if (r->Key() == key) vbrt::raise(35602, "La clave no es única en la colección");
     }
     auto item = std::make_unique<ListItem>();
     item->owner_ = owner_;
-    item->key_ = std::move(key);
-    item->cells_[0].text = std::move(text);
-    item->icon_ = icon;
-    item->smallIcon_ = smallIcon;
+    if (!key.empty()) item->extra().key = std::move(key);
+    item->texts_.set(0, text);
+    item->setIcon(icon);
+    item->setSmallIcon(smallIcon);
     ListItem& r = *item;
     rows.insert(rows.begin() + (index - 1), std::move(item));
     if (owner_->s_.sorted) owner_->sortDirty_ = true;
@@ -239,13 +324,14 @@ ListItem& ListItems::operator()(int index) {
 ListItem& ListItems::operator()(const std::string& key) {
     owner_->touch();
     for (auto& r : owner_->rows_)
-        if (r->key_ == key) return *r;
+        if (r->Key() == key) return *r;
     notFound();
 }
 
 void ListItems::Remove(int index) {
     ListItem& item = (*this)(index);
     if (owner_->selected_ == &item) owner_->selected_ = nullptr;
+    owner_->forgetShown(item);
     owner_->rows_.erase(owner_->rows_.begin() + (index - 1));
     owner_->rowsChanged();
 }
@@ -259,8 +345,6 @@ ListView::ListView(Form* form, std::string name, int index)
     c_.backColor = SystemWindowBack;
     c_.foreColor = SystemWindowText;
 }
-
-ListView::~ListView() = default;
 
 ColumnHeaders& ListView::ColumnHeaders() {
     touch();
@@ -326,7 +410,7 @@ void ListView::ensureOrder() const {
     std::vector<std::pair<QString, ListItem*>> keyed;
     keyed.reserve(rows_.size());
     for (auto& r : rows_) {
-        QString text = key < r->cells_.size() ? qs(r->cells_[key].text) : QString();
+        QString text = textOf(r->texts_.get(key));
         keyed.emplace_back(std::move(text), r.release());
     }
     std::stable_sort(keyed.begin(), keyed.end(), [desc](const auto& a, const auto& b) {
@@ -362,200 +446,6 @@ void ListView::columnsChanged() {
     scheduleRebuild();
 }
 
-void ListView::scheduleRebuild() {
-    QWidget* w = existingWidget();
-    if (!w || rebuildQueued_) return;
-    rebuildQueued_ = true;
-    // Many rows are usually added in a row: the view is rebuilt once, afterwards.
-    // The list may be destroyed (its form released) before the timer fires.
-    QTimer::singleShot(0, filterObject(), [this, vivo = std::weak_ptr<int>(vivo_)] {
-        if (vivo.expired()) return;
-        rebuildQueued_ = false;
-        if (viewDirty_) rebuildView();
-    });
-}
-
-void ListView::fillRow(QTreeWidgetItem* row, const ListItem& item, const QFont& font, const QColor& text) const {
-    const int n = columnCount();
-    QFont bold = font;
-    bold.setBold(true);
-    for (int k = 0; k < n; ++k) {
-        static const ListSubItem empty;
-        const ListSubItem& cell = size_t(k) < item.cells_.size() ? item.cells_[size_t(k)] : empty;
-        row->setText(k, qs(cell.text));
-        if (cell.bold || row->font(k).bold()) row->setFont(k, cell.bold ? bold : font);
-        if (!isSystemColor(cell.foreColor) || row->data(k, Qt::ForegroundRole).isValid())
-            row->setForeground(k, isSystemColor(cell.foreColor) ? text : qcolor(cell.foreColor));
-        const int align = k < int(columns_.columns_.size()) ? columns_.columns_[size_t(k)]->alignment_ : 0;
-        if (align != lvwColumnLeft || row->data(k, Qt::TextAlignmentRole).isValid())
-            row->setTextAlignment(k, align == lvwColumnRight    ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
-                                     : align == lvwColumnCenter ? Qt::Alignment(Qt::AlignCenter)
-                                                                : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    }
-    if (s_.checkboxes) row->setCheckState(0, item.checked_ ? Qt::Checked : Qt::Unchecked);
-    else if (row->data(0, Qt::CheckStateRole).isValid()) row->setData(0, Qt::CheckStateRole, QVariant());
-}
-
-void ListView::updateRow(ListItem& item) {
-    auto* tw = qobject_cast<QTreeWidget*>(existingWidget());
-    if (!tw || !item.view_) return;
-    auto* row = viewRow(item.view_);
-    syncing_ = true;
-    fillRow(row, item, tw->font(), tw->palette().color(QPalette::Text));
-    row->setSelected(item.selected_);
-    if (selected_ == &item && tw->currentItem() != row) tw->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-    syncing_ = false;
-}
-
-void ListView::rebuildView() {
-    auto* tw = qobject_cast<QTreeWidget*>(existingWidget());
-    if (!tw) return;
-    ensureOrder();
-    viewDirty_ = false;
-    syncing_ = true;
-    for (auto& r : rows_) r->view_ = nullptr;
-    tw->clear();
-    const int n = columnCount();
-    tw->setColumnCount(n);
-    QStringList headers;
-    for (auto& c : columns_.columns_) headers << qs(c->text_);
-    tw->setHeaderLabels(headers);
-    tw->setHeaderHidden(s_.hideColumnHeaders);
-    // A shown column is never narrower than its header's text (the column
-    // keeps its own width in twips); Left() counts the shown widths.
-    const QFontMetrics headerFm(tw->header()->font());
-    const int headerSides = 2 * tw->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, tw->header()) + 2;
-    for (size_t k = 0; k < columns_.columns_.size(); ++k) {
-        const int w = columns_.columns_[k]->width_;
-        tw->setColumnHidden(int(k), w == 0);
-        const QString header = qs(columns_.columns_[k]->text_);
-        const int needed = header.trimmed().isEmpty() ? 0 : headerFm.horizontalAdvance(header) + headerSides;
-        if (w > 0) tw->setColumnWidth(int(k), std::max(twipsToPixels(w), needed));
-    }
-    tw->setSelectionMode(s_.multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    // Rows are filled before they join the view, so filling them signals nothing.
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(rows_.size()));
-    const QFont font = tw->font();
-    const QColor text = tw->palette().color(QPalette::Text);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (s_.checkboxes) flags |= Qt::ItemIsUserCheckable;
-    for (auto& r : rows_) {
-        auto* row = new QTreeWidgetItem();
-        row->setData(0, Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(r.get())));
-        row->setFlags(flags);
-        fillRow(row, *r, font, text);
-        r->view_ = row;
-        items << row;
-    }
-    tw->addTopLevelItems(items);
-    for (auto& r : rows_) {
-        if (r->selected_) viewRow(r->view_)->setSelected(true);
-        if (selected_ == r.get()) tw->setCurrentItem(viewRow(r->view_), 0, QItemSelectionModel::NoUpdate);
-    }
-    syncing_ = false;
-}
-
-QWidget* ListView::createWidget(QWidget* parent) {
-    auto* tw = new QTreeWidget(parent);
-    tw->setRootIsDecorated(false);
-    tw->setUniformRowHeights(true);
-    tw->setAllColumnsShowFocus(true);
-    tw->setEditTriggers(QAbstractItemView::NoEditTriggers);  // labels are never edited
-    tw->header()->setSectionsClickable(true);
-    tw->header()->setSectionsMovable(false);
-    tw->header()->setStretchLastSection(false);
-    auto rowOf = [](QTreeWidgetItem* row) -> ListItem* {
-        return row ? reinterpret_cast<ListItem*>(row->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
-    };
-    QObject::connect(tw, &QTreeWidget::itemChanged, filterObject(), [this, rowOf](QTreeWidgetItem* row, int col) {
-        if (syncing_ || col != 0 || !s_.checkboxes) return;
-        ListItem* item = rowOf(row);
-        const bool ticked = row->checkState(0) == Qt::Checked;
-        if (!item || item->checked_ == ticked) return;
-        item->checked_ = ticked;
-        runHandler([this, item] {
-            if (ItemCheck) ItemCheck(*item);
-        });
-    });
-    QObject::connect(tw, &QTreeWidget::itemSelectionChanged, filterObject(), [this, rowOf, tw] {
-        if (syncing_) return;
-        for (auto& r : rows_) r->selected_ = false;
-        for (QTreeWidgetItem* row : tw->selectedItems())
-            if (ListItem* item = rowOf(row)) item->selected_ = true;
-    });
-    QObject::connect(tw, &QTreeWidget::currentItemChanged, filterObject(), [this, rowOf](QTreeWidgetItem* row) {
-        if (syncing_) return;
-        selected_ = rowOf(row);
-    });
-    QObject::connect(tw, &QTreeWidget::itemClicked, filterObject(), [this, rowOf](QTreeWidgetItem* row) {
-        if (syncing_) return;
-        runHandler([&] {
-            if (ListItem* item = rowOf(row); item && ItemClick) ItemClick(*item);
-            if (Click) Click();
-        });
-    });
-    QObject::connect(tw, &QTreeWidget::itemDoubleClicked, filterObject(), [this] {
-        runHandler([this] {
-            if (DblClick) DblClick();
-        });
-    });
-    QObject::connect(tw->header(), &QHeaderView::sectionClicked, filterObject(), [this](int section) {
-        if (ColumnClick && section >= 0 && section < int(columns_.columns_.size()))
-            runHandler([&] { ColumnClick(*columns_.columns_[size_t(section)]); });
-    });
-    QObject::connect(tw->header(), &QHeaderView::sectionResized, filterObject(), [this](int section, int, int size) {
-        if (syncing_ || section < 0 || section >= int(columns_.columns_.size()) || size == 0) return;
-        columns_.columns_[size_t(section)]->width_ = pixelsToTwips(size);
-    });
-    return tw;
-}
-
-QWidget* ListView::mouseWidget() const {
-    auto* tw = qobject_cast<QTreeWidget*>(existingWidget());
-    return tw ? tw->viewport() : nullptr;
-}
-
-void ListView::syncWidget() {
-    Control::syncWidget();
-    auto* tw = qobject_cast<QTreeWidget*>(existingWidget());
-    applyColors(tw, false);
-    rebuildView();
-}
-
-void ListView::beforeInput() {
-    if (viewDirty_) rebuildView();
-}
-
-bool ListView::handleKey(int keyCode, int shift, int) {
-    // Space ticks the selected row whichever of its cells has the keyboard's
-    // focus (the view itself would toggle only from the box's own column).
-    if (keyCode != vk::Space || shift != 0 || !s_.checkboxes) return false;
-    ListItem* item = selected_;
-    for (size_t i = 0; !item && i < rows_.size(); ++i)
-        if (rows_[i]->selected_) item = rows_[i].get();
-    if (!item) return false;
-    toggleByOperator(*item);
-    return true;
-}
-
-void ListView::toggleByOperator(ListItem& item) {
-    if (existingWidget() && item.view_) {
-        // The box changes as under a click, and the view raises ItemCheck.
-        viewRow(item.view_)->setCheckState(0, item.checked_ ? Qt::Unchecked : Qt::Checked);
-        return;
-    }
-    item.checked_ = !item.checked_;
-    runHandler([&] {
-        if (ItemCheck) ItemCheck(item);
-    });
-}
-
-void ListView::widgetDestroyed() {
-    rebuildQueued_ = false;
-    for (auto& r : rows_) r->view_ = nullptr;
-}
-
 void ListView::saveDesign() {
     ControlWith::saveDesign();
     columnDesign_.clear();
@@ -564,6 +454,7 @@ void ListView::saveDesign() {
 
 void ListView::restoreDesign() {
     ControlWith::restoreDesign();
+    forgetAllShown();
     rows_.clear();
     selected_ = nullptr;
     columns_.columns_.clear();

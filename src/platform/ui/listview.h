@@ -6,19 +6,24 @@
 // column k+1 (the row's Text is column 1). ListItems(i) always follows the
 // displayed order: while Sorted is on, rows added or changed later take their
 // sorted place. Ticking a row from code never raises ItemCheck; the operator's
-// tick does (a click in the row's box, or Space on the selected row). Rows live in the object: the Qt view is refreshed from them.
+// tick does (a click in the row's box, or Space on the selected row).
+//
+// Rows live in the object and are kept small, as a list may hold hundreds of
+// thousands: a row's texts share one block, and colours, bold, key and tag
+// take room only in rows that set them. The shown view reads the rows through
+// a table model (listview_view.h) and keeps no copy of their texts.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/control.h"
 
-class QTreeWidgetItem;
-class QFont;
-class QColor;
-
 namespace ui {
 
 class ListView;
+class ListModel;
 
 constexpr int lvwReport = 3;
 constexpr int lvwAscending = 0, lvwDescending = 1;
@@ -70,25 +75,39 @@ private:
     std::vector<std::unique_ptr<ColumnHeader>> columns_;
 };
 
+// The look and tag of one cell; its text is the row's SubItems(k).
 struct ListSubItem {
-    std::string text;
     uint32_t foreColor = 0x80000008u;  // the list's fore colour
     bool bold = false;
     std::string tag;
+};
+
+// The texts of a row's cells in one block: the number of cells, where each
+// cell ends, then the characters. Cells past the last one set read empty.
+// Up to 32,767 cells.
+class ListCellTexts {
+public:
+    size_t count() const;
+    std::string_view get(size_t k) const;
+    void set(size_t k, std::string_view v);
+
+private:
+    uint32_t endOf(size_t i) const;  // where cell i ends
+    std::unique_ptr<char[]> block_;
 };
 
 class ListItem {
 public:
     // 1-based place in the displayed order.
     int Index() const;
-    const std::string& Key() const { return key_; }
-    const std::string& Tag() const { return tag_; }
-    void setTag(std::string v) { tag_ = std::move(v); }
-    const std::string& Text() const { return cells_[0].text; }
-    void setText(std::string v);
+    const std::string& Key() const;
+    const std::string& Tag() const;
+    void setTag(std::string v);
+    std::string Text() const { return std::string(texts_.get(0)); }
+    void setText(const std::string& v);
     // Sub-item k (1 … columns-1); error 380 beyond the columns.
     std::string SubItems(int k) const;
-    void setSubItems(int k, std::string v);
+    void setSubItems(int k, const std::string& v);
     // Colour and bold of sub-item k (the same range).
     ListSubItem& ListSubItems(int k);
     int ListSubItemsCount() const;
@@ -99,27 +118,36 @@ public:
     void setChecked(bool v);
     bool Selected() const { return selected_; }
     void setSelected(bool v);
-    uint32_t ForeColor() const { return cells_[0].foreColor; }
+    uint32_t ForeColor() const { return look(0).foreColor; }
     void setForeColor(uint32_t c);
-    bool Bold() const { return cells_[0].bold; }
+    bool Bold() const { return look(0).bold; }
     void setBold(bool v);
-    int SmallIcon() const { return smallIcon_; }
+    int SmallIcon() const { return extra_ ? extra_->smallIcon : 0; }
     void setSmallIcon(int i);
-    int IconIndex() const { return icon_; }
+    int IconIndex() const { return extra_ ? extra_->icon : 0; }
     void setIcon(int i);
     void EnsureVisible();
 
 private:
     friend class ListView;
     friend class ListItems;
+    friend class ListModel;
+    // What few rows carry: a key, a tag, icons, cells' looks ([0] = the row's own).
+    struct Extra {
+        std::string key, tag;
+        int icon = 0, smallIcon = 0;
+        std::vector<ListSubItem> looks;
+    };
     void checkSub(int k) const;
+    Extra& extra();
+    const ListSubItem& look(size_t k) const;
+    ListSubItem& lookToChange(size_t k);
     ListView* owner_ = nullptr;
-    std::string key_, tag_;
-    std::vector<ListSubItem> cells_ = std::vector<ListSubItem>(1);  // [0] = the row's own text
-    bool checked_ = false, selected_ = false;
-    int icon_ = 0, smallIcon_ = 0;
+    ListCellTexts texts_;
+    std::unique_ptr<Extra> extra_;
     mutable int index_ = 0;
-    void* view_ = nullptr;  // the view's row while it is shown
+    int viewRow_ = -1;  // its row in the shown view; -1 when not shown
+    bool checked_ = false, selected_ = false;
 };
 
 class ListItems {
@@ -207,7 +235,7 @@ private:
     friend class ::ui::ListItems;
     friend class ::ui::ColumnHeaders;
     friend class ::ui::ColumnHeader;
-    friend class ListViewBridge;
+    friend class ::ui::ListModel;
 
     void ensureOrder() const;
     void renumber() const;
@@ -216,11 +244,17 @@ private:
     void columnsChanged();
     void rebuildView();
     void updateRow(ListItem& item);
-    void fillRow(QTreeWidgetItem* row, const ListItem& item, const QFont& font, const QColor& text) const;
     void scheduleRebuild();
     int columnCount() const;
+    // The row the view shows at a place; nullptr when none (or removed since).
+    ListItem* shownRow(int row) const;
     // The operator's tick or untick of a row: through its box when shown.
     void toggleByOperator(ListItem& item);
+    // The operator ticked or unticked a row (its new state set): ItemCheck.
+    void tickedInView(ListItem& item);
+    // The rows removed are no longer shown.
+    void forgetShown(ListItem& item);
+    void forgetAllShown();
 
     ::ui::ColumnHeaders columns_;
     ::ui::ListItems itemsApi_;
@@ -233,6 +267,7 @@ private:
         int width, alignment;
     };
     std::vector<ColumnDesign> columnDesign_;
+    ListModel* model_ = nullptr;  // the shown view's model, while there is one
     std::shared_ptr<int> vivo_ = std::make_shared<int>(0);  // expires with the list
 };
 

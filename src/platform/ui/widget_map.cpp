@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QSaveFile>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 #include <algorithm>
 
@@ -24,15 +25,22 @@ QStringList place(const QWidget* w) {
             QString::number(w->height())};
 }
 
-QString rowsOf(const QString& form, const QString& name, QTreeWidget* list) {
+// The rows of a list or tree as shown (a tree's top-level rows).
+QString rowsOf(const QString& form, const QString& name, QTreeView* list) {
     QString out;
+    const QAbstractItemModel* model = list->model();
+    if (!model) return out;
     const QRect shown = list->viewport()->rect();  // rows outside it lie beyond the list's edges
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = list->topLevelItem(i);
-        const QRect r = list->visualItemRect(row);
+    for (int i = 0; i < model->rowCount(); ++i) {
+        // The row across its columns from the first shown to the last.
+        const QHeaderView* h = list->header();
+        const int first = h->logicalIndexAt(-h->offset()), last = h->logicalIndexAt(h->length() - h->offset() - 1);
+        const QRect r = list->visualRect(model->index(i, first)) | list->visualRect(model->index(i, last));
         QStringList cells;
-        for (int c = 0; c < row->columnCount(); ++c)
-            if (!list->isColumnHidden(c) && !row->text(c).isEmpty()) cells << row->text(c);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString text = model->index(i, c).data().toString();
+            if (!list->isColumnHidden(c) && !text.isEmpty()) cells << text;
+        }
         const QPoint p = list->viewport()->mapToGlobal(r.topLeft());
         const int width = std::min(r.width(), shown.width());
         out += line({form, name + "#row", QString::number(i + 1), QString::number(p.x()), QString::number(p.y()),
@@ -54,7 +62,7 @@ void write(const QString& file) {
             if (!w || !w->isVisible()) continue;
             const QString name = qs(c->Name());
             text += line(QStringList{formName, name, QString::number(c->Index())} + place(w));
-            if (auto* list = qobject_cast<QTreeWidget*>(w)) text += rowsOf(formName, name, list);
+            if (auto* list = qobject_cast<QTreeView*>(w)) text += rowsOf(formName, name, list);
         }
     }
     QSaveFile out(file);

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/form.h"
@@ -117,9 +117,9 @@ TEST(ListView, SelectedItemFollowsCodeAndTheOperator) {
     f.List.ListItems()(1).setSelected(true);
     EXPECT_FALSE(f.List.ListItems()(2).Selected()) << "one row at a time without MultiSelect";
     f.Show();
-    auto* tw = qobject_cast<QTreeWidget*>(f.List.widget());
+    auto* tw = qobject_cast<QTreeView*>(f.List.widget());
     ui::doEvents();
-    const QRect r = tw->visualItemRect(tw->topLevelItem(1));
+    const QRect r = tw->visualRect(tw->model()->index(1, 1));
     QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, QPoint(r.center().x(), r.center().y()));
     EXPECT_EQ(f.List.SelectedItem(), &f.List.ListItems()(2));
     EXPECT_TRUE(f.List.ListItems()(2).Selected());
@@ -131,14 +131,14 @@ TEST(ListView, TheOperatorsTickRaisesItemCheckWithTheNewState) {
     addRow(f.List, "FC A 0001-00000001", "Alvarez");
     addRow(f.List, "FC A 0001-00000002", "Bravo", true);
     f.Show();
-    auto* tw = qobject_cast<QTreeWidget*>(f.List.widget());
+    auto* tw = qobject_cast<QTreeView*>(f.List.widget());
     f.List.ListItems()(1).setSelected(true);
     f.List.SetFocus();
-    tw->setCurrentItem(tw->topLevelItem(0));
+    tw->setCurrentIndex(tw->model()->index(0, 0));
     QTest::keyClick(tw, Qt::Key_Space);  // the list toggles the tick itself
     ASSERT_EQ(f.checks, std::vector<std::string>{"FC A 0001-00000001+"});
     EXPECT_TRUE(f.List.ListItems()(1).Checked());
-    tw->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    tw->model()->setData(tw->model()->index(1, 0), int(Qt::Unchecked), Qt::CheckStateRole);  // a click in the box
     EXPECT_EQ(f.checks.back(), "FC A 0001-00000002-");
 }
 
@@ -148,7 +148,7 @@ TEST(ListView, SpaceTicksTheSelectedRowAndArrowsMoveTheSelection) {
     addRow(f.List, "FC A 0001-00000002", "Bravo");
     addRow(f.List, "FC A 0001-00000003", "Castro", true);
     f.Show();
-    auto* tw = qobject_cast<QTreeWidget*>(f.List.widget());
+    auto* tw = qobject_cast<QTreeView*>(f.List.widget());
     ui::doEvents();
     // The operator clicks the customer's cell of the first row, away from the box.
     const QRect cell = tw->visualRect(tw->model()->index(0, 2));
@@ -158,7 +158,7 @@ TEST(ListView, SpaceTicksTheSelectedRowAndArrowsMoveTheSelection) {
     QTest::keyClick(tw, Qt::Key_Space);
     EXPECT_EQ(f.checks, std::vector<std::string>{"FC A 0001-00000001+"});
     EXPECT_TRUE(f.List.ListItems()(1).Checked());
-    EXPECT_EQ(tw->topLevelItem(0)->checkState(0), Qt::Checked) << "the box shows the tick";
+    EXPECT_EQ(tw->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked) << "the box shows the tick";
     QTest::keyClick(tw, Qt::Key_Down);
     QTest::keyClick(tw, Qt::Key_Down);
     ASSERT_EQ(f.List.SelectedItem(), &f.List.ListItems()(3));
@@ -178,7 +178,7 @@ TEST(ListView, ColumnClickDoubleClickAndRightButton) {
     addRow(f.List, "FC A 0001-00000002", "Bravo");
     addRow(f.List, "FC A 0001-00000001", "Alvarez");
     f.Show();
-    auto* tw = qobject_cast<QTreeWidget*>(f.List.widget());
+    auto* tw = qobject_cast<QTreeView*>(f.List.widget());
     ui::doEvents();
     EXPECT_TRUE(tw->isColumnHidden(3)) << "a width of 0 hides the column";
     emit tw->header()->sectionClicked(1);
@@ -186,8 +186,8 @@ TEST(ListView, ColumnClickDoubleClickAndRightButton) {
     emit tw->header()->sectionClicked(1);
     EXPECT_EQ(order(f.List), (std::vector<std::string>{"FC A 0001-00000001", "FC A 0001-00000002"}));
     ui::doEvents();
-    EXPECT_EQ(tw->topLevelItem(0)->text(1), "FC A 0001-00000001") << "the view follows the model";
-    const QPoint p = tw->visualItemRect(tw->topLevelItem(0)).center();
+    EXPECT_EQ(tw->model()->index(0, 1).data().toString(), "FC A 0001-00000001") << "the view follows the model";
+    const QPoint p = tw->visualRect(tw->model()->index(0, 1)).center();
     QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(tw->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(f.doubleClicks, 1);
@@ -203,8 +203,8 @@ TEST(ListView, SwitchingCheckboxesOffKeepsRowsAndTicks) {
     ui::doEvents();
     EXPECT_EQ(f.List.ListItems().Count(), 1);
     EXPECT_TRUE(f.List.ListItems()(1).Checked());
-    auto* tw = qobject_cast<QTreeWidget*>(f.List.widget());
-    EXPECT_FALSE(tw->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid());
+    auto* tw = qobject_cast<QTreeView*>(f.List.widget());
+    EXPECT_FALSE(tw->model()->index(0, 0).data(Qt::CheckStateRole).isValid());
 }
 
 TEST(ListView, RowColoursAndBoldPerCell) {
@@ -216,15 +216,16 @@ TEST(ListView, RowColoursAndBoldPerCell) {
     it.setSubItemBold(2, true);
     f.Show();
     ui::doEvents();
-    auto* row = qobject_cast<QTreeWidget*>(f.List.widget())->topLevelItem(0);
-    EXPECT_EQ(row->foreground(0).color(), QColor(255, 0, 0));
-    EXPECT_EQ(row->foreground(2).color(), QColor(0, 0, 255));
-    EXPECT_TRUE(row->font(2).bold());
-    EXPECT_FALSE(row->font(1).bold());
+    auto* model = qobject_cast<QTreeView*>(f.List.widget())->model();
+    auto color = [model](int column) { return model->index(0, column).data(Qt::ForegroundRole).value<QBrush>().color(); };
+    auto bold = [model](int column) { return model->index(0, column).data(Qt::FontRole).value<QFont>().bold(); };
+    EXPECT_EQ(color(0), QColor(255, 0, 0));
+    EXPECT_EQ(color(2), QColor(0, 0, 255));
+    EXPECT_TRUE(bold(2));
+    EXPECT_FALSE(bold(1));
     it.ListSubItems(1).foreColor = ui::Green;  // through the cell itself
     ui::doEvents();
-    row = qobject_cast<QTreeWidget*>(f.List.widget())->topLevelItem(0);
-    EXPECT_EQ(row->foreground(1).color(), QColor(0, 255, 0));
+    EXPECT_EQ(color(1), QColor(0, 255, 0));
 }
 
 TEST(ListView, UnloadEmptiesTheRowsAndKeepsTheDesignedColumns) {

@@ -88,6 +88,25 @@ std::string excerpt(std::string_view text, size_t from) {
     return s;
 }
 
+// Where the quoted text, name or string opened at `open` ends: the closing
+// mark that is not doubled.
+size_t closingQuote(std::string_view text, size_t open, char close) {
+    size_t j = open + 1;
+    for (;;) {
+        if (j >= text.size())
+            throw LexError{105, "Unclosed quotation mark after the character string '" + excerpt(text, open + 1) +
+                                    "'."};
+        if (text[j] == close) {
+            if (j + 1 < text.size() && text[j + 1] == close) {
+                j += 2;
+                continue;
+            }
+            return j;
+        }
+        ++j;
+    }
+}
+
 }  // namespace
 
 bool iequals(std::string_view a, std::string_view b) {
@@ -215,41 +234,9 @@ bool Lexer::next(Token& t, bool withText) {
     }
     const unsigned char d = static_cast<unsigned char>(text[i]);
     const size_t inicio = i;  // where the token's text starts
-    if (d == '\'') {
-        size_t j = i + 1;
-        for (;;) {
-            if (j >= n)
-                throw LexError{105, "Unclosed quotation mark after the character string '" +
-                                        excerpt(text, i + 1) + "'."};
-            if (text[j] == '\'') {
-                if (j + 1 < n && text[j + 1] == '\'') {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            ++j;
-        }
-        t.type = TokType::String;
-        t.view = text.substr(i, j + 1 - i);
-        i = j + 1;
-    } else if (d == '[' || d == '"') {
-        const char close = d == '[' ? ']' : '"';
-        size_t j = i + 1;
-        for (;;) {
-            if (j >= n)
-                throw LexError{105, "Unclosed quotation mark after the character string '" +
-                                        excerpt(text, i + 1) + "'."};
-            if (text[j] == close) {
-                if (j + 1 < n && text[j + 1] == close) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            ++j;
-        }
-        t.type = TokType::QIdent;
+    if (d == '\'' || d == '[' || d == '"') {
+        const size_t j = closingQuote(text, i, d == '[' ? ']' : static_cast<char>(d));
+        t.type = d == '\'' ? TokType::String : TokType::QIdent;
         t.view = text.substr(i, j + 1 - i);
         i = j + 1;
     } else if (asciiDigit(d) || (d == '.' && i + 1 < n && asciiDigit(static_cast<unsigned char>(text[i + 1])))) {

@@ -7,6 +7,8 @@
 // figures vary by machine.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +35,9 @@ inline void falla(const std::string& porque) {
 // The console report, noting every run that ended with an error.
 class ReporteVigilado : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a file or a pipe gets plain lines, so that
+    // each RATIO line starts its line.
+    ReporteVigilado() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& corridas) override {
         for (const Run& r : corridas)
             if (r.error_occurred) huboFallo() = true;

@@ -775,6 +775,11 @@ TEST(StatementCache, StatementsReadAgainShareAShapeOnlyWhenOnlyTheirValuesDiffer
          "INSERT INTO T (K, N) SELECT 'd', (SELECT MAX(N) + 1 FROM T WHERE K = 'b')", true},
         {"INSERT INTO T (K, N) SELECT 'c', (SELECT MAX(N) + 1 FROM T WHERE K = 'a')",
          "INSERT INTO T (K, N) SELECT 'd', (SELECT MAX(N) + 2 FROM T WHERE K = 'a')", false},
+        {"INSERT INTO T (K, N, S) SELECT 'c', (SELECT ISNULL(MAX(N), 0) + 1 FROM T WITH (UPDLOCK, HOLDLOCK) "
+         "WHERE K = 'a' AND N = 1), NULL",
+         "INSERT INTO T (K, N, S) SELECT 'd', (SELECT ISNULL(MAX(N), 0) + 1 FROM T WITH (UPDLOCK, HOLDLOCK) "
+         "WHERE K = 'b' AND N = 2), NULL",
+         true},
         {"INSERT INTO T (K, N) SELECT 'c', 3 UNION SELECT 'e', 5", "INSERT INTO T (K, N) SELECT 'd', 4 UNION SELECT 'f', 6",
          true},
         {"INSERT INTO T (K, N) SELECT K + 'x', N FROM T WHERE N > 0 ORDER BY 1",

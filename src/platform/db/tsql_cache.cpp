@@ -20,8 +20,10 @@ constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 
 // The literals of [b, e) that can be bound: not in a select list (they would
 // name the column), ORDER BY or GROUP BY (a number there is a column position),
-// not a type's length, not a LIKE pattern (its prefix decides how the rows are
-// searched).
+// not a type's length or TOP's count, not a LIKE pattern (its prefix decides
+// how the rows are searched). The select list of an INSERT's own SELECT names
+// nothing anyone sees: its literals are bound like those of VALUES (a save
+// writes each line as "INSERT ... SELECT values").
 // out, listAt and sizeAt are the caller's, so that their room is reused from
 // one statement to the next.
 void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vector<size_t>& out,
@@ -30,6 +32,7 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
     listAt.assign(1, 0);  // per parenthesis depth: inside a select list or ORDER/GROUP BY
     sizeAt.assign(1, 0);  // per parenthesis depth: the "(" follows a type name (its size)
     const int base = t[b].depth;
+    const bool insert = t[b].type == TokType::Word && t[b].kw == Kw::Insert;
     for (size_t i = b; i < e; ++i) {
         const Token& k = t[i];
         const auto d = static_cast<size_t>(std::max(0, k.depth - base));
@@ -39,7 +42,7 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
         }
         if (k.type == TokType::Word && k.keyword) {
             switch (k.kw) {
-            case Kw::Select:
+            case Kw::Select: listAt[d] = insert && d == 0 ? 0 : 1; break;
             case Kw::Order:
             case Kw::Group: listAt[d] = 1; break;
             case Kw::From:
@@ -59,7 +62,9 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
         if (k.isOp("(")) {
             listAt[d + 1] = 0;
             // Asked once per parenthesis, not once per literal in it (a VALUES list holds many).
-            sizeAt[d + 1] = i > b && t[i - 1].type == TokType::Word && typeClass(t[i - 1].text) != TypeClass::Other;
+            // TOP (n) is a count too.
+            sizeAt[d + 1] = i > b && t[i - 1].type == TokType::Word &&
+                            (t[i - 1].kw == Kw::Top || typeClass(t[i - 1].text) != TypeClass::Other);
             continue;
         }
         if (k.type != TokType::String && k.type != TokType::Number) continue;
@@ -201,6 +206,7 @@ bool StatementCache::readsShape(const Token& first) {
 
 void StatementCache::startShape(const Token& first) {
     readKind_ = first.kw == Kw::Select ? Kind::Query : Kind::Modify;
+    readInsert_ = first.kw == Kw::Insert;
     readCount_ = 0;
     readTooMany_ = false;
     readLiterals_.clear();
@@ -222,7 +228,7 @@ void StatementCache::shapeToken(const Token& k) {
     bool literal = false;
     if (k.type == TokType::Word && k.keyword) {
         switch (k.kw) {
-        case Kw::Select:
+        case Kw::Select: listAt_[d] = readInsert_ && d == 0 ? 0 : 1; break;
         case Kw::Order:
         case Kw::Group: listAt_[d] = 1; break;
         case Kw::From:
@@ -239,7 +245,8 @@ void StatementCache::shapeToken(const Token& k) {
         }
     } else if (k.type == TokType::Op && text == "(") {
         listAt_[d + 1] = 0;
-        sizeAt_[d + 1] = i > 0 && prevType_ == TokType::Word && typeClass(prevText_) != TypeClass::Other;
+        sizeAt_[d + 1] = i > 0 && prevType_ == TokType::Word &&
+                         (prevKw_ == Kw::Top || typeClass(prevText_) != TypeClass::Other);
     } else if (k.type == TokType::String || k.type == TokType::Number) {
         literal = true;
         for (size_t q = 0; q <= d && literal; ++q) literal = listAt_[q] == 0;

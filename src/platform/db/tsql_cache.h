@@ -105,6 +105,7 @@ private:
         std::string_view text;  // in the batch's text
     };
     Kind readKind_ = Kind::Query;
+    bool readInsert_ = false;    // an INSERT: its own SELECT's list is bound
     size_t readCount_ = 0;       // its tokens so far
     bool readTooMany_ = false;   // more literals than can be bound
     TokType prevType_ = TokType::Op;

@@ -18,6 +18,28 @@ namespace {
 
 constexpr size_t kMostBoundValues = 30000;  // the engine takes up to 32766
 
+// What a keyword says of the literals after it at its depth: a select list,
+// ORDER BY or GROUP BY (1: not bound) or the end of one (0). The select list
+// of an INSERT's own SELECT names no column anyone reads, so it is bound.
+void marcaLista(Kw kw, bool selectOfInsert, char& listAt) {
+    switch (kw) {
+    case Kw::Select: listAt = selectOfInsert ? 0 : 1; break;
+    case Kw::Order:
+    case Kw::Group: listAt = 1; break;
+    case Kw::From:
+    case Kw::Where:
+    case Kw::Having:
+    case Kw::Union:
+    case Kw::Values:
+    case Kw::Set:
+    case Kw::On:
+    case Kw::Into:
+    case Kw::Except:
+    case Kw::Intersect: listAt = 0; break;
+    default: break;
+    }
+}
+
 // The literals of [b, e) that can be bound: not in a select list (they would
 // name the column), ORDER BY or GROUP BY (a number there is a column position),
 // not a type's length or TOP's count, not a LIKE pattern (its prefix decides
@@ -41,22 +63,7 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
             sizeAt.resize(d + 2, 0);
         }
         if (k.type == TokType::Word && k.keyword) {
-            switch (k.kw) {
-            case Kw::Select: listAt[d] = insert && d == 0 ? 0 : 1; break;
-            case Kw::Order:
-            case Kw::Group: listAt[d] = 1; break;
-            case Kw::From:
-            case Kw::Where:
-            case Kw::Having:
-            case Kw::Union:
-            case Kw::Values:
-            case Kw::Set:
-            case Kw::On:
-            case Kw::Into:
-            case Kw::Except:
-            case Kw::Intersect: listAt[d] = 0; break;
-            default: break;
-            }
+            marcaLista(k.kw, insert && d == 0, listAt[d]);
             continue;
         }
         if (k.isOp("(")) {
@@ -227,22 +234,7 @@ void StatementCache::shapeToken(const Token& k) {
     }
     bool literal = false;
     if (k.type == TokType::Word && k.keyword) {
-        switch (k.kw) {
-        case Kw::Select: listAt_[d] = readInsert_ && d == 0 ? 0 : 1; break;
-        case Kw::Order:
-        case Kw::Group: listAt_[d] = 1; break;
-        case Kw::From:
-        case Kw::Where:
-        case Kw::Having:
-        case Kw::Union:
-        case Kw::Values:
-        case Kw::Set:
-        case Kw::On:
-        case Kw::Into:
-        case Kw::Except:
-        case Kw::Intersect: listAt_[d] = 0; break;
-        default: break;
-        }
+        marcaLista(k.kw, readInsert_ && d == 0, listAt_[d]);
     } else if (k.type == TokType::Op && text == "(") {
         listAt_[d + 1] = 0;
         sizeAt_[d + 1] = i > 0 && prevType_ == TokType::Word &&

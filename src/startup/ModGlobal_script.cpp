@@ -68,13 +68,24 @@ std::string condicionFallida(const vbrt::Error& e, const char* rutina) {
 
 namespace {
 
+// A statement of the batch by its index, and whether it guards; the texts are
+// read where they stand, never copied into a list of their own.
+struct Fuente {
+    std::function<size_t()> cuantos;  // asked when the batch is assembled
+    std::function<const std::string&(size_t)> texto;
+    std::function<bool(size_t)> guarda;
+};
+
+// Only blanks, or nothing: a statement left out of the batch.
+bool enBlanco(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
 // Sends the steps of one transaction and settles it; the body of both runners.
 // The text before the first guarding step goes with "BEGIN TRANSACTION "; each
 // guarding step goes alone, so the rows it changed are its own; the plain
 // steps between guards go together.
-bool correPasos(const std::function<std::vector<PasoGuardado>()>& armaPasos, bool& HuboError, int32_t& NroError,
-                long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
-                std::string& ScriptEjecutado, std::string& MensajeError, bool MuestraMensaje) {
+bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& PasoSinFilas,
+                bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string& ScriptEjecutado,
+                std::string& MensajeError, bool MuestraMensaje) {
     HuboError = false;
     PasoSinFilas = -1;
     DB_Dll& db = gDB();
@@ -128,30 +139,46 @@ bool correPasos(const std::function<std::vector<PasoGuardado>()>& armaPasos, boo
         {
             [&] {
                 envios.clear();
-                const std::vector<PasoGuardado> Pasos = armaPasos();
-                std::string plano;
+                // The first plain text opens the transaction; it is built in
+                // place behind that opening, and each text is moved, not copied.
+                const std::string apertura = "BEGIN TRANSACTION " + kCR + kCR;
+                std::string plano = apertura;
                 bool primero = true;
+                bool hayPlano = false;
                 auto cierraPlano = [&] {
                     if (primero) {
-                        envios.push_back({"BEGIN TRANSACTION " + kCR + kCR + plano + kCR, -1});
+                        plano += kCR;
+                        envios.push_back({std::move(plano), -1});
                         primero = false;
-                    } else if (!plano.empty()) {
-                        envios.push_back({plano, -1});
+                    } else if (hayPlano) {
+                        envios.push_back({std::move(plano), -1});
                     }
                     plano.clear();
+                    hayPlano = false;
                 };
-                for (size_t i = 0; i < Pasos.size(); ++i) {
-                    if (vbrt::trim(Pasos[i].Sentencia).empty()) continue;
-                    if (!Pasos[i].Guarda) {
-                        plano += kCR + Pasos[i].Sentencia;
+                const size_t cuantos = fuente.cuantos();
+                for (size_t i = 0; i < cuantos; ++i) {
+                    const std::string& sentencia = fuente.texto(i);
+                    if (enBlanco(sentencia)) continue;
+                    if (!fuente.guarda(i)) {
+                        plano += kCR;
+                        plano += sentencia;
+                        hayPlano = true;
                         continue;
                     }
                     cierraPlano();
-                    envios.push_back({Pasos[i].Sentencia, static_cast<long>(i)});
+                    envios.push_back({sentencia, static_cast<long>(i)});
                 }
-                if (!plano.empty()) cierraPlano();
+                if (hayPlano) cierraPlano();
                 lote.clear();
-                for (const auto& e : envios) lote += e.texto;
+                if (envios.size() == 1) {
+                    lote = envios.front().texto;
+                } else {
+                    size_t largo = 0;
+                    for (const auto& e : envios) largo += e.texto.size();
+                    lote.reserve(largo);
+                    for (const auto& e : envios) lote += e.texto;
+                }
             },
             [&] {
                 if (envios.empty() || enviado) return;
@@ -167,8 +194,8 @@ bool correPasos(const std::function<std::vector<PasoGuardado>()>& armaPasos, boo
                         filas = 0;
                         leyendo = true;
                         try {
-                            std::string texto = envios[siguiente].texto;
-                            db.EjecutaConsultaSQL(texto, filas);
+                            // Sent once and never read again: the text itself goes.
+                            db.EjecutaConsultaSQL(envios[siguiente].texto, filas);
                         } catch (const vbrt::Error&) {
                         }
                     }
@@ -253,11 +280,8 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
                            bool MuestraMensaje) {
     long sinFilas = -1;
     correPasos(
-        [&] {
-            std::vector<PasoGuardado> pasos;
-            for (long i = Script.lbound(); i <= Script.ubound(); ++i) pasos.push_back({Script[i], false});
-            return pasos;
-        },
+        Fuente{[&] { return size_t(Script.ubound() - Script.lbound() + 1); },
+               [&](size_t i) -> const std::string& { return Script.items()[i]; }, [](size_t) { return false; }},
         HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado, MensajeError,
         MuestraMensaje);
 }
@@ -266,8 +290,11 @@ bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool&
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                                    bool MuestraMensaje) {
     std::string ejecutado, mensaje;
-    return correPasos([&] { return Pasos; }, HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada,
-                      IgnoraRestriccion, ejecutado, mensaje, MuestraMensaje);
+    return correPasos(Fuente{[&] { return Pasos.size(); },
+                             [&](size_t i) -> const std::string& { return Pasos[i].Sentencia; },
+                             [&](size_t i) { return Pasos[i].Guarda; }},
+                      HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ejecutado, mensaje,
+                      MuestraMensaje);
 }
 
 void AgregaCampo(const std::string& Campo, const vbrt::Variant& Valor, const std::string& Tipo, bool Primero) {
@@ -319,16 +346,22 @@ void ArmaSentencia(ArregloCampos& Campos, ScriptSQL& Sentencias, const std::stri
 }
 
 void GeneraInsert(std::string& Sentencia, ArregloCampos& Campos, bool Borra) {
-    std::string columnas, valores;
-    for (long i = Campos.lbound(); i <= Campos.ubound(); ++i) {
-        if (i > Campos.lbound()) {
-            columnas += ",";
-            valores += ",";
-        }
-        columnas += Campos[i].Campo;
-        valores += Campos[i].Valor;
+    // Written straight into the statement: a stock posting builds one per row.
+    const long desde = Campos.lbound(), hasta = Campos.ubound();
+    size_t largo = Sentencia.size() + 12;
+    for (long i = desde; i <= hasta; ++i) largo += Campos[i].Campo.size() + Campos[i].Valor.size() + 2;
+    Sentencia.reserve(largo);
+    Sentencia += '(';
+    for (long i = desde; i <= hasta; ++i) {
+        if (i > desde) Sentencia += ',';
+        Sentencia += Campos[i].Campo;
     }
-    Sentencia += "(" + columnas + ")" + " VALUES (" + valores + ")";
+    Sentencia += ") VALUES (";
+    for (long i = desde; i <= hasta; ++i) {
+        if (i > desde) Sentencia += ',';
+        Sentencia += Campos[i].Valor;
+    }
+    Sentencia += ')';
     if (Borra) Campos.erase();
 }
 

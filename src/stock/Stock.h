@@ -91,6 +91,14 @@ extern std::vector<InsumoArticulo> gInsumos;
 bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArticulo>& Insumos,
                             const bool& SoloPrueba = false);
 
+// Whether one read shows that none of the articles has inputs, so that asking
+// IdArticuloTieneInsumos of each would answer false every time. Articles whose
+// answer is already kept by the operation are left out of the read, and the
+// answer of every article read is kept (only while data::MemoLecturas is open).
+// False when some article has inputs, when every article's answer was already
+// kept, or when the read failed (reported under "IdArticuloTieneInsumos").
+bool NingunoTieneInsumos(const std::vector<std::string>& Articulos);
+
 // Spreads a quantity of an article over the lots with stock in a depot (an SQL
 // literal such as "'   1'"), in lot order; what the lots cannot cover goes on
 // a share without lot. The depot "ELDELGRID" returns false and touches

@@ -7,6 +7,7 @@
 // article codes are fitted to 25 characters as the masters store them.
 #include <any>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,16 +38,24 @@ using stock::detalle::texto;
 
 double doble(const std::string& s) { return Zentrax2::gUtil().TextoADoble(s); }
 
+// An article's code as V_MA_INSUMOS holds it, as an SQL literal.
+std::string codigoInsumos(const std::string& IdArticulo) { return texto(ajusta(vbrt::trim(IdArticulo), 25)); }
+
+// The statement that reads an article's inputs; also the key its answer is kept under.
+std::string sqlInsumos(const std::string& IdArticulo) {
+    return "SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = " + codigoInsumos(IdArticulo);
+}
+
+using Leido = std::pair<bool, std::vector<InsumoArticulo>>;
+
 }  // namespace
 
 bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArticulo>& Insumos,
                             const bool& SoloPrueba) {
     const std::string rutina = "IdArticuloTieneInsumos";
-    const std::string sql =
-        "SELECT * FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO = " + texto(ajusta(vbrt::trim(IdArticulo), 25));
+    const std::string sql = sqlInsumos(IdArticulo);
     // A save asks this of every line: while the operation keeps its reads, a
     // list read whole is asked once per article.
-    using Leido = std::pair<bool, std::vector<InsumoArticulo>>;
     const std::string memo = sql + (SoloPrueba ? "|prueba" : "");
     if (const std::any* v = data::memo::busca(memo)) {
         const auto& leido = std::any_cast<const Leido&>(*v);
@@ -84,6 +93,48 @@ bool IdArticuloTieneInsumos(const std::string& IdArticulo, std::vector<InsumoArt
         cierra(rs);
     }
     return hay;
+}
+
+bool NingunoTieneInsumos(const std::vector<std::string>& Articulos) {
+    const std::string rutina = "IdArticuloTieneInsumos";
+    // Kept answers are not asked again; a code is asked once however many lines carry it.
+    std::vector<std::string> claves, codigos;
+    std::unordered_set<std::string> vistos;
+    for (const auto& a : Articulos) {
+        std::string codigo = codigoInsumos(a);
+        if (!vistos.insert(codigo).second) continue;
+        std::string clave = sqlInsumos(a);
+        if (data::memo::busca(clave)) continue;
+        claves.push_back(std::move(clave));
+        codigos.push_back(std::move(codigo));
+    }
+    if (codigos.empty()) return false;
+    // Lists of a bounded length, so a long voucher gives a few short statements.
+    constexpr size_t kPorLectura = 200;
+    for (size_t desde = 0; desde < codigos.size(); desde += kPorLectura) {
+        std::string lista;
+        for (size_t i = desde; i < codigos.size() && i < desde + kPorLectura; ++i) {
+            if (!lista.empty()) lista += ", ";
+            lista += codigos[i];
+        }
+        ado::RecordsetPtr rs;
+        bool alguno = true;
+        try {
+            paso(rutina, [&] {
+                cierra(rs);
+                rs = abrir("SELECT TOP 1 IDARTICULO FROM V_MA_INSUMOS  with(nolock)  WHERE IDARTICULO IN (" + lista +
+                           ")");
+            });
+            const bool abierto = rs && rs->State() == ado::adStateOpen;
+            alguno = !abierto || hayFila(rs);
+        } catch (const Abandono&) {
+        }
+        cierra(rs);
+        if (alguno) return false;
+    }
+    // What IdArticuloTieneInsumos answers for an article without inputs.
+    for (const auto& clave : claves) data::memo::guarda(clave, Leido{false, std::vector<InsumoArticulo>(1)});
+    return true;
 }
 
 bool ArticuloTieneLotes(const std::string& IdArticulo, const std::string& IdDeposito,

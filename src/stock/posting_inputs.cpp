@@ -179,6 +179,18 @@ void insumosProduccion(Posteo& p) {
     std::string id;
     if (p.pasada != 3) p.secuencia = 0;
     auto& g = p.g;
+    // Most vouchers carry no article made of others: one read for the whole
+    // grid says so, instead of one read per line.
+    std::vector<std::string> articulos;
+    for (int32_t r = 1; r < g.Rows(); ++r)
+        if (monto(g.TextMatrix(r, 7)) != 0 && !vbrt::trim(g.TextMatrix(r, 0)).empty())
+            articulos.push_back(vbrt::trim(g.TextMatrix(r, 0)));
+    if (articulos.empty()) return;
+    if (Stock::NingunoTieneInsumos(articulos)) {
+        // As each line's read would have left it.
+        Stock::gInsumos.assign(1, Stock::InsumoArticulo{});
+        return;
+    }
     for (int32_t r = 1; r < g.Rows(); ++r) {
         if (monto(g.TextMatrix(r, 7)) == 0 || vbrt::trim(g.TextMatrix(r, 0)).empty()) continue;
         Linea l;

@@ -3,6 +3,7 @@
 // "PE" voucher a posting writes for the lines whose articles have inputs.
 #include "stock_fixture.h"
 
+#include "data/memo_lecturas.h"
 #include "stock/Stock.h"
 
 namespace {
@@ -286,6 +287,50 @@ TEST(InsumosPosteo, ModoDirectoConFilaRechazada) {
     EXPECT_NE(b.op.shown[0].prompt.find("UNIQUE"), std::string::npos);
     EXPECT_EQ(b.stock("COUNT(*)", "TC = 'PE'"), Filas{{"1"}});
     EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000125X");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the grid's articles have inputs is first asked of all of them at
+// once: a long grid whose only article with inputs comes late, and, while the
+// operation keeps its reads, a voucher of articles without inputs followed by
+// one that adds an article with inputs.
+TEST(InsumosPosteo, LaGrillaEntera) {
+    {
+        SCOPED_TRACE("long grid");
+        Insumos b;
+        for (int r = 1; r <= 250; ++r) lineaArticulo(b.g, r, r == 240 ? "A4" : "X" + std::to_string(r), "4");
+        lineaArticulo(b.g, 251, "A2", "4");
+        auto a = Base::deLaCorrida();
+        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+        ASSERT_FALSE(a.HayError);
+        ASSERT_TRUE(b.corre(a.SQLTemp));
+        EXPECT_EQ(b.stock("COUNT(*)", "TC = 'RM'"), Filas{{"251"}});
+        EXPECT_EQ(b.stock("TRIM(IdArticulo), TRIM(IFNULL(NroLote, '-')), CAST(Cantidad AS TEXT)", "TC = 'PE'"),
+                  (Filas{{"I1", "L1", "-5"}, {"I1", "L2", "-3"}, {"*", "-", "-4"}}));
+    }
+    {
+        SCOPED_TRACE("kept reads");
+        Insumos b;
+        data::MemoLecturas memo;
+        lineaArticulo(b.g, 1, "A2", "4");
+        lineaArticulo(b.g, 2, "A2", "1");
+        auto a = Base::deLaCorrida();
+        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+        ASSERT_FALSE(a.HayError);
+        EXPECT_EQ(a.SQLTemp.find("'PE'"), std::string::npos);
+        std::vector<Stock::InsumoArticulo> v(3);
+        EXPECT_FALSE(Stock::IdArticuloTieneInsumos("A2", v));
+        EXPECT_EQ(lista(v), "[||0]");
+        lineaArticulo(b.g, 3, "A4", "4");
+        auto otro = Base::deLaCorrida();
+        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000002R", "0", fecha, otro);
+        ASSERT_FALSE(otro.HayError);
+        ASSERT_TRUE(b.corre(otro.SQLTemp));
+        EXPECT_EQ(b.stock("COUNT(*)", "TC = 'PE'"), Filas{{"3"}});
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 // unpadded, as the stock table holds them; codes of the masters are fitted to
 // their stored width (4, articles, lots and serials 25).
 #include <string>
-#include <vector>
 
 #include "data/DB_Dll.h"
 #include "platform/components/cartel.h"
@@ -20,7 +19,6 @@
 #include "platform/ui/grid.h"
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_format.h"
-#include "startup/ModGlobal_script.h"
 #include "stock/posting.h"
 #include "stock/stock_detail.h"
 
@@ -45,9 +43,18 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
     auto& a = p.a;
     auto celda = [&](int col) -> const std::string& { return g.TextMatrix(r, col); };
     auto tcelda = [&](int col) { return vbrt::trim(g.TextMatrix(r, col)); };
-    std::vector<ModGlobal::CampoValor> c;
-    c.reserve(42);
-    auto col = [&](const char* nombre, std::string valor) { c.push_back({nombre, std::move(valor)}); };
+    // The column list and the value list grow side by side, straight into text.
+    std::string columnas, valores;
+    columnas.reserve(512);
+    valores.reserve(768);
+    auto col = [&](const char* nombre, const std::string& valor) {
+        if (!columnas.empty()) {
+            columnas += ',';
+            valores += ',';
+        }
+        columnas += nombre;
+        valores += valor;
+    };
     const std::string articulo = ajusta(tcelda(0), 25);
     const bool conLoteOSerie = !vbrt::trim(it.lote).empty() || !vbrt::trim(it.serie).empty();
 
@@ -213,11 +220,13 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
     col("EnComodato", numero(celda(88)));
     if (!p.enComodato) p.enComodato = vbrt::val(celda(88)) == 1;
 
-    ModGlobal::ArregloCampos campos;
-    campos.redim(0, long(c.size()) - 1);
-    for (size_t i = 0; i < c.size(); ++i) campos[long(i)] = std::move(c[i]);
-    std::string sentencia = "INSERT INTO V_MV_STOCK";
-    ModGlobal::GeneraInsert(sentencia, campos, true);
+    std::string sentencia;
+    sentencia.reserve(columnas.size() + valores.size() + 40);
+    sentencia += "INSERT INTO V_MV_STOCK(";
+    sentencia += columnas;
+    sentencia += ") VALUES (";
+    sentencia += valores;
+    sentencia += ')';
     return sentencia;
 }
 

@@ -6,6 +6,7 @@
 #include "data/dialect.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
+#include "platform/runtime/locale.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/variant.h"
 
@@ -24,13 +25,30 @@ bool esNulo(const ado::RecordsetPtr& rs, const std::string& nombre) { return rs-
 // them per stock row.
 std::string texto(const std::string& valor) { return data::literalTexto(valor); }
 
+namespace {
+
+// With a decimal comma or point, an amount's text read back is the same
+// amount, so its form with a point can be written at once.
+bool separadorComun() {
+    const char32_t s = vbrt::currentLocale().decimalSep;
+    return s == U',' || s == U'.';
+}
+
+}  // namespace
+
 std::string numero(const std::string& celda) {
-    std::string t = vbrt::cstr(Zentrax2::gUtil().TextoAMoneda(celda));
+    const vbrt::Currency c = Zentrax2::gUtil().TextoAMoneda(celda);
+    if (separadorComun()) return vbrt::numberText(c);
+    std::string t = vbrt::cstr(c);
     std::replace(t.begin(), t.end(), ',', '.');
     return t;
 }
 
-std::string numero(double valor) { return numero(vbrt::cstr(vbrt::Currency::fromDouble(valor))); }
+std::string numero(double valor) {
+    const vbrt::Currency c = vbrt::Currency::fromDouble(valor);
+    if (separadorComun()) return vbrt::numberText(c);
+    return numero(vbrt::cstr(c));
+}
 
 std::string ajusta(const std::string& codigo, int ancho) { return Zentrax2::gUtil().FormateaCodigo(codigo, ancho); }
 

@@ -3,8 +3,14 @@
 // entry and the failure flag.
 #include "stock_fixture.h"
 
+#include <algorithm>
+
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
+#include "platform/components/utilidades.h"
+#include "platform/runtime/locale.h"
+#include "platform/runtime/numbers.h"
+#include "stock/stock_detail.h"
 
 namespace {
 
@@ -469,6 +475,41 @@ TEST(Posteo, FilasDeLaCorrida) {
                      {"RM", "000100000001R", "VJ", "000100000001X", f25("L100"), "-3"},
                      {"RM", "000100000001R", "VJ", "000100000001X", f25("L200"), "-2"}}));
     EXPECT_EQ(b.stock("IdComprobante", "TC_ORIGEN IS NULL"), (Filas{{"000100000003R"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of the statements: the amount as the data access reads the
+// cell (or the value) back, written with a decimal point, whatever the
+// regional settings.
+TEST(Posteo, NumerosDeLasSentencias) {
+    const std::vector<std::string> celdas = {"",         "0",        "-0",    "12.5", "10,33", "1.234,5",
+                                             "1,234.5",  "007",      "0.00005", "0.00015", "-3.14159", "  8 ",
+                                             "1e3",      "abc",      "-0,5",  "2.50", "99999999999.9999"};
+    const std::vector<double> valores = {0, -0.0, 1, -1, 0.5, 0.00005, 0.00015, 21, 1234.56789, -98765.4321, 1e11};
+    vbrt::Locale dos = vbrt::Locale::comma();
+    dos.decimalSep = U'\u066B';  // a separator the amounts do not read back
+    for (const vbrt::Locale& l : {vbrt::Locale::comma(), vbrt::Locale::point(), dos}) {
+        vbrt::ScopedLocale regional(l);
+        auto comoAntes = [](const std::string& celda) {
+            std::string t = vbrt::cstr(Zentrax2::gUtil().TextoAMoneda(celda));
+            std::replace(t.begin(), t.end(), ',', '.');
+            return t;
+        };
+        for (const auto& c : celdas) {
+            SCOPED_TRACE("[" + c + "]");
+            EXPECT_EQ(stock::detalle::numero(c), comoAntes(c));
+        }
+        for (double v : valores) {
+            SCOPED_TRACE(v);
+            EXPECT_EQ(stock::detalle::numero(v), comoAntes(vbrt::cstr(vbrt::Currency::fromDouble(v))));
+        }
+    }
+    vbrt::ScopedLocale coma(vbrt::Locale::comma());
+    EXPECT_EQ(stock::detalle::numero(std::string("1.234,5")), "1234.5");
+    EXPECT_EQ(stock::detalle::numero(-21.5), "-21.5");
 }
 
 }  // namespace

@@ -60,6 +60,14 @@ ado::RecordsetPtr abre(Carga& c, const std::string& sql) {
     return rs;
 }
 
+std::string claveDeLinea(std::optional<std::string>& guardada, const char* clave) {
+    if (guardada) return *guardada;
+    std::string v = ModGlobal::Cfg(clave);
+    // Kept only when the operation's reads keep it, that is when it was read whole.
+    if (data::memo::busca(std::string("Cfg|") + clave)) guardada = v;
+    return v;
+}
+
 bool hayFila(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen && !rs->Eof(); }
 
 void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
@@ -67,9 +75,18 @@ void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
 int32_t ultima(const ui::MSFlexGrid& g) { return g.Rows() - 1; }
 
 const vbrt::Variant& Fila::valor(const char* campo) const {
-    auto it = campos_.find(campo);
-    if (it == campos_.end()) it = campos_.emplace(campo, &rs_->Fields(campo)).first;
-    return it->second->Value();
+    const std::size_t n = campos_.size();
+    for (std::size_t k = 0, i = proximo_; k < n; ++k, ++i) {
+        if (i >= n) i = 0;
+        if (campos_[i].first == campo) {
+            proximo_ = i + 1;
+            return campos_[i].second->Value();
+        }
+    }
+    ado::Field* f = &rs_->Fields(campo);  // raises before anything is kept
+    campos_.emplace_back(campo, f);
+    proximo_ = n + 1;
+    return f->Value();
 }
 
 vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo) { return rs->Fields(campo).Value(); }

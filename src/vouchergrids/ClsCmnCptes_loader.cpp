@@ -11,6 +11,9 @@
 // on), a read that failed anywhere inside the load (reported by the data layer,
 // not retried) or a load the operator left gives false, so the caller never
 // posts stock from grids it cannot trust.
+#include <algorithm>
+#include <cstdint>
+
 #include "data/DB_Dll.h"
 #include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
@@ -74,18 +77,40 @@ void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
 
 int32_t ultima(const ui::MSFlexGrid& g) { return g.Rows() - 1; }
 
-const vbrt::Variant& Fila::valor(const char* campo) const {
-    const std::size_t n = campos_.size();
-    for (std::size_t k = 0, i = proximo_; k < n; ++k, ++i) {
-        if (i >= n) i = 0;
-        if (campos_[i].first == campo) {
-            proximo_ = i + 1;
-            return campos_[i].second->Value();
-        }
+namespace {
+std::size_t ranura(const char* campo, std::size_t mascara) {
+    return std::size_t((reinterpret_cast<std::uintptr_t>(campo) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & mascara;
+}
+}  // namespace
+
+ado::Field* Fila::busca(const char* campo) const {
+    if (campos_.empty()) return nullptr;
+    const std::size_t mascara = campos_.size() - 1;
+    for (std::size_t i = ranura(campo, mascara);; i = (i + 1) & mascara) {
+        if (campos_[i].first == campo) return campos_[i].second;
+        if (!campos_[i].first) return nullptr;
     }
+}
+
+const vbrt::Variant& Fila::valor(const char* campo) const {
+    if (ado::Field* f = busca(campo)) return f->Value();
     ado::Field* f = &rs_->Fields(campo);  // raises before anything is kept
-    campos_.emplace_back(campo, f);
-    proximo_ = n + 1;
+    if ((usados_ + 1) * 2 > campos_.size()) {
+        std::vector<std::pair<const char*, ado::Field*>> antes(std::max<std::size_t>(64, campos_.size() * 2));
+        antes.swap(campos_);
+        const std::size_t mascara = campos_.size() - 1;
+        for (const auto& [nombre, campoDe] : antes)
+            if (nombre) {
+                std::size_t i = ranura(nombre, mascara);
+                while (campos_[i].first) i = (i + 1) & mascara;
+                campos_[i] = {nombre, campoDe};
+            }
+    }
+    const std::size_t mascara = campos_.size() - 1;
+    std::size_t i = ranura(campo, mascara);
+    while (campos_[i].first) i = (i + 1) & mascara;
+    campos_[i] = {campo, f};
+    ++usados_;
     return f->Value();
 }
 

@@ -46,7 +46,7 @@ public:
     Fila& operator=(ado::RecordsetPtr rs) {
         rs_ = std::move(rs);
         campos_.clear();
-        proximo_ = 0;
+        usados_ = 0;
         return *this;
     }
     operator const ado::RecordsetPtr&() const { return rs_; }  // NOLINT: passed where a recordset goes
@@ -55,7 +55,7 @@ public:
     // For a routine that may close or replace the recordset.
     ado::RecordsetPtr& ptr() {
         campos_.clear();
-        proximo_ = 0;
+        usados_ = 0;
         return rs_;
     }
     // The current row's value of the field (3265 when the recordset has no such field).
@@ -63,11 +63,11 @@ public:
 
 private:
     ado::RecordsetPtr rs_;
-    // The fields asked so far, by the literal's address. A line asks its
-    // fields in the same order as the line before, so the search starts
-    // after the field last found.
+    // The fields asked so far, by the literal's address, in an open table
+    // whose size is a power of two (an empty slot has no name).
     mutable std::vector<std::pair<const char*, ado::Field*>> campos_;
-    mutable std::size_t proximo_ = 0;
+    mutable std::size_t usados_ = 0;
+    ado::Field* busca(const char* campo) const;
 };
 
 // What the article lookup gave for one code; the same code gives the same

@@ -11,6 +11,9 @@
 // on), a read that failed anywhere inside the load (reported by the data layer,
 // not retried) or a load the operator left gives false, so the caller never
 // posts stock from grids it cannot trust.
+#include <algorithm>
+#include <cstdint>
+
 #include "data/DB_Dll.h"
 #include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
@@ -60,16 +63,55 @@ ado::RecordsetPtr abre(Carga& c, const std::string& sql) {
     return rs;
 }
 
+std::string claveDeLinea(std::optional<std::string>& guardada, const char* clave) {
+    if (guardada) return *guardada;
+    std::string v = ModGlobal::Cfg(clave);
+    // Kept only when the operation's reads keep it, that is when it was read whole.
+    if (data::memo::busca(std::string("Cfg|") + clave)) guardada = v;
+    return v;
+}
+
 bool hayFila(const ado::RecordsetPtr& rs) { return rs && rs->State() == ado::adStateOpen && !rs->Eof(); }
 
 void agregaFila(ui::MSFlexGrid& g) { g.setRows(g.Rows() + 1); }
 
 int32_t ultima(const ui::MSFlexGrid& g) { return g.Rows() - 1; }
 
+namespace {
+std::size_t ranura(const char* campo, std::size_t mascara) {
+    return std::size_t((reinterpret_cast<std::uintptr_t>(campo) >> 3) * 0x9E3779B97F4A7C15ull >> 40) & mascara;
+}
+}  // namespace
+
+ado::Field* Fila::busca(const char* campo) const {
+    if (campos_.empty()) return nullptr;
+    const std::size_t mascara = campos_.size() - 1;
+    for (std::size_t i = ranura(campo, mascara);; i = (i + 1) & mascara) {
+        if (campos_[i].first == campo) return campos_[i].second;
+        if (!campos_[i].first) return nullptr;
+    }
+}
+
 const vbrt::Variant& Fila::valor(const char* campo) const {
-    auto it = campos_.find(campo);
-    if (it == campos_.end()) it = campos_.emplace(campo, &rs_->Fields(campo)).first;
-    return it->second->Value();
+    if (ado::Field* f = busca(campo)) return f->Value();
+    ado::Field* f = &rs_->Fields(campo);  // raises before anything is kept
+    if ((usados_ + 1) * 2 > campos_.size()) {
+        std::vector<std::pair<const char*, ado::Field*>> antes(std::max<std::size_t>(64, campos_.size() * 2));
+        antes.swap(campos_);
+        const std::size_t mascara = campos_.size() - 1;
+        for (const auto& [nombre, campoDe] : antes)
+            if (nombre) {
+                std::size_t i = ranura(nombre, mascara);
+                while (campos_[i].first) i = (i + 1) & mascara;
+                campos_[i] = {nombre, campoDe};
+            }
+    }
+    const std::size_t mascara = campos_.size() - 1;
+    std::size_t i = ranura(campo, mascara);
+    while (campos_[i].first) i = (i + 1) & mascara;
+    campos_[i] = {campo, f};
+    ++usados_;
+    return f->Value();
 }
 
 vbrt::Variant valor(const ado::RecordsetPtr& rs, const char* campo) { return rs->Fields(campo).Value(); }

@@ -91,7 +91,7 @@ double entregado(Carga& c) {
 void escribeLinea(Carga& c, int32_t& contador) {
     auto& g = c.articulos;
     const auto& rs = c.rsInsumos;
-    paso(c, [&] { c.depositoPorLinea = vbrt::equalsText(ModGlobal::Cfg("PideDepositoEnCptes"), "SI"); });
+    paso(c, [&] { c.depositoPorLinea = vbrt::equalsText(claveDeLinea(c.pideDeposito, "PideDepositoEnCptes"), "SI"); });
     if (!vbrt::trim(g.TextMatrix(ultima(g), 0)).empty()) agregaFila(g);  // a filled row is never written over
     c.entregado = 0;
     paso(c, [&] { c.entregado = entregado(c); });
@@ -181,7 +181,7 @@ void celdasArticulo(Carga& c) {
         g.setTextMatrix(r, 14, precio);
         const vbrt::Variant& exento = valor(rs, "Exento");
         const bool noExento = !exento.isNull() && !verdadero(exento);
-        if (noExento && ast::ObtieneLetra(ModGlobal::Cfg("CONDIVA"), texto(c.cab, "CondicionIva")) == "B")
+        if (noExento && ast::ObtieneLetra(claveDeLinea(c.condIva, "CONDIVA"), texto(c.cab, "CondicionIva")) == "B")
             g.setTextMatrix(r, 27, precio);
     });
     if (c.ladoCompras) return;

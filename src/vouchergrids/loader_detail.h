@@ -12,11 +12,13 @@
 // dozen fields by name as every other line, so each name is looked up once
 // per recordset (a name the recordset lacks raises at every read, as a lookup
 // of its own would). Field names are the loader's own literals.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
@@ -44,6 +46,7 @@ public:
     Fila& operator=(ado::RecordsetPtr rs) {
         rs_ = std::move(rs);
         campos_.clear();
+        usados_ = 0;
         return *this;
     }
     operator const ado::RecordsetPtr&() const { return rs_; }  // NOLINT: passed where a recordset goes
@@ -52,6 +55,7 @@ public:
     // For a routine that may close or replace the recordset.
     ado::RecordsetPtr& ptr() {
         campos_.clear();
+        usados_ = 0;
         return rs_;
     }
     // The current row's value of the field (3265 when the recordset has no such field).
@@ -59,7 +63,11 @@ public:
 
 private:
     ado::RecordsetPtr rs_;
-    mutable std::unordered_map<const char*, ado::Field*> campos_;
+    // The fields asked so far, by the literal's address, in an open table
+    // whose size is a power of two (an empty slot has no name).
+    mutable std::vector<std::pair<const char*, ado::Field*>> campos_;
+    mutable std::size_t usados_ = 0;
+    ado::Field* busca(const char* campo) const;
 };
 
 // What the article lookup gave for one code; the same code gives the same
@@ -105,6 +113,11 @@ struct Carga {
     std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the trimmed code
     std::unordered_map<std::string, double> pendientePorCodigo;
     std::unordered_map<std::string, bool> conIvaPorTexto;       // article and list texts
+
+    // configuration keys every article line asks, kept once the operation's
+    // reads hold them (a read that failed is asked again by the next line)
+    std::optional<std::string> pideDeposito;   // "PideDepositoEnCptes"
+    std::optional<std::string> condIva;        // "CONDIVA"
 
     // of the article line being written
     double entregado = 0;          // the part of the line's quantity not to load
@@ -153,6 +166,9 @@ vbrt::Variant cotizacion(const Carga& c);
 vbrt::Variant convertido(const Carga& c, const Fila& rs, const char* campo);
 // A number's plain regional text.
 std::string textoNumero(const vbrt::Variant& v);
+
+// A configuration key an article line asks (ModGlobal::Cfg), kept in `guardada`.
+std::string claveDeLinea(std::optional<std::string>& guardada, const char* clave);
 
 // The grid's last row.
 int32_t ultima(const ui::MSFlexGrid& g);

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/runtime/decimal.h"
@@ -59,6 +61,41 @@ std::string formatDecimal(const Decimal& value, std::string_view p) {
     while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
 
     std::string out = r.negative ? "-" : "";
+    out += intDigits;
+    if (point != std::string_view::npos) {
+        out += currentLocale().decimalText();
+        out += frac;
+    }
+    return out;
+}
+
+// formatDecimal of an amount's ticks (four implied decimals) for a pattern of
+// at most four decimals, worked on the whole ticks; nothing when the pattern
+// has more decimals or is not plain digits with one point at most.
+std::optional<std::string> formatTicks(int64_t ticks, std::string_view p) {
+    const std::size_t point = p.find('.');
+    if (point != std::string_view::npos && p.find('.', point + 1) != std::string_view::npos) return std::nullopt;
+    const std::string_view intPat = p.substr(0, point);
+    const std::string_view fracPat = point == std::string_view::npos ? std::string_view{} : p.substr(point + 1);
+    const int fracCount = static_cast<int>(fracPat.size());
+    if (fracCount > 4) return std::nullopt;
+    const int fracMin = static_cast<int>(fracPat.find_last_of('0') + 1);  // npos + 1 == 0
+    int intMin = 0;
+    for (char c : intPat) intMin += c == '0';
+    uint64_t unit = 1, scale = 1;
+    for (int i = fracCount; i < 4; ++i) unit *= 10;
+    for (int i = 0; i < fracCount; ++i) scale *= 10;
+    const bool negative = ticks < 0;
+    const uint64_t mag = negative ? ~static_cast<uint64_t>(ticks) + 1 : static_cast<uint64_t>(ticks);
+    uint64_t q = mag / unit;
+    if ((mag % unit) * 2 >= unit && unit > 1) ++q;  // halves away from zero
+    std::string intDigits = q / scale == 0 ? std::string() : std::to_string(q / scale);
+    if (static_cast<int>(intDigits.size()) < intMin) intDigits.insert(0, intMin - intDigits.size(), '0');
+    std::string frac(static_cast<std::size_t>(fracCount), '0');
+    uint64_t f = q % scale;
+    for (int i = fracCount - 1; i >= 0; --i, f /= 10) frac[static_cast<std::size_t>(i)] = char('0' + f % 10);
+    while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
+    std::string out = negative && q != 0 ? "-" : "";
     out += intDigits;
     if (point != std::string_view::npos) {
         out += currentLocale().decimalText();
@@ -169,7 +206,9 @@ std::string format(int64_t v, std::string_view pattern) {
 std::string format(Currency v, std::string_view pattern) {
     switch (kindOf(pattern)) {
     case PatternKind::General: return cstr(v);
-    case PatternKind::Numeric: return formatDecimal(detail::decimalOfTicks(v.ticks()), pattern);
+    case PatternKind::Numeric:
+        if (auto t = formatTicks(v.ticks(), pattern)) return std::move(*t);
+        return formatDecimal(detail::decimalOfTicks(v.ticks()), pattern);
     case PatternKind::Date: return formatDate(cdate(v.toDouble()), pattern);
     }
     return {};

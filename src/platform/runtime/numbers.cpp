@@ -26,27 +26,84 @@ int64_t roundedTicks(__int128 numerator, int64_t divisor) {
 }
 
 // Text of a binary floating-point number with `sig` significant digits and
-// E notation from 10^eAbove on and below 10^-4.
+// E notation from 10^eAbove on and below 10^-4. Numbers are shown in every
+// cell of every grid, so the text is written straight from the digits the
+// shortest conversion gives, without a decimal form in between.
 std::string numberToText(double v, int sig, int eAbove, std::string_view sep) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
-    Decimal d = detail::decimalOf(v, sig);
-    if (d.isZero()) return "0";
-    int exp = d.pointPos - 1;
+    if (v == 0) return "0";
+    // A whole number of at most `sig` digits is its own text.
+    static constexpr double kPotencias[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                            1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    if (sig > 0 && sig <= 16 && std::fabs(v) < kPotencias[sig] && v == std::trunc(v) && sig <= eAbove)
+        return std::to_string(static_cast<int64_t>(v));
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, sig - 1);
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[40];
+    int n = 0;
+    for (; p < res.ptr && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9' && n < int(sizeof digits)) digits[n++] = *p;
+    int exp = 0;
+    if (p < res.ptr) {
+        ++p;
+        if (p < res.ptr && *p == '+') ++p;
+        std::from_chars(p, res.ptr, exp);
+    }
+    while (n > 0 && digits[n - 1] == '0') --n;
+    if (n == 0) return "0";
+    std::string out;
+    out.reserve(n + 8 + sep.size() + (exp < 0 ? -exp : exp > 0 ? exp : 0));
+    if (negative) out += '-';
     if (exp >= eAbove || exp < -4) {
-        std::string out = d.negative ? "-" : "";
-        out += d.digits[0];
-        if (d.digits.size() > 1) {
+        out += digits[0];
+        if (n > 1) {
             out += sep;
-            out += d.digits.substr(1);
+            out.append(digits + 1, n - 1);
         }
         out += exp < 0 ? "E-" : "E+";
-        int a = exp < 0 ? -exp : exp;
+        const int a = exp < 0 ? -exp : exp;
         if (a < 10) out += '0';
         out += std::to_string(a);
         return out;
     }
-    return detail::plainText(d, sep);
+    const int point = exp + 1;  // digits before the point
+    if (point <= 0) {
+        out += '0';
+        out += sep;
+        out.append(-point, '0');
+        out.append(digits, n);
+    } else if (point >= n) {
+        out.append(digits, n);
+        out.append(point - n, '0');
+    } else {
+        out.append(digits, point);
+        out += sep;
+        out.append(digits + point, n - point);
+    }
+    return out;
+}
+
+// Text of Currency ticks (four implied decimals), trailing zeros of the
+// decimals left out.
+std::string ticksToText(int64_t ticks, std::string_view sep) {
+    if (ticks == 0) return "0";
+    const bool negative = ticks < 0;
+    const uint64_t mag = negative ? ~static_cast<uint64_t>(ticks) + 1 : static_cast<uint64_t>(ticks);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(mag / 10000);
+    uint64_t decimals = mag % 10000;
+    if (decimals == 0) return out;
+    char d[4];
+    for (int i = 3; i >= 0; --i, decimals /= 10) d[i] = char('0' + decimals % 10);
+    int n = 4;
+    while (d[n - 1] == '0') --n;
+    out += sep;
+    out.append(d, n);
+    return out;
 }
 
 double parseNormalised(const std::string& t) {
@@ -145,7 +202,7 @@ double val(std::string_view s) {
 }
 
 std::string numberText(double v) { return numberToText(v, 15, 15, "."); }
-std::string numberText(Currency v) { return detail::plainText(detail::decimalOfTicks(v.ticks()), "."); }
+std::string numberText(Currency v) { return ticksToText(v.ticks(), "."); }
 
 std::string str(double v) {
     std::string t = numberToText(v, 15, 15, ".");
@@ -154,9 +211,7 @@ std::string str(double v) {
 
 std::string cstr(double v) { return numberToText(v, 15, 15, currentLocale().decimalText()); }
 std::string cstr(float v) { return numberToText(v, 7, 7, currentLocale().decimalText()); }
-std::string cstr(Currency v) {
-    return detail::plainText(detail::decimalOfTicks(v.ticks()), currentLocale().decimalText());
-}
+std::string cstr(Currency v) { return ticksToText(v.ticks(), currentLocale().decimalText()); }
 std::string cstr(int32_t v) { return std::to_string(v); }
 std::string cstr(int64_t v) { return std::to_string(v); }
 std::string cstr(long long v) { return std::to_string(v); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "platform/runtime/format.h"
@@ -149,4 +151,21 @@ TEST_P(Format, VariantsFormatByWhatTheyHold) {
     EXPECT_EQ(format(Variant("12345"), "0000"), "12345");
     EXPECT_EQ(format(Variant("AB"), "0000"), "AB");
     EXPECT_EQ(format(std::string("7"), "00"), "07");
+}
+
+// An amount is formatted on its whole ticks; the text is the one its number
+// gives (amounts of up to 15 digits are exact as numbers), ties away from zero.
+TEST_P(Format, AmountsFormatLikeTheirNumbers) {
+    const std::vector<std::string> patrones = {"0",    "#",      "0.00", "############0.00", "#.##", "0.0000",
+                                               "00.0", "0.000", "#0.#", "000",              "0.",   ".00"};
+    std::mt19937_64 azar(7);
+    std::vector<int64_t> ticks = {0, 1, -1, 5, -5, 49, 50, -50, 150, 250, -250, 9999, -9999, 10000, 15000, 125000};
+    for (int i = 0; i < 3000; ++i) {
+        const int64_t t = static_cast<int64_t>(azar() % 1000000000000000ull) >>
+                          std::uniform_int_distribution<int>(0, 50)(azar);
+        ticks.push_back(i % 2 ? t : -t);
+    }
+    for (const int64_t t : ticks)
+        for (const auto& p : patrones)
+            EXPECT_EQ(format(Currency::fromTicks(t), p), format(static_cast<double>(t) / 10000, p)) << t << " " << p;
 }

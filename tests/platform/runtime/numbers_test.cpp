@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
+#include "platform/runtime/decimal.h"
 #include "platform/runtime/numbers.h"
 #include "runtime_test_util.h"
 
@@ -119,6 +122,40 @@ TEST_P(Numbers, NumbersToTextUseTheLocaleSeparatorWithoutGroupingOrTrailingZeros
     EXPECT_EQ(cstr(Currency::min()), S("-922337203685477,5808"));
     EXPECT_EQ(cstr(int32_t{-42}), "-42");
     EXPECT_EQ(cstr(int64_t{9000000000}), "9000000000");
+}
+
+// The texts are written straight from the digits; they must match, byte for
+// byte, the rounded decimal form of the value (digits, point, E notation).
+TEST_P(Numbers, NumberTextsMatchTheirDecimalFormAcrossMagnitudes) {
+    const std::string sep = S(",");
+    const auto porDecimal = [&](double v, int sig) {
+        if (v == 0) return std::string("0");
+        const detail::Decimal d = detail::decimalOf(v, sig);
+        const int exp = d.pointPos - 1;
+        if (exp < sig && exp >= -4) return detail::plainText(d, sep);
+        std::string t = (d.negative ? "-" : "") + d.digits.substr(0, 1);
+        if (d.digits.size() > 1) t += sep + d.digits.substr(1);
+        const int a = exp < 0 ? -exp : exp;
+        return t + (exp < 0 ? "E-" : "E+") + (a < 10 ? "0" : "") + std::to_string(a);
+    };
+    std::mt19937_64 azar(31);
+    std::vector<double> valores = {1, -1, 9.5, 0.1, 1e-4, 9.99999999999999e-5, 999999999999999.0, 999999999999999.5,
+                                   1e14, 123456789012345.6, 0.000123, 12.3456789012345678, 43.56, 14.2 * 3, 0.021 * 3};
+    for (int i = 0; i < 4000; ++i) {
+        const double mantisa = std::uniform_real_distribution<double>(-10, 10)(azar);
+        const int exp = std::uniform_int_distribution<int>(-8, 18)(azar);
+        valores.push_back(mantisa * std::pow(10.0, exp));
+        valores.push_back(std::round(mantisa * std::pow(10.0, exp)));
+        valores.push_back(std::round(mantisa * 10000) / 100);
+    }
+    for (double v : valores) {
+        EXPECT_EQ(cstr(v), porDecimal(v, 15)) << v;
+        EXPECT_EQ(cstr(static_cast<float>(v)), porDecimal(static_cast<float>(v), 7)) << v;
+    }
+    for (int i = 0; i < 4000; ++i) {
+        const auto ticks = static_cast<int64_t>(azar()) >> std::uniform_int_distribution<int>(0, 60)(azar);
+        EXPECT_EQ(cstr(Currency::fromTicks(ticks)), detail::plainText(detail::decimalOfTicks(ticks), sep)) << ticks;
+    }
 }
 
 TEST_P(Numbers, StrAndNumberTextAlwaysUseAPoint) {

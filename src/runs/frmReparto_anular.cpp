@@ -30,8 +30,8 @@ reparto::Pasos deshaceVinculo(const std::string& viaje, const std::string& tc, c
         reparto::ViajeAbierto(viaje),
         reparto::Guarda(" DELETE FROM MV_APLICACION WHERE ID=" + idVinculo + " AND TC='VJ' AND IDCOMPROBANTE=" +
                         Q(viaje)),
-        reparto::Paso(" UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC=" + Q(vbrt::trim(tc)) +
-                      " AND IDCOMPROBANTE=" + Q(id) + " AND IDCOMPLEMENTO=" + compl_ + " AND IDREPARTO = -2"),
+        reparto::Guarda(" UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC=" + Q(vbrt::trim(tc)) +
+                        " AND IDCOMPROBANTE=" + Q(id) + " AND IDCOMPLEMENTO=" + compl_ + " AND IDREPARTO = -2"),
     };
     for (auto& p : reparto::DevuelveEmision(tc, id, compl_)) pasos.push_back(std::move(p));
     return pasos;

@@ -154,8 +154,8 @@ void frmReparto::quitaNotaPedido() {
                             " AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=" + q(nota) +
                             " AND NOT EXISTS (SELECT 1 FROM MV_APLICACION WHERE TCO_ORIGEN='NP' AND "
                             "IDCOMPROBANTE_ORIGEN=" + q(nota) + " AND TC<>'VJ')"),
-            reparto::Paso("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota) +
-                          " AND IDREPARTO=-2"),
+            reparto::Guarda("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota) +
+                            " AND IDREPARTO=-2"),
         };
         const auto r = reparto::Envia(pasos);
         if (r.ok())

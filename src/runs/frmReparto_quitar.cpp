@@ -45,8 +45,8 @@ frmReparto::Cambio frmReparto::quitaComprobante(const std::string& Cpte, const s
     const std::string id = IdReparto();
     reparto::Pasos pasos = {
         reparto::BorraVinculo(id, TC, Cpte),
-        reparto::Paso("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) + " AND IDCOMPROBANTE = " +
-                      q(suc + nro + letra) + " AND IDREPARTO = -2"),
+        reparto::Guarda("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) + " AND IDCOMPROBANTE = " +
+                        q(suc + nro + letra) + " AND IDREPARTO = -2"),
     };
     for (auto& p : reparto::DevuelveEmision(TC, suc + nro + letra, "0")) pasos.push_back(std::move(p));
     for (const auto& e : Extra) pasos.push_back(reparto::Paso(e));

@@ -123,6 +123,23 @@ TEST_F(DosDespachantes, AVoucherMovedByTheOtherIsNotMovedAgainFromAStaleList) {
     EXPECT_EQ(acciones("000100000101A").size(), 1u) << "only the second's move record";
 }
 
+// The link still stands but the voucher's own state was changed by someone
+// else: taking it out of the run would give back stock it may no longer hold,
+// so nothing is written and the dispatcher is told.
+TEST_F(DosDespachantes, AVoucherWhoseStateChangedUnderItsLinkIsNotTakenBack) {
+    frmReparto& a = arranca(dosCorridas(), true);
+    teclea(a, "NUMERO", "50");
+    db->execute("UPDATE V_MV_CPTE SET IDREPARTO = 0 WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000101A'");
+    const auto antes = fotos();
+    clic(a.ListView1, 1);
+    op.answer(ui::vbOK);
+    a.CmdPendiente.Click();
+    EXPECT_TRUE(op.done());
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_NE(mensajes()[0].prompt.find("FC 000100000101A"), std::string::npos) << mensajes()[0].prompt;
+    EXPECT_EQ(fotos(), antes) << "no stock, entry or reservation given back, the link kept";
+}
+
 TEST_F(DosDespachantes, AStaleListBackToPendingOrToAnotherZoneWritesNothing) {
     frmReparto& a = arranca(dosCorridas() + "INSERT INTO MA_CUENTASADIC (Codigo, Zona) VALUES ('T002', 'OESTE')\n",
                             true);

@@ -27,17 +27,18 @@ struct Escaneo {
 
 Escaneo escanea(const std::string& texto) {
     Escaneo e;
-    std::string s = vbrt::trim(texto);
-    if (!s.empty() && s[0] == '|') s.erase(0, 1);
-    e.resto = s;
+    e.resto = vbrt::trim(texto);
+    if (!e.resto.empty() && e.resto[0] == '|') e.resto.erase(0, 1);
+    const std::string& s = e.resto;
     e.conBarra = s.find('|') != std::string::npos;
-    std::string resto = s;
-    for (;;) {
-        const auto p = resto.find('|');
+    // One pass over the text: each bar closes the item before it, and the
+    // scan ends where only blanks are left.
+    for (std::size_t desde = 0;;) {
+        const auto p = s.find('|', desde);
         if (p == std::string::npos) break;
-        e.items.push_back(resto.substr(0, p));
-        resto.erase(0, p + 1);
-        if (vbrt::trim(resto).empty()) break;
+        e.items.emplace_back(s, desde, p - desde);
+        desde = p + 1;
+        if (s.find_first_not_of(' ', desde) == std::string::npos) break;
     }
     return e;
 }

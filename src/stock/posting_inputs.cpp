@@ -27,7 +27,6 @@ namespace stock::detalle {
 namespace {
 
 Zentrax2::ClsUtilidades& util() { return Zentrax2::gUtil(); }
-double monto(const std::string& s) { return util().TextoAMoneda(s).toDouble(); }
 std::string sinComillas(const std::string& s) { return util().QuitaCaracteres(s, "'"); }
 bool esDeLaGrilla(const std::string& s) { return vbrt::equalsText(vbrt::trim(s), "ELDELGRID"); }
 

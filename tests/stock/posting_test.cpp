@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "data/dialect.h"
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -487,7 +488,10 @@ namespace {
 TEST(Posteo, NumerosDeLasSentencias) {
     const std::vector<std::string> celdas = {"",         "0",        "-0",    "12.5", "10,33", "1.234,5",
                                              "1,234.5",  "007",      "0.00005", "0.00015", "-3.14159", "  8 ",
-                                             "1e3",      "abc",      "-0,5",  "2.50", "99999999999.9999"};
+                                             "1e3",      "abc",      "-0,5",  "2.50", "99999999999.9999",
+                                             "12.",      "-",        "+5",    ".5",   "1.2.3",   "12.34567",
+                                             "12345678901234", "123456789012345", "-98765432109876.5432",
+                                             "0000000000000000012", "5 ", "-12.0000"};
     const std::vector<double> valores = {0, -0.0, 1, -1, 0.5, 0.00005, 0.00015, 21, 1234.56789, -98765.4321, 1e11};
     vbrt::Locale dos = vbrt::Locale::comma();
     dos.decimalSep = U'\u066B';  // a separator the amounts do not read back
@@ -510,6 +514,56 @@ TEST(Posteo, NumerosDeLasSentencias) {
     vbrt::ScopedLocale coma(vbrt::Locale::comma());
     EXPECT_EQ(stock::detalle::numero(std::string("1.234,5")), "1234.5");
     EXPECT_EQ(stock::detalle::numero(-21.5), "-21.5");
+}
+
+// The value forms written onto a statement are the forms themselves, for
+// plain figures and for everything the general reading handles.
+TEST(Posteo, FormasEscritasEnLaSentencia) {
+    using namespace stock::detalle;
+    const auto& util = Zentrax2::gUtil();
+    const std::vector<std::string> celdas = {"",     "0",   "-0",  "7",        "-7",     "12.5",  "10,33", "  8 ",
+                                             "12.",  "-",   ".5",  "1.234,5",  "2.50",   "0.0001", "0.00005",
+                                             "2147483647",  "2147483648",      "-2147483648", "-2147483649",
+                                             "12345678901234", "123456789012345", "3.5",  "-2.5",  "abc"};
+    for (const vbrt::Locale& l : {vbrt::Locale::comma(), vbrt::Locale::point()}) {
+        vbrt::ScopedLocale regional(l);
+        for (const auto& c : celdas) {
+            SCOPED_TRACE("[" + c + "]");
+            std::string escrito = "x";
+            agregaNumero(escrito, c);
+            EXPECT_EQ(escrito, "x" + numero(c));
+            EXPECT_EQ(importeCelda(c), util.TextoAMoneda(c));
+            EXPECT_EQ(monto(c), util.TextoAMoneda(c).toDouble());
+            int32_t esperado = 0;
+            bool desborda = false;
+            try {
+                esperado = util.TextoAEntero(c);
+            } catch (const vbrt::Error&) {
+                desborda = true;
+            }
+            if (desborda)
+                EXPECT_THROW(entero(c), vbrt::Error);
+            else
+                EXPECT_EQ(entero(c), esperado);
+        }
+    }
+    // Codes: as long as the width or longer, shorter with blanks, quotes, and
+    // characters of more than one byte.
+    const std::vector<std::string> codigos = {"",    "1",  " 1 ", "1234", "12345", "  12  ", "O'Ne",
+                                              "ñu",  "ñ'",  "    ", "'",    "a b",   "\xC3\xBF" "1"};
+    for (const auto& c : codigos) {
+        for (int ancho : {4, 25}) {
+            SCOPED_TRACE("[" + c + "] " + std::to_string(ancho));
+            std::string escrito = "x";
+            agregaCodigo(escrito, c, ancho);
+            EXPECT_EQ(escrito, "x" + data::literalTexto(util.FormateaCodigo(c, ancho)));
+        }
+        std::string escrito;
+        agregaTexto(escrito, c);
+        EXPECT_EQ(escrito, data::literalTexto(c));
+        EXPECT_EQ(texto(c), data::literalTexto(c));
+        EXPECT_EQ(std::string(recorta(c)), vbrt::trim(c));
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ bool enBlanco(const std::string& s) { return s.find_first_not_of(' ') == std::st
 // guarding step goes alone, so the rows it changed are its own; the plain
 // steps between guards go together.
 bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& PasoSinFilas,
-                bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string& ScriptEjecutado,
+                bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string* ScriptEjecutado,
                 std::string& MensajeError, bool MuestraMensaje) {
     HuboError = false;
     PasoSinFilas = -1;
@@ -182,7 +182,7 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
             },
             [&] {
                 if (envios.empty() || enviado) return;
-                ScriptEjecutado = lote;
+                if (ScriptEjecutado) *ScriptEjecutado = lote;
                 if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
                 enviado = abierta = true;
             },
@@ -282,18 +282,19 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
     correPasos(
         Fuente{[&] { return size_t(Script.ubound() - Script.lbound() + 1); },
                [&](size_t i) -> const std::string& { return Script.items()[i]; }, [](size_t) { return false; }},
-        HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado, MensajeError,
+        HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, &ScriptEjecutado, MensajeError,
         MuestraMensaje);
 }
 
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                                    bool MuestraMensaje) {
-    std::string ejecutado, mensaje;
+    // Nobody reads the text as sent back from here: it is not kept.
+    std::string mensaje;
     return correPasos(Fuente{[&] { return Pasos.size(); },
                              [&](size_t i) -> const std::string& { return Pasos[i].Sentencia; },
                              [&](size_t i) { return Pasos[i].Guarda; }},
-                      HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ejecutado, mensaje,
+                      HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, nullptr, mensaje,
                       MuestraMensaje);
 }
 

@@ -11,6 +11,7 @@
 #include "data/pasos.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
+#include "stock/stock_detail.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 namespace {
@@ -74,10 +75,16 @@ int32_t ClsCmnCptes::Cantidad_Series_Lotes(const std::string& Pipes) {
 
 std::string ClsCmnCptes::ExtraeSerieLote(const std::string& Serie_Lote, int32_t QuePosicion) {
     if (QuePosicion < 1) return "";
-    Escaneo e = escanea(Serie_Lote);
+    const std::vector<std::string> items = stock::detalle::itemsDeLista(Serie_Lote);
+    if (QuePosicion > int32_t(items.size())) return "";
+    return items[size_t(QuePosicion) - 1];
+}
+
+// A text with no bar after the leading one is a list of one item.
+std::vector<std::string> stock::detalle::itemsDeLista(const std::string& lista) {
+    Escaneo e = escanea(lista);
     if (!e.conBarra && !e.resto.empty()) e = escanea(e.resto + "|");
-    if (QuePosicion > int32_t(e.items.size())) return "";
-    return e.items[size_t(QuePosicion) - 1];
+    return std::move(e.items);
 }
 
 int32_t ClsCmnCptes::Busca_Lotes_Series(const std::string& PipeSeriesLotes, const std::string& QueSerieLote) {

@@ -154,7 +154,14 @@ void agregaNumero(std::string& destino, double valor) {
     agregaNumero(destino, vbrt::cstr(c));
 }
 
-std::string ajusta(std::string_view codigo, int ancho) { return Zentrax2::gUtil().FormateaCodigo(codigo, ancho); }
+std::string ajusta(std::string_view codigo, int ancho) {
+    // As FormateaCodigo, without a text of its own for the padding.
+    if (vbrt::len(codigo) >= ancho) return std::string(codigo);
+    const std::string_view t = recorta(codigo);
+    std::string fijo(static_cast<std::size_t>(ancho - vbrt::len(t)), ' ');
+    fijo += t;
+    return fijo;
+}
 
 void agregaTexto(std::string& destino, std::string_view valor) {
     destino += '\'';
@@ -183,6 +190,16 @@ vbrt::Currency importeCelda(const std::string& celda) {
 }
 
 double monto(const std::string& celda) { return importeCelda(celda).toDouble(); }
+
+double doble(const std::string& celda) {
+    // Ten-thousandths held exactly by a double, divided once, round to the
+    // same double as the full reading of the figure's digits.
+    constexpr int64_t kExacto = int64_t(1) << 53;
+    int64_t ticks = 0;
+    if (ticksSimples(celda, ticks) && ticks < kExacto && ticks > -kExacto)
+        return static_cast<double>(ticks) / vbrt::Currency::kScale;
+    return Zentrax2::gUtil().TextoADoble(celda);
+}
 
 int32_t entero(const std::string& celda) {
     int64_t ticks = 0;

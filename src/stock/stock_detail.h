@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DB_Dll.h"
 #include "data/consultas.h"
@@ -45,9 +46,15 @@ void agregaNumero(std::string& destino, double valor);                       // 
 vbrt::Currency importeCelda(const std::string& celda);
 double monto(const std::string& celda);
 int32_t entero(const std::string& celda);
+double doble(const std::string& celda);  // TextoADoble
 
 // The text without its leading and trailing blanks, as vbrt::trim gives it,
 // seen in place: only for use before the text changes.
 std::string_view recorta(std::string_view s);
+
+// The items of a list text as ClsCmnCptes::ExtraeSerieLote gives them by
+// position (item k is element k - 1; positions past the end give ""), read in
+// one pass for a line that takes them one by one.
+std::vector<std::string> itemsDeLista(const std::string& lista);
 
 }  // namespace stock::detalle

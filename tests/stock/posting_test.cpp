@@ -524,7 +524,9 @@ TEST(Posteo, FormasEscritasEnLaSentencia) {
     const std::vector<std::string> celdas = {"",     "0",   "-0",  "7",        "-7",     "12.5",  "10,33", "  8 ",
                                              "12.",  "-",   ".5",  "1.234,5",  "2.50",   "0.0001", "0.00005",
                                              "2147483647",  "2147483648",      "-2147483648", "-2147483649",
-                                             "12345678901234", "123456789012345", "3.5",  "-2.5",  "abc"};
+                                             "12345678901234", "123456789012345", "3.5",  "-2.5",  "abc",
+                                             "10.33", "0.1",  "-0.3", "9007199254740.9931", "9999999999999.9999",
+                                             "1234567890123.4567"};
     for (const vbrt::Locale& l : {vbrt::Locale::comma(), vbrt::Locale::point()}) {
         vbrt::ScopedLocale regional(l);
         for (const auto& c : celdas) {
@@ -534,6 +536,7 @@ TEST(Posteo, FormasEscritasEnLaSentencia) {
             EXPECT_EQ(escrito, "x" + numero(c));
             EXPECT_EQ(importeCelda(c), util.TextoAMoneda(c));
             EXPECT_EQ(monto(c), util.TextoAMoneda(c).toDouble());
+            EXPECT_EQ(doble(c), util.TextoADoble(c));
             int32_t esperado = 0;
             bool desborda = false;
             try {

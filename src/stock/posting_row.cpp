@@ -205,8 +205,10 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     // Account.
     p.cuenta.assign(recorta(a.Cuenta));
     if (vbrt::equalsText(p.cuenta, "PorDefault")) {
-        p.cuenta = vbrt::trim(vbrt::cstr(util().ValorCampo(
-            gDB().DatosTabla("V_MA_ARTICULOS", articulo, "CUENTAPROVEEDOR", "IDARTICULO"))));
+        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + articulo, [&] {
+            return vbrt::trim(vbrt::cstr(
+                util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", articulo, "CUENTAPROVEEDOR", "IDARTICULO"))));
+        });
         if (p.cuenta.empty()) p.cuenta = "NULL";
     }
     if (!vbrt::equalsText(recorta(p.cuenta), "NULL")) agregaTexto(col("CuentaProveedor"), p.cuenta);
@@ -218,8 +220,10 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     agregaNumero(col("PrecioVenta"), celda(14));
     agregaNumero(col("Importe_S_Iva"), celda(17));
     if (monto(celda(38)) == 0) {
-        const std::string costo = vbrt::cstr(util().ValorCampo(
-            gDB().DatosTabla("V_MA_ARTICULOS", articulo, "Costo", "idarticulo", int32_t(8), "", false)));
+        const std::string costo = leeArticulo("posteo V_MA_ARTICULOS.Costo|" + articulo, [&] {
+            return vbrt::cstr(util().ValorCampo(
+                gDB().DatosTabla("V_MA_ARTICULOS", articulo, "Costo", "idarticulo", int32_t(8), "", false)));
+        });
         agregaNumero(col("Costo"), costo);
     } else {
         agregaNumero(col("Costo"), celda(38));

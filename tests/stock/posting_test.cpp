@@ -9,6 +9,7 @@
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/locale.h"
 #include "platform/runtime/numbers.h"
 #include "stock/stock_detail.h"
@@ -567,6 +568,45 @@ TEST(Posteo, FormasEscritasEnLaSentencia) {
         EXPECT_EQ(texto(c), data::literalTexto(c));
         EXPECT_EQ(std::string(recorta(c)), vbrt::trim(c));
     }
+}
+
+// An article's cost and supplier account are read once per posting, however
+// many rows its lines give; a later posting reads them again.
+TEST(Posteo, CostoYCuentaDelArticuloUnaVezPorPosteo) {
+    Base b;
+    // A1 with four lots and again on its own, A2 once; none carries its cost.
+    lineaArticulo(b.g, 1, "A1", "8");
+    linea(b.g, 1, {{38, "0"}, {20, "-1"}, {21, "|L1|L2|L3|L4|"}, {22, "|2|2|2|2|"}});
+    lineaArticulo(b.g, 2, "A2", "3");
+    linea(b.g, 2, {{38, "0"}});
+    lineaArticulo(b.g, 3, "A1", "1");
+    linea(b.g, 3, {{38, ""}});
+    int lecturas = 0;
+    ado::setQueryObserver([&](const std::string& q) {
+        if (q.find("V_MA_ARTICULOS") != std::string::npos) ++lecturas;
+    });
+    auto postea = [&] {
+        auto a = Base::deLaCorrida();
+        a.Cuenta = "PorDefault";
+        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+        EXPECT_FALSE(a.HayError);
+        b.db.execute("DELETE FROM V_MV_STOCK");
+        EXPECT_TRUE(b.corre(a.SQLTemp));
+    };
+    postea();
+    EXPECT_EQ(lecturas, 4);  // cost and account of A1 and of A2
+    using Fila = std::vector<std::string>;
+    const Fila a1 = {f25("A1"), "100", "2110101"}, a2 = {f25("A2"), "50", "NULL"};
+    EXPECT_EQ(b.stock("IdArticulo, Costo, CuentaProveedor"), (Filas{a1, a1, a1, a1, a2, a1}));
+
+    b.db.execute("UPDATE V_MA_ARTICULOS SET Costo = 120, CUENTAPROVEEDOR = '2110102' WHERE IdArticulo = '" +
+                 f25("A1") + "'");
+    lecturas = 0;
+    postea();
+    ado::setQueryObserver(nullptr);
+    EXPECT_EQ(lecturas, 4);
+    const Fila b1 = {f25("A1"), "120", "2110102"};
+    EXPECT_EQ(b.stock("IdArticulo, Costo, CuentaProveedor"), (Filas{b1, b1, b1, b1, a2, b1}));
 }
 
 }  // namespace

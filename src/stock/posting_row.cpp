@@ -56,18 +56,20 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     // A cell without its blanks, seen in place: used before any cell changes.
     auto tcelda = [&](int col) { return recorta(g.TextMatrix(r, col)); };
     auto logico = [&](int col) { return ModGlobal::ValorLogico(std::string(tcelda(col)), true); };
-    // The column list and the value list grow side by side, each value written
-    // straight into its list; both lists keep their room from row to row.
-    std::string& columnas = p.columnas;
+    // The column list is written straight onto the statement and the value
+    // list beside it, each value straight into it; the value list keeps its
+    // room from row to row.
+    destino += "INSERT INTO V_MV_STOCK(";
     std::string& valores = p.valores;
-    columnas.clear();
     valores.clear();
+    bool primera = true;
     auto col = [&](const char* nombre) -> std::string& {
-        if (!columnas.empty()) {
-            columnas += ',';
+        if (!primera) {
+            destino += ',';
             valores += ',';
         }
-        columnas += nombre;
+        primera = false;
+        destino += nombre;
         return valores;
     };
     const std::string articulo = ajusta(tcelda(0), 25);
@@ -258,9 +260,6 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     agregaNumero(col("EnComodato"), celda(88));
     if (!p.enComodato) p.enComodato = vbrt::val(celda(88)) == 1;
 
-    destino.reserve(destino.size() + columnas.size() + valores.size() + 40);
-    destino += "INSERT INTO V_MV_STOCK(";
-    destino += columnas;
     destino += ") VALUES (";
     destino += valores;
     destino += ')';

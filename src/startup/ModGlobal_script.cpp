@@ -84,7 +84,7 @@ bool enBlanco(const std::string& s) { return s.find_first_not_of(' ') == std::st
 // guarding step goes alone, so the rows it changed are its own; the plain
 // steps between guards go together.
 bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& PasoSinFilas,
-                bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string& ScriptEjecutado,
+                bool IgnoraClaveDuplicada, bool IgnoraRestriccion, std::string* ScriptEjecutado,
                 std::string& MensajeError, bool MuestraMensaje) {
     HuboError = false;
     PasoSinFilas = -1;
@@ -97,7 +97,11 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
     size_t siguiente = 0;  // the text being sent or read
     bool leyendo = false;  // it was sent; its errors are still to be read
     long filas = 0;        // rows the last text changed
+    // The batch as built, for the hook, the caller and the error log: the texts
+    // joined, or, for a batch of one text, the caller's copy of it (a text may
+    // be rewritten as it is sent, so the text sent is never the one kept).
     std::string lote, mensaje;
+    const std::string* armado = &lote;
     int32_t nro = 0;
     bool enviado = false;     // the batch reached the server
     bool abierta = false;     // its transaction may still be open there
@@ -171,8 +175,9 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
                 }
                 if (hayPlano) cierraPlano();
                 lote.clear();
+                armado = &lote;
                 if (envios.size() == 1) {
-                    lote = envios.front().texto;
+                    if (!ScriptEjecutado) lote = envios.front().texto;
                 } else {
                     size_t largo = 0;
                     for (const auto& e : envios) largo += e.texto.size();
@@ -182,8 +187,11 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
             },
             [&] {
                 if (envios.empty() || enviado) return;
-                ScriptEjecutado = lote;
-                if (detalle::alEnviarLote) detalle::alEnviarLote(lote);
+                if (ScriptEjecutado) {
+                    *ScriptEjecutado = envios.size() == 1 ? envios.front().texto : lote;
+                    armado = ScriptEjecutado;
+                }
+                if (detalle::alEnviarLote) detalle::alEnviarLote(*armado);
                 enviado = abierta = true;
             },
             [&] {
@@ -216,7 +224,7 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
                 } catch (const vbrt::Error&) {
                 }
                 abierta = false;
-                RegistraErrorSQL(lote, nro, mensaje);
+                RegistraErrorSQL(*armado, nro, mensaje);
                 if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
                     ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
             },
@@ -267,7 +275,7 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
             mensaje = lineaError(ultimo.number, ultimo.description);
         }
         MensajeError = mensaje;
-        RegistraErrorSQL(lote, nro, mensaje);
+        RegistraErrorSQL(*armado, nro, mensaje);
     }
     NroError = nro;
     return false;
@@ -282,18 +290,19 @@ void GActualizarDatoScript(const ScriptSQL& Script, bool& HuboError, int32_t& Nr
     correPasos(
         Fuente{[&] { return size_t(Script.ubound() - Script.lbound() + 1); },
                [&](size_t i) -> const std::string& { return Script.items()[i]; }, [](size_t) { return false; }},
-        HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ScriptEjecutado, MensajeError,
+        HuboError, NroError, sinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, &ScriptEjecutado, MensajeError,
         MuestraMensaje);
 }
 
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada, bool IgnoraRestriccion,
                                    bool MuestraMensaje) {
-    std::string ejecutado, mensaje;
+    // Nobody reads the text as sent back from here: it is not kept.
+    std::string mensaje;
     return correPasos(Fuente{[&] { return Pasos.size(); },
                              [&](size_t i) -> const std::string& { return Pasos[i].Sentencia; },
                              [&](size_t i) { return Pasos[i].Guarda; }},
-                      HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, ejecutado, mensaje,
+                      HuboError, NroError, PasoSinFilas, IgnoraClaveDuplicada, IgnoraRestriccion, nullptr, mensaje,
                       MuestraMensaje);
 }
 

@@ -11,6 +11,7 @@
 #include "data/pasos.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
+#include "stock/stock_detail.h"
 #include "vouchergrids/ClsCmnCptes.h"
 
 namespace {
@@ -27,17 +28,18 @@ struct Escaneo {
 
 Escaneo escanea(const std::string& texto) {
     Escaneo e;
-    std::string s = vbrt::trim(texto);
-    if (!s.empty() && s[0] == '|') s.erase(0, 1);
-    e.resto = s;
+    e.resto = vbrt::trim(texto);
+    if (!e.resto.empty() && e.resto[0] == '|') e.resto.erase(0, 1);
+    const std::string& s = e.resto;
     e.conBarra = s.find('|') != std::string::npos;
-    std::string resto = s;
-    for (;;) {
-        const auto p = resto.find('|');
+    // One pass over the text: each bar closes the item before it, and the
+    // scan ends where only blanks are left.
+    for (std::size_t desde = 0;;) {
+        const auto p = s.find('|', desde);
         if (p == std::string::npos) break;
-        e.items.push_back(resto.substr(0, p));
-        resto.erase(0, p + 1);
-        if (vbrt::trim(resto).empty()) break;
+        e.items.emplace_back(s, desde, p - desde);
+        desde = p + 1;
+        if (s.find_first_not_of(' ', desde) == std::string::npos) break;
     }
     return e;
 }
@@ -73,10 +75,16 @@ int32_t ClsCmnCptes::Cantidad_Series_Lotes(const std::string& Pipes) {
 
 std::string ClsCmnCptes::ExtraeSerieLote(const std::string& Serie_Lote, int32_t QuePosicion) {
     if (QuePosicion < 1) return "";
-    Escaneo e = escanea(Serie_Lote);
+    const std::vector<std::string> items = stock::detalle::itemsDeLista(Serie_Lote);
+    if (QuePosicion > int32_t(items.size())) return "";
+    return items[size_t(QuePosicion) - 1];
+}
+
+// A text with no bar after the leading one is a list of one item.
+std::vector<std::string> stock::detalle::itemsDeLista(const std::string& lista) {
+    Escaneo e = escanea(lista);
     if (!e.conBarra && !e.resto.empty()) e = escanea(e.resto + "|");
-    if (QuePosicion > int32_t(e.items.size())) return "";
-    return e.items[size_t(QuePosicion) - 1];
+    return std::move(e.items);
 }
 
 int32_t ClsCmnCptes::Busca_Lotes_Series(const std::string& PipeSeriesLotes, const std::string& QueSerieLote) {

@@ -70,6 +70,9 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
         a.HayError = true;
         return;
     }
+    // The settings and the article fields the rows ask line after line are read
+    // once for the posting (for the whole save, when the save keeps its reads).
+    data::MemoLecturas lecturas;
     Posteo p(*this, MSFlexGrid2, TC, SucNroLetra, IdComplemento, Fecha, a, PIVA);
     auto& util = Zentrax2::gUtil();
     const long fallidasAntes = data::lecturasFallidas();

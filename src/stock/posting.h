@@ -54,6 +54,8 @@ struct Posteo {
     std::string cuenta;           // working copy of the account
     std::string depositoPasada1;  // depot the last pass-1 row wrote
     std::string caja;             // the till, without quotes
+    // Room a stock row's statement is written in, kept from row to row.
+    std::string valores, sentencia;
 };
 
 // One stock row of a line: its lot and serial (fitted to 25, or empty), its
@@ -71,8 +73,10 @@ struct Item {
 void lineaStock(Posteo& p, int32_t r);
 // Writes one stock row: appends its statement to the batch, or executes it.
 void filaStock(Posteo& p, int32_t r, Item& it);
-// The statement of one stock row (and the grid cells it settles).
-std::string sentenciaFila(Posteo& p, int32_t r, Item& it);
+// Appends the statement of one stock row to `destino` (and settles the grid
+// cells it settles); a row left half-written by an error is the caller's to
+// take back.
+void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino);
 // The production inputs of the posted lines.
 void insumosProduccion(Posteo& p);
 

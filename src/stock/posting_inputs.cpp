@@ -27,7 +27,6 @@ namespace stock::detalle {
 namespace {
 
 Zentrax2::ClsUtilidades& util() { return Zentrax2::gUtil(); }
-double monto(const std::string& s) { return util().TextoAMoneda(s).toDouble(); }
 std::string sinComillas(const std::string& s) { return util().QuitaCaracteres(s, "'"); }
 bool esDeLaGrilla(const std::string& s) { return vbrt::equalsText(vbrt::trim(s), "ELDELGRID"); }
 
@@ -57,8 +56,12 @@ std::string depositoFila(const Posteo& p, int32_t r) {
 void cuentaFila(Posteo& p, const std::string& articulo) {
     p.cuenta = vbrt::trim(p.a.Cuenta);
     if (vbrt::equalsText(p.cuenta, "PorDefault")) {
-        p.cuenta = vbrt::trim(vbrt::cstr(util().ValorCampo(
-            gDB().DatosTabla("V_MA_ARTICULOS", ajusta(vbrt::trim(articulo), 25), "CUENTAPROVEEDOR", "IDARTICULO"))));
+        const std::string clave = ajusta(vbrt::trim(articulo), 25);
+        // The same lookup as a stock row's: one answer for both.
+        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + clave, [&] {
+            return vbrt::trim(vbrt::cstr(
+                util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", clave, "CUENTAPROVEEDOR", "IDARTICULO"))));
+        });
         if (p.cuenta.empty()) p.cuenta = "NULL";
     }
 }
@@ -148,8 +151,9 @@ void filaInsumo(Posteo& p, const std::string& id, const Linea& l, const std::str
     if (esLibre)
         descripcion = sinComillas(libre);
     else
-        descripcion = sinComillas(vbrt::trim(vbrt::cstr(gDB().DatosTabla("V_MA_ARTICULOS", art, "DESCRIPCION",
-                                                                           "IDARTICULO"))));
+        descripcion = sinComillas(leeArticulo("posteo V_MA_ARTICULOS.DESCRIPCION|" + art, [&] {
+            return vbrt::trim(vbrt::cstr(gDB().DatosTabla("V_MA_ARTICULOS", art, "DESCRIPCION", "IDARTICULO")));
+        }));
     c.push_back({"Descripcion", texto(descripcion)});
     if (lote) {
         // The part no lot covers is a row without lot, like any other.
@@ -162,8 +166,10 @@ void filaInsumo(Posteo& p, const std::string& id, const Linea& l, const std::str
     cuentaFila(p, l.porPorcentaje ? l.articulo : codigo);
     const std::string costo =
         esLibre ? numero(0.0)
-                : numero(vbrt::cstr(util().ValorCampo(
-                      gDB().DatosTabla("V_MA_ARTICULOS", art, "Costo", "idarticulo", int32_t(8), "", true))));
+                : numero(leeArticulo("posteo V_MA_ARTICULOS.Costo trim|" + art, [&] {
+                      return vbrt::cstr(util().ValorCampo(
+                          gDB().DatosTabla("V_MA_ARTICULOS", art, "Costo", "idarticulo", int32_t(8), "", true)));
+                  }));
     cierre(p, c, costo, l);
     entrega(p, c, l.r);
 }

@@ -32,9 +32,9 @@ void partePar(const std::string par, std::string& lote, std::string& serie) {
     serie = par.substr(p + marcaPar().size());
 }
 
-std::string a25(const std::string& s) { return ajusta(vbrt::trim(s), 25); }
+std::string a25(std::string_view s) { return ajusta(recorta(s), 25); }
 
-double aDoble(const std::string& s) { return Zentrax2::gUtil().TextoADoble(s); }
+double aDoble(const std::string& s) { return doble(s); }
 
 }  // namespace
 
@@ -66,6 +66,11 @@ void lineaStock(Posteo& p, int32_t r) {
         n = cls.Cuenta_Series_Lotes(c21, "", false);
 
     const double cantidadLinea = aDoble(g.TextMatrix(r, 7));
+    // The items of both lists, read once for the line.
+    const std::vector<std::string> items21 = itemsDeLista(c21), items22 = itemsDeLista(c22);
+    auto item = [](const std::vector<std::string>& items, int32_t j) {
+        return j <= int32_t(items.size()) ? items[size_t(j) - 1] : std::string();
+    };
     for (int32_t j = 1;; ++j) {
         p.secuencia += 1;
         Item it;
@@ -74,8 +79,8 @@ void lineaStock(Posteo& p, int32_t r) {
         it.cantidadPorLote = porLote;
         vbrt::doEvents();
         bool saltea = false;
-        const std::string item21 = cls.ExtraeSerieLote(c21, j);
-        const std::string item22 = cls.ExtraeSerieLote(c22, j);
+        const std::string item21 = item(items21, j);
+        const std::string item22 = item(items22, j);
 
         if (p.signo > 0) {
             it.lote = a25(item21);

@@ -26,44 +26,61 @@ namespace stock::detalle {
 namespace {
 
 Zentrax2::ClsUtilidades& util() { return Zentrax2::gUtil(); }
-double monto(const std::string& s) { return util().TextoAMoneda(s).toDouble(); }
-std::string sinComillas(const std::string& s) { return util().QuitaCaracteres(s, "'"); }
+std::string sinComillas(std::string_view s) { return util().QuitaCaracteres(s, "'"); }
+bool conComillas(const std::string& s) { return s.find('\'') != std::string::npos; }
 
-// A code in text form, the SQL null when the code is the word NULL (any case)
-// or blank.
-std::string textoONulo(const std::string& s) {
-    const std::string t = vbrt::trim(s);
-    return t.empty() || vbrt::equalsText(t, "NULL") ? std::string("NULL") : texto(s);
+// The SQL null when the code is blank or the word NULL (any case), else the
+// code fitted to its width in text form.
+void agregaCodigoONulo(std::string& destino, std::string_view codigo, int ancho) {
+    const std::string_view t = recorta(codigo);
+    if (t.empty() || vbrt::equalsText(t, "NULL"))
+        destino += "NULL";
+    else
+        agregaCodigo(destino, t, ancho);
+}
+
+// A text in quotes with its own quotes left out (it has none left to double).
+void agregaSinComillas(std::string& destino, std::string_view valor) {
+    destino += '\'';
+    for (char c : valor)
+        if (c != '\'') destino += c;
+    destino += '\'';
 }
 
 }  // namespace
 
-std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
+void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     auto& g = p.g;
     auto& a = p.a;
     auto celda = [&](int col) -> const std::string& { return g.TextMatrix(r, col); };
-    auto tcelda = [&](int col) { return vbrt::trim(g.TextMatrix(r, col)); };
-    // The column list and the value list grow side by side, straight into text.
-    std::string columnas, valores;
-    columnas.reserve(512);
-    valores.reserve(768);
-    auto col = [&](const char* nombre, const std::string& valor) {
-        if (!columnas.empty()) {
-            columnas += ',';
+    // A cell without its blanks, seen in place: used before any cell changes.
+    auto tcelda = [&](int col) { return recorta(g.TextMatrix(r, col)); };
+    auto logico = [&](int col) { return ModGlobal::ValorLogico(std::string(tcelda(col)), true); };
+    // The column list is written straight onto the statement and the value
+    // list beside it, each value straight into it; the value list keeps its
+    // room from row to row.
+    destino += "INSERT INTO V_MV_STOCK(";
+    std::string& valores = p.valores;
+    valores.clear();
+    bool primera = true;
+    auto col = [&](const char* nombre) -> std::string& {
+        if (!primera) {
+            destino += ',';
             valores += ',';
         }
-        columnas += nombre;
-        valores += valor;
+        primera = false;
+        destino += nombre;
+        return valores;
     };
     const std::string articulo = ajusta(tcelda(0), 25);
-    const bool conLoteOSerie = !vbrt::trim(it.lote).empty() || !vbrt::trim(it.serie).empty();
+    const bool conLoteOSerie = !recorta(it.lote).empty() || !recorta(it.serie).empty();
 
-    col("TC", texto(vbrt::trim(p.TC)));
-    col("IdComprobante", texto(p.SucNroLetra));
-    if (!p.compras) col("IdComplemento", numero(p.IdComplemento));
-    col("Secuencia", numero(double(p.secuencia)));
-    col("Fecha", texto(p.Fecha));
-    if (!vbrt::trim(p.caja).empty()) col("IdCaja", texto(ajusta(vbrt::trim(p.caja), 4)));
+    agregaTexto(col("TC"), recorta(p.TC));
+    agregaTexto(col("IdComprobante"), p.SucNroLetra);
+    if (!p.compras) agregaNumero(col("IdComplemento"), p.IdComplemento);
+    agregaNumero(col("Secuencia"), double(p.secuencia));
+    agregaTexto(col("Fecha"), p.Fecha);
+    if (!recorta(p.caja).empty()) agregaCodigo(col("IdCaja"), recorta(p.caja), 4);
 
     // Depots: in a transfer the origin pass writes the origin and the
     // destination, the destination pass the destination and the origin.
@@ -72,10 +89,10 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
         if (a.SignoRemota == 1) {
             deposito = a.IdDeposito;
         } else {
-            const std::string d = tcelda(6);
+            const std::string_view d = tcelda(6);
             if (!d.empty()) {
-                deposito = texto(ajusta(d, 4));
-            } else if (vbrt::equalsText(vbrt::trim(a.IdDeposito), "ELDELGRID")) {
+                agregaCodigo(deposito, d, 4);
+            } else if (vbrt::equalsText(recorta(a.IdDeposito), "ELDELGRID")) {
                 // A line without a depot of its own, when each line gives its
                 // depot: the default depot rather than the marker itself.
                 deposito = texto(ajusta(vbrt::trim(ModGlobal::Cfg("DepositoDefault")), 4));
@@ -87,40 +104,56 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
     } else {
         deposito = a.IdDepositoDestino;
     }
-    col("IdDeposito", deposito);
+    col("IdDeposito") += deposito;
     if (a.EsTransferencia) {
-        const std::string otro = p.pasada == 1 ? a.IdDepositoDestino : p.depositoPasada1;
-        col("IDDEPOSITO_DESTINO", vbrt::trim(otro).empty() ? std::string("null") : otro);
+        const std::string& otro = p.pasada == 1 ? a.IdDepositoDestino : p.depositoPasada1;
+        col("IDDEPOSITO_DESTINO") += recorta(otro).empty() ? std::string("null") : otro;
     }
-    col("IdArticulo", texto(articulo));
+    agregaTexto(col("IdArticulo"), articulo);
 
     // The description is cut to the key's length (never past the column's),
     // then loses its quotes.
-    std::string d = tcelda(1);
-    const long largo = std::min<long>(p.cls.gLenDesc, 100);
-    if (vbrt::len(d) > largo) d = vbrt::left(d, largo);
-    col("Descripcion", texto(sinComillas(d)));
+    {
+        const std::string_view d = tcelda(1);
+        const long largo = std::min<long>(p.cls.gLenDesc, 100);
+        if (vbrt::len(d) > largo)
+            agregaSinComillas(col("Descripcion"), vbrt::left(d, largo));
+        else
+            agregaSinComillas(col("Descripcion"), d);
+    }
     vbrt::doEvents();
 
-    col("NroLote", vbrt::trim(it.lote).empty() ? std::string("NULL") : texto(it.lote));
-    std::string controlado = tcelda(87);
-    if (controlado.empty()) controlado = sinComillas(tcelda(37));
-    if (controlado.empty()) controlado = sinComillas(vbrt::trim(a.Aduana));
-    col("ControladoPor", texto(controlado));
-    if (!tcelda(36).empty())
-        col("IdOrigen", texto(ajusta(tcelda(36), 4)));
-    else if (!vbrt::trim(a.LoteOrigen).empty())
-        col("IdOrigen", texto(ajusta(vbrt::trim(a.LoteOrigen), 4)));
-    col("NroSerie", vbrt::trim(it.serie).empty() ? std::string("NULL") : texto(it.serie));
-    col("IdUnidad", tcelda(5).empty() ? std::string("NULL") : texto(ajusta(tcelda(5), 4)));
+    if (recorta(it.lote).empty())
+        col("NroLote") += "NULL";
+    else
+        agregaTexto(col("NroLote"), it.lote);
+    if (const std::string_view controlado = tcelda(87); !controlado.empty()) {
+        agregaTexto(col("ControladoPor"), controlado);
+    } else {
+        std::string otro = sinComillas(tcelda(37));
+        if (otro.empty()) otro = sinComillas(recorta(a.Aduana));
+        agregaTexto(col("ControladoPor"), otro);
+    }
+    if (const std::string_view origen = tcelda(36); !origen.empty())
+        agregaCodigo(col("IdOrigen"), origen, 4);
+    else if (!recorta(a.LoteOrigen).empty())
+        agregaCodigo(col("IdOrigen"), recorta(a.LoteOrigen), 4);
+    if (recorta(it.serie).empty())
+        col("NroSerie") += "NULL";
+    else
+        agregaTexto(col("NroSerie"), it.serie);
+    if (const std::string_view unidad = tcelda(5); unidad.empty())
+        col("IdUnidad") += "NULL";
+    else
+        agregaCodigo(col("IdUnidad"), unidad, 4);
 
     // Quantity: the line quantity, or the item's, signed.
     const double cantidadLinea = monto(celda(7));
     double q = cantidadLinea;
     bool enUnidadLinea = false;  // q is in the line's unit, not the base unit
     if (p.signo > 0) {
-        const bool talle = ModGlobal::ValorLogico(tcelda(61), true);
-        const bool hayLote = !vbrt::trim(it.lote).empty(), haySerie = !vbrt::trim(it.serie).empty();
+        const bool talle = logico(61);
+        const bool hayLote = !recorta(it.lote).empty(), haySerie = !recorta(it.serie).empty();
         if (talle || (haySerie && !hayLote) || it.cantidadPorLote)
             q = it.cantidad;
         else if ((hayLote || haySerie) && it.n > 1)
@@ -140,19 +173,19 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
         }
     }
     q *= p.signo;
-    col("Cantidad", numero(q));
+    agregaNumero(col("Cantidad"), q);
     vbrt::doEvents();
 
     // Base-unit quantity.
     g.setTextMatrix(r, 9, ajusta(tcelda(9), 4));
     if (celda(76).empty()) g.setTextMatrix(r, 76, "0");
     if (celda(8).empty()) g.setTextMatrix(r, 8, "1");
-    const std::string base = tcelda(41);
-    auto ud = [&](double cantidad, const std::string& unidad) {
-        col("CantidadUD", numero(cantidad));
-        col("IdUnidadBase", texto(ajusta(unidad, 4)));
+    const std::string base(tcelda(41));
+    auto ud = [&](double cantidad, std::string_view unidad) {
+        agregaNumero(col("CantidadUD"), cantidad);
+        agregaCodigo(col("IdUnidadBase"), unidad, 4);
     };
-    if (ModGlobal::ValorLogico(tcelda(76), true)) {
+    if (logico(76)) {
         if (!base.empty()) ud(p.signo * monto(celda(74)), base);
     } else if (p.udEquiv) {
         ud(p.signo * monto(celda(10)), tcelda(9));
@@ -172,83 +205,95 @@ std::string sentenciaFila(Posteo& p, int32_t r, Item& it) {
     }
 
     // Account.
-    p.cuenta = vbrt::trim(a.Cuenta);
+    p.cuenta.assign(recorta(a.Cuenta));
     if (vbrt::equalsText(p.cuenta, "PorDefault")) {
-        p.cuenta = vbrt::trim(vbrt::cstr(util().ValorCampo(
-            gDB().DatosTabla("V_MA_ARTICULOS", articulo, "CUENTAPROVEEDOR", "IDARTICULO"))));
+        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + articulo, [&] {
+            return vbrt::trim(vbrt::cstr(
+                util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", articulo, "CUENTAPROVEEDOR", "IDARTICULO"))));
+        });
         if (p.cuenta.empty()) p.cuenta = "NULL";
     }
-    if (!vbrt::equalsText(vbrt::trim(p.cuenta), "NULL")) col("CuentaProveedor", texto(p.cuenta));
+    if (!vbrt::equalsText(recorta(p.cuenta), "NULL")) agregaTexto(col("CuentaProveedor"), p.cuenta);
 
     // Motive and origin.
     if (p.motivoDeLinea) a.IdMotivoStock = texto(ajusta(celda(86), 4));
-    a.IdMotivoStock = sinComillas(a.IdMotivoStock);
-    col("IdMotivoStock", textoONulo(ajusta(vbrt::trim(a.IdMotivoStock), 4)));
-    col("PrecioVenta", numero(celda(14)));
-    col("Importe_S_Iva", numero(celda(17)));
+    if (conComillas(a.IdMotivoStock)) a.IdMotivoStock = sinComillas(a.IdMotivoStock);
+    agregaCodigoONulo(col("IdMotivoStock"), a.IdMotivoStock, 4);
+    agregaNumero(col("PrecioVenta"), celda(14));
+    agregaNumero(col("Importe_S_Iva"), celda(17));
     if (monto(celda(38)) == 0) {
-        const std::string costo = vbrt::cstr(util().ValorCampo(
-            gDB().DatosTabla("V_MA_ARTICULOS", articulo, "Costo", "idarticulo", int32_t(8), "", false)));
-        col("Costo", numero(costo));
+        const std::string costo = leeArticulo("posteo V_MA_ARTICULOS.Costo|" + articulo, [&] {
+            return vbrt::cstr(util().ValorCampo(
+                gDB().DatosTabla("V_MA_ARTICULOS", articulo, "Costo", "idarticulo", int32_t(8), "", false)));
+        });
+        agregaNumero(col("Costo"), costo);
     } else {
-        col("Costo", numero(celda(38)));
+        agregaNumero(col("Costo"), celda(38));
     }
-    col("Impuestos", numero((util().TextoAMoneda(celda(40)) + util().TextoAMoneda(celda(93))).toDouble()));
-    col("DtoItem", numero(celda(11)));
+    agregaNumero(col("Impuestos"), (importeCelda(celda(40)) + importeCelda(celda(93))).toDouble());
+    agregaNumero(col("DtoItem"), celda(11));
     if (p.tcDeLinea) a.TcOrigen = vbrt::trim(vbrt::left(celda(34), 4));
-    a.TcOrigen = sinComillas(a.TcOrigen);
-    col("Tc_Origen", textoONulo(vbrt::trim(a.TcOrigen)));
-    if (p.cpteDeLinea) a.ComprobanteOrigen = texto(vbrt::trim(vbrt::midClamped(celda(34), 5, 13)));
-    col("IdComprobante_Origen", a.ComprobanteOrigen);
-    col("Id_Origen", numero(celda(35)));
-    if (monto(celda(33)) == 0 && util().TextoAEntero(celda(16)) != -1)
-        col("IVARI", numero(p.PIVA));
+    if (conComillas(a.TcOrigen)) a.TcOrigen = sinComillas(a.TcOrigen);
+    if (const std::string_view tc = recorta(a.TcOrigen); tc.empty() || vbrt::equalsText(tc, "NULL"))
+        col("Tc_Origen") += "NULL";
     else
-        col("IVARI", numero(celda(33)));
-    col("IVARNI", numero(celda(45)));
-    if (!vbrt::equalsText(vbrt::trim(a.IdTecnico), "NULL")) col("IdTecnico", texto(ajusta(a.IdTecnico, 4)));
-    col("EQUIV_UDBASE", numero(celda(8)));
-    col("IDINSERT", numero(celda(80)));
-    col("IDCOMPULSA", numero(celda(81)));
-    col("Oferta", numero(celda(85)));
-    col("IdVendedor", texto(a.IdVendedor));
-    col("Importe_Ud", numero(celda(13)));
-    col("Ud_Pr", texto(ajusta(celda(12), 4)));
-    col("UNEGOCIO", texto(ajusta(vbrt::trim(ModGlobal::gUNegocio), 4)));
-    col("ARTMONEDA", texto(ajusta(a.ArtMoneda, 4)));
-    col("ARTCOTIZACION", numero(a.ArtCotizacion.toDouble()));
-    col("EnComodato", numero(celda(88)));
+        agregaTexto(col("Tc_Origen"), tc);
+    if (p.cpteDeLinea) a.ComprobanteOrigen = texto(vbrt::trim(vbrt::midClamped(celda(34), 5, 13)));
+    col("IdComprobante_Origen") += a.ComprobanteOrigen;
+    agregaNumero(col("Id_Origen"), celda(35));
+    if (monto(celda(33)) == 0 && entero(celda(16)) != -1)
+        agregaNumero(col("IVARI"), p.PIVA);
+    else
+        agregaNumero(col("IVARI"), celda(33));
+    agregaNumero(col("IVARNI"), celda(45));
+    if (!vbrt::equalsText(recorta(a.IdTecnico), "NULL")) agregaCodigo(col("IdTecnico"), a.IdTecnico, 4);
+    agregaNumero(col("EQUIV_UDBASE"), celda(8));
+    agregaNumero(col("IDINSERT"), celda(80));
+    agregaNumero(col("IDCOMPULSA"), celda(81));
+    agregaNumero(col("Oferta"), celda(85));
+    agregaTexto(col("IdVendedor"), a.IdVendedor);
+    agregaNumero(col("Importe_Ud"), celda(13));
+    agregaCodigo(col("Ud_Pr"), celda(12), 4);
+    agregaCodigo(col("UNEGOCIO"), recorta(ModGlobal::gUNegocio), 4);
+    agregaCodigo(col("ARTMONEDA"), a.ArtMoneda, 4);
+    agregaNumero(col("ARTCOTIZACION"), a.ArtCotizacion.toDouble());
+    agregaNumero(col("EnComodato"), celda(88));
     if (!p.enComodato) p.enComodato = vbrt::val(celda(88)) == 1;
 
-    std::string sentencia;
-    sentencia.reserve(columnas.size() + valores.size() + 40);
-    sentencia += "INSERT INTO V_MV_STOCK(";
-    sentencia += columnas;
-    sentencia += ") VALUES (";
-    sentencia += valores;
-    sentencia += ')';
-    return sentencia;
+    destino += ") VALUES (";
+    destino += valores;
+    destino += ')';
 }
 
 void filaStock(Posteo& p, int32_t r, Item& it) {
     auto& a = p.a;
-    const std::string sentencia = sentenciaFila(p, r, it);
+    if (a.GeneraSentenciaSQL) {
+        // Written straight onto the batch; a row that could not be finished
+        // leaves nothing of it there.
+        const size_t largo = a.SQLTemp.size();
+        try {
+            a.SQLTemp += '\r';
+            sentenciaFila(p, r, it, a.SQLTemp);
+        } catch (...) {
+            a.SQLTemp.resize(largo);
+            throw;
+        }
+    } else {
+        p.sentencia.clear();
+        sentenciaFila(p, r, it, p.sentencia);
+    }
     vbrt::doEvents();
     if (a.MuestraCartel) {
         Zentrax2::gCartel().Actualiza(0, "Grabando Stock...",
                                       vbrt::trim(p.g.TextMatrix(r, 0)) + "  " + p.g.TextMatrix(r, 1),
                                       std::to_string(r) + " de " + std::to_string(p.g.Rows() - 1));
     }
-    if (a.GeneraSentenciaSQL) {
-        a.SQLTemp += '\r';
-        a.SQLTemp += sentencia;
-        return;
-    }
+    if (a.GeneraSentenciaSQL) return;
     const std::string asiento =
         p.cls.GeneraAsientoStock(p.g, a.IdMotivoStock, p.TC, vbrt::midClamped(p.SucNroLetra, 1, 4),
                                  vbrt::midClamped(p.SucNroLetra, 5, 8), vbrt::midClamped(p.SucNroLetra, 13, 1),
                                  p.Fecha, true, 0, r, 1);
-    std::string lote = sentencia + "\r\n " + asiento;
+    std::string lote = p.sentencia + "\r\n " + asiento;
     auto& errores = gDB().gCnn->Errors();
     errores.Clear();
     gDB().EjecutaConsultaSQL(lote);

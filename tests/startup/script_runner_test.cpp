@@ -120,6 +120,19 @@ TEST(ScriptRunner, NoBoxWhenNotAsked) {
     EXPECT_EQ(b.filas("SELECT * FROM AUX_ERR"), 1);
 }
 
+// A text the data layer rewrites as it sends it (here its administration mark
+// goes): the caller and the error log get the batch as it was built.
+TEST(ScriptRunner, ErrorLogKeepsTheBatchAsBuilt) {
+    Base b;
+    b.db.execute("INSERT INTO TA_USUARIOS (Nombre) VALUES ('dup')");
+    const Resultado r =
+        corre(ScriptSQL(0, {"INSERT INTO @ADMIN_TA_USUARIOS (Nombre) VALUES ('dup')"}), false, false, false);
+    EXPECT_TRUE(r.huboError);
+    EXPECT_EQ(r.nroError, 2627) << "the statement ran on the table the mark names";
+    EXPECT_EQ(r.ejecutado, "BEGIN TRANSACTION \r\r\rINSERT INTO @ADMIN_TA_USUARIOS (Nombre) VALUES ('dup')\r");
+    EXPECT_EQ(b.db.rows("SELECT SQL FROM AUX_ERR"), (std::vector<std::vector<std::string>>{{r.ejecutado}}));
+}
+
 TEST(ScriptRunner, QuotedValuesKeepTheirApostrophes) {
     Base b;
     ModGlobal::AgregaCampo("Nombre", "o'brien", "'", true);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include "data/dialect.h"
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/locale.h"
 #include "platform/runtime/numbers.h"
 #include "stock/stock_detail.h"
@@ -487,7 +489,10 @@ namespace {
 TEST(Posteo, NumerosDeLasSentencias) {
     const std::vector<std::string> celdas = {"",         "0",        "-0",    "12.5", "10,33", "1.234,5",
                                              "1,234.5",  "007",      "0.00005", "0.00015", "-3.14159", "  8 ",
-                                             "1e3",      "abc",      "-0,5",  "2.50", "99999999999.9999"};
+                                             "1e3",      "abc",      "-0,5",  "2.50", "99999999999.9999",
+                                             "12.",      "-",        "+5",    ".5",   "1.2.3",   "12.34567",
+                                             "12345678901234", "123456789012345", "-98765432109876.5432",
+                                             "0000000000000000012", "5 ", "-12.0000"};
     const std::vector<double> valores = {0, -0.0, 1, -1, 0.5, 0.00005, 0.00015, 21, 1234.56789, -98765.4321, 1e11};
     vbrt::Locale dos = vbrt::Locale::comma();
     dos.decimalSep = U'\u066B';  // a separator the amounts do not read back
@@ -510,6 +515,98 @@ TEST(Posteo, NumerosDeLasSentencias) {
     vbrt::ScopedLocale coma(vbrt::Locale::comma());
     EXPECT_EQ(stock::detalle::numero(std::string("1.234,5")), "1234.5");
     EXPECT_EQ(stock::detalle::numero(-21.5), "-21.5");
+}
+
+// The value forms written onto a statement are the forms themselves, for
+// plain figures and for everything the general reading handles.
+TEST(Posteo, FormasEscritasEnLaSentencia) {
+    using namespace stock::detalle;
+    const auto& util = Zentrax2::gUtil();
+    const std::vector<std::string> celdas = {"",     "0",   "-0",  "7",        "-7",     "12.5",  "10,33", "  8 ",
+                                             "12.",  "-",   ".5",  "1.234,5",  "2.50",   "0.0001", "0.00005",
+                                             "2147483647",  "2147483648",      "-2147483648", "-2147483649",
+                                             "12345678901234", "123456789012345", "3.5",  "-2.5",  "abc",
+                                             "10.33", "0.1",  "-0.3", "9007199254740.9931", "9999999999999.9999",
+                                             "1234567890123.4567"};
+    for (const vbrt::Locale& l : {vbrt::Locale::comma(), vbrt::Locale::point()}) {
+        vbrt::ScopedLocale regional(l);
+        for (const auto& c : celdas) {
+            SCOPED_TRACE("[" + c + "]");
+            std::string escrito = "x";
+            agregaNumero(escrito, c);
+            EXPECT_EQ(escrito, "x" + numero(c));
+            EXPECT_EQ(importeCelda(c), util.TextoAMoneda(c));
+            EXPECT_EQ(monto(c), util.TextoAMoneda(c).toDouble());
+            EXPECT_EQ(doble(c), util.TextoADoble(c));
+            int32_t esperado = 0;
+            bool desborda = false;
+            try {
+                esperado = util.TextoAEntero(c);
+            } catch (const vbrt::Error&) {
+                desborda = true;
+            }
+            if (desborda)
+                EXPECT_THROW(entero(c), vbrt::Error);
+            else
+                EXPECT_EQ(entero(c), esperado);
+        }
+    }
+    // Codes: as long as the width or longer, shorter with blanks, quotes, and
+    // characters of more than one byte.
+    const std::vector<std::string> codigos = {"",    "1",  " 1 ", "1234", "12345", "  12  ", "O'Ne",
+                                              "ñu",  "ñ'",  "    ", "'",    "a b",   "\xC3\xBF" "1"};
+    for (const auto& c : codigos) {
+        for (int ancho : {4, 25}) {
+            SCOPED_TRACE("[" + c + "] " + std::to_string(ancho));
+            std::string escrito = "x";
+            agregaCodigo(escrito, c, ancho);
+            EXPECT_EQ(escrito, "x" + data::literalTexto(util.FormateaCodigo(c, ancho)));
+        }
+        std::string escrito;
+        agregaTexto(escrito, c);
+        EXPECT_EQ(escrito, data::literalTexto(c));
+        EXPECT_EQ(texto(c), data::literalTexto(c));
+        EXPECT_EQ(std::string(recorta(c)), vbrt::trim(c));
+    }
+}
+
+// An article's cost and supplier account are read once per posting, however
+// many rows its lines give; a later posting reads them again.
+TEST(Posteo, CostoYCuentaDelArticuloUnaVezPorPosteo) {
+    Base b;
+    // A1 with four lots and again on its own, A2 once; none carries its cost.
+    lineaArticulo(b.g, 1, "A1", "8");
+    linea(b.g, 1, {{38, "0"}, {20, "-1"}, {21, "|L1|L2|L3|L4|"}, {22, "|2|2|2|2|"}});
+    lineaArticulo(b.g, 2, "A2", "3");
+    linea(b.g, 2, {{38, "0"}});
+    lineaArticulo(b.g, 3, "A1", "1");
+    linea(b.g, 3, {{38, ""}});
+    int lecturas = 0;
+    ado::setQueryObserver([&](const std::string& q) {
+        if (q.find("V_MA_ARTICULOS") != std::string::npos) ++lecturas;
+    });
+    auto postea = [&] {
+        auto a = Base::deLaCorrida();
+        a.Cuenta = "PorDefault";
+        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
+        EXPECT_FALSE(a.HayError);
+        b.db.execute("DELETE FROM V_MV_STOCK");
+        EXPECT_TRUE(b.corre(a.SQLTemp));
+    };
+    postea();
+    EXPECT_EQ(lecturas, 4);  // cost and account of A1 and of A2
+    using Fila = std::vector<std::string>;
+    const Fila a1 = {f25("A1"), "100", "2110101"}, a2 = {f25("A2"), "50", "NULL"};
+    EXPECT_EQ(b.stock("IdArticulo, Costo, CuentaProveedor"), (Filas{a1, a1, a1, a1, a2, a1}));
+
+    b.db.execute("UPDATE V_MA_ARTICULOS SET Costo = 120, CUENTAPROVEEDOR = '2110102' WHERE IdArticulo = '" +
+                 f25("A1") + "'");
+    lecturas = 0;
+    postea();
+    ado::setQueryObserver(nullptr);
+    EXPECT_EQ(lecturas, 4);
+    const Fila b1 = {f25("A1"), "120", "2110102"};
+    EXPECT_EQ(b.stock("IdArticulo, Costo, CuentaProveedor"), (Filas{b1, b1, b1, b1, a2, b1}));
 }
 
 }  // namespace

@@ -203,11 +203,12 @@ void frmReparto::grabaNuevoReparto() {
                 // issued stock, its lines) leaves it unsaved rather than half known.
                 const long fallidasAntes = data::lecturasFallidas();
                 ado::RecordsetPtr rs;
-                // The voucher and the highest complement of its stock rows in one
-                // read: both are the voucher's own state at this moment.
-                const std::string donde = " where tc = " + q(tc) + " and idcomprobante = " + q(id);
-                db.AbrirRecordset("Select *, (Select max(idcomplemento) from v_mv_stock" + donde +
-                                      ") as Ultimo from v_mv_cpte" + donde,
+                // The voucher and the highest complement of its stock rows (by the
+                // type and identity the voucher row holds) in one read: both are
+                // the voucher's own state at this moment.
+                db.AbrirRecordset("Select *, (Select max(s.idcomplemento) from v_mv_stock s where s.tc = c.tc and "
+                                  "s.idcomprobante = c.idcomprobante) as Ultimo from v_mv_cpte c where tc = " +
+                                      q(tc) + " and idcomprobante = " + q(id),
                                   rs);
                 if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
                 if (rs->Eof()) {

@@ -218,10 +218,17 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
                 return std::nullopt;
             return L;
         };
+        // While an operation keeps its reads (a run's save numbers voucher
+        // after voucher), the book is read once for its settings (point of
+        // sale, system) and its counter as read then is not trusted: the
+        // counter statement is always written, and its own condition leaves a
+        // counter that already holds the number (or more) as it is.
+        const bool unaVez = data::MemoLecturas::abierta();
+        auto lee = [unaVez](const std::string& sql) { return unaVez ? consultas::abrirUnaVez(sql) : abrir(sql); };
         bool hay = false;
         paso(rutina, [&] {
-            rs = abrir("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "' AND TALONARIO =" +
-                       talonario);
+            rs = lee("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "' AND TALONARIO =" +
+                     talonario);
             hay = hayFila(rs);
         });
         if (hay) {
@@ -231,7 +238,7 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
                 const std::string& L = *columna;
                 bool sube = true;
                 const vbrt::Variant ultimo = rs->Fields(L + "_ULTIMO_NRO").Value();
-                if (!ultimo.isNull() && monto(vbrt::cstr(ultimo)) + 1 > monto(Numero)) sube = false;
+                if (!unaVez && !ultimo.isNull() && monto(vbrt::cstr(ultimo)) + 1 > monto(Numero)) sube = false;
                 if (GeneraSentenciaSQL) {
                     if (sube && !NoActualizaUltimo) SentenciaSQL = subeContador(L, Numero, T4, talonario);
                     registraUsado(SentenciaSQL, rs, tipo, Sucursal, Numero, L, RegistraUsado != 0);
@@ -244,8 +251,8 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
         } else {
             cierra(rs);
             paso(rutina, [&] {
-                rs = abrir("SELECT * FROM TA_Comprobantes WHERE CODIGO = '" + q(T4) + "' AND SISTEMA = '" +
-                           q(trim(Sistema)) + "' AND TALONARIO = " + talonario);
+                rs = lee("SELECT * FROM TA_Comprobantes WHERE CODIGO = '" + q(T4) + "' AND SISTEMA = '" +
+                         q(trim(Sistema)) + "' AND TALONARIO = " + talonario);
                 hay = hayFila(rs);
             });
             if (hay) {
@@ -266,7 +273,7 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
             } else {
                 cierra(rs);
                 paso(rutina, [&] {
-                    rs = abrir("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "'");
+                    rs = lee("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "'");
                     if (hayFila(rs)) {
                         if (valorLogico(rs->Fields("Externo").Value(), false)) SentenciaSQL.clear();
                     } else {

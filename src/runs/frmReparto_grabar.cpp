@@ -203,7 +203,18 @@ void frmReparto::grabaNuevoReparto() {
                 // issued stock, its lines) leaves it unsaved rather than half known.
                 const long fallidasAntes = data::lecturasFallidas();
                 ado::RecordsetPtr rs;
-                db.AbrirRecordset("Select * from v_mv_cpte where tc = " + q(tc) + " and idcomprobante = " + q(id), rs);
+                // The voucher and the highest complement of its stock rows (by the
+                // type and identity the voucher row holds) in one read: both are
+                // the voucher's own state at this moment. Only the columns read
+                // below and by the header's hand-over (AsignaDatosEncabezadoCpte)
+                // are asked for: the voucher row is wide.
+                db.AbrirRecordset("Select TC, IdComprobante, IdReparto, IdDeposito, Cuenta, IdVendedor, SucursalCuenta, "
+                                  "Nombre, TELEFONO, Domicilio, Localidad, CODIGOPOSTAL, CondicionIva, DocumentoTipo, "
+                                  "DocumentoNumero, Transporte_Nombre, Transporte_Domicilio, (Select max(s.idcomplemento) "
+                                  "from v_mv_stock s where s.tc = c.tc and s.idcomprobante = c.idcomprobante) as Ultimo "
+                                  "from v_mv_cpte c where tc = " +
+                                      q(tc) + " and idcomprobante = " + q(id),
+                                  rs);
                 if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
                 if (rs->Eof()) {
                     db.CierraRecordset(rs);
@@ -222,16 +233,11 @@ void frmReparto::grabaNuevoReparto() {
                 if (!ui::equalsNoCase(tcCpte, "NP")) {
                     std::string deposito = vbrt::trim(texto(rs->Fields("IdDeposito").Value()));
                     if (deposito.empty()) deposito = ModGlobal::Cfg("DEPOSITODEFAULT");
-                    ado::RecordsetPtr rsStock;
-                    db.AbrirRecordset("Select max(idcomplemento) as Ultimo from v_mv_stock where tc = " + q(tcCpte) +
-                                          " and idcomprobante = " + q(idCpte),
-                                      rsStock);
-                    std::string complemento = "0";
-                    if (rsStock && rsStock->State() == ado::adStateOpen && !rsStock->Eof() &&
-                        !rsStock->Fields("Ultimo").Value().isNull())
-                        complemento = std::to_string(
-                            static_cast<long long>(vbrt::cdbl(rsStock->Fields("Ultimo").Value())) + 1);
-                    db.CierraRecordset(rsStock);
+                    // No stock rows yet ("0"): the voucher's stock is issued now.
+                    const vbrt::Variant ultimo = rs->Fields("Ultimo").Value();
+                    const std::string complemento =
+                        ultimo.isNull() ? std::string("0")
+                                        : std::to_string(static_cast<long long>(vbrt::cdbl(ultimo)) + 1);
                     if (complemento == "0") {
                         AsignaDatosEncabezadoCpte(rs);
                         auto& cmn = CmnCptes();

@@ -2,6 +2,7 @@
 // two dispatchers saving runs at once.
 #include <gtest/gtest.h>
 
+#include "data/memo_lecturas.h"
 #include "numbering_fixture.h"
 #include "platform/db/connection.h"
 
@@ -128,6 +129,39 @@ TEST_F(Actualizacion, DirectModeAndMissingType) {
     ASSERT_EQ(b.op.shown.size(), 1u);
     EXPECT_EQ(b.op.shown[0].prompt, "Error en grabación del Comprobante, no se ha encontrado el comprobante configurado");
     EXPECT_EQ(b.op.shown[0].title, "ATENCION");
+}
+
+// While an operation keeps its reads (a run's save numbering voucher after
+// voucher) the book is read once, but its counter may be moved meanwhile by
+// someone else, either way: the statements must still leave it at the number
+// saved, and never lower it.
+TEST_F(Actualizacion, WithinOneOperationAMovedCounterStillEndsRight) {
+    data::MemoLecturas operacion;
+    struct Caso {
+        long contador;     // the counter when the number is saved
+        const char* nuevo; // the number passed (the last used plus one)
+        const char* queda; // the counter after the statements ran
+    } casos[] = {
+        {20, " 16", "20"},  // read once at 20, left alone by the statement's own condition
+        {10, " 16", "16"},  // set back since it was read at 20: still raised to the number
+        {16, " 17", "17"},  // raised by the previous voucher's own statements
+        {30, " 18", "30"},  // advanced by another dispatcher: never moved back
+    };
+    for (const auto& c : casos) {
+        b.db.execute("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = " + std::to_string(c.contador) + " WHERE CODIGO = '  VJ'");
+        sql.clear();
+        ast::ActualizaNumeracion("VJ", "ventas", "0001", c.nuevo, letra, -1, sql, -1, 0);
+        ASSERT_NE(sql.find("INSERT INTO V_MV_CTROL_CPTE"), std::string::npos) << c.nuevo;
+        gDB().EjecutaConsultaSQL(sql);
+        EXPECT_EQ(b.uno("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'"), c.queda) << c.contador << c.nuevo;
+    }
+    // Moving the counter at once (no statements returned) follows the same rule.
+    b.db.execute("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 12 WHERE CODIGO = '  VJ'");
+    sql.clear();
+    ast::ActualizaNumeracion("VJ", "ventas", "0001", "19", letra, 0, sql, -1, 0);
+    EXPECT_EQ(b.uno("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'"), "19");
+    ast::ActualizaNumeracion("VJ", "ventas", "0001", "15", letra, 0, sql, -1, 0);
+    EXPECT_EQ(b.uno("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'"), "19");
 }
 
 namespace {

@@ -14,9 +14,11 @@
 // of its own would). Field names are the loader's own literals.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,16 @@ struct ArticuloHallado {
     Fila fila;  // the master row when found, at its first row, never moved
 };
 
+// What an operation (a save, or one load alone) has read so far of the
+// masters the article pass asks for, by the article code fitted and in
+// capitals: a voucher's lines ask only for codes no earlier voucher of the
+// operation asked for. Masters do not change under an operation.
+struct LeidoEnLaOperacion {
+    std::unordered_set<std::string> articulos;  // master rows asked for
+    std::unordered_set<std::string> listas;     // sales price lists read
+    std::unordered_map<std::string, bool> listasConIva;  // (article, sales list) -> CONIVA
+};
+
 struct Carga {
     Carga(ClsCmnCptes& c, const std::string& tc, const std::string& suc, ui::MSFlexGrid& g1, ui::MSFlexGrid& g2,
           ui::MSFlexGrid& g3, ArgumentosCarga& o)
@@ -105,10 +117,12 @@ struct Carga {
     bool fallo = false;            // a step failed (also when the operator ignored it)
 
     // read once for the whole voucher, the first time a line needs them
-    std::string codigos;           // the voucher's article codes, as an SQL subquery
+    std::vector<std::string> codigos;  // the voucher's article codes, fitted, each once
     std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
     std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
-    std::optional<std::unordered_map<std::string, bool>> listasConIva;  // (article, sales list) -> CONIVA
+    bool listasLeidas = false;         // the lines' price lists were asked for
+    // what the operation (a save, or this load alone) has read of the masters
+    std::shared_ptr<LeidoEnLaOperacion> leido;
     // the same answers by the line's own texts, so that like lines skip fitting their codes again
     std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the trimmed code
     std::unordered_map<std::string, double> pendientePorCodigo;

@@ -81,15 +81,18 @@ void lecturasDelComprobante(Carga& c) {
     paso(c, [&] {
         pares.clear();
         c.codigos.clear();
-        std::unordered_set<std::string> vistos;
+        std::unordered_set<std::string> vistos, lineas;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             const vbrt::Variant& id = valor(rs, "IdArticulo");
+            const vbrt::Variant& unidad = valor(rs, "IdUnidad");
+            // Lines of one article hold its code alike: each text is worked once.
+            if (!lineas.insert(textoDe(id) + (id.isNull() ? '\x1e' : '\x1f') + textoDe(unidad)).second) continue;
             std::string articulo = recortadoDe(id);
             if (!id.isNull()) {
                 std::string codigo = fit(articulo, 25);
                 if (vistos.insert(vbrt::ucase(codigo)).second) c.codigos.push_back(std::move(codigo));
             }
-            pares.emplace(std::move(articulo), recortado(rs, "IdUnidad"));
+            pares.emplace(std::move(articulo), recortadoDe(unidad));
         }
         rs->MoveFirst();
     });

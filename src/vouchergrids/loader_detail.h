@@ -78,6 +78,10 @@ struct ArticuloHallado {
     bool encontrado = false;
     int16_t resultadoUneg = 1;
     Fila fila;  // the master row when found, at its first row, never moved
+    // The cells the master row gives an article row (column, text), once a
+    // line has written them all without an error: later lines of the article
+    // take them as they are.
+    std::optional<std::vector<std::pair<int32_t, std::string>>> celdas;
 };
 
 // What an operation (a save, or one load alone) has read so far of the
@@ -136,7 +140,7 @@ struct Carga {
     // of the article line being written
     double entregado = 0;          // the part of the line's quantity not to load
     bool depositoPorLinea = false;
-    const Fila* articulo = nullptr;  // the article's master row when found
+    ArticuloHallado* articulo = nullptr;  // the article's lookup when found
     std::optional<std::string> pideMedidas;  // its PIDEMEDIDAS, when found by the line's own code
     bool encontrado = false;
     int16_t resultadoUneg = 1;     // 2: the article belongs to another business unit
@@ -206,7 +210,7 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
 // The article lookup (ast::BuscaArticulo, read-only, no prompt) of a line's
 // trimmed code fitted to 25, made once per code in a load; a lookup that
 // raised is made again by the next line that asks.
-const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
+ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
 
 // ---- the passes
 void pasadaTareas(Carga& c);

@@ -174,7 +174,7 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
     return conIva;
 }
 
-const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
+ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
     if (const auto it = c.hallados.find(codigo); it != c.hallados.end()) return it->second;
     std::string buscado = fit(codigo, 25);
     bool barraPrimero = false;

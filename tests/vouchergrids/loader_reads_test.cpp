@@ -86,10 +86,14 @@ TEST(LecturasDelCargador, UnComprobanteLargoCuestaLasMismasSentenciasQueUnoCorto
 }
 
 TEST(LecturasDelCargador, ElTipoRellenadoCargaLoMismoQueSinRelleno) {
-    // Two of ten boxes already left with the voucher's own stock rows.
+    // Two of ten boxes already left with the voucher's own stock rows; another
+    // voucher orders the same article.
     const std::string filas = cabecera("RM", kId) +
                               linea("RM", kId, "IDARTICULO, DESCRIPCION, CANTIDAD, IDUNIDAD",
                                     "'" + art("A1") + "', 'Articulo uno', 10, '  CJ'") +
+                              cabecera("RM", "000100000002R") +
+                              linea("RM", "000100000002R", "IDARTICULO, DESCRIPCION, CANTIDAD, IDUNIDAD",
+                                    "'" + art("A1") + "', 'Articulo uno', 50, '  CJ'") +
                               "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SECUENCIA, IDARTICULO, "
                               "CANTIDAD, IDDEPOSITO, IDUNIDAD) VALUES ('RM', '" + kId + "', 0, 1, '" + art("A1") +
                               "', -2, '   1', '  CJ')\n";

@@ -245,6 +245,7 @@ void frmReparto::grabaNuevoReparto() {
                                             this, "", nullptr);
                         ArgumentosCarga carga;
                         carga.LrcsCpte = rsCarga;
+                        carga.CabeceraLeida = rs;  // the voucher's row just read: not read again
                         carga.IdRepartoRM = -1;
                         if (!cmn.AsignarDatosComprobante(tcCpte, id, "0", MSFlexGrid1, MSFlexGrid2, MSFlexGrid3,
                                                          carga)) {

@@ -64,8 +64,13 @@ bool PorArticulo::lee(const std::string& TC, const std::string& SucNroLetra) {
     movido_.clear();
     const std::string condicion =
         " WHERE TC = '" + q(vbrt::trim(TC)) + "' AND IDCOMPROBANTE = '" + q(vbrt::trim(SucNroLetra)) + "'";
+    // What the voucher orders is summed from its own lines: the grouped view
+    // of every voucher's lines would be summed whole before the voucher is
+    // picked out of it.
     const bool bien =
-        porArticulo("SELECT IDARTICULO, Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2  with(nolock) " + condicion, pedido_) &&
+        porArticulo("SELECT IDARTICULO, SUM(CANTIDAD) AS Cantidad FROM V_MV_CPTEINSUMOS  with(nolock) " + condicion +
+                        " GROUP BY IDARTICULO",
+                    pedido_) &&
         porArticulo("SELECT IDARTICULO, SUM(CANTIDAD) AS CANTIDAD FROM VT_V_MV_Stock_Cons" + condicion +
                         " GROUP BY IDARTICULO",
                     movido_);

@@ -5,9 +5,12 @@
 // are stored (article 25, unit and depot 4).
 #include "stock/Stock.h"
 
+#include <algorithm>
 #include <any>
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "data/DB_Dll.h"
 #include "data/consultas.h"
@@ -72,43 +75,82 @@ std::string claveEquivalencia(const std::string& articulo, const std::string& de
                        fit(vbrt::trim(hacia), 4));
 }
 
+// The equivalence rows an operation has read, by article, unit and
+// equivalent unit (the first row of each counts), and the articles whose rows
+// they are: a voucher's lines ask only for articles no earlier voucher of the
+// operation asked for.
+struct EquivalenciasLeidas {
+    std::unordered_set<std::string> articulos;  // fitted and in capitals
+    std::unordered_map<std::string, double> coeficientes;
+};
+
+EquivalenciasLeidas* equivalenciasLeidas() {
+    if (!data::MemoLecturas::abierta()) return nullptr;
+    static const std::string clave = "Stock|GuardaEquivalencias";
+    if (const std::any* v = data::memo::busca(clave))
+        if (const auto* r = std::any_cast<std::shared_ptr<EquivalenciasLeidas>>(v)) return r->get();
+    auto r = std::make_shared<EquivalenciasLeidas>();
+    data::memo::guarda(clave, r);
+    return r.get();
+}
+
+// Codes named in one statement at most, so that a voucher of many articles
+// sends a few statements of a bounded size.
+constexpr std::size_t kCodigosPorSentencia = 500;
+
 }  // namespace
 
-bool GuardaEquivalencias(const std::string& codigos,
+bool GuardaEquivalencias(const std::vector<std::string>& codigos,
                          const std::vector<std::pair<std::string, std::string>>& articuloUnidad,
                          const std::vector<std::string>& destinos) {
-    if (!data::MemoLecturas::abierta()) return true;
-    const std::string sql =
-        "SELECT IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo IN (" +
-        codigos + ")";
-    if (data::memo::busca(sql)) return true;
-    auto rs = ast::detail::abrir(sql);
-    if (!rs || rs->State() != ado::adStateOpen) {
-        ast::detail::cierra(rs);
-        return false;
+    EquivalenciasLeidas* leidas = equivalenciasLeidas();
+    if (!leidas) return true;
+    // The codes no earlier call of the operation read, each once.
+    std::vector<std::string> nuevos;
+    std::unordered_set<std::string> vistos;
+    for (const std::string& codigo : codigos) {
+        std::string ajustado = fit(vbrt::trim(codigo), 25);
+        const std::string k = vbrt::ucase(ajustado);
+        if (!leidas->articulos.count(k) && vistos.insert(k).second) nuevos.push_back(std::move(ajustado));
     }
-    std::unordered_map<std::string, double> leidas;
-    for (; !rs->Eof(); rs->MoveNext())
-        leidas.emplace(claveEquivalencia(ast::detail::campo(rs, "IdArticulo"), ast::detail::campo(rs, "IDUNIDAD"),
-                                         ast::detail::campo(rs, "IDUNIDAD_EQUIV")),
-                       coeficiente(rs));
-    ast::detail::cierra(rs);
-    // Each way of each asked pair is kept as its own read would give it: the
-    // stored coefficient, or 0 when there is no row.
+    bool bien = true;
+    for (std::size_t desde = 0; desde < nuevos.size(); desde += kCodigosPorSentencia) {
+        const std::size_t hasta = std::min(nuevos.size(), desde + kCodigosPorSentencia);
+        std::string lista;
+        for (std::size_t i = desde; i < hasta; ++i) lista += (i > desde ? ",'" : "'") + q(nuevos[i]) + "'";
+        auto rs = ast::detail::abrir(
+            "SELECT IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo "
+            "IN (" + lista + ")");
+        if (!rs || rs->State() != ado::adStateOpen) {
+            ast::detail::cierra(rs);
+            bien = false;
+            continue;
+        }
+        for (; !rs->Eof(); rs->MoveNext())
+            leidas->coeficientes.emplace(
+                claveEquivalencia(ast::detail::campo(rs, "IdArticulo"), ast::detail::campo(rs, "IDUNIDAD"),
+                                  ast::detail::campo(rs, "IDUNIDAD_EQUIV")),
+                coeficiente(rs));
+        ast::detail::cierra(rs);
+        for (std::size_t i = desde; i < hasta; ++i) leidas->articulos.insert(vbrt::ucase(nuevos[i]));
+    }
+    // Each way of each asked pair of an article read is kept as its own read
+    // would give it: the stored coefficient, or 0 when there is no row.
     const auto guarda = [&](const std::string& a, const std::string& desde, const std::string& hacia) {
         const std::string una = equivalencia(a, desde, hacia);
         if (data::memo::busca(una)) return;
-        const auto it = leidas.find(claveEquivalencia(a, desde, hacia));
-        data::memo::guarda(una, it == leidas.end() ? 0.0 : it->second);
+        const auto it = leidas->coeficientes.find(claveEquivalencia(a, desde, hacia));
+        data::memo::guarda(una, it == leidas->coeficientes.end() ? 0.0 : it->second);
     };
-    for (const auto& [articulo, unidad] : articuloUnidad)
+    for (const auto& [articulo, unidad] : articuloUnidad) {
+        if (!leidas->articulos.count(vbrt::ucase(fit(vbrt::trim(articulo), 25)))) continue;
         for (const std::string& destino : destinos) {
             if (vbrt::trim(unidad).empty() || vbrt::equalsText(vbrt::trim(unidad), vbrt::trim(destino))) continue;
             guarda(articulo, unidad, destino);
             guarda(articulo, destino, unidad);
         }
-    data::memo::guarda(sql, true);
-    return true;
+    }
+    return bien;
 }
 
 std::string ObtieneUnidadArticulo(const std::string& IdArticulo) {

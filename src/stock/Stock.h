@@ -27,13 +27,14 @@ std::string ObtieneUnidadArticulo(const std::string& IdArticulo);
 bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::string& UnidadEquivalente,
                                   std::string& Operador, std::string& Unidad, double& Coeficiente, bool& SinUnidad);
 
-// While an operation keeps its reads (data::MemoLecturas), reads in one
-// statement the equivalences of the articles whose codes `codigos` gives (an
-// SQL list or subquery of IdArticulo values) and keeps, for each (article,
-// unit) asked and each destination unit, both ways as IdArticuloTieneEquivalencias
-// would read them (0 when there is no row). The same statement is sent once
-// per operation. False when it did not open (its error was reported).
-bool GuardaEquivalencias(const std::string& codigos,
+// While an operation keeps its reads (data::MemoLecturas), reads the
+// equivalences of the articles `codigos` names (codes compared fitted, case
+// ignored) that no earlier call of the operation read, in one statement per
+// few hundred codes, and keeps, for each (article, unit) asked whose article
+// was read and each destination unit, both ways as IdArticuloTieneEquivalencias
+// would read them (0 when there is no row). False when a statement did not
+// open (its error was reported); its articles are read again by a later call.
+bool GuardaEquivalencias(const std::vector<std::string>& codigos,
                          const std::vector<std::pair<std::string, std::string>>& articuloUnidad,
                          const std::vector<std::string>& destinos);
 

@@ -65,6 +65,10 @@ struct ArgumentosStock {
 struct ArgumentosCarga {
     bool Inicializar = false;
     ado::RecordsetPtr LrcsCpte;         // the header, when the caller has it open
+    // The voucher's row of the sales header table, all its columns, as the
+    // caller has just read it: taken as the header when it is the row the
+    // loader would read (same type, voucher and complement), not read again.
+    ado::RecordsetPtr CabeceraLeida;
     bool Compras = false;
     std::string Proveedor;
     int16_t IdRepartoRM = 0;            // receives the header's delivery state

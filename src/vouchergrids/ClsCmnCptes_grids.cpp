@@ -67,8 +67,8 @@ void columna(ui::MSFlexGrid& g, int col, int32_t ancho, const std::string& titul
 }
 
 void disenaTareas(ui::MSFlexGrid& g, const Reglas& r, const Medida& m) {
-    g.Clear();
     g.setRows(2);
+    g.Clear();  // after the rows are cut: only the rows that stay are cleared
     g.setCols(24);
     columna(g, 0, m.x(7), "Código");
     columna(g, 1, m.x(37), "Descripción");
@@ -101,8 +101,8 @@ void disenaTareas(ui::MSFlexGrid& g, const Reglas& r, const Medida& m) {
 }
 
 void disenaOtrosConceptos(ui::MSFlexGrid& g, const Reglas& r, const Medida& m) {
-    g.Clear();
     g.setRows(2);
+    g.Clear();  // after the rows are cut: only the rows that stay are cleared
     g.setCols(7);
     columna(g, 0, m.x(49), "Detalle");
     g.setColAlignment(0, kIzquierdaCentro);
@@ -119,8 +119,8 @@ void disenaOtrosConceptos(ui::MSFlexGrid& g, const Reglas& r, const Medida& m) {
 }
 
 void disenaResumen(ui::MSFlexGrid& g, const Medida& m) {
-    g.Clear();
     g.setRows(5);
+    g.Clear();  // after the rows are cut: only the rows that stay are cleared
     g.setCols(3);
     columna(g, 0, m.x(50), "Descripcion");
     columna(g, 1, m.x(15), "Cantidad ITEM'S");

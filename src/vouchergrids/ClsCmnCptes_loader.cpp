@@ -41,6 +41,23 @@ using consultas::cierra;
 
 bool esCfg(const char* clave, const char* valor) { return vbrt::equalsText(ModGlobal::Cfg(clave), valor); }
 
+// Whether the caller's header row is the sales voucher's row the loader's own
+// read would give: its type, voucher and complement compared as the
+// statement compares them (trimmed, case ignored, the complement by value).
+bool esLaCabecera(const ado::RecordsetPtr& rs, const std::string& tc, const std::string& id,
+                  const std::string& complemento) {
+    if (!hayFila(rs)) return false;
+    try {
+        const vbrt::Variant& comp = rs->Fields("IdComplemento").Value();
+        return vbrt::equalsText(vbrt::trim(texto(rs, "TC")), tc) &&
+               vbrt::equalsText(vbrt::trim(texto(rs, "IdComprobante")), vbrt::trim(id)) && !comp.isNull() &&
+               vbrt::isNumeric(comp.textOrEmpty()) &&
+               vbrt::val(comp.textOrEmpty()) == double(int64_t(vbrt::val(complemento)));
+    } catch (const vbrt::Error&) {
+        return false;  // not a header row: the loader reads its own
+    }
+}
+
 // A whole number of 32 bits from an amount, halves to the even neighbour.
 int32_t entero(double v) { return vbrt::clng(vbrt::roundHalfEven(v)); }
 
@@ -213,7 +230,12 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
                                              }),
                                              "COMPRAS");
         });
-        paso(c, [&] { c.cab = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion); });
+        paso(c, [&] {
+            if (!op.Compras && esLaCabecera(op.CabeceraLeida, tc, SucNroLetra, IdComplemento))
+                c.cab = op.CabeceraLeida;
+            else
+                c.cab = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE  " + c.condicion);
+        });
         if (!hayFila(c.cab)) {
             cierra(c.cab.ptr());
             return false;  // not stored: the grids stay as they were laid out

@@ -51,8 +51,8 @@ void DisenaArticulos(ui::MSFlexGrid& g, const Reglas& r, const Medida& m) {
     Columnas c{g};
 
     // 1-4: code, description, price list
-    g.Clear();
     g.setRows(2);
+    g.Clear();  // after the rows are cut: only the rows that stay are cleared
     g.setCols(97);
     c.ancho(0, m.x(15));
     c.titulo(0, r.captionCodigo);

@@ -100,10 +100,10 @@ void escribeLinea(Carga& c, int32_t& contador) {
     c.resultadoUneg = 1;
     c.articulo = nullptr;
     paso(c, [&] {
-        const ArticuloHallado& h = articuloDe(c, recortado(rs, "IdArticulo"));
+        ArticuloHallado& h = articuloDe(c, recortado(rs, "IdArticulo"));
         c.encontrado = h.encontrado;
         c.resultadoUneg = h.resultadoUneg;
-        c.articulo = &h.fila;
+        c.articulo = &h;
     });
     if (c.encontrado && !es(c.op.CpteDestino, "FP") && !es(c.op.CpteDestino, "NCFP") && c.resultadoUneg == 2) {
         // Another business unit's article: the line is left out and its row reused.

@@ -35,45 +35,58 @@ bool mismaUnidad(const Fila& rs) {
 void atributosArticulo(Carga& c) {
     auto& g = c.articulos;
     const auto& rs = c.rsInsumos;
-    if (c.encontrado) {
-        const Fila& art = *c.articulo;
+    if (c.encontrado && c.articulo->celdas) {
+        const int32_t r = ultima(g);
+        for (const auto& [col, texto] : *c.articulo->celdas) g.setTextMatrix(r, col, texto);
+    } else if (c.encontrado) {
+        const Fila& art = c.articulo->fila;
+        // What the master row gives, kept for the article's later lines when
+        // every step below ran to its end.
+        std::vector<std::pair<int32_t, std::string>> celdas;
+        const auto pon = [&](int32_t col, std::string texto) {
+            g.setTextMatrix(ultima(g), col, texto);
+            celdas.emplace_back(col, std::move(texto));
+        };
+        int hechos = 0;
         paso(c, [&] {
             const std::string tipo = texto(art, "idTipo");
-            g.setTextMatrix(ultima(g), 59, data::recuerda<std::string>("V_TA_TipoArticulo|" + tipo, [&] {
-                                return vbrt::cstr(gDB().DatosTabla("V_TA_TipoArticulo", tipo, "Descripcion", "IdTipo",
-                                                                   int32_t(8), "", true, false));
-                            }));
+            pon(59, data::recuerda<std::string>("V_TA_TipoArticulo|" + tipo, [&] {
+                    return vbrt::cstr(gDB().DatosTabla("V_TA_TipoArticulo", tipo, "Descripcion", "IdTipo", int32_t(8),
+                                                       "", true, false));
+                }));
+            ++hechos;
         });
         paso(c, [&] {
-            const int32_t r = ultima(g);
-            g.setTextMatrix(r, 60, recortado(art, "Presentacion"));
-            g.setTextMatrix(r, 19, bandera(art, "UsaSerie"));
-            g.setTextMatrix(r, 20, bandera(art, "UsaLote"));
-            g.setTextMatrix(r, 46, bandera(art, "Perecedero"));
-            g.setTextMatrix(r, 61, bandera(art, "UsaTalle"));
-            g.setTextMatrix(r, 94, bandera(art, "PideEquivalencia"));
-            g.setTextMatrix(r, 76, bandera(art, "pesable"));
-            if (ModGlobal::gAsignacionAutomaticaDeLoteING) g.setTextMatrix(r, 20, "-1");
-            g.setTextMatrix(r, 8, "1");
-            g.setTextMatrix(r, 30, "*");
-            g.setTextMatrix(r, 77, recortado(art, "CodigoBarra"));
-            g.setTextMatrix(r, 39, recortado(art, "cuentacontable"));
+            pon(60, recortado(art, "Presentacion"));
+            pon(19, bandera(art, "UsaSerie"));
+            pon(20, bandera(art, "UsaLote"));
+            pon(46, bandera(art, "Perecedero"));
+            pon(61, bandera(art, "UsaTalle"));
+            pon(94, bandera(art, "PideEquivalencia"));
+            pon(76, bandera(art, "pesable"));
+            if (ModGlobal::gAsignacionAutomaticaDeLoteING) pon(20, "-1");
+            pon(8, "1");
+            pon(30, "*");
+            pon(77, recortado(art, "CodigoBarra"));
+            pon(39, recortado(art, "cuentacontable"));
+            ++hechos;
         });
         paso(c, [&] {
             // An article without a rate of its own (0 or empty) takes the general rate.
-            const int32_t r = ultima(g);
-            g.setTextMatrix(r, 33, texto(art, "TasaIVA"));
-            if (Zentrax2::gUtil().TextoAMoneda(g.TextMatrix(r, 33)) == vbrt::Currency())
-                g.setTextMatrix(r, 33, vbrt::cstr(c.piva));
+            const std::string tasa = texto(art, "TasaIVA");
+            pon(33, Zentrax2::gUtil().TextoAMoneda(tasa) == vbrt::Currency() ? vbrt::cstr(c.piva) : tasa);
+            ++hechos;
         });
-        // The timber step asks the master row of the line's own code for its
-        // measures: when this is that row, its answer is already here.
-        if (ModGlobal::gMaderera)
-            paso(c, [&] {
-                if (vbrt::equalsText(recortado(art, "IdArticulo"), recortado(rs, "IdArticulo")))
-                    c.pideMedidas = vbrt::cstr(Zentrax2::gUtil().ValorCampo(valor(art, "PIDEMEDIDAS")));
-            });
+        if (hechos == 3) c.articulo->celdas = std::move(celdas);
     }
+    // The timber step asks the master row of the line's own code for its
+    // measures: when this is that row, its answer is already here.
+    if (c.encontrado && ModGlobal::gMaderera)
+        paso(c, [&] {
+            const Fila& art = c.articulo->fila;
+            if (vbrt::equalsText(recortado(art, "IdArticulo"), recortado(rs, "IdArticulo")))
+                c.pideMedidas = vbrt::cstr(Zentrax2::gUtil().ValorCampo(valor(art, "PIDEMEDIDAS")));
+        });
     c.articulo = nullptr;
     paso(c, [&] {
         const int32_t r = ultima(g);

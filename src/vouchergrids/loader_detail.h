@@ -14,9 +14,11 @@
 // of its own would). Field names are the loader's own literals.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,20 @@ struct ArticuloHallado {
     bool encontrado = false;
     int16_t resultadoUneg = 1;
     Fila fila;  // the master row when found, at its first row, never moved
+    // The cells the master row gives an article row (column, text), once a
+    // line has written them all without an error: later lines of the article
+    // take them as they are.
+    std::optional<std::vector<std::pair<int32_t, std::string>>> celdas;
+};
+
+// What an operation (a save, or one load alone) has read so far of the
+// masters the article pass asks for, by the article code fitted and in
+// capitals: a voucher's lines ask only for codes no earlier voucher of the
+// operation asked for. Masters do not change under an operation.
+struct LeidoEnLaOperacion {
+    std::unordered_set<std::string> articulos;  // master rows asked for
+    std::unordered_set<std::string> listas;     // sales price lists read
+    std::unordered_map<std::string, bool> listasConIva;  // (article, sales list) -> CONIVA
 };
 
 struct Carga {
@@ -105,10 +121,12 @@ struct Carga {
     bool fallo = false;            // a step failed (also when the operator ignored it)
 
     // read once for the whole voucher, the first time a line needs them
-    std::string codigos;           // the voucher's article codes, as an SQL subquery
+    std::vector<std::string> codigos;  // the voucher's article codes, fitted, each once
     std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
     std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
-    std::optional<std::unordered_map<std::string, bool>> listasConIva;  // (article, sales list) -> CONIVA
+    bool listasLeidas = false;         // the lines' price lists were asked for
+    // what the operation (a save, or this load alone) has read of the masters
+    std::shared_ptr<LeidoEnLaOperacion> leido;
     // the same answers by the line's own texts, so that like lines skip fitting their codes again
     std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the trimmed code
     std::unordered_map<std::string, double> pendientePorCodigo;
@@ -122,7 +140,7 @@ struct Carga {
     // of the article line being written
     double entregado = 0;          // the part of the line's quantity not to load
     bool depositoPorLinea = false;
-    const Fila* articulo = nullptr;  // the article's master row when found
+    ArticuloHallado* articulo = nullptr;  // the article's lookup when found
     std::optional<std::string> pideMedidas;  // its PIDEMEDIDAS, when found by the line's own code
     bool encontrado = false;
     int16_t resultadoUneg = 1;     // 2: the article belongs to another business unit
@@ -192,7 +210,7 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
 // The article lookup (ast::BuscaArticulo, read-only, no prompt) of a line's
 // trimmed code fitted to 25, made once per code in a load; a lookup that
 // raised is made again by the next line that asks.
-const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
+ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
 
 // ---- the passes
 void pasadaTareas(Carga& c);

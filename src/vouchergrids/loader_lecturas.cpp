@@ -2,13 +2,20 @@
 // once per line: the articles' master rows and unit equivalences (kept for the
 // load's lookups, see ClsCmnCptes_loader.cpp), the quantities still to deliver
 // and already taken over, and the VAT flag of the lines' sales price lists.
-// A long voucher thus costs a fixed number of statements, whatever its lines.
+// A long voucher thus costs a fixed number of statements, whatever its lines
+// (one per few hundred distinct articles). The masters, equivalences and price
+// lists are asked for by the voucher's codes, and only for codes no earlier
+// load of the same operation asked for: within a save, a voucher whose
+// articles the vouchers before it already had sends none of these three.
 //
 // Each figure is the one the line's own statement would give: codes compared
 // fitted and without regard to case, the first row of an article counting.
 // A statement that does not open marks the load failed, as a line's own would.
 #include <any>
+#include <cstddef>
+#include <memory>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,21 +40,70 @@ std::string fit(const std::string& codigo, int ancho) { return Zentrax2::gUtil()
 // An article code as the per-line statements compare it.
 std::string clave(const std::string& idArticulo) { return vbrt::ucase(fit(vbrt::trim(idArticulo), 25)); }
 
+// Codes named in one statement at most, so that a voucher of many articles
+// sends a few statements of a bounded size.
+constexpr std::size_t kCodigosPorSentencia = 500;
+
+// The operation's record of what it has read, made with the first load in it.
+std::shared_ptr<LeidoEnLaOperacion> leidoEnLaOperacion() {
+    static const std::string k = "carga|leido en la operacion";
+    if (const std::any* v = data::memo::busca(k))
+        if (const auto* p = std::any_cast<std::shared_ptr<LeidoEnLaOperacion>>(v)) return *p;
+    auto p = std::make_shared<LeidoEnLaOperacion>();
+    data::memo::guarda(k, p);
+    return p;
+}
+
+// The voucher's codes not in `leidos`, as SQL lists of quoted literals, a
+// few hundred codes each, with the keys of the codes each list names.
+std::vector<std::pair<std::string, std::vector<std::string>>> listasNuevas(
+    const std::vector<std::string>& codigos, const std::unordered_set<std::string>& leidos) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> listas;
+    for (const std::string& codigo : codigos) {
+        std::string k = vbrt::ucase(codigo);
+        if (leidos.count(k)) continue;
+        if (listas.empty() || listas.back().second.size() == kCodigosPorSentencia) listas.emplace_back();
+        auto& [lista, claves] = listas.back();
+        lista += (claves.empty() ? "'" : ",'") + q(codigo) + "'";
+        claves.push_back(std::move(k));
+    }
+    return listas;
+}
+
 }  // namespace
 
 void lecturasDelComprobante(Carga& c) {
     auto& rs = c.rsInsumos;
-    c.codigos = "SELECT IDARTICULO FROM " + c.prefijo + "MV_CPTEINSUMOS " + c.condicion;
-    // The (article, unit) pairs whose equivalences the rows' figures ask for.
+    if (!c.leido) c.leido = leidoEnLaOperacion();
+    // The (article, unit) pairs whose equivalences the rows' figures ask for,
+    // and the articles' codes fitted as the lookups ask them, each once.
     std::set<std::pair<std::string, std::string>> pares;
     paso(c, [&] {
         pares.clear();
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
-            pares.emplace(recortado(rs, "IdArticulo"), recortado(rs, "IdUnidad"));
+        c.codigos.clear();
+        std::unordered_set<std::string> vistos, lineas;
+        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+            const vbrt::Variant& id = valor(rs, "IdArticulo");
+            const vbrt::Variant& unidad = valor(rs, "IdUnidad");
+            // Lines of one article hold its code alike: each text is worked once.
+            if (!lineas.insert(textoDe(id) + (id.isNull() ? '\x1e' : '\x1f') + textoDe(unidad)).second) continue;
+            std::string articulo = recortadoDe(id);
+            if (!id.isNull()) {
+                std::string codigo = fit(articulo, 25);
+                if (vistos.insert(vbrt::ucase(codigo)).second) c.codigos.push_back(std::move(codigo));
+            }
+            pares.emplace(std::move(articulo), recortadoDe(unidad));
+        }
         rs->MoveFirst();
     });
     paso(c, [&] {
-        if (!ast::GuardaArticulos(c.codigos)) c.fallo = true;
+        for (auto& [lista, claves] : listasNuevas(c.codigos, c.leido->articulos)) {
+            if (!ast::GuardaArticulos(lista)) {
+                c.fallo = true;
+                continue;
+            }
+            c.leido->articulos.insert(claves.begin(), claves.end());
+        }
     });
     paso(c, [&] {
         const std::vector<std::pair<std::string, std::string>> lista(pares.begin(), pares.end());
@@ -91,35 +147,34 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
     const auto k = [](const std::string& articulo, const std::string& lista) {
         return vbrt::ucase(articulo) + "|" + vbrt::ucase(fit(lista, 4));
     };
-    if (!c.listasConIva) {
-        // Price lists do not change under an operation that keeps its reads:
-        // a voucher loaded again in it reads them from there. A statement that
-        // fails is reported once; its lines read as lists without VAT.
-        using Listas = std::unordered_map<std::string, bool>;
-        const std::string sql = "SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = "
-                                "'V' AND IDARTICULO IN (" + c.codigos + ")";
-        if (const std::any* v = data::memo::busca(sql)) {
-            c.listasConIva = std::any_cast<const Listas&>(*v);
-        } else {
-            Listas leidas;
-            auto rs = abre(c, sql);
+    if (!c.leido) c.leido = leidoEnLaOperacion();
+    auto& leido = *c.leido;
+    if (!c.listasLeidas) {
+        // Price lists do not change under an operation: a voucher asks only
+        // for the articles no earlier voucher of it asked for. A statement
+        // that fails is reported once per load; its lines read as lists
+        // without VAT, and a later voucher asks for its articles again.
+        c.listasLeidas = true;
+        for (auto& [lista, claves] : listasNuevas(c.codigos, leido.listas)) {
+            auto rs = abre(c, "SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' "
+                              "AND IDARTICULO IN (" + lista + ")");
             const bool abierta = rs && rs->State() == ado::adStateOpen;
             for (; hayFila(rs); rs->MoveNext())
-                leidas.emplace(k(texto(rs, "IDARTICULO"), texto(rs, "IDLISTA")), verdadero(valor(rs, "CONIVA")));
+                leido.listasConIva.emplace(k(texto(rs, "IDARTICULO"), texto(rs, "IDLISTA")),
+                                           verdadero(valor(rs, "CONIVA")));
             gDB().CierraRecordset(rs);
-            if (abierta) data::memo::guarda(sql, leidas);
-            c.listasConIva = std::move(leidas);
+            if (abierta) leido.listas.insert(claves.begin(), claves.end());
         }
     }
     const std::string texto = idArticulo + '\x1f' + idLista;
     if (const auto visto = c.conIvaPorTexto.find(texto); visto != c.conIvaPorTexto.end()) return visto->second;
-    const auto it = c.listasConIva->find(k(idArticulo, idLista));
-    const bool conIva = it != c.listasConIva->end() && it->second;
+    const auto it = leido.listasConIva.find(k(idArticulo, idLista));
+    const bool conIva = it != leido.listasConIva.end() && it->second;
     c.conIvaPorTexto.emplace(texto, conIva);
     return conIva;
 }
 
-const ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
+ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
     if (const auto it = c.hallados.find(codigo); it != c.hallados.end()) return it->second;
     std::string buscado = fit(codigo, 25);
     bool barraPrimero = false;

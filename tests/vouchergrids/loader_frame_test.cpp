@@ -3,6 +3,9 @@
 // the task and other-concept passes.
 #include <gtest/gtest.h>
 
+#include "data/consultas.h"
+#include "platform/db/recordset.h"
+
 #include "vouchergrids/loader_fixture.h"
 
 namespace {
@@ -193,6 +196,41 @@ TEST(CargaComprobante, ElEstadoDeRepartoVuelveSoloDelLadoVentasYLaCabeceraAlLlam
     EXPECT_EQ(f.A(1, 7), "3");
     compras.Proveedor = "OTRO";
     EXPECT_FALSE(f.carga("FCC", "000100000007A", &compras));
+}
+
+TEST(CargaComprobante, LaCabeceraQueElLlamadorLeyoSeTomaSoloSiEsLaDelComprobante) {
+    loadertest::Loader f(cabecera("RM", "000100000001R", -2) + cabecera("RM", "000100000002R", -3) +
+                         "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDREPARTO) VALUES ('RM', "
+                         "'000100000001R', 1, 'C001', -5)\n" +
+                         linea("RM", "000100000001R", "IDARTICULO, CANTIDAD, IDUNIDAD", "'" + art("A7") + "', 2, '  UN'"));
+    const struct {
+        const char* donde;  // the caller's read of the sales header table
+        bool tomada;
+    } casos[] = {{"TC = 'RM' AND IDCOMPROBANTE = '000100000001R'", true},
+                 {"TC = 'rm' AND IDCOMPROBANTE = '000100000001R' AND IDCOMPLEMENTO = 0", true},
+                 {"TC = 'RM' AND IDCOMPROBANTE = '000100000002R'", false},
+                 {"TC = 'RM' AND IDCOMPROBANTE = '000100000001R' AND IDCOMPLEMENTO = 1", false},
+                 {"TC = 'RM' AND IDCOMPROBANTE = 'NINGUNO'", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.donde);
+        ado::RecordsetPtr leida = consultas::abrir(std::string("SELECT * FROM V_MV_CPTE WHERE ") + c.donde);
+        ASSERT_TRUE(leida);
+        ArgumentosCarga op;
+        op.IdRepartoRM = -1;
+        op.LrcsCpte = ado::Recordset::create();
+        op.CabeceraLeida = leida;
+        int lecturasCabecera = 0;
+        ado::setQueryObserver([&](const std::string& sql) {
+            if (sql.find("V_MV_CPTE   WHERE") != std::string::npos) ++lecturasCabecera;
+        });
+        const bool cargado = f.carga("RM", "000100000001R", &op);
+        ado::setQueryObserver(nullptr);
+        EXPECT_TRUE(cargado);
+        EXPECT_EQ(lecturasCabecera, c.tomada ? 0 : 1);
+        EXPECT_EQ(op.LrcsCpte == leida, c.tomada);
+        EXPECT_EQ(op.IdRepartoRM, -2);  // the voucher's own header, whichever row the caller had
+        EXPECT_EQ(f.A(1, 7), "2");
+    }
 }
 
 TEST(CargaComprobante, LasTareasLlenanSusColumnas) {

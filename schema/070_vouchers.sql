@@ -191,6 +191,9 @@ CREATE TABLE dbo.V_MV_CPTE_OBSERV (
     CONSTRAINT PK_V_MV_CPTE_OBSERV PRIMARY KEY CLUSTERED (ID)
 )
 GO
+-- A voucher's remarks are read with its lines each time it is loaded.
+CREATE INDEX IX_V_MV_CPTE_OBSERV_CPTE ON dbo.V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
+GO
 CREATE TABLE dbo.C_MV_CPTE (
     TC                        varchar(4)     NOT NULL,
     IDCOMPROBANTE             varchar(13)    NOT NULL,

@@ -205,12 +205,10 @@ void frmReparto::grabaNuevoReparto() {
                 ado::RecordsetPtr rs;
                 // The voucher and the highest complement of its stock rows (by the
                 // type and identity the voucher row holds) in one read: both are
-                // the voucher's own state at this moment. Only the columns read
-                // below and by the header's hand-over (AsignaDatosEncabezadoCpte)
-                // are asked for: the voucher row is wide.
-                db.AbrirRecordset("Select TC, IdComprobante, IdReparto, IdDeposito, Cuenta, IdVendedor, SucursalCuenta, "
-                                  "Nombre, TELEFONO, Domicilio, Localidad, CODIGOPOSTAL, CondicionIva, DocumentoTipo, "
-                                  "DocumentoNumero, Transporte_Nombre, Transporte_Domicilio, (Select max(s.idcomplemento) "
+                // the voucher's own state at this moment. The whole row is read
+                // because the loader takes it as the voucher's header instead of
+                // reading it again.
+                db.AbrirRecordset("Select c.*, (Select max(s.idcomplemento) "
                                   "from v_mv_stock s where s.tc = c.tc and s.idcomprobante = c.idcomprobante) as Ultimo "
                                   "from v_mv_cpte c where tc = " +
                                       q(tc) + " and idcomprobante = " + q(id),

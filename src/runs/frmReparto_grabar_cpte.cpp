@@ -2,12 +2,11 @@
 //
 // The hand-over copies a voucher's header into the hidden voucher header
 // fields before the save loads that voucher into the hidden grids; it is their
-// only writer. The save reads the voucher with the columns named here only: a
-// column added here is added to the save's read too. The delivery-date recording stamps the ticked vouchers of the
+// only writer. The delivery-date recording stamps the ticked vouchers of the
 // first list with the current date and time, or clears the date of the
 // unticked vouchers of the delivered list, all of them in one transaction of
-// their own before the save starts. List values reach the statement quoted, embedded quotes
-// doubled.
+// their own before the save starts. List values reach the statement quoted,
+// embedded quotes doubled.
 #include <string>
 #include <vector>
 #include "data/DB_Dll.h"

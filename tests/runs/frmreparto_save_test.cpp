@@ -124,9 +124,11 @@ TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
     ASSERT_GE(f.ListView1.ListItems().Count(), 2);
     std::map<std::string, int> veces;
     int enLaGrabacion = 0;
+    int cabecerasReleidas = 0;  // the loader reading a header the save has just read
     ado::setQueryObserver([&](const std::string& q) {
         if (!data::MemoLecturas::abierta()) return;  // the form's work before and after the vouchers
         ++enLaGrabacion;
+        if (q.find("SELECT * FROM V_MV_CPTE  ") != std::string::npos) ++cabecerasReleidas;
         for (const char* t : {"ta_configuracion", "S_TA_EQUIV", "V_MA_INSUMOS", "VT_MA_PRECIOS_ARTICULOS",
                               "V_TA_MOTIVOSTOCK", "MA_SUBDIARIOS", "SELECT SISTEMA FROM V_TA_CPTE",
                               "V_TA_CPTE  with(nolock)  WHERE CODIGO=", "_SUC_DEFAULT = ", "' and Talonario = ",
@@ -142,6 +144,7 @@ TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
     EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
     EXPECT_GT(enLaGrabacion, 0);
+    EXPECT_EQ(cabecerasReleidas, 0);
     EXPECT_FALSE(veces.empty());
     for (const auto& [consulta, n] : veces) EXPECT_EQ(n, 1) << consulta;
     EXPECT_FALSE(data::MemoLecturas::abierta());

@@ -1247,7 +1247,16 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     return out;
 }
 
-void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) {
+void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) { translateInto(tsql, out, nullptr); }
+
+void Translator::translateBatch(std::string_view tsql, Batch& out) {
+    out.clear();
+    translateInto(tsql, out.statements_, &out);
+}
+
+// With steps, every statement also takes its step: a statement found in the
+// cache as it is read is only a step, any other is kept whole in out.
+void Translator::translateInto(std::string_view tsql, std::vector<Statement>& out, Batch* steps) {
     out.clear();
     std::vector<Token>& toks = impl_->tokens;
     toks.clear();
@@ -1279,7 +1288,9 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
         if (!failed && !interrupted) {
             try {
                 impl_->checkTime();
-                bool done = shapeOnly && cache.fromReadShape(tsql, begin, end, out);
+                bool done = shapeOnly && (steps ? cache.stepFromReadShape(begin, end, *steps)
+                                                : cache.fromReadShape(tsql, begin, end, out));
+                const size_t before = out.size();
                 if (!done && shapeOnly) {
                     // Read again, its tokens kept this time (offsets in the batch's text).
                     Lexer again(tsql.substr(begin, end - begin));
@@ -1295,6 +1306,14 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
                     auto part = rw.statement(0, toks.size(), tsql);
                     for (auto& s : part) out.push_back(std::move(s));
                 }
+                if (steps)
+                    for (size_t i = before; i < out.size(); ++i) {
+                        Batch::Step& step = steps->steps_.emplace_back();
+                        step.kind = out[i].kind;
+                        step.first = static_cast<uint32_t>(i);
+                        step.begin = begin;
+                        step.end = end;
+                    }
             } catch (const SyntaxError& e) {
                 failed = e;
             } catch (const Interrupted&) {

@@ -206,6 +206,51 @@ void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
     }
 }
 
+void Batch::bind(sqlite3_stmt* st, const Step& s) const {
+    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(s.count));
+    for (int i = 0; i < n; ++i) {
+        const Value& v = values_[s.first + static_cast<size_t>(i)];
+        switch (v.type) {
+        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
+        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
+        case BoundValue::Type::Text:
+            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+}
+
+void Batch::clear() {
+    // The room of a very large batch is given back.
+    constexpr size_t kStepsKept = 32768, kValuesKept = 262144;
+    if (steps_.capacity() > kStepsKept) std::vector<Step>().swap(steps_);
+    if (statements_.capacity() > kStepsKept) std::vector<Statement>().swap(statements_);
+    if (values_.capacity() > kValuesKept) std::vector<Value>().swap(values_);
+    steps_.clear();
+    statements_.clear();
+    values_.clear();
+    if (blocks_.size() > 1) blocks_.resize(1);
+    current_ = used_ = 0;
+    dateLiteral_ = dateValue_ = {};
+}
+
+std::string_view Batch::keep(std::string_view text) {
+    constexpr size_t kBlock = 16384;
+    while (current_ < blocks_.size() && used_ + text.size() > blocks_[current_].size) {
+        ++current_;
+        used_ = 0;
+    }
+    if (current_ == blocks_.size()) {
+        const size_t size = std::max(kBlock, text.size());
+        blocks_.push_back({std::make_unique<char[]>(size), size});
+        used_ = 0;
+    }
+    char* at = blocks_[current_].data.get() + used_;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    used_ += text.size();
+    return {at, text.size()};
+}
+
 bool StatementCache::readsShape(const Token& first) {
     if (first.type != TokType::Word || !first.keyword) return false;
     return first.kw == Kw::Select || first.kw == Kw::Insert || first.kw == Kw::Update || first.kw == Kw::Delete;
@@ -282,6 +327,61 @@ bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t
     if (textsKept_) {
         s.sql = shape.sql;
         s.original.assign(s.source);
+    }
+    return true;
+}
+
+// The values are those boundValueFor gives, written into the batch: a text
+// that is the literal's own, quotes aside, is viewed where it stands.
+bool StatementCache::stepFromReadShape(size_t begin, size_t end, Batch& batch) {
+    if (readTooMany_) return false;
+    const auto it = shapes_.find(key_);
+    if (it == shapes_.end() || it->second.sql.empty()) return false;
+    Shape& shape = it->second;
+    order_.splice(order_.begin(), order_, shape.use);
+    Batch::Step& step = batch.steps_.emplace_back();
+    step.kind = readKind_;
+    step.prepared = shape.prepared;
+    step.first = static_cast<uint32_t>(batch.values_.size());
+    step.count = static_cast<uint32_t>(readLiterals_.size());
+    step.begin = begin;
+    step.end = end;
+    const auto unquoted = [&batch](std::string_view quoted) -> std::string_view {
+        if (quoted.size() < 2) return {};
+        const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+        if (inner.find('\'') == std::string_view::npos) return inner;
+        return batch.keep(unquote(quoted));
+    };
+    for (size_t k = 0; k < readLiterals_.size(); ++k) {
+        const ReadLiteral& lit = readLiterals_[k];
+        Batch::Value& v = batch.values_.emplace_back();
+        const bool quoted = !lit.text.empty() && lit.text.front() == '\'';
+        const auto column = lit.type == TokType::String ? static_cast<ColType>(shape.met[k]) : ColType::Unknown;
+        if (column == ColType::Date) {
+            if (lit.text != batch.dateLiteral_ || batch.dateValue_.data() == nullptr) {
+                std::string value = unquote(lit.text);
+                if (auto d = parseDate(value)) value = d->stored();
+                batch.dateLiteral_ = lit.text;
+                batch.dateValue_ = batch.keep(value);
+            }
+            v.text = batch.dateValue_;
+        } else if (column == ColType::Number) {
+            v.text = unquoted(lit.text);
+            const bool blank = v.text.find_first_not_of(' ') == std::string_view::npos;
+            const bool yes = !blank && iequals(v.text, "true");
+            if (blank || yes || iequals(v.text, "false")) {
+                v.text = {};
+                v.type = BoundValue::Type::Integer;
+                v.integer = yes ? 1 : 0;
+            }
+        } else if (quoted) {
+            v.text = unquoted(lit.text);
+        } else {
+            const BoundValue n = boundValueOf(lit.text);
+            v.type = n.type;
+            if (n.type == BoundValue::Type::Integer) v.integer = n.integer;
+            else v.real = n.real;
+        }
     }
     return true;
 }

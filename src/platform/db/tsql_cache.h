@@ -62,6 +62,8 @@ public:
     // translates the statement's tokens as usual). [begin, end) is where the
     // statement stands in source.
     bool fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out);
+    // The same as a step of batch (see Batch), its values kept with the batch's.
+    bool stepFromReadShape(size_t begin, size_t end, Batch& batch);
     // Statements found as their tokens are read carry their texts (sql, original).
     void setTextsKept(bool on) { textsKept_ = on; }
 

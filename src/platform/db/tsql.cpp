@@ -1282,14 +1282,15 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
         }
         toks.push_back(std::move(k));
     };
-    auto translateStatement = [&] {
+    // after: the cutter as the statement's last token left it.
+    auto translateStatement = [&](const StatementCutter& after) {
         if (!started) return;
         started = false;
         if (!failed && !interrupted) {
             try {
                 impl_->checkTime();
-                bool done = shapeOnly && (steps ? cache.stepFromReadShape(begin, end, *steps)
-                                                : cache.fromReadShape(tsql, begin, end, out));
+                bool done = shapeOnly && (steps ? cache.stepFromReadShape(tsql, begin, end, after, *steps)
+                                                : cache.fromReadShape(tsql, begin, end, after, out));
                 const size_t before = out.size();
                 if (!done && shapeOnly) {
                     // Read again, its tokens kept this time (offsets in the batch's text).
@@ -1320,21 +1321,42 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
                 interrupted = true;
             }
         }
+        cache.dropMatch();
         toks.clear();
         open.clear();
     };
     StatementCutter cutter;
+    // A statement found by its text (StatementCache::matchText) is stepped
+    // over; it is whole if the next token starts another statement. If not, it
+    // is read again from its start, token by token.
+    bool pending = false;
+    StatementCutter atStart;      // the cutter before the first token of the current statement
+    size_t readWhole = SIZE_MAX;  // the start of a statement read token by token after all
     try {
         Lexer lexer(tsql);
         Token k;
         while (lexer.next(k, false)) {
-            switch (cutter.feed(k)) {
-            case StatementCutter::Cut::Separator: translateStatement(); continue;
-            case StatementCutter::Cut::Before: translateStatement(); break;
+            const StatementCutter prior = cutter;
+            const StatementCutter::Cut cut = cutter.feed(k);
+            if (pending) {
+                pending = false;
+                if (cut == StatementCutter::Cut::None) {
+                    cache.dropMatch();
+                    cutter = atStart;
+                    lexer.seek(begin);
+                    started = false;
+                    readWhole = begin;
+                    continue;
+                }
+            }
+            switch (cut) {
+            case StatementCutter::Cut::Separator: translateStatement(prior); continue;
+            case StatementCutter::Cut::Before: translateStatement(prior); break;
             case StatementCutter::Cut::None: break;
             }
             if (!started) {
                 started = true;
+                atStart = prior;
                 begin = k.begin;
                 k.space = false;  // a statement's text starts at its first token
                 shapeOnly = cache.on() && !failed && !interrupted && StatementCache::readsShape(k);
@@ -1343,6 +1365,11 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
             end = k.end;
             if (shapeOnly) {
                 cache.shapeToken(k);
+                std::string_view last;
+                if (k.begin == begin && begin != readWhole && cache.matchText(tsql, begin, end, last, cutter)) {
+                    pending = true;
+                    lexer.seek(end, last);
+                }
             } else {
                 k.text.assign(k.view);
                 keepToken(std::move(k));
@@ -1352,7 +1379,7 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
         toks.clear();
         throw SyntaxError{err.native, err.message};
     }
-    translateStatement();
+    translateStatement(cutter);
     if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
     if (failed) throw *failed;
     if (interrupted) throw Interrupted{};

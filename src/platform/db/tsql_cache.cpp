@@ -311,12 +311,102 @@ void StatementCache::shapeToken(const Token& k) {
     }
 }
 
-bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out) {
-    if (readTooMany_) return false;
+StatementCache::Shape* StatementCache::readShape() {
+    if (Shape* found = matched_) {
+        matched_ = nullptr;
+        return found;
+    }
+    if (readTooMany_) return nullptr;
     const auto it = shapes_.find(key_);
-    if (it == shapes_.end() || it->second.sql.empty()) return false;
-    Shape& shape = it->second;
+    if (it == shapes_.end() || it->second.sql.empty()) return nullptr;
+    return &it->second;
+}
+
+void StatementCache::noteRead(Shape& shape, std::string_view source, size_t begin, size_t end,
+                              const StatementCutter& after) {
     order_.splice(order_.begin(), order_, shape.use);
+    if (last_) last_->next = &shape;
+    last_ = &shape;
+    if (shape.hasText) return;
+    // The text around the literals, as this statement has it.
+    shape.text.clear();
+    shape.textLiterals.clear();
+    size_t at = begin;
+    for (const ReadLiteral& lit : readLiterals_) {
+        const auto from = static_cast<size_t>(lit.text.data() - source.data());
+        shape.text.append(source.substr(at, from - at));
+        shape.textLiterals.emplace_back(static_cast<uint32_t>(shape.text.size()), lit.type);
+        at = from + lit.text.size();
+    }
+    shape.text.append(source.substr(at, end - at));
+    shape.lastLength = static_cast<uint32_t>(prevText_.size());
+    shape.after = after;
+    shape.hasText = true;
+}
+
+namespace {
+
+bool asciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+bool StatementCache::matchesText(const Shape& shape, std::string_view source, size_t begin, size_t& end) {
+    if (!shape.hasText || shape.sql.empty()) return false;
+    const std::string_view text = shape.text;
+    const auto same = [&](size_t pos, std::string_view piece) {
+        return source.size() - pos >= piece.size() && source.compare(pos, piece.size(), piece) == 0;
+    };
+    matchLiterals_.clear();
+    size_t pos = begin, t = 0;
+    try {
+        for (const auto& [at, type] : shape.textLiterals) {
+            const std::string_view piece = text.substr(t, at - t);
+            if (!same(pos, piece)) return false;
+            pos += piece.size();
+            t = at;
+            // The literal read as the lexer reads it: of the same kind, right here.
+            Lexer lexer(source);
+            lexer.seek(pos);
+            if (!lexer.next(matchToken_, false) || matchToken_.type != type ||
+                matchToken_.view.data() != source.data() + pos)
+                return false;
+            matchLiterals_.push_back({type, matchToken_.view});
+            pos = matchToken_.end;
+        }
+    } catch (const LexError&) {
+        return false;  // read token by token, the statement reports it
+    }
+    const std::string_view rest = text.substr(t);
+    if (!same(pos, rest)) return false;
+    pos += rest.size();
+    // Its last token ends here: nothing that could go on with it follows.
+    if (pos < source.size() && !asciiBlank(source[pos]) && source[pos] != ';') return false;
+    end = pos;
+    return true;
+}
+
+bool StatementCache::matchText(std::string_view source, size_t begin, size_t& end, std::string_view& last,
+                               StatementCutter& after) {
+    matched_ = nullptr;
+    if (!last_) return false;
+    for (Shape* shape : {last_->next, last_}) {
+        if (!shape || !matchesText(*shape, source, begin, end)) continue;
+        matched_ = shape;
+        readLiterals_.swap(matchLiterals_);
+        const bool endsWithLiteral = !shape->textLiterals.empty() && shape->textLiterals.back().first == shape->text.size();
+        last = endsWithLiteral ? readLiterals_.back().text : source.substr(end - shape->lastLength, shape->lastLength);
+        after = shape->after;
+        return true;
+    }
+    return false;
+}
+
+bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t end, const StatementCutter& after,
+                                   std::vector<Statement>& out) {
+    Shape* found = readShape();
+    if (!found) return false;
+    Shape& shape = *found;
+    noteRead(shape, source, begin, end, after);
     Statement& s = out.emplace_back();
     s.kind = readKind_;
     s.prepared = shape.prepared;
@@ -333,12 +423,12 @@ bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t
 
 // The values are those boundValueFor gives, written into the batch: a text
 // that is the literal's own, quotes aside, is viewed where it stands.
-bool StatementCache::stepFromReadShape(size_t begin, size_t end, Batch& batch) {
-    if (readTooMany_) return false;
-    const auto it = shapes_.find(key_);
-    if (it == shapes_.end() || it->second.sql.empty()) return false;
-    Shape& shape = it->second;
-    order_.splice(order_.begin(), order_, shape.use);
+bool StatementCache::stepFromReadShape(std::string_view source, size_t begin, size_t end,
+                                       const StatementCutter& after, Batch& batch) {
+    Shape* found = readShape();
+    if (!found) return false;
+    Shape& shape = *found;
+    noteRead(shape, source, begin, end, after);
     Batch::Step& step = batch.steps_.emplace_back();
     step.kind = readKind_;
     step.prepared = shape.prepared;
@@ -395,11 +485,22 @@ void StatementCache::setCapacity(bool on, size_t capacity) {
 void StatementCache::forget() {
     shapes_.clear();
     order_.clear();
+    last_ = matched_ = nullptr;
+}
+
+void StatementCache::unlink(const Shape* gone) {
+    for (auto& [key, shape] : shapes_)
+        if (shape.next == gone) shape.next = nullptr;
+    if (last_ == gone) last_ = nullptr;
+    if (matched_ == gone) matched_ = nullptr;
 }
 
 void StatementCache::keep(std::string key, Shape shape) {
     while (shapes_.size() >= capacity_ && !order_.empty()) {
-        shapes_.erase(order_.back());
+        if (const auto it = shapes_.find(order_.back()); it != shapes_.end()) {
+            unlink(&it->second);
+            shapes_.erase(it);
+        }
         order_.pop_back();
     }
     order_.push_front(key);

@@ -325,8 +325,12 @@ StatementCache::Shape* StatementCache::readShape() {
 void StatementCache::noteRead(Shape& shape, std::string_view source, size_t begin, size_t end,
                               const StatementCutter& after) {
     order_.splice(order_.begin(), order_, shape.use);
-    if (last_) last_->next = &shape;
-    last_ = &shape;
+    if (last_ != shape.id) {
+        if (Shape* before = at(last_)) before->next = shape.id;
+        last_ = shape.id;
+    } else {
+        shape.next = shape.id;
+    }
     if (shape.hasText) return;
     // The text around the literals, as this statement has it.
     shape.text.clear();
@@ -388,8 +392,9 @@ bool StatementCache::matchesText(const Shape& shape, std::string_view source, si
 bool StatementCache::matchText(std::string_view source, size_t begin, size_t& end, std::string_view& last,
                                StatementCutter& after) {
     matched_ = nullptr;
-    if (!last_) return false;
-    for (Shape* shape : {last_->next, last_}) {
+    Shape* const before = at(last_);
+    if (!before) return false;
+    for (Shape* shape : {at(before->next), before}) {
         if (!shape || !matchesText(*shape, source, begin, end)) continue;
         matched_ = shape;
         readLiterals_.swap(matchLiterals_);
@@ -485,27 +490,25 @@ void StatementCache::setCapacity(bool on, size_t capacity) {
 void StatementCache::forget() {
     shapes_.clear();
     order_.clear();
-    last_ = matched_ = nullptr;
-}
-
-void StatementCache::unlink(const Shape* gone) {
-    for (auto& [key, shape] : shapes_)
-        if (shape.next == gone) shape.next = nullptr;
-    if (last_ == gone) last_ = nullptr;
-    if (matched_ == gone) matched_ = nullptr;
+    byId_.clear();
+    last_ = 0;
+    matched_ = nullptr;
 }
 
 void StatementCache::keep(std::string key, Shape shape) {
     while (shapes_.size() >= capacity_ && !order_.empty()) {
         if (const auto it = shapes_.find(order_.back()); it != shapes_.end()) {
-            unlink(&it->second);
+            byId_.erase(it->second.id);
+            if (matched_ == &it->second) matched_ = nullptr;
             shapes_.erase(it);
         }
         order_.pop_back();
     }
     order_.push_front(key);
     shape.use = order_.begin();
-    shapes_.emplace(std::move(key), std::move(shape));
+    shape.id = ++lastId_;
+    const auto [it, added] = shapes_.emplace(std::move(key), std::move(shape));
+    if (added) byId_[it->second.id] = &it->second;
 }
 
 void StatementCache::fill(const Shape& shape, Kind kind, const std::vector<Token>& t,

@@ -14,6 +14,7 @@
 // as places in the batch's text; only a shape not met before has its tokens
 // kept and translated.
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -101,14 +102,19 @@ private:
         uint32_t lastLength = 0;  // of its last token
         StatementCutter after;    // as its last token left the cutter
         bool hasText = false;
-        Shape* next = nullptr;  // the shape of the statement that followed it last
+        uint64_t id = 0;    // its number, never given again (see at)
+        uint64_t next = 0;  // the shape of the statement that followed it last
     };
     // The shape read, found by its text or its key (null: not kept).
     Shape* readShape();
     // Notes the shape read: its text when it has none, what followed what.
     void noteRead(Shape& shape, std::string_view source, size_t begin, size_t end, const StatementCutter& after);
     bool matchesText(const Shape& shape, std::string_view source, size_t begin, size_t& end);
-    void unlink(const Shape* gone);
+    // The shape of that number, if it is still kept.
+    Shape* at(uint64_t id) {
+        const auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : it->second;
+    }
     void keep(std::string key, Shape shape);
     bool translateGuarded(Rewriter& rw, std::vector<Token>& tokens, std::string_view source, sqlite3* db,
                           std::vector<Statement>& out);
@@ -146,7 +152,9 @@ private:
     std::string_view prevText_;
     std::vector<ReadLiteral> readLiterals_;
     LastDate lastDate_;
-    Shape* last_ = nullptr;     // the shape of the last statement read
+    std::unordered_map<uint64_t, Shape*> byId_;
+    uint64_t lastId_ = 0;  // the number of the last shape given
+    uint64_t last_ = 0;    // the shape of the last statement read
     Shape* matched_ = nullptr;  // the shape the statement being read was found by its text
     std::vector<ReadLiteral> matchLiterals_;
     Token matchToken_;

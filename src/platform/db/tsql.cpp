@@ -2,7 +2,8 @@
 // (tsql_batch) says where each statement ends, and each statement is rewritten,
 // rule by rule, into the engine's dialect. Statements that differ only in their
 // literals go through the statement cache (tsql_cache) instead, found as their
-// tokens are read. A batch is checked whole before any of it runs.
+// tokens are read or by their text. A batch is checked whole before any of it
+// runs.
 #include "platform/db/tsql.h"
 
 #include <sqlite3.h>
@@ -1235,7 +1236,8 @@ void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = 
 // The batch is read once, token by token: the cutter says where each
 // statement ends, and each statement is translated as soon as it is whole.
 // A SELECT, INSERT, UPDATE or DELETE is looked up in the statement cache as
-// its tokens come, without keeping them; any other statement, and one whose
+// its tokens come, without keeping them, or by its text, the lexer stepping
+// over it (StatementCache::matchText); any other statement, and one whose
 // shape is not cached yet, has its tokens kept (or read again from its text)
 // and translated. A batch of thousands of statements never holds the tokens
 // of them all. Text that cannot be read is reported before any other fault

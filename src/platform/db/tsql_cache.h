@@ -12,7 +12,11 @@
 // least recently used first. A SELECT, INSERT, UPDATE or DELETE is looked up
 // while the batch is read, its key built token by token and its literals kept
 // as places in the batch's text; only a shape not met before has its tokens
-// kept and translated.
+// kept and translated. A batch repeats its shapes in the same order, voucher
+// after voucher: the shape that followed the last one read is tried first by
+// its text (the statement's text around its literals compared byte for byte),
+// which spares the statement's tokens; a statement whose text differs is read
+// token by token.
 #include <cstddef>
 #include <cstdint>
 #include <list>

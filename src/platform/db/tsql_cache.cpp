@@ -261,6 +261,7 @@ void StatementCache::startShape(const Token& first) {
     readInsert_ = first.kw == Kw::Insert;
     readCount_ = 0;
     readTooMany_ = false;
+    matched_ = nullptr;
     readLiterals_.clear();
     key_.clear();
     listAt_.assign(1, 0);

@@ -242,7 +242,7 @@ std::string_view Batch::keep(std::string_view text) {
     }
     if (current_ == blocks_.size()) {
         const size_t size = std::max(kBlock, text.size());
-        blocks_.push_back({std::make_unique<char[]>(size), size});
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size});
         used_ = 0;
     }
     char* at = blocks_[current_].data.get() + used_;

@@ -195,26 +195,25 @@ public:
 
     ExecResult execute(std::string_view text) override {
         ExecResult r;
-        // The statements' room is kept from one batch to the next (a save sends
+        // The batch's room is kept from one batch to the next (a save sends
         // batches of thousands); a call made while this one runs gets its own.
-        std::vector<tsql::Statement> statements;
-        statements.swap(statements_);
+        std::unique_ptr<tsql::Batch> batch = std::move(batch_);
+        if (!batch) batch = std::make_unique<tsql::Batch>();
         struct GiveBack {
-            std::vector<tsql::Statement>& from;
-            std::vector<tsql::Statement>& to;
+            std::unique_ptr<tsql::Batch>& from;
+            std::unique_ptr<tsql::Batch>& to;
             ~GiveBack() {
-                from.clear();
-                if (from.capacity() <= kStatementsKept && to.capacity() < from.capacity()) to.swap(from);
+                from->clear();
+                if (!to) to = std::move(from);
             }
-        } giveBack{statements, statements_};
+        } giveBack{batch, batch_};
         // The command time-out counts from here: translating and checking a
         // long batch is part of running it.
         startClock();
         translator_->setStatementCache(true);
-        translator_->setTextsKept(false);  // each batch runs while its text lives
         translator_->setInterrupt([this] { return expired(); });
         try {
-            translator_->translateBatch(text, statements);
+            translator_->translateBatch(text, *batch);
         } catch (const tsql::SyntaxError& e) {
             deadline_.reset();
             fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
@@ -225,8 +224,10 @@ public:
             return r;
         }
         try {
-            for (const auto& st : statements)
-                if (!run(st, r)) break;
+            for (const auto& step : batch->steps()) {
+                const tsql::Statement* st = batch->statement(step);
+                if (!(st ? run(*st, r) : runStep(*batch, step, text, r))) break;
+            }
         } catch (const std::exception& e) {
             // Whatever else goes wrong reaches the caller as the provider's failure.
             fail(r, err::Fail, 0, "HY000", e.what());
@@ -468,12 +469,17 @@ private:
 
     // Records the engine's last error as the server would report it; gives
     // whether the batch goes on (statement-level errors) or stops.
-    bool recordError(ExecResult& r, const tsql::Statement& st, int rc) {
+    bool recordError(ExecResult& r, const tsql::Statement& st, int rc) { return recordError(r, textOf(st), rc); }
+    static std::string_view textOf(const tsql::Statement& st) {
+        return !st.original.empty() ? std::string_view(st.original)
+               : !st.source.empty() ? st.source
+                                    : std::string_view(st.sql);
+    }
+    // The same for the statement whose text is given (its verb names it).
+    bool recordError(ExecResult& r, std::string_view text, int rc) {
         std::string msg = sqlite3_errmsg(db_);
         int ext = sqlite3_extended_errcode(db_);
-        const std::string verb = verbOf(!st.original.empty() ? std::string_view(st.original)
-                                        : !st.source.empty() ? st.source
-                                                             : std::string_view(st.sql));
+        const std::string verb = verbOf(text);
         bool goOn = true;
         if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             std::string detail = afterColon(msg);
@@ -563,64 +569,77 @@ private:
                 return false;
             }
             if (!st.values.empty()) tsql::bindValues(s, st.values);
-            // A given statement stays the translator's: it is reset, never finalised.
-            auto finish = [&](sqlite3_stmt* x) {
-                if (x == given) {
-                    sqlite3_reset(x);
-                    sqlite3_clear_bindings(x);
-                    given = nullptr;
-                } else {
-                    sqlite3_finalize(x);
-                }
-            };
-            bool rows = sqlite3_column_count(s) > 0;
-            bool keep = rows && !r.rowset && !firstRow;
-            RowSet kept;
-            std::vector<char> declared;
-            if (keep) kept = columnsOf(s, declared);
-            const size_t n = kept.columns.size();
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                if (firstRow) {
-                    *firstRow = sqlite3_column_type(s, 0) != SQLITE_NULL && sqlite3_column_int64(s, 0) != 0;
-                    rc = SQLITE_DONE;
-                    break;
-                }
-                if (!keep) continue;
-                const size_t row = kept.rows.addRow(n);
-                for (size_t i = 0; i < n; ++i) {
-                    const int col = static_cast<int>(i);
-                    RawCell c;
-                    c.type = sqlite3_column_type(s, col);
-                    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(s, col);
-                    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(s, col);
-                    else if (c.type != SQLITE_NULL) {
-                        auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-                        c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
-                    }
-                    if (declared[i]) {
-                        keepCell(kept.rows, row, i, c, kept.columns[i].type);
-                    } else if (c.type == SQLITE_INTEGER) {
-                        kept.rows.setValue(row, i, vbrt::Variant(c.i));
-                    } else if (c.type == SQLITE_FLOAT) {
-                        kept.rows.setValue(row, i, vbrt::Variant(c.d));
-                    } else if (c.type != SQLITE_NULL) {
-                        kept.rows.setText(row, i, c.s);
-                    }
-                }
-            }
-            if (rc != SQLITE_DONE) {
-                bool goOn = recordError(r, st, rc);
-                finish(s);
-                return goOn;
-            }
-            if (keep) {
-                settleUndeclared(kept, declared);
-                r.rowset = std::move(kept);
-            } else if (!rows) {
-                r.recordsAffected += sqlite3_changes(db_);
-            }
-            finish(s);
+            const bool own = s != given;
+            given = nullptr;
+            bool goOn = true;
+            if (!stepOne(s, own, textOf(st), r, firstRow, goOn)) return goOn;
         }
+        return true;
+    }
+
+    // Steps a bound statement to its end, keeping the rows of the first
+    // row-returning statement of the batch (none when firstRow: that tells
+    // whether the first row's first value is true). A statement of the
+    // translator's is reset afterwards, any other finalised. False when it
+    // failed (text is the statement's, for the message): goOn says whether the
+    // batch goes on.
+    bool stepOne(sqlite3_stmt* s, bool own, std::string_view text, ExecResult& r, bool* firstRow, bool& goOn) {
+        auto finish = [&](sqlite3_stmt* x) {
+            if (own) {
+                sqlite3_finalize(x);
+            } else {
+                sqlite3_reset(x);
+                sqlite3_clear_bindings(x);
+            }
+        };
+        bool rows = sqlite3_column_count(s) > 0;
+        bool keep = rows && !r.rowset && !firstRow;
+        RowSet kept;
+        std::vector<char> declared;
+        if (keep) kept = columnsOf(s, declared);
+        const size_t n = kept.columns.size();
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (firstRow) {
+                *firstRow = sqlite3_column_type(s, 0) != SQLITE_NULL && sqlite3_column_int64(s, 0) != 0;
+                rc = SQLITE_DONE;
+                break;
+            }
+            if (!keep) continue;
+            const size_t row = kept.rows.addRow(n);
+            for (size_t i = 0; i < n; ++i) {
+                const int col = static_cast<int>(i);
+                RawCell c;
+                c.type = sqlite3_column_type(s, col);
+                if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(s, col);
+                else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(s, col);
+                else if (c.type != SQLITE_NULL) {
+                    auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+                    c.s = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, col)));
+                }
+                if (declared[i]) {
+                    keepCell(kept.rows, row, i, c, kept.columns[i].type);
+                } else if (c.type == SQLITE_INTEGER) {
+                    kept.rows.setValue(row, i, vbrt::Variant(c.i));
+                } else if (c.type == SQLITE_FLOAT) {
+                    kept.rows.setValue(row, i, vbrt::Variant(c.d));
+                } else if (c.type != SQLITE_NULL) {
+                    kept.rows.setText(row, i, c.s);
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            goOn = recordError(r, text, rc);
+            finish(s);
+            return false;
+        }
+        if (keep) {
+            settleUndeclared(kept, declared);
+            r.rowset = std::move(kept);
+        } else if (!rows) {
+            r.recordsAffected += sqlite3_changes(db_);
+        }
+        finish(s);
         return true;
     }
 
@@ -737,6 +756,18 @@ private:
         return true;
     }
 
+    // A statement found in the translator's cache: its prepared statement
+    // bound with its values.
+    bool runStep(const tsql::Batch& batch, const tsql::Batch::Step& step, std::string_view text, ExecResult& r) {
+        const std::string_view source = text.substr(step.begin, step.end - step.begin);
+        if (step.kind == tsql::Kind::Modify) walBeforeWriting();
+        if (expired()) return recordError(r, source, SQLITE_INTERRUPT);
+        sqlite3_stmt* s = step.prepared.get();
+        batch.bind(s, step);
+        bool goOn = true;
+        return stepOne(s, false, source, r, nullptr, goOn) || goOn;
+    }
+
     bool runProcedure(const tsql::Statement& st, ExecResult& r) {
         std::string name = st.name;
         size_t dot = name.rfind('.');
@@ -823,12 +854,9 @@ private:
         return sqlite3_changes(db_);
     }
 
-    // The most statements whose room is kept between batches.
-    static constexpr size_t kStatementsKept = 32768;
-
     sqlite3* db_ = nullptr;
     std::unique_ptr<tsql::Translator> translator_;
-    std::vector<tsql::Statement> statements_;  // room for the next batch's statements, empty
+    std::unique_ptr<tsql::Batch> batch_;  // room for the next batch, empty
     std::string database_;
     std::string user_;
     long timeout_ = 30;

@@ -2,7 +2,8 @@
 // (tsql_batch) says where each statement ends, and each statement is rewritten,
 // rule by rule, into the engine's dialect. Statements that differ only in their
 // literals go through the statement cache (tsql_cache) instead, found as their
-// tokens are read. A batch is checked whole before any of it runs.
+// tokens are read or by their text. A batch is checked whole before any of it
+// runs.
 #include "platform/db/tsql.h"
 
 #include <sqlite3.h>
@@ -1235,7 +1236,8 @@ void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = 
 // The batch is read once, token by token: the cutter says where each
 // statement ends, and each statement is translated as soon as it is whole.
 // A SELECT, INSERT, UPDATE or DELETE is looked up in the statement cache as
-// its tokens come, without keeping them; any other statement, and one whose
+// its tokens come, without keeping them, or by its text, the lexer stepping
+// over it (StatementCache::matchText); any other statement, and one whose
 // shape is not cached yet, has its tokens kept (or read again from its text)
 // and translated. A batch of thousands of statements never holds the tokens
 // of them all. Text that cannot be read is reported before any other fault
@@ -1247,7 +1249,16 @@ std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     return out;
 }
 
-void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) {
+void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) { translateInto(tsql, out, nullptr); }
+
+void Translator::translateBatch(std::string_view tsql, Batch& out) {
+    out.clear();
+    translateInto(tsql, out.statements_, &out);
+}
+
+// With steps, every statement also takes its step: a statement found in the
+// cache as it is read is only a step, any other is kept whole in out.
+void Translator::translateInto(std::string_view tsql, std::vector<Statement>& out, Batch* steps) {
     out.clear();
     std::vector<Token>& toks = impl_->tokens;
     toks.clear();
@@ -1273,13 +1284,16 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
         }
         toks.push_back(std::move(k));
     };
-    auto translateStatement = [&] {
+    // after: the cutter as the statement's last token left it.
+    auto translateStatement = [&](const StatementCutter& after) {
         if (!started) return;
         started = false;
         if (!failed && !interrupted) {
             try {
                 impl_->checkTime();
-                bool done = shapeOnly && cache.fromReadShape(tsql, begin, end, out);
+                bool done = shapeOnly && (steps ? cache.stepFromReadShape(tsql, begin, end, after, *steps)
+                                                : cache.fromReadShape(tsql, begin, end, after, out));
+                const size_t before = out.size();
                 if (!done && shapeOnly) {
                     // Read again, its tokens kept this time (offsets in the batch's text).
                     Lexer again(tsql.substr(begin, end - begin));
@@ -1295,27 +1309,56 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
                     auto part = rw.statement(0, toks.size(), tsql);
                     for (auto& s : part) out.push_back(std::move(s));
                 }
+                if (steps)
+                    for (size_t i = before; i < out.size(); ++i) {
+                        Batch::Step& step = steps->steps_.emplace_back();
+                        step.kind = out[i].kind;
+                        step.first = static_cast<uint32_t>(i);
+                        step.begin = begin;
+                        step.end = end;
+                    }
             } catch (const SyntaxError& e) {
                 failed = e;
             } catch (const Interrupted&) {
                 interrupted = true;
             }
         }
+        cache.dropMatch();
         toks.clear();
         open.clear();
     };
     StatementCutter cutter;
+    // A statement found by its text (StatementCache::matchText) is stepped
+    // over; it is whole if the next token starts another statement. If not, it
+    // is read again from its start, token by token.
+    bool pending = false;
+    StatementCutter atStart;      // the cutter before the first token of the current statement
+    size_t readWhole = SIZE_MAX;  // the start of a statement read token by token after all
     try {
         Lexer lexer(tsql);
         Token k;
         while (lexer.next(k, false)) {
-            switch (cutter.feed(k)) {
-            case StatementCutter::Cut::Separator: translateStatement(); continue;
-            case StatementCutter::Cut::Before: translateStatement(); break;
+            const StatementCutter prior = cutter;
+            const StatementCutter::Cut cut = cutter.feed(k);
+            if (pending) {
+                pending = false;
+                if (cut == StatementCutter::Cut::None) {
+                    cache.dropMatch();
+                    cutter = atStart;
+                    lexer.seek(begin);
+                    started = false;
+                    readWhole = begin;
+                    continue;
+                }
+            }
+            switch (cut) {
+            case StatementCutter::Cut::Separator: translateStatement(prior); continue;
+            case StatementCutter::Cut::Before: translateStatement(prior); break;
             case StatementCutter::Cut::None: break;
             }
             if (!started) {
                 started = true;
+                atStart = prior;
                 begin = k.begin;
                 k.space = false;  // a statement's text starts at its first token
                 shapeOnly = cache.on() && !failed && !interrupted && StatementCache::readsShape(k);
@@ -1324,6 +1367,11 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
             end = k.end;
             if (shapeOnly) {
                 cache.shapeToken(k);
+                std::string_view last;
+                if (k.begin == begin && begin != readWhole && cache.matchText(tsql, begin, end, last, cutter)) {
+                    pending = true;
+                    lexer.seek(end, last);
+                }
             } else {
                 k.text.assign(k.view);
                 keepToken(std::move(k));
@@ -1333,7 +1381,7 @@ void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& o
         toks.clear();
         throw SyntaxError{err.native, err.message};
     }
-    translateStatement();
+    translateStatement(cutter);
     if (toks.capacity() > 65536) std::vector<Token>().swap(toks);  // a very long statement's room is given back
     if (failed) throw *failed;
     if (interrupted) throw Interrupted{};

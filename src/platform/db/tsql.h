@@ -63,6 +63,61 @@ struct Statement {
 // Binds values to ?1..?n of st (those st has).
 void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values);
 
+// A batch as a connection runs it (Translator::translateBatch(text, Batch&)).
+// Its statements in order are its steps: a statement found in the statement
+// cache is a step of its own, its prepared statement and the values it takes;
+// any other statement is kept whole in `statements`. The values of all steps
+// are kept together, their texts viewing the batch's text where a literal
+// needs no change (else the batch's own store), so that a batch of thousands
+// of statements makes no room per statement and holds nothing of one
+// statement that the next could read. The batch's text must live while the
+// batch runs; clear() keeps the room for the next batch.
+class Batch {
+public:
+    struct Value {
+        BoundValue::Type type = BoundValue::Type::Text;
+        union {
+            int64_t integer = 0;
+            double real;
+        };
+        std::string_view text;
+    };
+    struct Step {
+        std::shared_ptr<sqlite3_stmt> prepared;  // null: the step is statements[first]
+        Kind kind = Kind::Query;
+        uint32_t first = 0;   // its first value (or its statement)
+        uint32_t count = 0;   // how many values
+        size_t begin = 0;     // where the statement stands in the batch's text
+        size_t end = 0;
+    };
+
+    const std::vector<Step>& steps() const { return steps_; }
+    const std::vector<Statement>& statements() const { return statements_; }
+    // The step's statement when it is kept whole, else null.
+    const Statement* statement(const Step& s) const { return s.prepared ? nullptr : &statements_[s.first]; }
+    // The step's values, bound to ?1..?n of st (those st has).
+    void bind(sqlite3_stmt* st, const Step& s) const;
+    // Empties the batch, keeping its room (unless very large) for the next one.
+    void clear();
+
+private:
+    friend class Translator;
+    friend class StatementCache;
+    std::string_view keep(std::string_view text);  // a copy in the batch's store
+
+    std::vector<Step> steps_;
+    std::vector<Statement> statements_;
+    std::vector<Value> values_;
+    // The store: the texts that are not in the batch's text, in blocks that never move.
+    struct Block {
+        std::unique_ptr<char[]> data;
+        size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    size_t current_ = 0, used_ = 0;  // the block being filled and how much of it
+    std::string_view dateLiteral_, dateValue_;     // the last date read and its value in the store
+};
+
 // The time allowed for a batch ran out while it was translated or checked.
 struct Interrupted {};
 
@@ -95,6 +150,9 @@ public:
     // The same into out (what it held is dropped), whose room a caller
     // translating batch after batch keeps.
     void translateBatch(std::string_view tsql, std::vector<Statement>& out);
+    // The same as a connection runs it (see Batch): a statement found in the
+    // statement cache is a step without texts, only where it stands.
+    void translateBatch(std::string_view tsql, Batch& out);
     // Forget cached column types (after DDL).
     void schemaChanged();
 
@@ -119,6 +177,7 @@ public:
     void setInterrupt(std::function<bool()> expired);
 
 private:
+    void translateInto(std::string_view tsql, std::vector<Statement>& out, Batch* steps);
     void validate(std::vector<Statement>& batch) const;
 
     struct Impl;

@@ -206,6 +206,51 @@ void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
     }
 }
 
+void Batch::bind(sqlite3_stmt* st, const Step& s) const {
+    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(s.count));
+    for (int i = 0; i < n; ++i) {
+        const Value& v = values_[s.first + static_cast<size_t>(i)];
+        switch (v.type) {
+        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
+        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
+        case BoundValue::Type::Text:
+            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+}
+
+void Batch::clear() {
+    // The room of a very large batch is given back.
+    constexpr size_t kStepsKept = 32768, kValuesKept = 262144;
+    if (steps_.capacity() > kStepsKept) std::vector<Step>().swap(steps_);
+    if (statements_.capacity() > kStepsKept) std::vector<Statement>().swap(statements_);
+    if (values_.capacity() > kValuesKept) std::vector<Value>().swap(values_);
+    steps_.clear();
+    statements_.clear();
+    values_.clear();
+    if (blocks_.size() > 1) blocks_.resize(1);
+    current_ = used_ = 0;
+    dateLiteral_ = dateValue_ = {};
+}
+
+std::string_view Batch::keep(std::string_view text) {
+    constexpr size_t kBlock = 16384;
+    while (current_ < blocks_.size() && used_ + text.size() > blocks_[current_].size) {
+        ++current_;
+        used_ = 0;
+    }
+    if (current_ == blocks_.size()) {
+        const size_t size = std::max(kBlock, text.size());
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+        used_ = 0;
+    }
+    char* at = blocks_[current_].data.get() + used_;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    used_ += text.size();
+    return {at, text.size()};
+}
+
 bool StatementCache::readsShape(const Token& first) {
     if (first.type != TokType::Word || !first.keyword) return false;
     return first.kw == Kw::Select || first.kw == Kw::Insert || first.kw == Kw::Update || first.kw == Kw::Delete;
@@ -216,6 +261,7 @@ void StatementCache::startShape(const Token& first) {
     readInsert_ = first.kw == Kw::Insert;
     readCount_ = 0;
     readTooMany_ = false;
+    matched_ = nullptr;
     readLiterals_.clear();
     key_.clear();
     listAt_.assign(1, 0);
@@ -266,12 +312,107 @@ void StatementCache::shapeToken(const Token& k) {
     }
 }
 
-bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out) {
-    if (readTooMany_) return false;
+StatementCache::Shape* StatementCache::readShape() {
+    if (Shape* found = matched_) {
+        matched_ = nullptr;
+        return found;
+    }
+    if (readTooMany_) return nullptr;
     const auto it = shapes_.find(key_);
-    if (it == shapes_.end() || it->second.sql.empty()) return false;
-    Shape& shape = it->second;
+    if (it == shapes_.end() || it->second.sql.empty()) return nullptr;
+    return &it->second;
+}
+
+void StatementCache::noteRead(Shape& shape, std::string_view source, size_t begin, size_t end,
+                              const StatementCutter& after) {
     order_.splice(order_.begin(), order_, shape.use);
+    if (last_ != shape.id) {
+        if (Shape* before = at(last_)) before->next = shape.id;
+        last_ = shape.id;
+    } else {
+        shape.next = shape.id;
+    }
+    if (shape.hasText) return;
+    // The text around the literals, as this statement has it.
+    shape.text.clear();
+    shape.textLiterals.clear();
+    size_t at = begin;
+    for (const ReadLiteral& lit : readLiterals_) {
+        const auto from = static_cast<size_t>(lit.text.data() - source.data());
+        shape.text.append(source.substr(at, from - at));
+        shape.textLiterals.emplace_back(static_cast<uint32_t>(shape.text.size()), lit.type);
+        at = from + lit.text.size();
+    }
+    shape.text.append(source.substr(at, end - at));
+    shape.lastLength = static_cast<uint32_t>(prevText_.size());
+    shape.after = after;
+    shape.hasText = true;
+}
+
+namespace {
+
+bool asciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+bool StatementCache::matchesText(const Shape& shape, std::string_view source, size_t begin, size_t& end) {
+    if (!shape.hasText || shape.sql.empty()) return false;
+    const std::string_view text = shape.text;
+    const auto same = [&](size_t pos, std::string_view piece) {
+        return source.size() - pos >= piece.size() && source.compare(pos, piece.size(), piece) == 0;
+    };
+    matchLiterals_.clear();
+    size_t pos = begin, t = 0;
+    try {
+        for (const auto& [at, type] : shape.textLiterals) {
+            const std::string_view piece = text.substr(t, at - t);
+            if (!same(pos, piece)) return false;
+            pos += piece.size();
+            t = at;
+            // The literal read as the lexer reads it: of the same kind, right here.
+            Lexer lexer(source);
+            lexer.seek(pos);
+            if (!lexer.next(matchToken_, false) || matchToken_.type != type ||
+                matchToken_.view.data() != source.data() + pos)
+                return false;
+            matchLiterals_.push_back({type, matchToken_.view});
+            pos = matchToken_.end;
+        }
+    } catch (const LexError&) {
+        return false;  // read token by token, the statement reports it
+    }
+    const std::string_view rest = text.substr(t);
+    if (!same(pos, rest)) return false;
+    pos += rest.size();
+    // Its last token ends here: nothing that could go on with it follows.
+    if (pos < source.size() && !asciiBlank(source[pos]) && source[pos] != ';') return false;
+    end = pos;
+    return true;
+}
+
+bool StatementCache::matchText(std::string_view source, size_t begin, size_t& end, std::string_view& last,
+                               StatementCutter& after) {
+    matched_ = nullptr;
+    Shape* const before = at(last_);
+    if (!before) return false;
+    for (Shape* shape : {at(before->next), before}) {
+        if (!shape || !matchesText(*shape, source, begin, end)) continue;
+        matched_ = shape;
+        readLiterals_.swap(matchLiterals_);
+        const bool endsWithLiteral = !shape->textLiterals.empty() && shape->textLiterals.back().first == shape->text.size();
+        last = endsWithLiteral ? readLiterals_.back().text : source.substr(end - shape->lastLength, shape->lastLength);
+        after = shape->after;
+        return true;
+    }
+    return false;
+}
+
+bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t end, const StatementCutter& after,
+                                   std::vector<Statement>& out) {
+    Shape* found = readShape();
+    if (!found) return false;
+    Shape& shape = *found;
+    noteRead(shape, source, begin, end, after);
     Statement& s = out.emplace_back();
     s.kind = readKind_;
     s.prepared = shape.prepared;
@@ -286,6 +427,61 @@ bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t
     return true;
 }
 
+// The values are those boundValueFor gives, written into the batch: a text
+// that is the literal's own, quotes aside, is viewed where it stands.
+bool StatementCache::stepFromReadShape(std::string_view source, size_t begin, size_t end,
+                                       const StatementCutter& after, Batch& batch) {
+    Shape* found = readShape();
+    if (!found) return false;
+    Shape& shape = *found;
+    noteRead(shape, source, begin, end, after);
+    Batch::Step& step = batch.steps_.emplace_back();
+    step.kind = readKind_;
+    step.prepared = shape.prepared;
+    step.first = static_cast<uint32_t>(batch.values_.size());
+    step.count = static_cast<uint32_t>(readLiterals_.size());
+    step.begin = begin;
+    step.end = end;
+    const auto unquoted = [&batch](std::string_view quoted) -> std::string_view {
+        if (quoted.size() < 2) return {};
+        const std::string_view inner = quoted.substr(1, quoted.size() - 2);
+        if (inner.find('\'') == std::string_view::npos) return inner;
+        return batch.keep(unquote(quoted));
+    };
+    for (size_t k = 0; k < readLiterals_.size(); ++k) {
+        const ReadLiteral& lit = readLiterals_[k];
+        Batch::Value& v = batch.values_.emplace_back();
+        const bool quoted = !lit.text.empty() && lit.text.front() == '\'';
+        const auto column = lit.type == TokType::String ? static_cast<ColType>(shape.met[k]) : ColType::Unknown;
+        if (column == ColType::Date) {
+            if (lit.text != batch.dateLiteral_ || batch.dateValue_.data() == nullptr) {
+                std::string value = unquote(lit.text);
+                if (auto d = parseDate(value)) value = d->stored();
+                batch.dateLiteral_ = lit.text;
+                batch.dateValue_ = batch.keep(value);
+            }
+            v.text = batch.dateValue_;
+        } else if (column == ColType::Number) {
+            v.text = unquoted(lit.text);
+            const bool blank = v.text.find_first_not_of(' ') == std::string_view::npos;
+            const bool yes = !blank && iequals(v.text, "true");
+            if (blank || yes || iequals(v.text, "false")) {
+                v.text = {};
+                v.type = BoundValue::Type::Integer;
+                v.integer = yes ? 1 : 0;
+            }
+        } else if (quoted) {
+            v.text = unquoted(lit.text);
+        } else {
+            const BoundValue n = boundValueOf(lit.text);
+            v.type = n.type;
+            if (n.type == BoundValue::Type::Integer) v.integer = n.integer;
+            else v.real = n.real;
+        }
+    }
+    return true;
+}
+
 void StatementCache::setCapacity(bool on, size_t capacity) {
     on_ = on;
     capacity_ = std::max<size_t>(capacity, 1);
@@ -295,16 +491,25 @@ void StatementCache::setCapacity(bool on, size_t capacity) {
 void StatementCache::forget() {
     shapes_.clear();
     order_.clear();
+    byId_.clear();
+    last_ = 0;
+    matched_ = nullptr;
 }
 
 void StatementCache::keep(std::string key, Shape shape) {
     while (shapes_.size() >= capacity_ && !order_.empty()) {
-        shapes_.erase(order_.back());
+        if (const auto it = shapes_.find(order_.back()); it != shapes_.end()) {
+            byId_.erase(it->second.id);
+            if (matched_ == &it->second) matched_ = nullptr;
+            shapes_.erase(it);
+        }
         order_.pop_back();
     }
     order_.push_front(key);
     shape.use = order_.begin();
-    shapes_.emplace(std::move(key), std::move(shape));
+    shape.id = ++lastId_;
+    const auto [it, added] = shapes_.emplace(std::move(key), std::move(shape));
+    if (added) byId_[it->second.id] = &it->second;
 }
 
 void StatementCache::fill(const Shape& shape, Kind kind, const std::vector<Token>& t,

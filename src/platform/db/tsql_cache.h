@@ -12,8 +12,13 @@
 // least recently used first. A SELECT, INSERT, UPDATE or DELETE is looked up
 // while the batch is read, its key built token by token and its literals kept
 // as places in the batch's text; only a shape not met before has its tokens
-// kept and translated.
+// kept and translated. A batch repeats its shapes in the same order, voucher
+// after voucher: the shape that followed the last one read is tried first by
+// its text (the statement's text around its literals compared byte for byte),
+// which spares the statement's tokens; a statement whose text differs is read
+// token by token.
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_batch.h"
 #include "platform/db/tsql_lexer.h"
 
 struct sqlite3;
@@ -61,7 +67,25 @@ public:
     // out; false when no translation of its shape is kept (the caller then
     // translates the statement's tokens as usual). [begin, end) is where the
     // statement stands in source.
-    bool fromReadShape(std::string_view source, size_t begin, size_t end, std::vector<Statement>& out);
+    // after is the cutter as the statement's last token left it.
+    bool fromReadShape(std::string_view source, size_t begin, size_t end, const StatementCutter& after,
+                       std::vector<Statement>& out);
+    // The same as a step of batch (see Batch), its values kept with the batch's.
+    bool stepFromReadShape(std::string_view source, size_t begin, size_t end, const StatementCutter& after,
+                           Batch& batch);
+
+    // A batch repeats its statements' shapes in the same order, voucher after
+    // voucher: the statement that starts at begin, its first token read, is
+    // compared with the text of the shape that followed the last one read (or
+    // that one again). The text around the literals must be the same byte for
+    // byte and each literal of the same kind where it was, so its tokens are
+    // those of the shape. True when it is: end is where it ends, last the text
+    // of its last token, after (the cutter as that token leaves it) what goes
+    // on from there. The statement is then whole only if the token after end
+    // starts another; if it does not, dropMatch() and read it token by token.
+    bool matchText(std::string_view source, size_t begin, size_t& end, std::string_view& last,
+                   StatementCutter& after);
+    void dropMatch() { matched_ = nullptr; }
     // Statements found as their tokens are read carry their texts (sql, original).
     void setTextsKept(bool on) { textsKept_ = on; }
 
@@ -75,7 +99,26 @@ private:
         // test, this its statement, with the literals of each bound apart.
         std::unique_ptr<Shape> then;
         bool negate = false;
+        // The text of a statement of this shape without its bound literals,
+        // and where each stood and its kind (see matchText).
+        std::string text;
+        std::vector<std::pair<uint32_t, TokType>> textLiterals;
+        uint32_t lastLength = 0;  // of its last token
+        StatementCutter after;    // as its last token left the cutter
+        bool hasText = false;
+        uint64_t id = 0;    // its number, never given again (see at)
+        uint64_t next = 0;  // the shape of the statement that followed it last
     };
+    // The shape read, found by its text or its key (null: not kept).
+    Shape* readShape();
+    // Notes the shape read: its text when it has none, what followed what.
+    void noteRead(Shape& shape, std::string_view source, size_t begin, size_t end, const StatementCutter& after);
+    bool matchesText(const Shape& shape, std::string_view source, size_t begin, size_t& end);
+    // The shape of that number, if it is still kept.
+    Shape* at(uint64_t id) {
+        const auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : it->second;
+    }
     void keep(std::string key, Shape shape);
     bool translateGuarded(Rewriter& rw, std::vector<Token>& tokens, std::string_view source, sqlite3* db,
                           std::vector<Statement>& out);
@@ -113,6 +156,12 @@ private:
     std::string_view prevText_;
     std::vector<ReadLiteral> readLiterals_;
     LastDate lastDate_;
+    std::unordered_map<uint64_t, Shape*> byId_;
+    uint64_t lastId_ = 0;  // the number of the last shape given
+    uint64_t last_ = 0;    // the shape of the last statement read
+    Shape* matched_ = nullptr;  // the shape the statement being read was found by its text
+    std::vector<ReadLiteral> matchLiterals_;
+    Token matchToken_;
     // Room reused from one statement to the next.
     std::string key_;
     std::vector<size_t> literals_;

@@ -77,6 +77,13 @@ public:
     // The next token into t (every field set anew, `text` only when withText:
     // `view` always holds it); false at the end of the text. Throws LexError.
     bool next(Token& t, bool withText = true);
+    // Goes on reading from at, outside any parenthesis, as if last had just
+    // been read (a text found whole elsewhere is stepped over).
+    void seek(size_t at, std::string_view last = {}) {
+        i_ = at;
+        depth_ = 0;
+        last_ = last;
+    }
 
 private:
     std::string_view text_;

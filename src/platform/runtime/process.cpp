@@ -130,7 +130,12 @@ int32_t spawn(const std::string& program, const std::vector<std::string>& args,
 
 }  // namespace
 
-void keepFreedMemory() { mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024); }
+void keepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    // A large block (a batch's text, a long list) is taken from that memory
+    // too, not mapped from the system and handed back whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // the most the allocator takes
+}
 
 std::string environVar(std::string_view name) {
     const char* v = std::getenv(std::string(name).c_str());

@@ -20,7 +20,9 @@ std::string dataDir();
 // Memory the program frees stays with it up to 64 MB instead of going back to
 // the system at once: loading a voucher or a list frees and takes back the
 // same megabytes over and over, and each page handed back costs a fault when
-// it is taken again. Called once, first thing in the program.
+// it is taken again. Blocks up to 32 MB come from that memory as well (a save
+// builds and frees batch texts of hundreds of kilobytes). Called once, first
+// thing in the program.
 void keepFreedMemory();
 
 // An environment variable's value as its bytes (for paths); "" when unset.

@@ -140,6 +140,61 @@ TEST_F(EmbeddedExecute, StatementErrorsDoNotStopTheBatchAndAreReportedAsTheServe
     EXPECT_EQ(count("MV_VIAJES"), 1);
 }
 
+// Statements of one shape, batch after batch, each with values of its own:
+// a text with a doubled quote, an empty text, dates that change along the
+// batch, numbers written as texts; a duplicate in the middle fails alone.
+// Every row holds its own statement's values, none of another statement's or
+// of an earlier batch's.
+TEST_F(EmbeddedExecute, RepeatedStatementsEachBindTheirOwnValues) {
+    const auto id = [](int batch, int i) { return std::to_string(batch) + "-" + std::to_string(i); };
+    const auto obs = [](int batch, int i) {
+        switch ((batch + i) % 4) {
+        case 0: return std::string("o'k") + std::to_string(i);
+        case 1: return std::string();
+        case 2: return "n" + std::to_string(batch * 100 + i);
+        default: return std::string("''");
+        }
+    };
+    const auto quoted = [](const std::string& v) {
+        std::string q = "'";
+        for (char c : v) q += c == '\'' ? std::string("''") : std::string(1, c);
+        return q + "'";
+    };
+    for (int b = 0; b < 3; ++b) {
+        std::string batch = "BEGIN TRANSACTION \r";
+        for (int i = 0; i < 12; ++i) {
+            // The sixth statement of the second batch repeats a key: it alone fails.
+            const std::string key = b == 1 && i == 5 ? id(1, 4) : id(b, i);
+            batch += "insert into MV_VIAJES (TC,IDCOMPROBANTE,FECHA,TOTAL,OBS) values ('VJ'," + quoted(key) + ",'" +
+                     std::to_string(1 + i % 3) + "/0" + std::to_string(1 + b) + "/13'," + std::to_string(i) + ".5," +
+                     quoted(obs(b, i)) + ")\r";
+            batch += " update MV_VIAJES set ANULADO = '" + std::string(i % 2 ? "true" : "false") +
+                     "' where TC = 'VJ' and IDCOMPROBANTE = " + quoted(key) + "\r";
+        }
+        EXPECT_EQ(run(batch + "COMMIT TRANSACTION"), b == 1 ? ado::err::IntegrityViolation : 0) << b;
+    }
+    EXPECT_EQ(count("MV_VIAJES"), 35);
+    auto rs = cn_->Execute("select IDCOMPROBANTE, FECHA, TOTAL, OBS, ANULADO from MV_VIAJES order by ID");
+    for (int b = 0; b < 3; ++b) {
+        for (int i = 0; i < 12; ++i) {
+            if (b == 1 && i == 5) continue;
+            ASSERT_FALSE(rs->Eof());
+            const std::string what = id(b, i);
+            EXPECT_EQ(vbrt::cstr(rs->Fields("IDCOMPROBANTE").Value()), what);
+            const auto fecha = vbrt::cdate(rs->Fields("FECHA").Value());
+            EXPECT_EQ(vbrt::day(fecha), 1 + i % 3) << what;
+            EXPECT_EQ(vbrt::month(fecha), 1 + b) << what;
+            EXPECT_EQ(vbrt::cdbl(rs->Fields("TOTAL").Value()), i + 0.5) << what;
+            EXPECT_EQ(vbrt::cstr(rs->Fields("OBS").Value()), obs(b, i)) << what;
+            // The statement after the failed one changed the row its key names.
+            const bool anulado = b == 1 && i == 4 ? true : i % 2 == 1;
+            EXPECT_EQ(vbrt::cbool(rs->Fields("ANULADO").Value()), anulado) << what;
+            rs->MoveNext();
+        }
+    }
+    EXPECT_TRUE(rs->Eof());
+}
+
 TEST_F(EmbeddedExecute, SyntaxErrorRunsNothingOfTheBatch) {
     EXPECT_EQ(run("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\r"
                   "insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','2'"),

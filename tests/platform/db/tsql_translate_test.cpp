@@ -839,6 +839,89 @@ TEST(StatementCache, StatementsReadAgainShareAShapeOnlyWhenOnlyTheirValuesDiffer
     }
 }
 
+// A statement whose text is, around its literals, that of the shape read
+// before it (or of the one that followed that shape last time) is found by its
+// text. Where the text goes on after it, a literal is of another kind or
+// written otherwise, or anything but a blank or a semicolon follows it, it is
+// read token by token: the batch is cut, translated and run as without the
+// cache.
+TEST(StatementCache, StatementsFoundByTheirTextAreTheStatementsTheirTokensMake) {
+    const char* table = "CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL, S varchar(10) NULL)";
+    const std::string rows = "INSERT INTO T (K, N, S) VALUES ('a', 1, '1')\rINSERT INTO T (K, N, S) VALUES ('b', 2, 'b')\r";
+    const char* update = "UPDATE T SET N = 5 WHERE K = 'a'";
+    const char* insert = "INSERT INTO T (K, N) SELECT 'c', 3";
+    struct Case {
+        const char* seen;
+        const char* then;
+    };
+    const Case cases[] = {
+        {update, "UPDATE T SET N = 6 WHERE K = 'b'"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b' AND N = 3"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b';SELECT K, N FROM T"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b'SELECT K, N FROM T"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b'--the end"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b'/* the end */"},
+        {update, "UPDATE T SET N = '6' WHERE K = 'b'"},
+        {update, "UPDATE T SET N = 6 WHERE K = N'b'"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b''c'"},
+        {update, "UPDATE T SET N = 6.5e1 WHERE K = 'b'"},
+        {update, "UPDATE T SET N = 6e WHERE K = 'b'"},
+        {update, "UPDATE T SET N = .5 WHERE K = 'b'"},
+        {update, "UPDATE T SET N = 6  WHERE K = 'b'"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b' OR K = 'a'"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b' UPDATE T SET N = 7 WHERE K = 'a'"},
+        {"UPDATE T SET N = 5 WHERE K = S", "UPDATE T SET N = 6 WHERE K = SS"},
+        {"UPDATE T SET N = 5 WHERE K = S", "UPDATE T SET N = 6 WHERE K = S2"},
+        {"UPDATE T SET N = 5 WHERE K = S", "UPDATE T SET N = 6 WHERE K = S.X"},
+        {"UPDATE T SET N = 5 WHERE K = S", "UPDATE T SET N = 6 WHERE K = SUPDATE T SET N = 7 WHERE K = 'a'"},
+        {"UPDATE T SET N = 5 WHERE K = S", "UPDATE T SET N = 6 WHERE K = S;UPDATE T SET N = 7 WHERE K = 'a'"},
+        {"SELECT K FROM T WHERE N < 1", "SELECT K FROM T WHERE N < 2"},
+        {"SELECT K FROM T WHERE N < 1", "SELECT K FROM T WHERE N <> 2"},
+        {"SELECT K FROM T WHERE N < 1", "SELECT K FROM T WHERE N <= 2"},
+        {"SELECT K FROM T WHERE N = 1", "SELECT K FROM T WHERE N = 1 ORDER BY K"},
+        {"SELECT K FROM T WHERE N = 1", "SELECT K FROM T WHERE N = 1 UNION SELECT S FROM T"},
+        {insert, "INSERT INTO T (K, N) SELECT 'd', 4"},
+        {insert, "INSERT INTO T (K, N) SELECT 'd', 4 UNION SELECT 'e', 5"},
+        {insert, "INSERT INTO T (K, N) SELECT 'd', 4 FROM T WHERE K = 'a'"},
+        {"INSERT INTO T (K, N) VALUES ('c', 3)", "INSERT INTO T (K, N) VALUES ('d', 4) SELECT K FROM T"},
+        {"DELETE FROM T WHERE N = 1", "DELETE FROM T WHERE N = 2"},
+        {"DELETE FROM T WHERE N = 1", "DELETE FROM T WHERE N = 2 AND K = 'b'"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b"},
+        {update, "UPDATE T SET N = 6 WHERE K = 'b' AND (N = 2"},
+    };
+    // The statements as cut, with their values; or the batch's syntax error.
+    const auto cut = [](Db& db, const std::string& batch) {
+        std::vector<std::string> out;
+        try {
+            for (const auto& s : db.translator().translateBatch(batch)) out.push_back(s.original);
+        } catch (const SyntaxError& e) {
+            out.push_back("syntax " + std::to_string(e.native) + " " + e.message);
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        // Read twice, the shape is known and follows itself: the third
+        // statement is looked for by its text, and the last after the one
+        // before it (with the text's end right after it).
+        const std::string batch = std::string(c.seen) + "\r" + c.seen + "\r" + c.then + "\r" + c.seen + " " + c.then;
+        Db cached;
+        cached.translator().setStatementCache(true);
+        Db plain;
+        for (Db* db : {&cached, &plain}) {
+            db->run(table);
+            db->run(rows);
+        }
+        const auto cutCached = cut(cached, batch);
+        EXPECT_EQ(cutCached, cut(plain, batch)) << c.then;
+        EXPECT_EQ(cut(cached, batch), cutCached) << c.then;  // with every shape known
+        if (cutCached.size() == 1 && cutCached[0].rfind("syntax", 0) == 0) continue;
+        EXPECT_EQ(cached.run(batch), plain.run(batch)) << c.then;
+        const char* check = "SELECT K, N, S FROM T ORDER BY K";
+        EXPECT_EQ(cached.run(check), plain.run(check)) << c.then;
+        EXPECT_EQ(cached.errors().size(), plain.errors().size()) << c.then;
+    }
+}
+
 TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {
     Db db;
     db.translator().setStatementCache(true);

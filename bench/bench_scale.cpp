@@ -14,7 +14,9 @@
 //   whether a tick grows with the ticks.
 // - pending_zones_vs_raw: the zones list with its pending counts, as start-up
 //   and every save fill it. Baseline: SQLite's C API, the same query prepared
-//   once on the same index, every row stepped and its line of text made.
+//   once on the same index, every row stepped and its line of text made. The
+//   program prepares this text with its values written in, as the baseline
+//   does, so both read the filtered index of the pending vouchers of a zone.
 // - startup_200k_vs_demo: the program started to its shown window on the full
 //   database, against the same start-up on the demo database.
 // - peak_mb_200k: the process's peak memory in MB after the new run at full

@@ -11,3 +11,13 @@ GO
 -- index holds every column it reads, so the count never visits a voucher's row.
 CREATE INDEX IX_V_MV_CPTE_PENDIENTES ON dbo.V_MV_CPTE (IDREPARTO, ANULADA, IDPALM, TC, IDCOMPROBANTE)
 GO
+
+-- The same count read from an index that holds only the vouchers it counts:
+-- its condition is the zones list's own, so the count compares no voucher
+-- type or zone of its own. The engine uses it only for a query whose text
+-- names these same values, which is why the zones list sends its text with
+-- its values written in (not taken out as bound values).
+CREATE INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES ON dbo.V_MV_CPTE (IDREPARTO, ANULADA, IDPALM, TC, IDCOMPROBANTE)
+    WHERE IDREPARTO = -1 AND TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP') AND ANULADA = 0
+      AND IDPALM <> ''
+GO

@@ -29,7 +29,10 @@ void frmReparto::CargarZonasPendientes() {
     LstZonaPendiente.ListItems().Clear();
     LstZonaPendiente.setView(ui::lvwReport);
     ado::RecordsetPtr rs;
-    gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+    // The text never changes: prepared with its literals as written, the count
+    // reads the filtered index that holds only the vouchers it counts.
+    gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::kLiteralsAsWritten,
+                         true);
     if (!rs || rs->State() != ado::adStateOpen) return;
     while (!rs->Eof()) {
         LstZonaPendiente.ListItems().Add(-1, {},

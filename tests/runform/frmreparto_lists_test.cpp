@@ -1,5 +1,8 @@
 // The lists of the form: zones, sellers, voucher kinds, the proposed number,
 // the rows of the voucher lists, sorting, the detail viewer and the tabs.
+#include <sqlite3.h>
+
+#include "platform/db/tsql.h"
 #include "runform/runform_fixture.h"
 
 namespace runformtest {
@@ -19,6 +22,12 @@ INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPAR
 INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPARTO, ANULADA) VALUES ('RM', '000100000007R', 0, '000101', '', -1, 0)
 )";
 
+// The zones list's count as the form sends it.
+const char* const kZonasSql =
+    "SELECT     IdPalm, IdReparto, COUNT(IDCOMPROBANTE) AS CPTE FROM V_MV_CPTE  WHERE     (IdReparto = - 1) "
+    "AND (TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP')) AND (ANULADA = 0) AND (IdPalm <> '')  "
+    "GROUP BY IdPalm, IdReparto ";
+
 std::vector<std::string> textos(ui::ListView& lv) {
     std::vector<std::string> r;
     for (int i = 1; i <= lv.ListItems().Count(); ++i) r.push_back(lv.ListItems()(i).Text());
@@ -34,6 +43,73 @@ TEST_F(Listas, ZonesCountOnlyPendingDeliverableVouchersWithAZone) {
     db->execute("DELETE FROM V_MV_CPTE");
     f.CargarZonasPendientes();
     EXPECT_EQ(f.LstZonaPendiente.ListItems().Count(), 0);
+}
+
+// The list reads an index that holds only the vouchers it counts: it shows
+// what the same count finds read the usual way (its values bound), while
+// vouchers go on a run, are annulled, change zone or come back.
+TEST_F(Listas, ZonesListMatchesTheSameCountReadTheUsualWay) {
+    frmReparto& f = arranca(std::string(kZonas) + R"(
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPARTO, ANULADA) VALUES ('rm', '000100000008R', 0, '000101', 'NORTE', -1, 0)
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPARTO, ANULADA) VALUES ('NC  ', '000100000009C', 0, '000101', 'NORTE', -1, 0)
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPARTO, ANULADA) VALUES ('FC', '000100000010A', 0, '000101', '   ', -1, 0)
+INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPARTO, ANULADA) VALUES ('FC', '000100000011A', 0, '000101', NULL, -1, 0)
+)");
+    auto leidas = [&] {
+        std::vector<std::string> r;
+        ado::RecordsetPtr rs;
+        gDB().AbrirRecordset(kZonasSql, rs);
+        for (; !rs->Eof(); rs->MoveNext())
+            r.push_back(vbrt::cstr(rs->Fields("IdPalm").Value()) + "  (" + vbrt::cstr(rs->Fields("CPTE").Value()) +
+                        ")");
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    struct Paso {
+        const char* cambio;
+        std::vector<std::string> zonas;
+    } pasos[] = {
+        {"", {"CENTRO  (2)", "NORTE  (3)"}},
+        {"UPDATE V_MV_CPTE SET IDREPARTO = 5 WHERE IDCOMPROBANTE = '000100000001R'", {"CENTRO  (1)", "NORTE  (3)"}},
+        {"UPDATE V_MV_CPTE SET ANULADA = 1 WHERE IDCOMPROBANTE = '000100000008R'", {"CENTRO  (1)", "NORTE  (2)"}},
+        {"UPDATE V_MV_CPTE SET IDPALM = 'SUR' WHERE IDCOMPROBANTE IN ('000100000004R', '000100000010A')",
+         {"CENTRO  (1)", "NORTE  (2)", "SUR  (1)"}},
+        {"UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE IDCOMPROBANTE = '000100000006R'",
+         {"CENTRO  (1)", "NORTE  (2)", "OESTE  (1)", "SUR  (1)"}},
+        {"UPDATE V_MV_CPTE SET TC = 'NP' WHERE IDCOMPROBANTE = '000100000002A'",
+         {"NORTE  (2)", "OESTE  (1)", "SUR  (1)"}},
+    };
+    for (const auto& p : pasos) {
+        if (*p.cambio) db->execute(p.cambio);
+        f.CargarZonasPendientes();
+        auto zonas = textos(f.LstZonaPendiente);
+        std::sort(zonas.begin(), zonas.end());
+        EXPECT_EQ(zonas, p.zonas) << p.cambio;
+        EXPECT_EQ(leidas(), p.zonas) << p.cambio;
+    }
+}
+
+// Sent with its values written in, the count reads only the index whose
+// condition is its own.
+TEST_F(Listas, TheZonesCountReadsTheIndexOfThePendingVouchersOfAZone) {
+    arranca();
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2((db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite")).c_str(), &raw,
+                    SQLITE_OPEN_READONLY, nullptr);
+    std::string plan;
+    {
+        ado::tsql::Translator t(raw);
+        t.setStatementCache(true);
+        t.setLiteralsBound(false);
+        const auto lote = t.translateBatch(kZonasSql);
+        sqlite3_stmt* st = nullptr;
+        if (lote.size() == 1 &&
+            sqlite3_prepare_v2(raw, ("EXPLAIN QUERY PLAN " + lote[0].sql).c_str(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    EXPECT_EQ(plan, "SEARCH V_MV_CPTE USING COVERING INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES (IDREPARTO=? AND ANULADA=?)");
 }
 
 TEST_F(Listas, NoSellersLeaveTheListEmptyWithoutAMessage) {

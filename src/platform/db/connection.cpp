@@ -97,11 +97,11 @@ void Connection::sync() {
     }
 }
 
-RowSet Connection::runQuery(const std::string& source, bool* returnedRows) {
+RowSet Connection::runQuery(const std::string& source, bool* returnedRows, bool literalsAsWritten) {
     requireOpen();
     errors_.Clear();
     sync();
-    ExecResult r = provider_->execute(source);
+    ExecResult r = literalsAsWritten ? provider_->executeAsWritten(source) : provider_->execute(source);
     if (r.errorNumber) raiseFailure(r.errorNumber, std::move(r.errors));
     if (!r.errors.empty()) errors_.assign(std::move(r.errors));
     *returnedRows = r.rowset.has_value();

@@ -73,7 +73,7 @@ public:
 
     // For the recordset class.
     Provider& provider();
-    RowSet runQuery(const std::string& source, bool* returnedRows);
+    RowSet runQuery(const std::string& source, bool* returnedRows, bool literalsAsWritten = false);
     [[noreturn]] void raiseFailure(int32_t number, std::vector<Error> errors);
 
 private:

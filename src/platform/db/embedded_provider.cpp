@@ -193,7 +193,10 @@ public:
         tranCount_ = 0;
     }
 
-    ExecResult execute(std::string_view text) override {
+    ExecResult execute(std::string_view text) override { return executeBatch(text, true); }
+    ExecResult executeAsWritten(std::string_view text) override { return executeBatch(text, false); }
+
+    ExecResult executeBatch(std::string_view text, bool literalsBound) {
         ExecResult r;
         // The batch's room is kept from one batch to the next (a save sends
         // batches of thousands); a call made while this one runs gets its own.
@@ -212,6 +215,7 @@ public:
         startClock();
         translator_->setStatementCache(true);
         translator_->setInterrupt([this] { return expired(); });
+        translator_->setLiteralsBound(literalsBound);
         try {
             translator_->translateBatch(text, *batch);
         } catch (const tsql::SyntaxError& e) {

@@ -67,6 +67,9 @@ public:
                       const std::string& password, long commandTimeout) = 0;
     virtual void close() = 0;
     virtual ExecResult execute(std::string_view text) = 0;
+    // The same for a text that never changes: an engine that binds literals
+    // prepares this one with its literals as written. Others run it as usual.
+    virtual ExecResult executeAsWritten(std::string_view text) { return execute(text); }
 
     virtual void setCommandTimeout(long seconds) = 0;
     virtual void setIsolationLevel(long level) = 0;

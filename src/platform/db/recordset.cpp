@@ -196,7 +196,7 @@ void Recordset::requireOpen() const {
 }
 
 void Recordset::Open(const std::string& source, ConnectionPtr activeConnection, long cursorType,
-                     long lockType, long) {
+                     long lockType, long options) {
     if (open_) raiseAdo(err::ObjectOpen);
     if (activeConnection) ActiveConnection = activeConnection;
     if (!source.empty()) Source = source;
@@ -215,7 +215,8 @@ void Recordset::Open(const std::string& source, ConnectionPtr activeConnection, 
         if (d_->executed) return;
     }
     bool returned = false;
-    RowSet rows = d_->connection->runQuery(Source, &returned);
+    const bool asWritten = options != -1 && (options & kLiteralsAsWritten) != 0;
+    RowSet rows = d_->connection->runQuery(Source, &returned, asWritten);
     if (returned) attach(std::move(rows));
 }
 

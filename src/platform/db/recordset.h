@@ -65,6 +65,12 @@ private:
     const RowLayout* layout_ = nullptr;
 };
 
+// An Open option of this program's own (no ADO value uses the bit): the query's
+// text never changes, so an engine that binds literals prepares it with its
+// literals as written, and an index whose condition names them can serve it.
+// Only for a text built from no outside value.
+inline constexpr long kLiteralsAsWritten = 0x40000000;
+
 class Recordset : public std::enable_shared_from_this<Recordset> {
 public:
     static RecordsetPtr create() { return RecordsetPtr(new Recordset()); }
@@ -81,6 +87,7 @@ public:
 
     // 3705 when open; 3709 without an open connection. A lock other than
     // read-only makes the recordset updatable when the query reads one table.
+    // Of the options only kLiteralsAsWritten counts (-1 leaves them unspecified).
     void Open(const std::string& source = "", ConnectionPtr activeConnection = nullptr,
               long cursorType = adOpenUnspecified, long lockType = adLockUnspecified,
               long options = -1);

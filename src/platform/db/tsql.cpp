@@ -1151,6 +1151,14 @@ std::vector<Statement> Rewriter::ddl(size_t b, size_t e, std::string_view source
                 dropRange(k[q], e);
                 break;
             }
+        // A filtered index's texts compare as a query's do, and are written as
+        // a query's are: the engine uses the index only for a query whose
+        // condition holds the index's own, written alike.
+        for (size_t q = p; q < k.size(); ++q)
+            if (at(q).is("where")) {
+                collations(k[q], e);
+                break;
+            }
         s.sql = render(b, e);
         return {s};
     }
@@ -1195,6 +1203,7 @@ struct Translator::Impl {
     Catalog catalog;
     bool accentInsensitive = false;
     bool validate = true;
+    bool literalsBound = true;
     std::vector<Token> tokens;  // of one statement, kept between statements and batches
     std::vector<int> open;      // the parentheses of the statement not yet closed
     std::function<bool()> expired;
@@ -1228,6 +1237,8 @@ void Translator::setValidation(bool on) { impl_->validate = on; }
 void Translator::setStatementCache(bool on, size_t capacity) { impl_->cache.setCapacity(on, capacity); }
 
 size_t Translator::cachedShapes() const { return impl_->cache.size(); }
+
+void Translator::setLiteralsBound(bool on) { impl_->literalsBound = on; }
 
 void Translator::setTextsKept(bool on) { impl_->cache.setTextsKept(on); }
 
@@ -1265,6 +1276,7 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
     std::vector<int>& open = impl_->open;
     open.clear();
     StatementCache& cache = impl_->cache;
+    const bool cached = cache.on() && impl_->literalsBound;
     Rewriter rw(toks, impl_->catalog);
     std::optional<SyntaxError> failed;
     bool interrupted = false;
@@ -1304,7 +1316,7 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
                         keepToken(std::move(k));
                     }
                 }
-                if (!done && cache.on()) done = cache.translate(rw, toks, tsql, impl_->catalog.db, out);
+                if (!done && cached) done = cache.translate(rw, toks, tsql, impl_->catalog.db, out);
                 if (!done) {
                     auto part = rw.statement(0, toks.size(), tsql);
                     for (auto& s : part) out.push_back(std::move(s));
@@ -1361,7 +1373,7 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
                 atStart = prior;
                 begin = k.begin;
                 k.space = false;  // a statement's text starts at its first token
-                shapeOnly = cache.on() && !failed && !interrupted && StatementCache::readsShape(k);
+                shapeOnly = cached && !failed && !interrupted && StatementCache::readsShape(k);
                 if (shapeOnly) cache.startShape(k);
             }
             end = k.end;

@@ -168,6 +168,12 @@ public:
     // statement, in a cache of at most `capacity` shapes. Off by default.
     void setStatementCache(bool on, size_t capacity = 512);
     size_t cachedShapes() const;
+    // While off, statements keep their literals in their text and pass the
+    // statement cache by (what it holds stays): for a caller whose text never
+    // changes and must be prepared as written, since the engine uses an index
+    // whose condition names literals only for a text that names them too. On
+    // by default.
+    void setLiteralsBound(bool on);
     // Statements found in the cache carry their texts (`sql`, `original`); a
     // caller that runs each batch while its text lives can do without them and
     // read Statement::source instead. On by default.

@@ -216,14 +216,14 @@ void setAppPath(std::string folder) {
 }
 
 std::string appExeName() {
-    {
-        std::lock_guard lock(gMutex);
-        if (!gExeName.empty()) return gExeName;
-    }
-    const fs::path exe = executablePath();
-    std::string name = exe.filename().string();
-    if (endsWithExe(name)) name.resize(name.size() - 4);
-    return name;
+    // Like the file, its name does not change while the program runs: taken apart once.
+    static const std::string real = [] {
+        std::string name = fs::path(executablePath()).filename().string();
+        if (endsWithExe(name)) name.resize(name.size() - 4);
+        return name;
+    }();
+    std::lock_guard lock(gMutex);
+    return gExeName.empty() ? real : gExeName;
 }
 
 void setAppExeName(std::string name) {

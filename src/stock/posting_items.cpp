@@ -77,7 +77,7 @@ void lineaStock(Posteo& p, int32_t r) {
         it.n = n;
         it.cantidad = cantidadLinea;
         it.cantidadPorLote = porLote;
-        vbrt::doEvents();
+        vbrt::doEventsNowAndThen();
         bool saltea = false;
         const std::string item21 = item(items21, j);
         const std::string item22 = item(items22, j);
@@ -151,7 +151,7 @@ void lineaStock(Posteo& p, int32_t r) {
         if (saltea) {
             p.secuencia -= 1;
         } else {
-            vbrt::doEvents();
+            vbrt::doEventsNowAndThen();
             // A production order whose entries were already taken in: a
             // negative item ends the line.
             if (p.esOP && p.spnl && it.cantidad < 0) return;

@@ -121,7 +121,7 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
         else
             agregaSinComillas(col("Descripcion"), d);
     }
-    vbrt::doEvents();
+    vbrt::doEventsNowAndThen();
 
     if (recorta(it.lote).empty())
         col("NroLote") += "NULL";
@@ -174,7 +174,7 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     }
     q *= p.signo;
     agregaNumero(col("Cantidad"), q);
-    vbrt::doEvents();
+    vbrt::doEventsNowAndThen();
 
     // Base-unit quantity.
     g.setTextMatrix(r, 9, ajusta(tcelda(9), 4));
@@ -282,7 +282,7 @@ void filaStock(Posteo& p, int32_t r, Item& it) {
         p.sentencia.clear();
         sentenciaFila(p, r, it, p.sentencia);
     }
-    vbrt::doEvents();
+    vbrt::doEventsNowAndThen();
     if (a.MuestraCartel) {
         Zentrax2::gCartel().Actualiza(0, "Grabando Stock...",
                                       vbrt::trim(p.g.TextMatrix(r, 0)) + "  " + p.g.TextMatrix(r, 1),
@@ -297,7 +297,7 @@ void filaStock(Posteo& p, int32_t r, Item& it) {
     auto& errores = gDB().gCnn->Errors();
     errores.Clear();
     gDB().EjecutaConsultaSQL(lote);
-    vbrt::doEvents();
+    vbrt::doEventsNowAndThen();
     if (errores.Count() > 0) {
         ui::MsgBox(errores[0].Description, ui::vbCritical, "Aviso al operador");
         a.HayError = true;

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/runtime/errors.h"
@@ -37,6 +38,9 @@ std::string gExeName;
 bool gCommandLineSet = false;
 std::string gCommandLine;
 std::function<void()> gDoEvents;
+std::function<std::chrono::steady_clock::time_point()> gDoEventsClock;
+// When the last pump ended; empty when none has run since the pump was installed.
+std::optional<std::chrono::steady_clock::time_point> gLastPump;
 std::function<bool(const std::string&)> gOpener;
 // How long the desktop's opener is given to say that it found no program.
 constexpr std::chrono::milliseconds kOpenerAnswer{2000};
@@ -217,14 +221,14 @@ void setAppPath(std::string folder) {
 }
 
 std::string appExeName() {
-    {
-        std::lock_guard lock(gMutex);
-        if (!gExeName.empty()) return gExeName;
-    }
-    const fs::path exe = executablePath();
-    std::string name = exe.filename().string();
-    if (endsWithExe(name)) name.resize(name.size() - 4);
-    return name;
+    // Like the file, its name does not change while the program runs: taken apart once.
+    static const std::string real = [] {
+        std::string name = fs::path(executablePath()).filename().string();
+        if (endsWithExe(name)) name.resize(name.size() - 4);
+        return name;
+    }();
+    std::lock_guard lock(gMutex);
+    return gExeName.empty() ? real : gExeName;
 }
 
 void setAppExeName(std::string name) {
@@ -348,7 +352,15 @@ void setDocumentOpener(std::function<bool(const std::string&)> opener) {
 void setDoEventsHook(std::function<void()> pump) {
     std::lock_guard lock(gMutex);
     gDoEvents = std::move(pump);
+    gLastPump.reset();
 }
+
+namespace {
+// Called with gMutex held.
+std::chrono::steady_clock::time_point pumpClockNow() {
+    return gDoEventsClock ? gDoEventsClock() : std::chrono::steady_clock::now();
+}
+}  // namespace
 
 void doEvents() {
     std::function<void()> pump;
@@ -356,7 +368,26 @@ void doEvents() {
         std::lock_guard lock(gMutex);
         pump = gDoEvents;
     }
-    if (pump) pump();
+    if (!pump) return;
+    pump();
+    // Stamped when the pump ends: a slow repaint does not eat the next interval.
+    std::lock_guard lock(gMutex);
+    gLastPump = pumpClockNow();
+}
+
+void doEventsNowAndThen() {
+    {
+        std::lock_guard lock(gMutex);
+        if (!gDoEvents) return;
+        if (gLastPump && pumpClockNow() - *gLastPump < kDoEventsInterval) return;
+    }
+    doEvents();
+}
+
+void setDoEventsClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    std::lock_guard lock(gMutex);
+    gDoEventsClock = std::move(clock);
+    gLastPump.reset();
 }
 
 void endProgram(int exitCode) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's place in the system: its folders, name, command line and
 // environment, and the starting of other programs.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,6 +80,15 @@ void setDocumentOpener(std::function<bool(const std::string& path)> opener);
 // Lets waiting window events run; the desktop layer installs the pump.
 void setDoEventsHook(std::function<void()> pump);
 void doEvents();
+
+// For loops that go row by row: lets waiting window events run only when
+// kDoEventsInterval has passed since the last pump (this one's or doEvents'),
+// so the window repaints and a progress bar moves at a pace a person can see
+// without a pump per row. The first call after a pump is installed always pumps.
+constexpr std::chrono::milliseconds kDoEventsInterval{30};
+void doEventsNowAndThen();
+// The clock doEventsNowAndThen reads (tests); nullptr restores the steady clock.
+void setDoEventsClock(std::function<std::chrono::steady_clock::time_point()> clock);
 
 // Ends the program at once: files are flushed, no window is asked anything.
 [[noreturn]] void endProgram(int exitCode = 0);

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,10 +11,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
 
 #include "platform/ui/answerer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/font_measures.h"
 #include "platform/ui/keys.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/system.h"
@@ -637,23 +636,13 @@ void Form::syncWindow() {
 }
 
 int Form::TextWidth(const std::string& text) const {
-    QFont f = window_ ? window_->font() : QApplication::font();
-    // Grid layouts measure the same few texts for every voucher they load, and
-    // shaping a text is costly: widths are kept per font and text.
-    static std::unordered_map<std::string, int> medidas;
-    std::string clave = f.key().toStdString();
-    clave += '\n';
-    clave += text;
-    if (auto it = medidas.find(clave); it != medidas.end()) return it->second;
-    if (medidas.size() > 4096) medidas.clear();
-    const int ancho = pixelsToTwips(QFontMetrics(f).horizontalAdvance(qs(text)));
-    medidas.emplace(std::move(clave), ancho);
-    return ancho;
+    // Grid layouts measure the same few texts for every voucher they load: the
+    // measures are kept per font and text.
+    return pixelsToTwips(detail::textWidthPx(window_ ? window_->font() : QApplication::font(), text));
 }
 
 int Form::TextHeight(const std::string&) const {
-    QFont f = window_ ? window_->font() : QApplication::font();
-    return pixelsToTwips(QFontMetrics(f).height());
+    return pixelsToTwips(detail::fontHeightPx(window_ ? window_->font() : QApplication::font()));
 }
 
 void Form::Refresh() {

@@ -6,8 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
-#include <unordered_map>
 
+#include "platform/ui/font_measures.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/units.h"
 
@@ -161,25 +161,16 @@ void PictureBox::Print(const std::string& text) {
 
 double PictureBox::TextWidth(const std::string& text) const {
     touch();
-    const QFont font = existingWidget() ? existingWidget()->font() : QApplication::font();
-    // A progress bar measures its caption at every step: widths are kept per
-    // font and text, since shaping a text is costly.
-    static std::unordered_map<std::string, qreal> medidas;
-    std::string clave = font.key().toStdString();
-    clave += '\n';
-    clave += text;
-    auto it = medidas.find(clave);
-    if (it == medidas.end()) {
-        if (medidas.size() > 4096) medidas.clear();
-        it = medidas.emplace(std::move(clave), QFontMetricsF(font).horizontalAdvance(qs(text))).first;
-    }
-    return it->second * ScaleWidth() / surface().width();
+    // A progress bar measures its caption at every step: the measures are kept
+    // per font and text.
+    const QFont& font = existingWidget() ? existingWidget()->font() : QApplication::font();
+    return detail::textAdvance(font, text) * ScaleWidth() / surface().width();
 }
 
 double PictureBox::TextHeight(const std::string&) const {
     touch();
-    const QFont font = existingWidget() ? existingWidget()->font() : QApplication::font();
-    return QFontMetricsF(font).height() * ScaleHeight() / surface().height();
+    const QFont& font = existingWidget() ? existingWidget()->font() : QApplication::font();
+    return detail::fontHeight(font) * ScaleHeight() / surface().height();
 }
 
 int64_t PictureBox::Point(double x, double y) const {

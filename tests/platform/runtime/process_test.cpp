@@ -217,6 +217,72 @@ TEST(Process, DoEventsRunsTheInstalledPump) {
     EXPECT_EQ(pumped, 2);
 }
 
+TEST(Process, DoEventsNowAndThenPumpsOncePerInterval) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point now{};
+    setDoEventsClock([&] { return now; });
+    doEventsNowAndThen();  // nothing installed: nothing happens
+    int pumped = 0;
+    setDoEventsHook([&] {
+        ++pumped;
+        now += std::chrono::milliseconds(5);  // a repaint takes time of its own
+    });
+    struct Restore {
+        ~Restore() {
+            setDoEventsHook(nullptr);
+            setDoEventsClock(nullptr);
+        }
+    } restore;
+
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 1) << "the first call pumps";
+    // Calls within the interval do not, though the interval has passed since
+    // the pump began: it counts from the pump's end.
+    const auto paso = (kDoEventsInterval - std::chrono::milliseconds(1)) / 9;
+    for (int i = 0; i < 9; ++i) {
+        now += paso;
+        doEventsNowAndThen();
+    }
+    EXPECT_EQ(pumped, 1);
+    now += kDoEventsInterval - 9 * paso;
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 2) << "a call once the interval has passed pumps";
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 2);
+
+    // A plain pump restarts the interval; it always pumps.
+    now += kDoEventsInterval - std::chrono::milliseconds(1);
+    doEvents();
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 3);
+    now += kDoEventsInterval;
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 4);
+
+    // A newly installed pump is given its first call at once.
+    setDoEventsHook([&] { pumped += 10; });
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 14);
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, 14);
+}
+
+TEST(Process, DoEventsNowAndThenOnTheRealClock) {
+    int pumped = 0;
+    setDoEventsHook([&] { ++pumped; });
+    const auto start = std::chrono::steady_clock::now();
+    doEventsNowAndThen();
+    doEventsNowAndThen();
+    const bool quick = std::chrono::steady_clock::now() - start < kDoEventsInterval;
+    if (quick) {
+        EXPECT_EQ(pumped, 1);
+    }
+    std::this_thread::sleep_for(kDoEventsInterval + std::chrono::milliseconds(5));
+    doEventsNowAndThen();
+    EXPECT_EQ(pumped, quick ? 2 : 3);
+    setDoEventsHook(nullptr);
+}
+
 TEST(ProcessDeathTest, EndProgramEndsAtOnceKeepingWrittenFiles) {
     GTEST_FLAG_SET(death_test_style, "fast");  // the child writes where the parent looks
     TempFolder dir;

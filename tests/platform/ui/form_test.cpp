@@ -259,6 +259,25 @@ TEST(Form, ResizeRunsWhenCodeChangesTheSize) {
     EXPECT_GT(f.TextWidth("XXXX"), f.TextWidth("XX"));
 }
 
+// An unshown form measures in the application's font; widths are kept per
+// font, so a changed font is measured anew.
+TEST(Form, TextWidthFollowsTheFont) {
+    LoginForm f;
+    const QFont antes = QApplication::font();
+    const int ancho = f.TextWidth("XXXXXXXXXX");
+    const int alto = f.TextHeight("X");
+    QFont grande = antes;
+    grande.setPointSizeF(antes.pointSizeF() * 2);
+    QApplication::setFont(grande);
+    const int anchoGrande = f.TextWidth("XXXXXXXXXX");
+    const int altoGrande = f.TextHeight("X");
+    QApplication::setFont(antes);
+    EXPECT_GT(anchoGrande, ancho * 3 / 2);
+    EXPECT_GT(altoGrande, alto * 3 / 2);
+    EXPECT_EQ(f.TextWidth("XXXXXXXXXX"), ancho);
+    EXPECT_EQ(f.TextHeight("X"), alto);
+}
+
 // Width and Height are the outer size; ScaleWidth and ScaleHeight the client
 // area the controls sit on, which is what the window shows, and a size the form
 // set itself comes back unchanged once the window has taken it.

@@ -87,4 +87,22 @@ TEST(PictureBox, ProgressBarInvertsTheLabelUnderIt) {
     EXPECT_NEAR(p.ScaleWidth(), 100, 1e-9);
 }
 
+// The caption's measures are kept per font: a changed font is measured anew,
+// and going back to the first font gives the first measures.
+TEST(PictureBox, TextMeasuresFollowTheFont) {
+    Holder f;
+    f.Show();
+    auto& p = f.PicMsg;
+    p.setScaleWidth(100);
+    const double ancho = p.TextWidth("Grabando Stock... 40%");
+    const double alto = p.TextHeight("X");
+    EXPECT_GT(ancho, 0);
+    p.setFontSize(p.FontSize() * 2);
+    EXPECT_GT(p.TextWidth("Grabando Stock... 40%"), ancho * 1.5);
+    EXPECT_GT(p.TextHeight("X"), alto * 1.5);
+    p.setFontSize(p.FontSize() / 2);
+    EXPECT_DOUBLE_EQ(p.TextWidth("Grabando Stock... 40%"), ancho);
+    EXPECT_DOUBLE_EQ(p.TextHeight("X"), alto);
+}
+
 }  // namespace

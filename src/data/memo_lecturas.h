@@ -7,6 +7,7 @@
 // to the database as before. Writers of what is kept drop it (`olvida`).
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace data {
@@ -40,6 +41,18 @@ T recuerda(const std::string& clave, const std::function<T()>& lee) {
     T valor = lee();
     memo::guarda(clave, valor);
     return valor;
+}
+
+// The operation's own object under `clave`, made by the first caller that
+// asks for it and shared by the later ones while the scope is open; outside a
+// scope each caller gets a fresh one.
+template <class T>
+std::shared_ptr<T> propio(const std::string& clave) {
+    if (const std::any* v = memo::busca(clave))
+        if (const auto* p = std::any_cast<std::shared_ptr<T>>(v)) return *p;
+    auto p = std::make_shared<T>();
+    memo::guarda(clave, p);
+    return p;
 }
 
 }  // namespace data

@@ -61,12 +61,7 @@ using Respuestas = std::unordered_map<std::string, Respuesta>;
 
 Respuestas* respuestasGuardadas() {
     if (!data::MemoLecturas::abierta()) return nullptr;
-    static const std::string clave = "Stock|IdArticuloTieneEquivalencias";
-    if (const std::any* v = data::memo::busca(clave))
-        if (const auto* r = std::any_cast<std::shared_ptr<Respuestas>>(v)) return r->get();
-    auto r = std::make_shared<Respuestas>();
-    data::memo::guarda(clave, r);
-    return r.get();
+    return data::propio<Respuestas>("Stock|IdArticuloTieneEquivalencias").get();
 }
 
 // An equivalence's key in the rows read at once: codes fitted, case ignored.
@@ -86,12 +81,7 @@ struct EquivalenciasLeidas {
 
 EquivalenciasLeidas* equivalenciasLeidas() {
     if (!data::MemoLecturas::abierta()) return nullptr;
-    static const std::string clave = "Stock|GuardaEquivalencias";
-    if (const std::any* v = data::memo::busca(clave))
-        if (const auto* r = std::any_cast<std::shared_ptr<EquivalenciasLeidas>>(v)) return r->get();
-    auto r = std::make_shared<EquivalenciasLeidas>();
-    data::memo::guarda(clave, r);
-    return r.get();
+    return data::propio<EquivalenciasLeidas>("Stock|GuardaEquivalencias").get();
 }
 
 // Codes named in one statement at most, so that a voucher of many articles

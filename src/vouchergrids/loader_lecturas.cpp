@@ -46,12 +46,7 @@ constexpr std::size_t kCodigosPorSentencia = 500;
 
 // The operation's record of what it has read, made with the first load in it.
 std::shared_ptr<LeidoEnLaOperacion> leidoEnLaOperacion() {
-    static const std::string k = "carga|leido en la operacion";
-    if (const std::any* v = data::memo::busca(k))
-        if (const auto* p = std::any_cast<std::shared_ptr<LeidoEnLaOperacion>>(v)) return *p;
-    auto p = std::make_shared<LeidoEnLaOperacion>();
-    data::memo::guarda(k, p);
-    return p;
+    return data::propio<LeidoEnLaOperacion>("carga|leido en la operacion");
 }
 
 // The voucher's codes not in `leidos`, as SQL lists of quoted literals, a

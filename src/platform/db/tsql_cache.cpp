@@ -192,10 +192,15 @@ std::shared_ptr<sqlite3_stmt> prepareWhole(sqlite3* db, const std::string& sql, 
 
 }  // namespace
 
-void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
-    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(values.size()));
+namespace {
+
+// Binds count values from first on, as many as the statement takes; texts stay
+// where they are until the statement has run.
+template <class V>
+void bindRange(sqlite3_stmt* st, const V* first, size_t count) {
+    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(count));
     for (int i = 0; i < n; ++i) {
-        const BoundValue& v = values[static_cast<size_t>(i)];
+        const V& v = first[i];
         switch (v.type) {
         case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
         case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
@@ -206,19 +211,13 @@ void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
     }
 }
 
-void Batch::bind(sqlite3_stmt* st, const Step& s) const {
-    const int n = std::min(sqlite3_bind_parameter_count(st), static_cast<int>(s.count));
-    for (int i = 0; i < n; ++i) {
-        const Value& v = values_[s.first + static_cast<size_t>(i)];
-        switch (v.type) {
-        case BoundValue::Type::Integer: sqlite3_bind_int64(st, i + 1, v.integer); break;
-        case BoundValue::Type::Real: sqlite3_bind_double(st, i + 1, v.real); break;
-        case BoundValue::Type::Text:
-            sqlite3_bind_text(st, i + 1, v.text.data(), static_cast<int>(v.text.size()), SQLITE_STATIC);
-            break;
-        }
-    }
+}  // namespace
+
+void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values) {
+    bindRange(st, values.data(), values.size());
 }
+
+void Batch::bind(sqlite3_stmt* st, const Step& s) const { bindRange(st, values_.data() + s.first, s.count); }
 
 void Batch::clear() {
     // The room of a very large batch is given back.

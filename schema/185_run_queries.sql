@@ -12,12 +12,15 @@ GO
 CREATE INDEX IX_V_MV_CPTE_PENDIENTES ON dbo.V_MV_CPTE (IDREPARTO, ANULADA, IDPALM, TC, IDCOMPROBANTE)
 GO
 
--- The same count read from an index that holds only the vouchers it counts:
--- its condition is the zones list's own, so the count compares no voucher
--- type or zone of its own. The engine uses it only for a query whose text
--- names these same values, which is why the zones list sends its text with
--- its values written in (not taken out as bound values).
+-- The same count read from an index that holds only the voucher types and
+-- zones it counts: its condition is the zones list's own, so the count
+-- compares no voucher type or zone of its own, and the state and the annulled
+-- flag are sought by the index's first columns. The engine uses it only for a
+-- query whose text names these same values, which is why the zones list sends
+-- its text with its values written in (not taken out as bound values). The
+-- state is left out of the condition on purpose: a statement whose values are
+-- bound and that compares the state with a value (the save's "IdReparto = -1")
+-- would otherwise be prepared again each time it runs.
 CREATE INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES ON dbo.V_MV_CPTE (IDREPARTO, ANULADA, IDPALM, TC, IDCOMPROBANTE)
-    WHERE IDREPARTO = -1 AND TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP') AND ANULADA = 0
-      AND IDPALM <> ''
+    WHERE TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP') AND IDPALM <> ''
 GO

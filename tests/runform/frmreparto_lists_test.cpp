@@ -2,6 +2,7 @@
 // the rows of the voucher lists, sorting, the detail viewer and the tabs.
 #include <sqlite3.h>
 
+#include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
 #include "runform/runform_fixture.h"
 
@@ -110,6 +111,44 @@ TEST_F(Listas, TheZonesCountReadsTheIndexOfThePendingVouchersOfAZone) {
     }
     sqlite3_close(raw);
     EXPECT_EQ(plan, "SEARCH V_MV_CPTE USING COVERING INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES (IDREPARTO=? AND ANULADA=?)");
+}
+
+// The zones count's own index must not make the engine prepare again, voucher
+// after voucher, the save's change of a voucher's state, which goes with its
+// values bound: a bound value compared with a value of the index's condition
+// makes the engine prepare the statement anew each time it is bound.
+TEST_F(Listas, TheZonesIndexLeavesTheSavesStateChangePreparedOnce) {
+    arranca();
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2((db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite")).c_str(), &raw,
+                    SQLITE_OPEN_READWRITE, nullptr);
+    ado::tsql::installFunctions(raw, false);
+    int preparadaOtraVez = -1;
+    {
+        ado::tsql::Translator t(raw);
+        t.setStatementCache(true);
+        const auto lote = t.translateBatch(
+            " Update v_mv_cpte set fechaEntrega = '01/03/2013', IdReparto=-2  where tc = 'RM' and idcomprobante = "
+            "'000100000001R' and IdReparto = -1");
+        ASSERT_EQ(lote.size(), 1u);
+        ASSERT_FALSE(lote[0].values.empty()) << "the statement's values are bound";
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, lote[0].sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+        for (const char* id : {"000100000001R", "000100000002R", "000100000003R"}) {
+            auto valores = lote[0].values;
+            for (auto& v : valores)
+                if (v.text == "000100000001R") v.text = id;
+            ado::tsql::bindValues(st, valores);
+            EXPECT_EQ(sqlite3_step(st), SQLITE_DONE) << sqlite3_errmsg(raw);
+            sqlite3_reset(st);
+        }
+        preparadaOtraVez = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        sqlite3_finalize(st);
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(raw);
+    EXPECT_EQ(preparadaOtraVez, 0);
 }
 
 TEST_F(Listas, NoSellersLeaveTheListEmptyWithoutAMessage) {

@@ -7,13 +7,14 @@ GO
 CREATE INDEX IX_V_MV_CPTE_ZONA ON dbo.V_MV_CPTE (IDREPARTO, IDPALM, TC)
 GO
 
--- The zones list counts the pending, not annulled vouchers of each zone: the
--- index holds every column it reads, so the count never visits a voucher's row.
+-- The pending, not annulled vouchers, of one zone and type or of all: the
+-- voucher lists seek them by these columns.
 CREATE INDEX IX_V_MV_CPTE_PENDIENTES ON dbo.V_MV_CPTE (IDREPARTO, ANULADA, IDPALM, TC, IDCOMPROBANTE)
 GO
 
--- The same count read from an index that holds only the voucher types and
--- zones it counts: its condition is the zones list's own, so the count
+-- The zones list counts the pending, not annulled vouchers of each zone from
+-- an index that holds only the voucher types and zones it counts, and every
+-- column it reads: its condition is the zones list's own, so the count
 -- compares no voucher type or zone of its own, and the state and the annulled
 -- flag are sought by the index's first columns. The engine uses it only for a
 -- query whose text names these same values, which is why the zones list sends

@@ -32,11 +32,10 @@ using stock::detalle::abrir;
 using stock::detalle::ajusta;
 using stock::detalle::campo;
 using stock::detalle::cierra;
+using stock::detalle::doble;
 using stock::detalle::hayFila;
 using stock::detalle::paso;
 using stock::detalle::texto;
-
-double doble(const std::string& s) { return Zentrax2::gUtil().TextoADoble(s); }
 
 // An article's code as V_MA_INSUMOS holds it, as an SQL literal.
 std::string codigoInsumos(const std::string& IdArticulo) { return texto(ajusta(vbrt::trim(IdArticulo), 25)); }

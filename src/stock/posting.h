@@ -77,6 +77,9 @@ void filaStock(Posteo& p, int32_t r, Item& it);
 // cells it settles); a row left half-written by an error is the caller's to
 // take back.
 void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino);
+// The supplier account of a row of the article, kept in the posting's working
+// copy (the article's own when the voucher asks for it, "NULL" when it has none).
+void cuentaFila(Posteo& p, const std::string& articulo);
 // The production inputs of the posted lines.
 void insumosProduccion(Posteo& p);
 

@@ -52,20 +52,6 @@ std::string depositoFila(const Posteo& p, int32_t r) {
     return texto(ajusta(d, 4));
 }
 
-// The supplier account of a row, kept in the posting's working copy.
-void cuentaFila(Posteo& p, const std::string& articulo) {
-    p.cuenta = vbrt::trim(p.a.Cuenta);
-    if (vbrt::equalsText(p.cuenta, "PorDefault")) {
-        const std::string clave = ajusta(vbrt::trim(articulo), 25);
-        // The same lookup as a stock row's: one answer for both.
-        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + clave, [&] {
-            return vbrt::trim(vbrt::cstr(
-                util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", clave, "CUENTAPROVEEDOR", "IDARTICULO"))));
-        });
-        if (p.cuenta.empty()) p.cuenta = "NULL";
-    }
-}
-
 // Appends the row to the batch, or executes it and leaves the posting on an error.
 void entrega(Posteo& p, std::vector<ModGlobal::CampoValor>& c, int32_t r) {
     if (p.tcDeLinea) p.a.TcOrigen = texto(vbrt::trim(vbrt::left(p.g.TextMatrix(r, 34), 4)));
@@ -175,6 +161,18 @@ void filaInsumo(Posteo& p, const std::string& id, const Linea& l, const std::str
 }
 
 }  // namespace
+
+void cuentaFila(Posteo& p, const std::string& articulo) {
+    p.cuenta = vbrt::trim(p.a.Cuenta);
+    if (vbrt::equalsText(p.cuenta, "PorDefault")) {
+        const std::string clave = ajusta(vbrt::trim(articulo), 25);
+        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + clave, [&] {
+            return vbrt::trim(vbrt::cstr(
+                util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", clave, "CUENTAPROVEEDOR", "IDARTICULO"))));
+        });
+        if (p.cuenta.empty()) p.cuenta = "NULL";
+    }
+}
 
 void insumosProduccion(Posteo& p) {
     const std::string tc = vbrt::trim(p.TC);

@@ -34,8 +34,6 @@ void partePar(const std::string par, std::string& lote, std::string& serie) {
 
 std::string a25(std::string_view s) { return ajusta(recorta(s), 25); }
 
-double aDoble(const std::string& s) { return doble(s); }
-
 }  // namespace
 
 void lineaStock(Posteo& p, int32_t r) {
@@ -65,7 +63,7 @@ void lineaStock(Posteo& p, int32_t r) {
     else
         n = cls.Cuenta_Series_Lotes(c21, "", false);
 
-    const double cantidadLinea = aDoble(g.TextMatrix(r, 7));
+    const double cantidadLinea = doble(g.TextMatrix(r, 7));
     // The items of both lists, read once for the line.
     const std::vector<std::string> items21 = itemsDeLista(c21), items22 = itemsDeLista(c22);
     auto item = [](const std::vector<std::string>& items, int32_t j) {
@@ -98,7 +96,7 @@ void lineaStock(Posteo& p, int32_t r) {
                     if (tieneMarca(item21)) partePar(item21, l, s);
                     it.lote = a25(l);
                     it.serie.clear();
-                    it.cantidad = aDoble(item22);
+                    it.cantidad = doble(item22);
                     saltea = it.cantidad == 0;
                 }
             } else {
@@ -114,11 +112,11 @@ void lineaStock(Posteo& p, int32_t r) {
                         if (tieneMarca(par)) partePar(par, it.lote, it.serie);
                         it.lote = a25(it.lote);
                         it.serie = a25(it.serie);
-                        it.cantidad = p.a.EsTransferencia ? aDoble(item22) : 1;
+                        it.cantidad = p.a.EsTransferencia ? doble(item22) : 1;
                         saltea = it.cantidad == 0;
                     }
                 } else if (loteFijo.empty()) {
-                    it.cantidad = aDoble(item22);
+                    it.cantidad = doble(item22);
                     saltea = it.cantidad == 0 && lote;
                 }
             }
@@ -132,7 +130,7 @@ void lineaStock(Posteo& p, int32_t r) {
                 if (tieneMarca(l)) partePar(l, l, s);
                 it.lote = a25(l);
                 it.serie.clear();
-                it.cantidad = aDoble(item22);
+                it.cantidad = doble(item22);
                 saltea = it.cantidad == 0;
             } else {
                 it.lote.clear();
@@ -142,7 +140,7 @@ void lineaStock(Posteo& p, int32_t r) {
                     if (tieneMarca(item21)) partePar(item21, l, s);
                     it.lote = a25(l);
                     it.serie = a25(s);
-                    it.cantidad = aDoble(item22);
+                    it.cantidad = doble(item22);
                     saltea = it.cantidad == 0;
                 }
             }

@@ -205,14 +205,7 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     }
 
     // Account.
-    p.cuenta.assign(recorta(a.Cuenta));
-    if (vbrt::equalsText(p.cuenta, "PorDefault")) {
-        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + articulo, [&] {
-            return vbrt::trim(vbrt::cstr(
-                util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", articulo, "CUENTAPROVEEDOR", "IDARTICULO"))));
-        });
-        if (p.cuenta.empty()) p.cuenta = "NULL";
-    }
+    cuentaFila(p, articulo);
     if (!vbrt::equalsText(recorta(p.cuenta), "NULL")) agregaTexto(col("CuentaProveedor"), p.cuenta);
 
     // Motive and origin.

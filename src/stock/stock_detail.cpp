@@ -43,10 +43,6 @@ bool separadorComun() {
     return s == U',' || s == U'.';
 }
 
-}  // namespace
-
-namespace {
-
 // A plain figure: an optional minus, 1 to 14 digits, and optionally a point
 // followed by at most four decimals. Its value in ten-thousandths is exact and
 // the same as the general reading gives; anything else (blanks, a comma,

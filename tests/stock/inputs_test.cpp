@@ -297,16 +297,21 @@ namespace {
 // once: a long grid whose only article with inputs comes late, and, while the
 // operation keeps its reads, a voucher of articles without inputs followed by
 // one that adds an article with inputs.
+// Posts the grid as the given "RM" voucher and runs what the posting wrote.
+void posteaYCorre(Insumos& b, const std::string& nro) {
+    auto a = Base::deLaCorrida();
+    ClsCmnCptes().ActualizaStock(b.g, "RM", nro, "0", fecha, a);
+    ASSERT_FALSE(a.HayError);
+    ASSERT_TRUE(b.corre(a.SQLTemp));
+}
+
 TEST(InsumosPosteo, LaGrillaEntera) {
     {
         SCOPED_TRACE("long grid");
         Insumos b;
         for (int r = 1; r <= 250; ++r) lineaArticulo(b.g, r, r == 240 ? "A4" : "X" + std::to_string(r), "4");
         lineaArticulo(b.g, 251, "A2", "4");
-        auto a = Base::deLaCorrida();
-        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000001R", "0", fecha, a);
-        ASSERT_FALSE(a.HayError);
-        ASSERT_TRUE(b.corre(a.SQLTemp));
+        ASSERT_NO_FATAL_FAILURE(posteaYCorre(b, "000100000001R"));
         EXPECT_EQ(b.stock("COUNT(*)", "TC = 'RM'"), Filas{{"251"}});
         EXPECT_EQ(b.stock("TRIM(IdArticulo), TRIM(IFNULL(NroLote, '-')), CAST(Cantidad AS TEXT)", "TC = 'PE'"),
                   (Filas{{"I1", "L1", "-5"}, {"I1", "L2", "-3"}, {"*", "-", "-4"}}));
@@ -325,10 +330,7 @@ TEST(InsumosPosteo, LaGrillaEntera) {
         EXPECT_FALSE(Stock::IdArticuloTieneInsumos("A2", v));
         EXPECT_EQ(lista(v), "[||0]");
         lineaArticulo(b.g, 3, "A4", "4");
-        auto otro = Base::deLaCorrida();
-        ClsCmnCptes().ActualizaStock(b.g, "RM", "000100000002R", "0", fecha, otro);
-        ASSERT_FALSE(otro.HayError);
-        ASSERT_TRUE(b.corre(otro.SQLTemp));
+        ASSERT_NO_FATAL_FAILURE(posteaYCorre(b, "000100000002R"));
         EXPECT_EQ(b.stock("COUNT(*)", "TC = 'PE'"), Filas{{"3"}});
     }
 }

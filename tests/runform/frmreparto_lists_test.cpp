@@ -5,6 +5,7 @@
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
 #include "runform/runform_fixture.h"
+#include "support/query_plan.h"
 
 namespace runformtest {
 namespace {
@@ -94,22 +95,8 @@ INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPAR
 // condition is its own.
 TEST_F(Listas, TheZonesCountReadsTheIndexOfThePendingVouchersOfAZone) {
     arranca();
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2((db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite")).c_str(), &raw,
-                    SQLITE_OPEN_READONLY, nullptr);
-    std::string plan;
-    {
-        ado::tsql::Translator t(raw);
-        t.setStatementCache(true);
-        t.setLiteralsBound(false);
-        const auto lote = t.translateBatch(kZonasSql);
-        sqlite3_stmt* st = nullptr;
-        if (lote.size() == 1 &&
-            sqlite3_prepare_v2(raw, ("EXPLAIN QUERY PLAN " + lote[0].sql).c_str(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(raw);
+    const std::string plan = testsupport::literalsAsWrittenPlan(
+        db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite"), kZonasSql);
     EXPECT_EQ(plan, "SEARCH V_MV_CPTE USING COVERING INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES (IDREPARTO=? AND ANULADA=?)");
 }
 

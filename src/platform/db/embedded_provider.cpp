@@ -475,9 +475,7 @@ private:
     // whether the batch goes on (statement-level errors) or stops.
     bool recordError(ExecResult& r, const tsql::Statement& st, int rc) { return recordError(r, textOf(st), rc); }
     static std::string_view textOf(const tsql::Statement& st) {
-        return !st.original.empty() ? std::string_view(st.original)
-               : !st.source.empty() ? st.source
-                                    : std::string_view(st.sql);
+        return st.original.empty() ? st.sql : st.original;
     }
     // The same for the statement whose text is given (its verb names it).
     bool recordError(ExecResult& r, std::string_view text, int rc) {

@@ -1240,8 +1240,6 @@ size_t Translator::cachedShapes() const { return impl_->cache.size(); }
 
 void Translator::setLiteralsBound(bool on) { impl_->literalsBound = on; }
 
-void Translator::setTextsKept(bool on) { impl_->cache.setTextsKept(on); }
-
 void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = std::move(expired); }
 
 // The batch is read once, token by token: the cutter says where each

@@ -53,11 +53,6 @@ struct Statement {
     std::shared_ptr<sqlite3_stmt> prepared;
     // The literals `sql` takes as bound values (statement cache only).
     std::vector<BoundValue> values;
-    // The statement's text in the batch, valid while the batch's text lives.
-    // A statement from the cache of a translator that leaves texts out (see
-    // Translator::setTextsKept) has only this and `prepared`: `sql` and
-    // `original` stay empty.
-    std::string_view source;
 };
 
 // Binds values to ?1..?n of st (those st has).
@@ -174,10 +169,6 @@ public:
     // whose condition names literals only for a text that names them too. On
     // by default.
     void setLiteralsBound(bool on);
-    // Statements found in the cache carry their texts (`sql`, `original`); a
-    // caller that runs each batch while its text lives can do without them and
-    // read Statement::source instead. On by default.
-    void setTextsKept(bool on);
     // Called between the statements of a batch while it is translated and
     // checked; when it gives true the batch is abandoned with Interrupted.
     void setInterrupt(std::function<bool()> expired);

@@ -418,11 +418,8 @@ bool StatementCache::fromReadShape(std::string_view source, size_t begin, size_t
     s.values.reserve(readLiterals_.size());
     for (size_t k = 0; k < readLiterals_.size(); ++k)
         s.values.push_back(boundValueFor(shape.met[k], readLiterals_[k].type, readLiterals_[k].text, lastDate_));
-    s.source = source.substr(begin, end - begin);
-    if (textsKept_) {
-        s.sql = shape.sql;
-        s.original.assign(s.source);
-    }
+    s.sql = shape.sql;
+    s.original.assign(source.substr(begin, end - begin));
     return true;
 }
 

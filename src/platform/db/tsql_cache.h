@@ -86,8 +86,6 @@ public:
     bool matchText(std::string_view source, size_t begin, size_t& end, std::string_view& last,
                    StatementCutter& after);
     void dropMatch() { matched_ = nullptr; }
-    // Statements found as their tokens are read carry their texts (sql, original).
-    void setTextsKept(bool on) { textsKept_ = on; }
 
 private:
     struct Shape {
@@ -138,7 +136,6 @@ private:
                              const std::vector<size_t>& literals, Shape& shape);
 
     bool on_ = false;
-    bool textsKept_ = true;
     size_t capacity_ = 512;
     std::unordered_map<std::string, Shape> shapes_;
     std::list<std::string> order_;  // most recently used first

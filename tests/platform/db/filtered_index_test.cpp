@@ -13,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/tsql.h"
 #include "platform/runtime/process.h"
+#include "support/query_plan.h"
 
 namespace {
 
@@ -51,22 +52,7 @@ protected:
     // The engine's plan for the query translated as the connection translates
     // a text opened with its literals as written.
     std::string plan() {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2((vbrt::dataDir() + "/" + name_ + ".sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        std::string out;
-        {
-            ado::tsql::Translator t(db);
-            t.setStatementCache(true);
-            t.setLiteralsBound(false);
-            const auto lote = t.translateBatch(kConsulta);
-            sqlite3_stmt* st = nullptr;
-            if (lote.size() == 1 &&
-                sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + lote[0].sql).c_str(), -1, &st, nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW) out += reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
+        return testsupport::literalsAsWrittenPlan(vbrt::dataDir() + "/" + name_ + ".sqlite", kConsulta);
     }
 
     std::string name_;

@@ -43,65 +43,62 @@ Decimal roundForPattern(const Decimal& d, int decimals) {
     return detail::roundDecimal(d, decimals, detail::Tie::HalfAway);
 }
 
-std::string formatDecimal(const Decimal& value, std::string_view p) {
+// A numeric pattern's parts: its digits before the point that always show
+// ('0'), its decimals, and those of them that always show.
+struct NumericPattern {
+    bool point;
+    int intMin, fracCount, fracMin;
+};
+
+NumericPattern numericPattern(std::string_view p) {
     std::size_t point = p.find('.');
     if (point != std::string_view::npos && p.find('.', point + 1) != std::string_view::npos)
         raise(err::InvalidCall);
     std::string_view intPat = p.substr(0, point);
     std::string_view fracPat = point == std::string_view::npos ? std::string_view{} : p.substr(point + 1);
-    int fracCount = static_cast<int>(fracPat.size());
-    int fracMin = static_cast<int>(fracPat.find_last_of('0') + 1);  // npos + 1 == 0
-    int intMin = 0;
-    for (char c : intPat) intMin += c == '0';
+    NumericPattern n{point != std::string_view::npos, 0, static_cast<int>(fracPat.size()),
+                     static_cast<int>(fracPat.find_last_of('0') + 1)};  // npos + 1 == 0
+    for (char c : intPat) n.intMin += c == '0';
+    return n;
+}
 
-    Decimal r = roundForPattern(value, fracCount);
-    std::string intDigits = r.integerDigits();
-    if (static_cast<int>(intDigits.size()) < intMin) intDigits.insert(0, intMin - intDigits.size(), '0');
-    std::string frac = r.fractionDigits(fracCount);
-    while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
-
-    std::string out = r.negative ? "-" : "";
+// The text of a rounded number's digits as the pattern shows them.
+std::string patternText(const NumericPattern& n, bool negative, std::string intDigits, std::string frac) {
+    if (static_cast<int>(intDigits.size()) < n.intMin) intDigits.insert(0, n.intMin - intDigits.size(), '0');
+    while (static_cast<int>(frac.size()) > n.fracMin && frac.back() == '0') frac.pop_back();
+    std::string out = negative ? "-" : "";
     out += intDigits;
-    if (point != std::string_view::npos) {
+    if (n.point) {
         out += currentLocale().decimalText();
         out += frac;
     }
     return out;
 }
 
+std::string formatDecimal(const Decimal& value, std::string_view p) {
+    const NumericPattern n = numericPattern(p);
+    Decimal r = roundForPattern(value, n.fracCount);
+    return patternText(n, r.negative, r.integerDigits(), r.fractionDigits(n.fracCount));
+}
+
 // formatDecimal of an amount's ticks (four implied decimals) for a pattern of
 // at most four decimals, worked on the whole ticks; nothing when the pattern
-// has more decimals or is not plain digits with one point at most.
+// has more decimals.
 std::optional<std::string> formatTicks(int64_t ticks, std::string_view p) {
-    const std::size_t point = p.find('.');
-    if (point != std::string_view::npos && p.find('.', point + 1) != std::string_view::npos) return std::nullopt;
-    const std::string_view intPat = p.substr(0, point);
-    const std::string_view fracPat = point == std::string_view::npos ? std::string_view{} : p.substr(point + 1);
-    const int fracCount = static_cast<int>(fracPat.size());
-    if (fracCount > 4) return std::nullopt;
-    const int fracMin = static_cast<int>(fracPat.find_last_of('0') + 1);  // npos + 1 == 0
-    int intMin = 0;
-    for (char c : intPat) intMin += c == '0';
+    const NumericPattern n = numericPattern(p);
+    if (n.fracCount > 4) return std::nullopt;
     uint64_t unit = 1, scale = 1;
-    for (int i = fracCount; i < 4; ++i) unit *= 10;
-    for (int i = 0; i < fracCount; ++i) scale *= 10;
+    for (int i = n.fracCount; i < 4; ++i) unit *= 10;
+    for (int i = 0; i < n.fracCount; ++i) scale *= 10;
     const bool negative = ticks < 0;
     const uint64_t mag = negative ? ~static_cast<uint64_t>(ticks) + 1 : static_cast<uint64_t>(ticks);
     uint64_t q = mag / unit;
     if ((mag % unit) * 2 >= unit && unit > 1) ++q;  // halves away from zero
-    std::string intDigits = q / scale == 0 ? std::string() : std::to_string(q / scale);
-    if (static_cast<int>(intDigits.size()) < intMin) intDigits.insert(0, intMin - intDigits.size(), '0');
-    std::string frac(static_cast<std::size_t>(fracCount), '0');
+    std::string frac(static_cast<std::size_t>(n.fracCount), '0');
     uint64_t f = q % scale;
-    for (int i = fracCount - 1; i >= 0; --i, f /= 10) frac[static_cast<std::size_t>(i)] = char('0' + f % 10);
-    while (static_cast<int>(frac.size()) > fracMin && frac.back() == '0') frac.pop_back();
-    std::string out = negative && q != 0 ? "-" : "";
-    out += intDigits;
-    if (point != std::string_view::npos) {
-        out += currentLocale().decimalText();
-        out += frac;
-    }
-    return out;
+    for (int i = n.fracCount - 1; i >= 0; --i, f /= 10) frac[static_cast<std::size_t>(i)] = char('0' + f % 10);
+    return patternText(n, negative && q != 0, q / scale == 0 ? std::string() : std::to_string(q / scale),
+                       std::move(frac));
 }
 
 struct Token {

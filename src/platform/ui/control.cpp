@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/runtime/errors.h"
@@ -227,6 +228,15 @@ void Control::dropWidget() {
 }
 
 QObject* Control::filterObject() const { return filter_; }
+
+void RebuildLater::queue(QObject* context, std::function<void()> run) {
+    queued_ = true;
+    QTimer::singleShot(0, context, [this, alive = std::weak_ptr<int>(alive_), run = std::move(run)] {
+        if (alive.expired()) return;
+        queued_ = false;
+        run();
+    });
+}
 
 QWidget* Control::inputWidget() const { return widget_; }
 QWidget* Control::mouseWidget() const { return widget_; }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class QWidget;
 class QObject;
@@ -203,6 +204,25 @@ protected:
         s_ = static_cast<const Derived&>(other).s_;
     }
     State s_, design_;
+};
+
+// A view's rebuild asked for by many changes in a row (rows added one by one)
+// and made once, on the next turn of the event loop. Its owner may be
+// destroyed (its form released) before then: the call is then not made.
+class RebuildLater {
+public:
+    // Queues `run` on `context` unless a call is queued already.
+    template <class F>
+    void ask(QObject* context, F&& run) {
+        if (!queued_) queue(context, std::function<void()>(std::forward<F>(run)));
+    }
+    // The queued call went with its context (the widget was destroyed).
+    void dropped() { queued_ = false; }
+
+private:
+    void queue(QObject* context, std::function<void()> run);
+    bool queued_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // expires with the owner
 };
 
 }  // namespace ui

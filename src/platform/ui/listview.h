@@ -260,7 +260,7 @@ private:
     ::ui::ListItems itemsApi_;
     mutable std::vector<std::unique_ptr<ListItem>> rows_;
     mutable bool sortDirty_ = false, indexDirty_ = false;
-    bool viewDirty_ = false, rebuildQueued_ = false, syncing_ = false;
+    bool viewDirty_ = false, syncing_ = false;
     ListItem* selected_ = nullptr;
     struct ColumnDesign {
         std::string key, text;
@@ -268,7 +268,7 @@ private:
     };
     std::vector<ColumnDesign> columnDesign_;
     ListModel* model_ = nullptr;  // the shown view's model, while there is one
-    std::shared_ptr<int> vivo_ = std::make_shared<int>(0);  // expires with the list
+    RebuildLater rebuildLater_;
 };
 
 }  // namespace ui

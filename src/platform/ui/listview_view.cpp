@@ -10,7 +10,6 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 
@@ -170,14 +169,9 @@ void ListItem::EnsureVisible() {
 }
 
 void ListView::scheduleRebuild() {
-    QWidget* w = existingWidget();
-    if (!w || rebuildQueued_) return;
-    rebuildQueued_ = true;
+    if (!existingWidget()) return;
     // Many rows are usually added in a row: the view is rebuilt once, afterwards.
-    // The list may be destroyed (its form released) before the timer fires.
-    QTimer::singleShot(0, filterObject(), [this, vivo = std::weak_ptr<int>(vivo_)] {
-        if (vivo.expired()) return;
-        rebuildQueued_ = false;
+    rebuildLater_.ask(filterObject(), [this] {
         if (viewDirty_) rebuildView();
     });
 }
@@ -329,7 +323,7 @@ void ListView::tickedInView(ListItem& item) {
 }
 
 void ListView::widgetDestroyed() {
-    rebuildQueued_ = false;
+    rebuildLater_.dropped();
     syncing_ = true;
     if (model_) model_->detach();
     model_ = nullptr;

@@ -1,6 +1,5 @@
 #include "platform/ui/treeview.h"
 
-#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -190,12 +189,8 @@ void TreeView::setSelectedItem(Node* node) {
 
 void TreeView::structureChanged() {
     viewDirty_ = true;
-    if (!existingWidget() || rebuildQueued_) return;
-    rebuildQueued_ = true;
-    // The tree may be destroyed (its form released) before the timer fires.
-    QTimer::singleShot(0, filterObject(), [this, vivo = std::weak_ptr<int>(vivo_)] {
-        if (vivo.expired()) return;
-        rebuildQueued_ = false;
+    if (!existingWidget()) return;
+    rebuildLater_.ask(filterObject(), [this] {
         if (viewDirty_) rebuildView();
     });
 }
@@ -298,7 +293,7 @@ void TreeView::restoreDesign() {
 }
 
 void TreeView::widgetDestroyed() {
-    rebuildQueued_ = false;
+    rebuildLater_.dropped();
     for (auto& n : nodes_) n->view_ = nullptr;
 }
 

@@ -114,8 +114,8 @@ private:
     std::vector<std::unique_ptr<Node>> nodes_;  // insertion order
     std::vector<Node*> roots_;
     Node* selected_ = nullptr;
-    bool viewDirty_ = false, rebuildQueued_ = false, syncing_ = false;
-    std::shared_ptr<int> vivo_ = std::make_shared<int>(0);  // expires with the tree
+    bool viewDirty_ = false, syncing_ = false;
+    RebuildLater rebuildLater_;
 };
 
 }  // namespace ui

@@ -31,10 +31,10 @@ QString rowsOf(const QString& form, const QString& name, QTreeView* list) {
     const QAbstractItemModel* model = list->model();
     if (!model) return out;
     const QRect shown = list->viewport()->rect();  // rows outside it lie beyond the list's edges
+    // A row spans its columns from the first shown to the last.
+    const QHeaderView* h = list->header();
+    const int first = h->logicalIndexAt(-h->offset()), last = h->logicalIndexAt(h->length() - h->offset() - 1);
     for (int i = 0; i < model->rowCount(); ++i) {
-        // The row across its columns from the first shown to the last.
-        const QHeaderView* h = list->header();
-        const int first = h->logicalIndexAt(-h->offset()), last = h->logicalIndexAt(h->length() - h->offset() - 1);
         const QRect r = list->visualRect(model->index(i, first)) | list->visualRect(model->index(i, last));
         QStringList cells;
         for (int c = 0; c < model->columnCount(); ++c) {

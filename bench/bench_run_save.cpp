@@ -1,13 +1,13 @@
 // Saving a large run (100 delivery notes of 10 article lines each, with their
 // stock) from the button bar, the whole GRABAR key: the delivery dates, the
 // loader, the stock posting, the batches. Baseline, in the same run: SQLite's
-// C API writing the same rows on an identical untouched database. The rows are
-// read back from the database the program saved, table by table against the
-// untouched copy (rows added, changed, removed), and written with statements
-// prepared once per table and shape, values bound, in as many transactions as
-// the program committed (one per voucher's batch plus the delivery dates'
-// one), the rows dealt to them in order. The ratio is GRABAR's time against
-// that write. The reads the program makes per voucher are printed as a plain
+// C API writing the same rows on an identical untouched database, in the same
+// transactions. While GRABAR runs, the engine's own hooks note which rows each
+// of the program's transactions changed (one per voucher's batch, the delivery
+// dates', the counters'); the rows are then read back from the database the
+// program saved and written in one transaction per program transaction, with
+// statements prepared once per table and shape, values bound. The ratio is
+// GRABAR's time against that write. The reads the program makes per voucher are printed as a plain
 // figure. Then the load guide of the saved run rendered to PDF and to a
 // spreadsheet.
 #include <benchmark/benchmark.h>
@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench_corre.h"
@@ -69,10 +71,51 @@ void preparaBase(const std::string& nombre) {
 
 double gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0;
 long gLecturas = 0;
-size_t gFilas = 0;
+size_t gFilas = 0, gCommits = 0;
 std::vector<std::string> gLotes;
 std::string gViaje;
 bool gFallo = false;
+
+// What the program changed while GRABAR ran, as the engine saw it: for each
+// transaction it committed on the saved database, the rows (table, rowid) it
+// added, changed or removed, in order. Hooks installed on every connection the
+// program opens on that file; they only note a row while the key runs.
+struct Fila {
+    std::string tabla;
+    sqlite3_int64 rowid;
+    bool operator==(const Fila&) const = default;
+};
+bool gGrabando = false;
+std::vector<std::vector<Fila>> gTransacciones;
+std::vector<std::pair<sqlite3*, std::vector<Fila>>> gAbiertas;  // per connection, not yet committed
+
+std::vector<Fila>& abiertaDe(sqlite3* h) {
+    for (auto& [c, filas] : gAbiertas)
+        if (c == h) return filas;
+    return gAbiertas.emplace_back(h, std::vector<Fila>{}).second;
+}
+
+void alCambiarFila(void* h, int, const char* base, const char* tabla, sqlite3_int64 rowid) {
+    if (gGrabando && std::string_view(base) == "main")
+        abiertaDe(static_cast<sqlite3*>(h)).push_back({tabla, rowid});
+}
+int alConfirmar(void* h) {
+    auto& filas = abiertaDe(static_cast<sqlite3*>(h));
+    if (gGrabando && !filas.empty()) gTransacciones.push_back(std::move(filas));
+    filas.clear();
+    return 0;
+}
+void alDeshacer(void* h) { abiertaDe(static_cast<sqlite3*>(h)).clear(); }
+
+int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
+    const char* archivo = sqlite3_db_filename(h, "main");
+    if (archivo && fs::path(archivo).filename() == fs::path(benchsupport::pathOf(kBase)).filename()) {
+        sqlite3_update_hook(h, alCambiarFila, h);
+        sqlite3_commit_hook(h, alConfirmar, h);
+        sqlite3_rollback_hook(h, alDeshacer, h);
+    }
+    return SQLITE_OK;
+}
 
 // The dispatcher's road: a new run under the proposed number, vehicle and
 // driver, the zone MASIVA loaded (all its vouchers ticked), GRABAR.
@@ -95,9 +138,11 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
     long lecturas = 0;
     ado::setQueryObserver([&](const std::string&) { ++lecturas; });
     std::string tecla = "GRABAR";
+    gGrabando = true;
     const auto t0 = Reloj::now();
     f.UtilVel1_ButtonClick(tecla);
     const auto t1 = Reloj::now();
+    gGrabando = false;
     ado::setQueryObserver(nullptr);
     gClick += segundos(t0, t1);
     gLecturas += lecturas;
@@ -122,14 +167,28 @@ sqlite3_stmt* prepara(sqlite3* h, const std::string& sql) {
     return st;
 }
 
-// One row the save added, changed or removed: values by column, then its rowid.
+// One row written raw: its statement and the values it binds.
 struct Cambio {
     sqlite3_stmt* st = nullptr;
-    std::vector<sqlite3_value*> valores;
+    std::vector<sqlite3_value*> valores;  // none for a removal, which binds the rowid
+    sqlite3_int64 rowid = 0;
 };
 
-// The rows the program's save left different from the untouched copy, written
-// raw on that copy.
+// The statements of one table on both sides.
+struct Tabla {
+    sqlite3_stmt* fila = nullptr;     // the saved row and its rowid
+    sqlite3_stmt* original = nullptr; // whether the untouched copy holds the rowid
+    sqlite3_stmt* inserta = nullptr;
+    sqlite3_stmt* cambia = nullptr;
+    sqlite3_stmt* borra = nullptr;
+    int columnas = 0;
+};
+
+// The rows the program's save changed, written raw on the untouched copy in
+// the program's own transactions: each transaction writes the rows the
+// program's matching transaction changed, as the save left them (a row the
+// program changed twice in one transaction is written once; one it changed in
+// two transactions, in both). A row the save added and removed is not written.
 __attribute__((noinline)) void reproduce() {
     sqlite3* guardada = abre(kBase);
     const std::string copia = benchsupport::pathOf(kCopia);
@@ -139,15 +198,11 @@ __attribute__((noinline)) void reproduce() {
     sqlite3_finalize(at);
     sqlite3* destino = abre(kCopia);
 
-    std::vector<std::string> tablas;
-    sqlite3_stmt* t = prepara(guardada, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                        "'sqlite%' ORDER BY name");
-    while (sqlite3_step(t) == SQLITE_ROW) tablas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(t, 0)));
-    sqlite3_finalize(t);
-
-    std::vector<sqlite3_stmt*> sentencias;
-    std::vector<Cambio> cambios;
-    for (const auto& tabla : tablas) {
+    std::vector<std::pair<std::string, Tabla>> tablas;
+    auto tablaDe = [&](const std::string& tabla) -> Tabla& {
+        for (auto& [n, t] : tablas)
+            if (n == tabla) return t;
+        Tabla t;
         const std::string q = "\"" + tabla + "\"";
         std::vector<std::string> columnas;
         sqlite3_stmt* c = prepara(guardada, "SELECT name FROM pragma_table_info(?)");
@@ -161,64 +216,90 @@ __attribute__((noinline)) void reproduce() {
             marcas += ", ?";
             asignaciones += std::string(i ? ", " : "") + "\"" + columnas[i] + "\" = ?";
         }
-        sqlite3_stmt* inserta = nullptr;
-        sqlite3_stmt* cambia = nullptr;
-        sqlite3_stmt* borra = nullptr;
-        // Added or changed: the last column says whether the copy holds the rowid.
-        sqlite3_stmt* d = prepara(guardada, "SELECT m.*, m.rowid, (SELECT 1 FROM c." + q +
-                                                " o WHERE o.rowid = m.rowid) FROM main." + q +
-                                                " m WHERE m.rowid IN (SELECT rowid FROM (SELECT rowid, * FROM main." +
-                                                q + " EXCEPT SELECT rowid, * FROM c." + q + "))");
-        const int n = static_cast<int>(columnas.size());
-        while (sqlite3_step(d) == SQLITE_ROW) {
-            Cambio k;
-            const bool existe = sqlite3_column_type(d, n + 1) != SQLITE_NULL;
-            if (existe) {
-                if (!cambia) cambia = prepara(destino, "UPDATE " + q + " SET " + asignaciones + " WHERE rowid = ?");
-                k.st = cambia;
-            } else {
-                if (!inserta)
-                    inserta = prepara(destino, "INSERT INTO " + q + " (" + lista.substr(2) + ", rowid) VALUES (" +
-                                                   marcas.substr(2) + ", ?)");
-                k.st = inserta;
-            }
-            for (int i = 0; i <= n; ++i) k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(d, i)));
-            cambios.push_back(std::move(k));
-        }
-        sqlite3_finalize(d);
-        sqlite3_stmt* r = prepara(guardada, "SELECT rowid FROM c." + q + " EXCEPT SELECT rowid FROM main." + q);
-        while (sqlite3_step(r) == SQLITE_ROW) {
-            if (!borra) borra = prepara(destino, "DELETE FROM " + q + " WHERE rowid = ?");
-            cambios.push_back({borra, {sqlite3_value_dup(sqlite3_column_value(r, 0))}});
-        }
-        sqlite3_finalize(r);
-        for (auto* st : {inserta, cambia, borra})
-            if (st) sentencias.push_back(st);
+        t.columnas = static_cast<int>(columnas.size());
+        t.fila = prepara(guardada, "SELECT *, rowid FROM main." + q + " WHERE rowid = ?");
+        t.original = prepara(guardada, "SELECT 1 FROM c." + q + " WHERE rowid = ?");
+        t.inserta = prepara(destino, "INSERT INTO " + q + " (" + lista.substr(2) + ", rowid) VALUES (" +
+                                         marcas.substr(2) + ", ?)");
+        t.cambia = prepara(destino, "UPDATE " + q + " SET " + asignaciones + " WHERE rowid = ?");
+        t.borra = prepara(destino, "DELETE FROM " + q + " WHERE rowid = ?");
+        return tablas.emplace_back(tabla, t).second;
+    };
+    auto hay = [](sqlite3_stmt* st, sqlite3_int64 rowid) {
+        sqlite3_bind_int64(st, 1, rowid);
+        return sqlite3_step(st) == SQLITE_ROW;
+    };
+
+    // Which transaction writes each row how: the last one that changed a
+    // removed row removes it; the first one that changed an added row adds
+    // it; every other one writes the row as saved.
+    std::vector<std::vector<Fila>> porTransaccion;
+    for (const auto& filas : gTransacciones) {
+        std::vector<Fila> unicas;
+        for (const auto& f : filas)
+            if (std::find(unicas.begin(), unicas.end(), f) == unicas.end()) unicas.push_back(f);
+        porTransaccion.push_back(std::move(unicas));
     }
-    gFilas = cambios.size();
+    std::vector<std::vector<Cambio>> plan(porTransaccion.size());
+    std::vector<Fila> escritas;  // rows already added by an earlier transaction
+    gFilas = 0;
+    for (size_t n = 0; n < porTransaccion.size(); ++n) {
+        for (const auto& f : porTransaccion[n]) {
+            Tabla& t = tablaDe(f.tabla);
+            const bool guardadaLaTiene = hay(t.fila, f.rowid);
+            sqlite3_stmt* en = t.fila;
+            const bool originalLaTiene = hay(t.original, f.rowid);
+            sqlite3_reset(t.original);
+            Cambio k;
+            if (guardadaLaTiene) {
+                const bool yaEsta =
+                    originalLaTiene || std::find(escritas.begin(), escritas.end(), f) != escritas.end();
+                k.st = yaEsta ? t.cambia : t.inserta;
+                if (!yaEsta) escritas.push_back(f);
+                for (int i = 0; i <= t.columnas; ++i) k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(en, i)));
+            } else if (originalLaTiene) {
+                bool ultima = true;
+                for (size_t m = n + 1; m < porTransaccion.size() && ultima; ++m)
+                    ultima = std::find(porTransaccion[m].begin(), porTransaccion[m].end(), f) == porTransaccion[m].end();
+                if (ultima) {
+                    k.st = t.borra;
+                    k.rowid = f.rowid;
+                }
+            }
+            sqlite3_reset(en);
+            if (k.st) {
+                plan[n].push_back(std::move(k));
+                ++gFilas;
+            }
+        }
+    }
 
     sqlite3_stmt* comienza = prepara(destino, "BEGIN");
     sqlite3_stmt* confirma = prepara(destino, "COMMIT");
-    const size_t transacciones = gLotes.size() + 1;
-    const size_t porTransaccion = (cambios.size() + transacciones - 1) / std::max<size_t>(transacciones, 1);
     const auto t0 = Reloj::now();
-    for (size_t i = 0; i < cambios.size(); ++i) {
-        if (i % porTransaccion == 0) {
-            sqlite3_step(comienza);
-            sqlite3_reset(comienza);
+    for (auto& transaccion : plan) {
+        sqlite3_step(comienza);
+        sqlite3_reset(comienza);
+        for (auto& k : transaccion) {
+            for (size_t v = 0; v < k.valores.size(); ++v)
+                sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
+            if (k.valores.empty()) sqlite3_bind_int64(k.st, 1, k.rowid);
+            if (sqlite3_step(k.st) != SQLITE_DONE)
+                benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
+            sqlite3_reset(k.st);
         }
-        auto& k = cambios[i];
-        for (size_t v = 0; v < k.valores.size(); ++v) sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
-        if (sqlite3_step(k.st) != SQLITE_DONE) benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
-        sqlite3_reset(k.st);
-        if ((i + 1) % porTransaccion == 0 || i + 1 == cambios.size()) {
-            if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
-            sqlite3_reset(confirma);
-        }
+        if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
+        sqlite3_reset(confirma);
     }
     gReplay += segundos(t0, Reloj::now());
+    gCommits = plan.size();
     // The raw side must leave the copy exactly as the program left its database.
-    for (const auto& tabla : tablas) {
+    std::vector<std::string> todas;
+    sqlite3_stmt* l = prepara(guardada, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                        "'sqlite%' ORDER BY name");
+    while (sqlite3_step(l) == SQLITE_ROW) todas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(l, 0)));
+    sqlite3_finalize(l);
+    for (const auto& tabla : todas) {
         const std::string q = "\"" + tabla + "\"";
         sqlite3_stmt* x = prepara(guardada, "SELECT (SELECT COUNT(*) FROM (SELECT rowid, * FROM main." + q +
                                                 " EXCEPT SELECT rowid, * FROM c." + q +
@@ -228,10 +309,14 @@ __attribute__((noinline)) void reproduce() {
             benchsupport::falla("the raw write left " + tabla + " other than the save did");
         sqlite3_finalize(x);
     }
+    for (auto& transaccion : plan)
+        for (auto& k : transaccion)
+            for (auto* v : k.valores) sqlite3_value_free(v);
+    for (auto& [n, t] : tablas)
+        for (auto* st : {t.fila, t.original}) sqlite3_finalize(st);
     sqlite3_close(guardada);
-    for (auto& k : cambios)
-        for (auto* v : k.valores) sqlite3_value_free(v);
-    for (auto* st : sentencias) sqlite3_finalize(st);
+    for (auto& [n, t] : tablas)
+        for (auto* st : {t.inserta, t.cambia, t.borra}) sqlite3_finalize(st);
     sqlite3_finalize(comienza);
     sqlite3_finalize(confirma);
     sqlite3_close(destino);
@@ -259,6 +344,7 @@ void BM_RunSave(benchmark::State& state) {
     state.counters["grabar_ms_total"] = gClick * 1000;
     state.counters["replay_ms_total"] = gReplay * 1000;
     state.counters["batches"] = static_cast<double>(gLotes.size());
+    state.counters["commits"] = static_cast<double>(gCommits);
     state.counters["rows"] = static_cast<double>(gFilas);
 }
 BENCHMARK(BM_RunSave)->Iterations(1);
@@ -273,6 +359,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unexpected prompt: %s\n", que.c_str());
         gFallo = true;
     };
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(observaConexion));
     const fs::path esquema = ado::schemaFolder();
     ado::buildEmbeddedDatabase(ado::kStatsDatabase, esquema / "stats", esquema / "demo" / "stats");
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=2;");
@@ -289,6 +376,7 @@ int main(int argc, char** argv) {
             preparaBase(base);
         }
         gLotes.clear();
+        gTransacciones.clear();
         const double click0 = gClick, replay0 = gReplay;
         armaYGraba(op);
         reproduce();
@@ -298,8 +386,9 @@ int main(int argc, char** argv) {
     guia();
 
     benchsupport::corre(argc, argv);
-    std::printf("TIME grabar_key_ms %.1f\nTIME raw_ms %.1f\nBATCHES %zu\nROWS %zu\nREADS_PER_VOUCHER %.1f\n",
-                gClick * 1000 / rondas, gReplay * 1000 / rondas, gLotes.size(), gFilas,
+    std::printf("TIME grabar_key_ms %.1f\nTIME raw_ms %.1f\nBATCHES %zu\nCOMMITS %zu\nROWS %zu\n"
+                "READS_PER_VOUCHER %.1f\n",
+                gClick * 1000 / rondas, gReplay * 1000 / rondas, gLotes.size(), gCommits, gFilas,
                 static_cast<double>(gLecturas) / rondas / kComprobantes);
     if (!razones.empty()) std::printf("RATIO run_save_vs_raw %.2f\n", razones[razones.size() / 2]);
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);

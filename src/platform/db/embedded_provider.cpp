@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/field_types.h"
@@ -187,6 +188,7 @@ public:
     void close() override {
         if (!db_) return;
         translator_.reset();
+        columnsOfStatements_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -571,10 +573,10 @@ private:
                 return false;
             }
             if (!st.values.empty()) tsql::bindValues(s, st.values);
-            const bool own = s != given;
+            const std::shared_ptr<sqlite3_stmt>* cached = s == given ? &st.prepared : nullptr;
             given = nullptr;
             bool goOn = true;
-            if (!stepOne(s, own, textOf(st), r, firstRow, goOn)) return goOn;
+            if (!stepOne(s, cached, textOf(st), r, firstRow, goOn)) return goOn;
         }
         return true;
     }
@@ -585,7 +587,9 @@ private:
     // translator's is reset afterwards, any other finalised. False when it
     // failed (text is the statement's, for the message): goOn says whether the
     // batch goes on.
-    bool stepOne(sqlite3_stmt* s, bool own, std::string_view text, ExecResult& r, bool* firstRow, bool& goOn) {
+    bool stepOne(sqlite3_stmt* s, const std::shared_ptr<sqlite3_stmt>* cached, std::string_view text, ExecResult& r,
+                 bool* firstRow, bool& goOn) {
+        const bool own = cached == nullptr;
         auto finish = [&](sqlite3_stmt* x) {
             if (own) {
                 sqlite3_finalize(x);
@@ -598,7 +602,7 @@ private:
         bool keep = rows && !r.rowset && !firstRow;
         RowSet kept;
         std::vector<char> declared;
-        if (keep) kept = columnsOf(s, declared);
+        if (keep) kept = own ? columnsOf(s, declared) : columnsOfKept(*cached, declared);
         const size_t n = kept.columns.size();
         int rc = SQLITE_OK;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -666,11 +670,47 @@ private:
         return rs;
     }
 
+    // The columns of a statement the translator's cache keeps prepared, made
+    // once for it: they are the same at every run until the engine prepares
+    // it again (the schema changed) or the cache drops it (another statement
+    // may then take its address, never its owner).
+    struct ColumnsOfStatement {
+        std::weak_ptr<sqlite3_stmt> owner;
+        int prepared = 0;  // the engine's count of its preparations again
+        std::vector<Column> columns;
+        std::vector<char> declared;
+        uint64_t number = 0;
+    };
+    RowSet columnsOfKept(const std::shared_ptr<sqlite3_stmt>& st, std::vector<char>& declared) {
+        sqlite3_stmt* s = st.get();
+        const int prepared = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+        auto it = columnsOfStatements_.find(s);
+        const bool same = it != columnsOfStatements_.end() && it->second.prepared == prepared &&
+                          !it->second.owner.owner_before(st) && !st.owner_before(it->second.owner) &&
+                          !it->second.owner.expired();
+        if (!same) {
+            if (it == columnsOfStatements_.end() && columnsOfStatements_.size() >= 4096)
+                std::erase_if(columnsOfStatements_, [](const auto& e) { return e.second.owner.expired(); });
+            static uint64_t numbers = 0;
+            RowSet rs = columnsOf(s, declared);
+            auto& m = columnsOfStatements_[s];
+            m = ColumnsOfStatement{st, prepared, rs.columns, declared, ++numbers};
+            rs.sameColumnsAs = m.number;
+            return rs;
+        }
+        RowSet rs;
+        rs.columns = it->second.columns;
+        rs.sameColumnsAs = it->second.number;
+        declared = it->second.declared;
+        return rs;
+    }
+
     // Undeclared columns hold the engine's values as they came: their type is
     // taken from them, and each is then kept as a field of that type holds it.
     static void settleUndeclared(RowSet& rs, const std::vector<char>& declared) {
         for (size_t i = 0; i < rs.columns.size(); ++i) {
             if (declared[i]) continue;
+            rs.sameColumnsAs = 0;  // their types follow this result's values
             const TypeInfo ti = typeFromValues(rs.rows, i);
             rs.columns[i].type = ti.type;
             rs.columns[i].definedSize = ti.definedSize;
@@ -767,7 +807,7 @@ private:
         sqlite3_stmt* s = step.prepared.get();
         batch.bind(s, step);
         bool goOn = true;
-        return stepOne(s, false, source, r, nullptr, goOn) || goOn;
+        return stepOne(s, &step.prepared, source, r, nullptr, goOn) || goOn;
     }
 
     bool runProcedure(const tsql::Statement& st, ExecResult& r) {
@@ -858,6 +898,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<tsql::Translator> translator_;
+    std::unordered_map<sqlite3_stmt*, ColumnsOfStatement> columnsOfStatements_;
     std::unique_ptr<tsql::Batch> batch_;  // room for the next batch, empty
     std::string database_;
     std::string user_;

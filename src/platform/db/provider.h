@@ -28,6 +28,11 @@ struct Column {
 struct RowSet {
     std::vector<Column> columns;
     RowStore rows;
+    // Not 0: these columns are, as given, those of earlier results that bore
+    // the same number (the provider made them once for a statement it keeps
+    // prepared), so what was built from them then can be used again. Whoever
+    // changes the columns sets it to 0.
+    uint64_t sameColumnsAs = 0;
 };
 
 struct ExecResult {

@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/db/field_types.h"
 #include "platform/db/messages.h"
@@ -173,8 +174,28 @@ RecordsetPtr Recordset::Clone() const {
     return rs;
 }
 
+namespace {
+// The layouts made lately from columns a provider numbered, by number: the
+// same statement run again finds its fields' table made.
+std::shared_ptr<const RowLayout> layoutOf(RowSet& rows) {
+    if (rows.sameColumnsAs == 0) return std::make_shared<const RowLayout>(std::move(rows.columns));
+    struct Kept {
+        uint64_t number = 0;
+        std::shared_ptr<const RowLayout> layout;
+    };
+    thread_local std::array<Kept, 64> kept;
+    thread_local size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.number == rows.sameColumnsAs) return k.layout;
+    Kept& k = kept[next++ % kept.size()];
+    k = Kept{rows.sameColumnsAs, std::make_shared<const RowLayout>(std::move(rows.columns))};
+    return k.layout;
+}
+}  // namespace
+
 void Recordset::attach(RowSet rows) {
-    attach(std::make_shared<const RowLayout>(std::move(rows.columns)), std::move(rows.rows));
+    auto layout = layoutOf(rows);
+    attach(std::move(layout), std::move(rows.rows));
 }
 
 void Recordset::attach(std::shared_ptr<const RowLayout> layout, RowStore rows) {
@@ -273,6 +294,7 @@ void Recordset::prepareUpdatable(const std::string& source) {
             }
     d_->table = table;
     d_->updatable = true;
+    rows.sameColumnsAs = 0;  // their tables were set here
     attach(std::move(rows));
 }
 

@@ -428,6 +428,41 @@ TEST_F(EmbeddedExecute, FieldsByNameFirstMatchWinsAndMissingNamesRaise3265) {
     EXPECT_THROW(empty->MoveFirst(), vbrt::Error);
 }
 
+// The columns of a statement kept prepared are made once and reused: a
+// change of the table's columns, here or from another connection, must show
+// at once, and each result keeps its own fields.
+TEST_F(EmbeddedExecute, AKeptStatementShowsTheColumnsTheTableHasNow) {
+    cn_->Execute("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('A', '12')");
+    auto campos = [&](const std::string& texto) {
+        auto rs = ado::Recordset::create();
+        rs->Open(texto, cn_);
+        std::string s;
+        for (long i = 0; i < rs->Fields().Count(); ++i)
+            s += rs->Fields(i).Name() + ":" + std::to_string(rs->Fields(i).Type()) + "=" +
+                 (rs->Eof() || rs->Fields(i).Value().isNull() ? "" : vbrt::cstr(rs->Fields(i).Value())) + " ";
+        return s;
+    };
+    const std::string texto = "SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'A'";
+    const std::string antes = campos(texto);
+    EXPECT_EQ(antes, "CLAVE:200=A VALOR:200=12 ");
+    EXPECT_EQ(campos(texto), antes);
+    EXPECT_EQ(campos("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'B'"), "CLAVE:200= VALOR:200= ");
+
+    cn_->Execute("ALTER TABLE TA_CONFIGURACION ADD EXTRA int NULL");
+    EXPECT_EQ(campos(texto), "CLAVE:200=A VALOR:200=12 EXTRA:3= ");
+
+    // Another connection recreates the table with as many columns, other types.
+    auto otra = Connection::create();
+    otra->Open(dbtest::embeddedText(name_));
+    otra->Execute("DROP TABLE TA_CONFIGURACION");
+    otra->Execute("CREATE TABLE TA_CONFIGURACION (CLAVE varchar(40) NOT NULL PRIMARY KEY, VALOR int NULL, "
+                  "EXTRA datetime NULL)");
+    otra->Execute("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('A', 12)");
+    otra->Close();
+    campos(texto);  // the engine finds the change as it steps the statement
+    EXPECT_EQ(campos(texto), "CLAVE:200=A VALOR:3=12 EXTRA:135= ");
+}
+
 }  // namespace
 
 namespace {

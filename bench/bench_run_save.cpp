@@ -76,17 +76,23 @@ std::vector<std::string> gLotes;
 std::string gViaje;
 bool gFallo = false;
 
-// What the program changed while GRABAR ran, as the engine saw it: for each
-// transaction it committed on the saved database, the rows (table, rowid) it
-// added, changed or removed, in order. Hooks installed on every connection the
-// program opens on that file; they only note a row while the key runs.
+// What the program changed, as the engine saw it: for each transaction it
+// committed on the saved database, the rows (table, rowid) it added, changed
+// or removed, in order, and whether the GRABAR key was running. Hooks installed
+// on every connection the program opens on that file; they note rows from the
+// form's load to its unload (the form's own settings and access rows are
+// written raw too, untimed, so that both databases end alike).
 struct Fila {
     std::string tabla;
     sqlite3_int64 rowid;
     bool operator==(const Fila&) const = default;
 };
-bool gGrabando = false;
-std::vector<std::vector<Fila>> gTransacciones;
+struct Transaccion {
+    std::vector<Fila> filas;
+    bool enLaTecla = false;
+};
+bool gObservando = false, gGrabando = false;
+std::vector<Transaccion> gTransacciones;
 std::vector<std::pair<sqlite3*, std::vector<Fila>>> gAbiertas;  // per connection, not yet committed
 
 std::vector<Fila>& abiertaDe(sqlite3* h) {
@@ -96,12 +102,12 @@ std::vector<Fila>& abiertaDe(sqlite3* h) {
 }
 
 void alCambiarFila(void* h, int, const char* base, const char* tabla, sqlite3_int64 rowid) {
-    if (gGrabando && std::string_view(base) == "main")
+    if (gObservando && std::string_view(base) == "main")
         abiertaDe(static_cast<sqlite3*>(h)).push_back({tabla, rowid});
 }
 int alConfirmar(void* h) {
     auto& filas = abiertaDe(static_cast<sqlite3*>(h));
-    if (gGrabando && !filas.empty()) gTransacciones.push_back(std::move(filas));
+    if (gObservando && !filas.empty()) gTransacciones.push_back({std::move(filas), gGrabando});
     filas.clear();
     return 0;
 }
@@ -120,6 +126,7 @@ int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
 // The dispatcher's road: a new run under the proposed number, vehicle and
 // driver, the zone MASIVA loaded (all its vouchers ticked), GRABAR.
 void armaYGraba(ui::ScriptedAnswerer& op) {
+    gObservando = true;
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;
     ui::Load(f);
@@ -149,6 +156,7 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
     ModGlobal::detalle::alEnviarLote = nullptr;
     ui::Unload(f);
     LiberaFrmReparto();
+    gObservando = false;
 }
 
 sqlite3* abre(const std::string& nombre) {
@@ -234,7 +242,7 @@ __attribute__((noinline)) void reproduce() {
     // removed row removes it; the first one that changed an added row adds
     // it; every other one writes the row as saved.
     std::vector<std::vector<Fila>> porTransaccion;
-    for (const auto& filas : gTransacciones) {
+    for (const auto& [filas, enLaTecla] : gTransacciones) {
         std::vector<Fila> unicas;
         for (const auto& f : filas)
             if (std::find(unicas.begin(), unicas.end(), f) == unicas.end()) unicas.push_back(f);
@@ -269,15 +277,19 @@ __attribute__((noinline)) void reproduce() {
             sqlite3_reset(en);
             if (k.st) {
                 plan[n].push_back(std::move(k));
-                ++gFilas;
+                if (gTransacciones[n].enLaTecla) ++gFilas;
             }
         }
     }
 
     sqlite3_stmt* comienza = prepara(destino, "BEGIN");
     sqlite3_stmt* confirma = prepara(destino, "COMMIT");
-    const auto t0 = Reloj::now();
-    for (auto& transaccion : plan) {
+    gCommits = 0;
+    for (size_t n = 0; n < plan.size(); ++n) {
+        auto& transaccion = plan[n];
+        const bool cuenta = gTransacciones[n].enLaTecla;
+        gCommits += cuenta;
+        const auto t0 = Reloj::now();
         sqlite3_step(comienza);
         sqlite3_reset(comienza);
         for (auto& k : transaccion) {
@@ -290,9 +302,8 @@ __attribute__((noinline)) void reproduce() {
         }
         if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
         sqlite3_reset(confirma);
+        if (cuenta) gReplay += segundos(t0, Reloj::now());
     }
-    gReplay += segundos(t0, Reloj::now());
-    gCommits = plan.size();
     // The raw side must leave the copy exactly as the program left its database.
     std::vector<std::string> todas;
     sqlite3_stmt* l = prepara(guardada, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "

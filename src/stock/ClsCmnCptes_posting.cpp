@@ -9,6 +9,10 @@
 // So does, in batch mode, a read that failed anywhere inside the posting (the
 // data layer reported it and the operator answered anything but retry): the
 // batch would be built on rows that were never read.
+//
+// Waiting window events run between the steps at the pace of the row loop
+// (doEventsNowAndThen): a run's save posts voucher after voucher, and a pump
+// at every step of every voucher costs more than the window gains from it.
 #include <string>
 
 #include "data/DB_Dll.h"
@@ -137,7 +141,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             }
         }
         if (loteAutomatico && signo == 1) paso([&] { a.LoteFijo = ObtieneLoteAutomatico(); });
-        vbrt::doEvents();
+        vbrt::doEventsNowAndThen();
         paso([&] {
             // Kept for a run's save, which posts voucher after voucher of one type.
             p.compras = igual(data::recuerda<std::string>("posteo V_TA_CPTE.SISTEMA|" + TC, [&] {
@@ -196,7 +200,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             }
         }
 
-        vbrt::doEvents();
+        vbrt::doEventsNowAndThen();
         paso([&] { insumosProduccion(p); });
         if (a.EsTransferencia) {
             p.pasada = 3;
@@ -219,7 +223,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
                                                        deCorrida ? util.QuitaCaracteres(a.ComprobanteOrigen, "'")
                                                                  : std::string());
             });
-            vbrt::doEvents();
+            vbrt::doEventsNowAndThen();
         }
         if (a.GeneraSentenciaSQL && data::lecturasFallidas() != fallidasAntes) p.fallo = true;
         if (p.fallo) a.HayError = true;

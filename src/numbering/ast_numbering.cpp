@@ -172,18 +172,22 @@ std::optional<Vistazo> vistazo(const std::string& TC, const std::string& Sucursa
                                const std::string& Letra, const std::string& pregunta) {
     const std::string clave = "TC = '" + q(fit4(TC)) + "' AND SUCURSAL = '" + q(Sucursal) + "' AND NUMERO = '" +
                               q(Numero) + "' AND LETRA = '" + q(Letra) + "'";
-    auto rs = abrir("SELECT CASE WHEN EXISTS (SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE " + clave +
-                    ") THEN 1 ELSE 0 END AS ASIENTO, CASE WHEN EXISTS (SELECT * FROM V_MV_CTROL_CPTE WHERE " + clave +
-                    ") THEN 1 ELSE 0 END AS USADO, CASE WHEN EXISTS (" + pregunta +
-                    ") THEN 1 ELSE 0 END AS TOMADO");
-    if (!hayFila(rs)) {
+    // One row per question answered yes. The values stay in the conditions,
+    // where they are bound, so the statement is prepared once for a save.
+    auto rs = abrir("SELECT 'A' AS QUE WHERE EXISTS (SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE " + clave +
+                    ") UNION ALL SELECT 'U' WHERE EXISTS (SELECT * FROM V_MV_CTROL_CPTE WHERE " + clave +
+                    ") UNION ALL SELECT 'T' WHERE EXISTS (" + pregunta + ")");
+    if (!rs || rs->State() != ado::adStateOpen) {
         cierra(rs);
         return std::nullopt;
     }
     Vistazo v;
-    v.asiento = valor(campo(rs, "ASIENTO")) != 0;
-    v.usado = valor(campo(rs, "USADO")) != 0;
-    v.tomado = valor(campo(rs, "TOMADO")) != 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string que = campo(rs, "QUE");
+        v.asiento = v.asiento || que == "A";
+        v.usado = v.usado || que == "U";
+        v.tomado = v.tomado || que == "T";
+    }
     cierra(rs);
     return v;
 }

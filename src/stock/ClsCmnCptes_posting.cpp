@@ -13,6 +13,7 @@
 // Waiting window events run between the steps at the pace of the row loop
 // (doEventsNowAndThen): a run's save posts voucher after voucher, and a pump
 // at every step of every voucher costs more than the window gains from it.
+#include <algorithm>
 #include <string>
 
 #include "data/DB_Dll.h"
@@ -186,6 +187,10 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             });
         }
 
+        // Room for a stock row (about a kilobyte) per line and pass, so the
+        // batch is not copied over and over as it grows row by row.
+        if (a.GeneraSentenciaSQL)
+            a.SQLTemp.reserve(a.SQLTemp.size() + size_t(std::max(MSFlexGrid2.Rows(), 0)) * size_t(p.pasadas) * 1024);
         for (p.pasada = 1; p.pasada <= p.pasadas; ++p.pasada) {
             p.signo = signo;
             if (a.EsTransferencia) p.signo = p.pasada == 1 ? -1 : 1;

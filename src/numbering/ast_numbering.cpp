@@ -162,30 +162,73 @@ void compruebaFamilia(const std::string& tabla, const std::string& TC, const std
     });
 }
 
-}  // namespace
+// What one statement says of a proposed identity: an accounting entry carries
+// it, it is recorded as used, the caller's question found rows.
+struct Vistazo {
+    bool asiento = false, usado = false, tomado = false;
+};
 
-void Obtener_Nro_Comprobante(const std::string& TC, std::string& Sucursal, std::string& Numero, std::string& Letra,
-                             int16_t& ModificaNumeracion, int16_t VerificaNumero, const std::string& /*Reservado*/,
-                             const std::string& UNegocio) {
-    if (TC.empty()) return;
+std::optional<Vistazo> vistazo(const std::string& TC, const std::string& Sucursal, const std::string& Numero,
+                               const std::string& Letra, const std::string& pregunta) {
+    const std::string clave = "TC = '" + q(fit4(TC)) + "' AND SUCURSAL = '" + q(Sucursal) + "' AND NUMERO = '" +
+                              q(Numero) + "' AND LETRA = '" + q(Letra) + "'";
+    // One row per question answered yes. The values stay in the conditions,
+    // where they are bound, so the statement is prepared once for a save.
+    auto rs = abrir("SELECT 'A' AS QUE WHERE EXISTS (SELECT * FROM MV_ASIENTOS  with(nolock)  WHERE " + clave +
+                    ") UNION ALL SELECT 'U' WHERE EXISTS (SELECT * FROM V_MV_CTROL_CPTE WHERE " + clave +
+                    ") UNION ALL SELECT 'T' WHERE EXISTS (" + pregunta + ")");
+    if (!rs || rs->State() != ado::adStateOpen) {
+        cierra(rs);
+        return std::nullopt;
+    }
+    Vistazo v;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const std::string que = campo(rs, "QUE");
+        v.asiento = v.asiento || que == "A";
+        v.usado = v.usado || que == "U";
+        v.tomado = v.tomado || que == "T";
+    }
+    cierra(rs);
+    return v;
+}
+
+// The proposal, and with `pregunta` the caller's answer where it could be read
+// together with the check.
+std::optional<bool> propone(const std::string& TC, std::string& Sucursal, std::string& Numero, std::string& Letra,
+                            int16_t& ModificaNumeracion, int16_t VerificaNumero, const std::string& UNegocio,
+                            const PreguntaTomado* pregunta) {
+    if (TC.empty()) return std::nullopt;
     const std::string rutina = "Obtener_Nro_Comprobante";
     ado::RecordsetPtr rs;
+    std::optional<bool> tomado;
     try {
         std::string hasta = "99999999";
         Obtener_Nro_Comprobante_Contable(TCNumeracion(TC), Sucursal, Numero, Letra, ModificaNumeracion, "", UNegocio,
                                          hasta);
-        if (!VerificaNumero) return;
+        if (!VerificaNumero) return std::nullopt;
         if (igual(TC, "VJ")) {
             compruebaFamilia("MV_VIAJES", TC, Sucursal, Numero, Letra);
-            return;
+            return std::nullopt;
         }
         if (Zentrax2::ClsUtilidades().EstaEnLista(TC, {"AJP", "AJN", "VS", "IR"})) {
             compruebaFamilia("V_MV_STOCK", TC, Sucursal, Numero, Letra);
-            return;
+            return std::nullopt;
         }
+        static const std::initializer_list<std::string_view> kPropios = {
+            "OPG", "PG", "FC", "NC", "ND", "NP", "GF", "PR", "RM", "TK", "TKFC", "FP", "SI", "TRP"};
+        const bool propio = Zentrax2::ClsUtilidades().EstaEnLista(TC, kPropios);
+        // A type that ends by dropping the used-number record reads the entry,
+        // that record and the caller's question at once: one look at the
+        // database instead of two reads and a delete of nothing.
+        std::optional<Vistazo> visto;
+        if (pregunta && *pregunta && !propio && !igual(TC, "OC"))
+            paso(rutina, [&] { visto = vistazo(TC, Sucursal, Numero, Letra, (*pregunta)(Sucursal, Numero, Letra)); });
         bool asiento = false;
         std::string ref;
-        paso(rutina, [&] { asiento = ExisteAsiento(TC, Sucursal, Numero, Letra, ref, "", true); });
+        if (visto)
+            asiento = visto->asiento;
+        else
+            paso(rutina, [&] { asiento = ExisteAsiento(TC, Sucursal, Numero, Letra, ref, "", true); });
         if (asiento) {
             paso(rutina, [&] { Numero = siguienteNumeroAsiento(TC, Sucursal, Letra); });
             if (igual(TC, "CBFP"))
@@ -199,20 +242,18 @@ void Obtener_Nro_Comprobante(const std::string& TC, std::string& Sucursal, std::
                     }
                     cierra(rs);
                 });
-            return;
+            return std::nullopt;
         }
-        static const std::initializer_list<std::string_view> kPropios = {
-            "OPG", "PG", "FC", "NC", "ND", "NP", "GF", "PR", "RM", "TK", "TKFC", "FP", "SI", "TRP"};
-        if (Zentrax2::ClsUtilidades().EstaEnLista(TC, kPropios)) return;
+        if (propio) return std::nullopt;
         if (igual(TC, "OC")) {
-            bool tomado = false;
+            bool enUso = false;
             paso(rutina, [&] {
                 rs = abrir("SELECT * From C_MV_CPTE  with(nolock)  WHERE TC = '" + q(TC) + "' AND IDCOMPROBANTE = '" +
                            q(Sucursal + Numero + Letra) + "'");
-                tomado = hayFila(rs);
+                enUso = hayFila(rs);
                 cierra(rs);
             });
-            if (tomado)
+            if (enUso)
                 paso(rutina, [&] {
                     rs = abrir("SELECT MAX(NUMERO) AS ULTIMO From C_MV_CPTE  with(nolock) WHERE TC = '" + q(TC) +
                                "' AND SUCURSAL = '" + q(Sucursal) + "' AND NUMERO < '99999999' AND LETRA = '" +
@@ -223,17 +264,36 @@ void Obtener_Nro_Comprobante(const std::string& TC, std::string& Sucursal, std::
                         Numero = "00000001";
                     cierra(rs);
                 });
-            return;
+            return std::nullopt;
         }
-        // Any other type: the proposed number is no longer recorded as used.
-        paso(rutina, [&] {
-            gDB().EjecutaConsultaSQL("DELETE V_MV_CTROL_CPTE WHERE TC = '" + q(fit4(TC)) + "' AND SUCURSAL = '" +
-                                     q(Sucursal) + "' AND NUMERO = '" + q(Numero) + "' AND LETRA = '" + q(Letra) +
-                                     "'");
-        });
+        // Any other type: the proposed number is no longer recorded as used
+        // (nothing to drop when the look found no record).
+        if (!visto || visto->usado)
+            paso(rutina, [&] {
+                gDB().EjecutaConsultaSQL("DELETE V_MV_CTROL_CPTE WHERE TC = '" + q(fit4(TC)) + "' AND SUCURSAL = '" +
+                                         q(Sucursal) + "' AND NUMERO = '" + q(Numero) + "' AND LETRA = '" + q(Letra) +
+                                         "'");
+            });
+        if (visto) tomado = visto->tomado;
     } catch (const Abandono&) {
         cierra(rs);
+        return std::nullopt;
     }
+    return tomado;
+}
+
+}  // namespace
+
+void Obtener_Nro_Comprobante(const std::string& TC, std::string& Sucursal, std::string& Numero, std::string& Letra,
+                             int16_t& ModificaNumeracion, int16_t VerificaNumero, const std::string& /*Reservado*/,
+                             const std::string& UNegocio) {
+    propone(TC, Sucursal, Numero, Letra, ModificaNumeracion, VerificaNumero, UNegocio, nullptr);
+}
+
+std::optional<bool> Obtener_Nro_Comprobante_Tomado(const std::string& TC, std::string& Sucursal, std::string& Numero,
+                                                   std::string& Letra, int16_t& ModificaNumeracion,
+                                                   const std::string& UNegocio, const PreguntaTomado& Pregunta) {
+    return propone(TC, Sucursal, Numero, Letra, ModificaNumeracion, -1, UNegocio, &Pregunta);
 }
 
 }  // namespace ast

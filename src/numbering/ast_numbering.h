@@ -15,6 +15,8 @@
 // Truth values marked int16_t follow the suite's convention: -1 true, 0 false
 // (any non-zero value reads as true).
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/variant.h"
@@ -49,6 +51,18 @@ bool ExisteAsiento(const std::string& TC, const std::string& Sucursal, const std
 void Obtener_Nro_Comprobante(const std::string& TC, std::string& Sucursal, std::string& Numero,
                              std::string& Letra, int16_t& ModificaNumeracion, int16_t VerificaNumero = -1,
                              const std::string& Reservado = "", const std::string& UNegocio = "");
+// The caller's own question about a proposed identity: a statement (its
+// point of sale, number and letter given) whose rows mean "taken".
+using PreguntaTomado =
+    std::function<std::string(const std::string& Sucursal, const std::string& Numero, const std::string& Letra)>;
+// Obtener_Nro_Comprobante with the number checked, for a caller that next asks
+// `Pregunta` of the proposed identity. Where the check reads the accounting
+// entries and drops the used-number record, those reads and the caller's
+// question go in one statement, and the answer comes back; anywhere else (or
+// when that statement could not be read) nothing comes back and the caller asks.
+std::optional<bool> Obtener_Nro_Comprobante_Tomado(const std::string& TC, std::string& Sucursal, std::string& Numero,
+                                                   std::string& Letra, int16_t& ModificaNumeracion,
+                                                   const std::string& UNegocio, const PreguntaTomado& Pregunta);
 
 // ---- voucher books
 // Does the point of sale belong to a book of the type; Numero gets the number

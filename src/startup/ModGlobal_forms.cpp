@@ -2,7 +2,10 @@
 
 #include "startup/ModGlobal_startup.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 #include "data/DB_Dll.h"
 #include "platform/components/zentrax2.h"
@@ -101,17 +104,64 @@ void ActualizaBarraEstado(ui::StatusBar& barra, const std::string& mensaje) {
         paso([&] { paneles(clave).setToolTipText(paneles(clave).Text()); });
 }
 
+namespace {
+
+// What DibujaProgreso last drew on a box: the picture is known only while the
+// box's drawing stamp is the one it had right after (a box made later at the
+// same address has another).
+struct Progreso {
+    uint64_t sello = 0;
+    std::string etiqueta;
+    double porcentaje = 0;
+    int32_t color = 0;
+    uint32_t fondo = 0, tinta = 0;
+    double ancho = 0, alto = 0, altoCaja = 0;  // the caption's measures, the box's height
+};
+std::unordered_map<const ui::PictureBox*, Progreso> gProgreso;
+
+}  // namespace
+
 void DibujaProgreso(ui::PictureBox& caja, double porcentaje, int32_t color, const std::string& texto) {
     if (!caja.AutoRedraw()) caja.setAutoRedraw(true);
-    caja.Cls();
     caja.setScaleWidth(100);
     caja.setDrawMode(ui::vbNotXorPen);
     const std::string etiqueta = texto + " " + vbrt::format(porcentaje, "###") + "%";
-    caja.setCurrentX(50 - caja.TextWidth(etiqueta) / 2);
-    caja.setCurrentY((caja.ScaleHeight() - caja.TextHeight(etiqueta)) / 2);
-    caja.Print(etiqueta);
-    caja.Line(0, 0, porcentaje, caja.ScaleHeight(), static_cast<uint32_t>(color), true, true);
+    Progreso ahora;
+    ahora.etiqueta = etiqueta;
+    ahora.porcentaje = porcentaje;
+    ahora.color = color;
+    ahora.fondo = caja.BackColor();
+    ahora.tinta = caja.ForeColor();
+    ahora.ancho = caja.TextWidth(etiqueta);
+    ahora.alto = caja.TextHeight(etiqueta);
+    ahora.altoCaja = caja.ScaleHeight();
+    if (gProgreso.size() > 16) gProgreso.clear();  // boxes long gone
+    const Progreso& antes = gProgreso[&caja];
+    // The same caption on a box nothing else drew on since, and a bar that only
+    // grew: the caption stays as it is and only the stretch the bar grew by is
+    // drawn. The not-XOR pen over that stretch gives exactly what clearing the
+    // box and drawing it whole would.
+    const bool sigue = antes.sello != 0 && antes.sello == caja.DrawingStamp() && antes.etiqueta == etiqueta &&
+                       antes.color == color && antes.fondo == ahora.fondo && antes.tinta == ahora.tinta &&
+                       antes.ancho == ahora.ancho && antes.alto == ahora.alto && antes.altoCaja == ahora.altoCaja &&
+                       antes.porcentaje >= 0 && porcentaje >= antes.porcentaje;
+    if (sigue) {
+        if (porcentaje > antes.porcentaje) {
+            caja.Line(antes.porcentaje, 0, porcentaje, caja.ScaleHeight(), static_cast<uint32_t>(color), true, true);
+        } else {
+            caja.setCurrentX(porcentaje);
+            caja.setCurrentY(caja.ScaleHeight());
+        }
+    } else {
+        caja.Cls();
+        caja.setCurrentX(50 - ahora.ancho / 2);
+        caja.setCurrentY((caja.ScaleHeight() - ahora.alto) / 2);
+        caja.Print(etiqueta);
+        caja.Line(0, 0, porcentaje, caja.ScaleHeight(), static_cast<uint32_t>(color), true, true);
+    }
     caja.Refresh();
+    ahora.sello = caja.DrawingStamp();
+    gProgreso[&caja] = std::move(ahora);
 }
 
 }  // namespace ModGlobal

@@ -9,6 +9,11 @@
 // So does, in batch mode, a read that failed anywhere inside the posting (the
 // data layer reported it and the operator answered anything but retry): the
 // batch would be built on rows that were never read.
+//
+// Waiting window events run between the steps at the pace of the row loop
+// (doEventsNowAndThen): a run's save posts voucher after voucher, and a pump
+// at every step of every voucher costs more than the window gains from it.
+#include <algorithm>
 #include <string>
 
 #include "data/DB_Dll.h"
@@ -137,7 +142,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             }
         }
         if (loteAutomatico && signo == 1) paso([&] { a.LoteFijo = ObtieneLoteAutomatico(); });
-        vbrt::doEvents();
+        vbrt::doEventsNowAndThen();
         paso([&] {
             // Kept for a run's save, which posts voucher after voucher of one type.
             p.compras = igual(data::recuerda<std::string>("posteo V_TA_CPTE.SISTEMA|" + TC, [&] {
@@ -182,6 +187,10 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             });
         }
 
+        // Room for a stock row (about a kilobyte) per line and pass, so the
+        // batch is not copied over and over as it grows row by row.
+        if (a.GeneraSentenciaSQL)
+            a.SQLTemp.reserve(a.SQLTemp.size() + size_t(std::max(MSFlexGrid2.Rows(), 0)) * size_t(p.pasadas) * 1024);
         for (p.pasada = 1; p.pasada <= p.pasadas; ++p.pasada) {
             p.signo = signo;
             if (a.EsTransferencia) p.signo = p.pasada == 1 ? -1 : 1;
@@ -196,7 +205,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
             }
         }
 
-        vbrt::doEvents();
+        vbrt::doEventsNowAndThen();
         paso([&] { insumosProduccion(p); });
         if (a.EsTransferencia) {
             p.pasada = 3;
@@ -219,7 +228,7 @@ void ClsCmnCptes::ActualizaStock(ui::MSFlexGrid& MSFlexGrid2, std::string TC, st
                                                        deCorrida ? util.QuitaCaracteres(a.ComprobanteOrigen, "'")
                                                                  : std::string());
             });
-            vbrt::doEvents();
+            vbrt::doEventsNowAndThen();
         }
         if (a.GeneraSentenciaSQL && data::lecturasFallidas() != fallidasAntes) p.fallo = true;
         if (p.fallo) a.HayError = true;

@@ -6,6 +6,7 @@
 // Voucher types meet the stock table unpadded ('PE'), as it stores them;
 // article codes are fitted to 25 characters as the masters store them.
 #include <any>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -191,20 +192,29 @@ std::string AsignarNumeroComprobante(const std::string& TC, const std::string& S
     std::string suc = Sucursal, numero, letra = Letra;
     ado::RecordsetPtr rs;
     try {
+        const std::string tc = texto(vbrt::trim(TC));
+        // Is the number taken here: under the caller's point of sale and letter,
+        // whatever book the number came from.
+        auto enStock = [&](const std::string& n) {
+            return "SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = " + tc +
+                   " AND IDCOMPROBANTE = " + texto(Sucursal + n + Letra);
+        };
+        std::optional<bool> visto;
         paso(rutina, [&] {
             int16_t modifica = 0;
-            ast::Obtener_Nro_Comprobante(TC, suc, numero, letra, modifica, -1, "", ModGlobal::gUNegocio);
+            visto = ast::Obtener_Nro_Comprobante_Tomado(
+                TC, suc, numero, letra, modifica, ModGlobal::gUNegocio,
+                [&](const std::string&, const std::string& n, const std::string&) { return enStock(n); });
         });
         suc = Sucursal;
         letra = Letra;
-        const std::string tc = texto(vbrt::trim(TC));
-        bool tomado = false;
-        paso(rutina, [&] {
-            cierra(rs);
-            rs = abrir("SELECT TC,IDCOMPROBANTE From V_MV_STOCK  with(nolock) WHERE TC = " + tc +
-                       " AND IDCOMPROBANTE = " + texto(suc + numero + letra));
-            tomado = hayFila(rs);
-        });
+        bool tomado = visto.value_or(false);
+        if (!visto)
+            paso(rutina, [&] {
+                cierra(rs);
+                rs = abrir(enStock(numero));
+                tomado = hayFila(rs);
+            });
         if (tomado) {
             paso(rutina, [&] {
                 cierra(rs);

@@ -110,6 +110,53 @@ TEST(ObtenerNroComprobante, AccountingAndOwnTypes) {
     }
 }
 
+// The proposal with the caller's own question about the number: answered
+// with the check where the check drops the used-number record, left to the
+// caller everywhere else; the number and the records end as the plain
+// proposal leaves them.
+TEST(ObtenerNroComprobante, TheCallersQuestionGoesWithTheCheck) {
+    struct Caso {
+        const char* nombre;
+        const char* tc;
+        const char* letra;
+        std::string filas;
+        const char* numero;
+        int respuesta;  // -1: none, the caller asks
+        const char* usados;
+    };
+    const std::string cmv = libro(" CMV", 1, "X", 1, 3, 1, 99999999);
+    const std::string usado = "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CMV', '0001', '";
+    const std::string tomado = "INSERT INTO V_MV_STOCK (TC, IDCOMPROBANTE, IdArticulo) VALUES ('CMV', '00010000000";
+    const Caso casos[] = {
+        {"free", "CMV", "X", cmv, "00000003", 0, "0"},
+        {"taken by the caller's rows", "CMV", "X", cmv + tomado + "3X', 'A')", "00000003", 1, "0"},
+        {"taken under another number", "CMV", "X", cmv + tomado + "4X', 'A')", "00000003", 0, "0"},
+        {"its used record dropped", "CMV", "X", cmv + usado + "00000003', 'X')\n" + usado + "00000004', 'X')",
+         "00000003", 0, "1"},
+        {"an entry carries it", "CMV", "X",
+         cmv + "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA) VALUES (' CMV', '0001', '00000003', 'X')\n" +
+             tomado + "3X', 'A')",
+         "00000004", -1, "0"},
+        {"own type", "FC", "A", libro("  FC", 1, "A", 1, 7, 1, 99999999) + "\n" + tomado + "7A', 'A')", "00000007",
+         -1, "0"},
+        {"stock type", "AJP", "X", libro(" AJP", 1, "X", 1, 5, 1, 99999999), "00000005", -1, "0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Base b(c.filas);
+        std::string suc, num, letra = c.letra;
+        int16_t mod = 0;
+        const std::string tc = c.tc;
+        const auto r = ast::Obtener_Nro_Comprobante_Tomado(
+            tc, suc, num, letra, mod, "", [&](const std::string& s, const std::string& n, const std::string& l) {
+                return "SELECT * FROM V_MV_STOCK WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" + s + n + l + "'";
+            });
+        EXPECT_EQ(suc + num + letra, "0001" + std::string(c.numero) + c.letra);
+        EXPECT_EQ(r ? int(*r) : -1, c.respuesta);
+        EXPECT_EQ(b.uno("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"), c.usados);
+    }
+}
+
 TEST(ObtenerNroComprobante, PurchaseOrdersLookAtEverySupplier) {
     Base b(libro("  OC", 1, "X", 1, 4, 1, 99999999) + R"(
         INSERT INTO C_MV_CPTE (TC, IDCOMPROBANTE, CUENTA, SUCURSAL, NUMERO, LETRA) VALUES ('OC', '000100000004X', 'P1', '0001', '00000004', 'X')

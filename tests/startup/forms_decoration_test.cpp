@@ -127,3 +127,46 @@ TEST(DibujaProgreso, DrawsTheBarUpToThePercentage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel of a progress box, row by row.
+std::vector<int64_t> pixeles(ui::PictureBox& caja) {
+    const double ancho = caja.Width() / 15.0, alto = caja.Height() / 15.0;
+    std::vector<int64_t> v;
+    for (int y = 0; y < int(alto); ++y)
+        for (int x = 0; x < int(ancho); ++x)
+            v.push_back(caja.Point((x + 0.5) * caja.ScaleWidth() / ancho, (y + 0.5) * caja.ScaleHeight() / alto));
+    return v;
+}
+
+// A long save moves the bar many times under one caption. Step by step the
+// box shows exactly what a box drawn at once at the same percentage shows,
+// also when something else drew on it in between, when it took another size
+// or when the bar went back.
+TEST(DibujaProgreso, StepByStepLooksAsDrawnAtOnce) {
+    const std::string texto = "Actualizando Datos... Espere por favor... ";
+    for (const int ancho : {3000, 4515}) {
+        SCOPED_TRACE(ancho);
+        FrmConBarra pasos, junto;
+        pasos.progreso.Move(0, 0, ancho, 400);
+        junto.progreso.Move(0, 0, ancho, 400);
+        const int total = 250;
+        for (int i = 1; i <= total + 20; ++i) {
+            int paso = i;
+            if (i == 40) pasos.progreso.Cls();
+            if (i == 90) pasos.progreso.Line(0, 0, 100, 10, 0x00FF00, true, true);
+            if (i == 120) pasos.progreso.Move(0, 0, ancho + 300, 400), junto.progreso.Move(0, 0, ancho + 300, 400);
+            if (i > total) paso = total - (i - total) / 3;  // the bar goes back, a step every third call
+            const double p = paso * 100.0 / total;
+            ModGlobal::DibujaProgreso(pasos.progreso, p, 0xFF0000, texto);
+            junto.progreso.Cls();  // drawn whole
+            ModGlobal::DibujaProgreso(junto.progreso, p, 0xFF0000, texto);
+            ASSERT_EQ(pixeles(pasos.progreso), pixeles(junto.progreso)) << "call " << i;
+            EXPECT_EQ(pasos.progreso.CurrentX(), p);
+            EXPECT_EQ(pasos.progreso.CurrentY(), pasos.progreso.ScaleHeight());
+        }
+    }
+}
+
+}  // namespace

@@ -132,6 +132,35 @@ TEST(InsumosArticulo, NumeroDeComprobanteDeStock) {
     EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000131X");
 }
 
+// A save proposes the inputs voucher's number voucher after voucher while it
+// keeps its reads: the book's counter, the accounting entries, the used-number
+// records and the stock rows are still read anew each time, so what another
+// dispatcher wrote in between is seen.
+TEST(InsumosArticulo, NumeroDeComprobanteDeStockDuranteUnaGrabacion) {
+    Insumos b;
+    data::MemoLecturas memo;
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000125X");
+    b.db.execute("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Cantidad) VALUES ('PE', '000100000125X', "
+                 "'x', 1)");
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000126X");
+    b.db.execute("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 140 WHERE CODIGO = '  PE'");
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000140X");
+    // An entry carries the number: one above the highest entry of the book.
+    b.db.execute("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  PE', '0001', '00000140', 'X')\n"
+                 "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  PE', '0001', '00000150', 'X')");
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000151X");
+    // ... and taken in stock as well: past the highest stock voucher.
+    b.db.execute("INSERT INTO V_MV_STOCK (TC, IdComprobante, IdArticulo, Cantidad) VALUES ('PE', '000100000151X', "
+                 "'x', 1)");
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000152X");
+    // The proposed number's used-number record goes, any other stays.
+    b.db.execute("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 160 WHERE CODIGO = '  PE'\n"
+                 "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  PE', '0001', '00000160', 'X')\n"
+                 "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('  PE', '0001', '00000161', 'X')");
+    EXPECT_EQ(Stock::AsignarNumeroComprobante("PE", "0001", "X"), "000100000160X");
+    EXPECT_EQ(b.db.rows("SELECT NUMERO FROM V_MV_CTROL_CPTE"), Filas{{"00000161"}});
+}
+
 // The road's delivery note: a line of 4 of an article made of 2 lot-tracked
 // inputs per unit and one free-text input, stored left- or right-aligned.
 TEST(InsumosPosteo, ComprobantePEConLotesYNumeracion) {

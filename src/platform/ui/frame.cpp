@@ -82,8 +82,20 @@ QImage& PictureBox::surface() const {
         image_ = std::make_unique<QImage>(size, QImage::Format_RGB32);
         image_->fill(isSystemColor(c_.backColor) ? QApplication::palette().color(QPalette::Window) : qcolor(c_.backColor));
         if (auto* s = dynamic_cast<Surface*>(existingWidget())) s->setImage(image_.get());
+        stamp();
     }
     return *image_;
+}
+
+void PictureBox::stamp() const {
+    static uint64_t last = 0;  // the user-interface thread's
+    stamp_ = ++last;
+}
+
+uint64_t PictureBox::DrawingStamp() const {
+    touch();
+    surface();  // a new size makes a new surface, with its own stamp
+    return stamp_;
 }
 
 double PictureBox::ScaleWidth() const { touch(); return s_.scaleWidth > 0 ? s_.scaleWidth : c_.width; }
@@ -108,6 +120,7 @@ void PictureBox::Cls() {
     touch();
     QImage& img = surface();
     img.fill(isSystemColor(c_.backColor) ? QApplication::palette().color(QPalette::Window) : qcolor(c_.backColor));
+    stamp();
     s_.currentX = s_.currentY = 0;
     repaintSurface();
 }
@@ -137,6 +150,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, uint32_t color
             p.drawLine(a, b);
         }
     }
+    stamp();
     s_.currentX = x2;
     s_.currentY = y2;
     repaintSurface();
@@ -154,6 +168,7 @@ void PictureBox::Print(const std::string& text) {
         const QFontMetricsF fm(font);
         p.drawText(QPointF(toPxX(s_.currentX), toPxY(s_.currentY) + fm.ascent()), qs(text));
     }
+    stamp();
     s_.currentX = 0;
     s_.currentY += TextHeight(text);
     repaintSurface();

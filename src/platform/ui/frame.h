@@ -73,6 +73,10 @@ public:
     double TextHeight(const std::string& text) const;
     // The colour at a point of the surface (0x00BBGGRR); -1 outside it.
     int64_t Point(double x, double y) const;
+    // Changes whenever anything draws on the surface or the surface is made
+    // anew (a new size): while it stays the same, so does the picture. No two
+    // boxes ever share one.
+    uint64_t DrawingStamp() const;
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -83,7 +87,9 @@ private:
     double toPxX(double x) const;
     double toPxY(double y) const;
     void repaintSurface();
+    void stamp() const;
     mutable std::unique_ptr<QImage> image_;
+    mutable uint64_t stamp_ = 0;
 };
 
 }  // namespace ui

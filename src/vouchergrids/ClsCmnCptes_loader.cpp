@@ -3,6 +3,8 @@
 // other-concept grids laid out by InicializaGrids. This file holds the frame:
 // the values worked out before any grid is filled, the queries, the order of
 // the three passes, the error report and the field helpers the passes share.
+// Most vouchers have lines and neither tasks nor other concepts: the lines'
+// statement also counts those, and a table it finds empty is not read.
 //
 // Voucher types are compared unpadded in the voucher tables, as they are
 // stored there: a type given as the type catalogues store it ("  RM") loads
@@ -60,6 +62,74 @@ bool esLaCabecera(const ado::RecordsetPtr& rs, const std::string& tc, const std:
 
 // A whole number of 32 bits from an amount, halves to the even neighbour.
 int32_t entero(double v) { return vbrt::clng(vbrt::roundHalfEven(v)); }
+
+// The columns the lines' statement adds: how many tasks and other concepts
+// the voucher has. Named so that no voucher table has them.
+const char* const kCuentaTareas = "CARGA_CUENTA_TAREAS";
+const char* const kCuentaObs = "CARGA_CUENTA_OBSERV";
+
+// A statement opened as the data layer opens it, but without its error
+// report: nothing when it does not open (the caller then reads as usual,
+// and that read reports).
+ado::RecordsetPtr abreSinInforme(const std::string& sql) {
+    auto& db = gDB();
+    try {
+        if (vbrt::inStr(db.gCnn->ConnectionString, "ORACLE", vbrt::Compare::Text) >= 2) return nullptr;
+        ado::RecordsetPtr rs = ado::Recordset::create();
+        rs->Open(db.SS_TSinonimos(sql), db.gCnn.ptr(), 0, 1, -1);
+        if (rs->State() == ado::adStateOpen) return rs;
+    } catch (const vbrt::Error&) {
+    }
+    return nullptr;
+}
+
+// What the lines' statement told of the voucher's other tables.
+struct Anexos {
+    bool leidas = false;         // the lines are in c.rsInsumos
+    bool tareas = true;          // the tasks are to be read
+    bool observaciones = true;   // the other concepts are to be read
+};
+
+// The voucher's lines, read with the counts of its tasks (when `conTareas`:
+// the caller adds no condition of its own to them) and other concepts, when
+// the statement opens and gives a line.
+Anexos lineasConAnexos(Carga& c, const std::string& sqlInsumos, bool conTareas) {
+    Anexos a;
+    // The counts come as one-row tables joined to the lines (their values
+    // go to the engine as the lines' do, so the statement is prepared once
+    // for every voucher).
+    const std::string cabeza = "SELECT * FROM " + c.prefijo + "MV_CPTEINSUMOS  ";
+    if (sqlInsumos.compare(0, cabeza.size(), cabeza) != 0) return a;
+    std::string sql = cabeza;
+    if (conTareas)
+        sql += " CROSS JOIN (SELECT COUNT(*) AS " + std::string(kCuentaTareas) + " FROM " + c.prefijo +
+               "MV_CPTETAREAS  " + c.condicion + ") AS CARGA_TAREAS";
+    sql += " CROSS JOIN (SELECT COUNT(*) AS " + std::string(kCuentaObs) + " FROM " + c.prefijo + "MV_CPTE_Observ  " +
+           c.condicion + " AND TIPO_OBS ='OC' ) AS CARGA_OBSERV" + sqlInsumos.substr(cabeza.size());
+    ado::RecordsetPtr rs = abreSinInforme(sql);
+    if (!rs) return a;
+    if (rs->Eof()) {
+        // No line: the counts came with none, so the other tables are read.
+        a.leidas = true;
+        c.selectInsumos = sqlInsumos;
+        c.rsInsumos = std::move(rs);
+        return a;
+    }
+    try {
+        const auto cuenta = [&](const char* campo) { return vbrt::cdbl(rs->Fields(campo).Value()) > 0; };
+        const bool tareas = !conTareas || cuenta(kCuentaTareas);
+        const bool observaciones = cuenta(kCuentaObs);
+        a.tareas = tareas;
+        a.observaciones = observaciones;
+    } catch (const vbrt::Error&) {
+        rs->Close();
+        return a;
+    }
+    a.leidas = true;
+    c.selectInsumos = sqlInsumos;
+    c.rsInsumos = std::move(rs);
+    return a;
+}
 
 }  // namespace
 
@@ -240,9 +310,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
             cierra(c.cab.ptr());
             return false;  // not stored: the grids stay as they were laid out
         }
-        paso(c, [&] {
-            c.rsTareas = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden);
-        });
+        std::string sqlInsumos;
         paso(c, [&] {
             const bool preparadas = esCfg("FacturaNPPreparadas", "SI");
             const bool porCodigo = esCfg("OrdenaPorCodigo", "SI");
@@ -266,13 +334,23 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
             } else {
                 sql = sel + kOrden;
             }
-            c.selectInsumos = sql;
-            c.rsInsumos = abre(c, sql);
+            sqlInsumos = sql;
         });
-        paso(c, [&] {
-            c.rsObs = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " +
-                            kOrden);
-        });
+        const std::string sqlTareas =
+            "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden;
+        const std::string sqlObs =
+            "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " + kOrden;
+        // Without a line (or when the lines' statement does not open) each
+        // table is read.
+        const Anexos anexos = sqlInsumos.empty() ? Anexos{} : lineasConAnexos(c, sqlInsumos, op.WhrTareas.empty());
+        if (anexos.tareas)
+            paso(c, [&] { c.rsTareas = abre(c, sqlTareas); });
+        if (!anexos.leidas && !sqlInsumos.empty())
+            paso(c, [&] {
+                c.selectInsumos = sqlInsumos;
+                c.rsInsumos = abre(c, sqlInsumos);
+            });
+        if (anexos.observaciones) paso(c, [&] { c.rsObs = abre(c, sqlObs); });
         if (!c.ladoCompras)
             paso(c, [&] { op.IdRepartoRM = vbrt::cint(vbrt::roundHalfEven(vbrt::val(texto(c.cab, "IdReparto")))); });
         pasadaTareas(c);

@@ -77,6 +77,9 @@ std::string claveEquivalencia(const std::string& articulo, const std::string& de
 struct EquivalenciasLeidas {
     std::unordered_set<std::string> articulos;  // fitted and in capitals
     std::unordered_map<std::string, double> coeficientes;
+    // The (article, unit, destination) triples, as asked, whose two ways are
+    // already kept: the next voucher's lines of the same article skip them.
+    std::unordered_set<std::string> guardados;
 };
 
 EquivalenciasLeidas* equivalenciasLeidas() {
@@ -132,12 +135,23 @@ bool GuardaEquivalencias(const std::vector<std::string>& codigos,
         const auto it = leidas->coeficientes.find(claveEquivalencia(a, desde, hacia));
         data::memo::guarda(una, it == leidas->coeficientes.end() ? 0.0 : it->second);
     };
+    std::string clave;
+    const auto yaGuardado = [&](const std::string& articulo, const std::string& unidad) {
+        for (const std::string& destino : destinos) {
+            clave.assign(articulo).append(1, '\x1f').append(unidad).append(1, '\x1f').append(destino);
+            if (!leidas->guardados.count(clave)) return false;
+        }
+        return true;
+    };
     for (const auto& [articulo, unidad] : articuloUnidad) {
+        if (yaGuardado(articulo, unidad)) continue;
         if (!leidas->articulos.count(vbrt::ucase(fit(vbrt::trim(articulo), 25)))) continue;
         for (const std::string& destino : destinos) {
-            if (vbrt::trim(unidad).empty() || vbrt::equalsText(vbrt::trim(unidad), vbrt::trim(destino))) continue;
-            guarda(articulo, unidad, destino);
-            guarda(articulo, destino, unidad);
+            if (!vbrt::trim(unidad).empty() && !vbrt::equalsText(vbrt::trim(unidad), vbrt::trim(destino))) {
+                guarda(articulo, unidad, destino);
+                guarda(articulo, destino, unidad);
+            }
+            leidas->guardados.insert(articulo + '\x1f' + unidad + '\x1f' + destino);
         }
     }
     return bien;

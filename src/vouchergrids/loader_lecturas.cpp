@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "numbering/ast_lookups.h"
 #include "platform/components/shared.h"
@@ -170,7 +171,11 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
 }
 
 ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
+    if (!c.leido) c.leido = leidoEnLaOperacion();
+    auto& operacion = c.leido->hallados;
+    if (const auto it = operacion.find(codigo); it != operacion.end()) return it->second;
     if (const auto it = c.hallados.find(codigo); it != c.hallados.end()) return it->second;
+    const long fallidasAntes = data::lecturasFallidas();
     std::string buscado = fit(codigo, 25);
     bool barraPrimero = false;
     std::string descripcion, udBase, lote;
@@ -181,7 +186,8 @@ ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
     h.encontrado = ast::BuscaArticulo(buscado, fila, true, barraPrimero, descripcion, "", udBase, "", cantidad,
                                       importe, lote, "", h.resultadoUneg);
     h.fila = std::move(fila);
-    return c.hallados.emplace(codigo, std::move(h)).first->second;
+    auto& donde = data::lecturasFallidas() == fallidasAntes ? operacion : c.hallados;
+    return donde.emplace(codigo, std::move(h)).first->second;
 }
 
 }  // namespace carga

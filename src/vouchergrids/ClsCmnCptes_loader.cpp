@@ -3,8 +3,8 @@
 // other-concept grids laid out by InicializaGrids. This file holds the frame:
 // the values worked out before any grid is filled, the queries, the order of
 // the three passes, the error report and the field helpers the passes share.
-// Most vouchers have lines and neither tasks nor other concepts: the lines'
-// statement also counts those, and a table it finds empty is not read.
+// Most vouchers have neither tasks nor other concepts: one statement counts
+// both, and a table found empty is not read.
 //
 // Voucher types are compared unpadded in the voucher tables, as they are
 // stored there: a type given as the type catalogues store it ("  RM") loads
@@ -63,8 +63,7 @@ bool esLaCabecera(const ado::RecordsetPtr& rs, const std::string& tc, const std:
 // A whole number of 32 bits from an amount, halves to the even neighbour.
 int32_t entero(double v) { return vbrt::clng(vbrt::roundHalfEven(v)); }
 
-// The columns the lines' statement adds: how many tasks and other concepts
-// the voucher has. Named so that no voucher table has them.
+// The columns of the count of the voucher's tasks and other concepts.
 const char* const kCuentaTareas = "CARGA_CUENTA_TAREAS";
 const char* const kCuentaObs = "CARGA_CUENTA_OBSERV";
 
@@ -83,51 +82,33 @@ ado::RecordsetPtr abreSinInforme(const std::string& sql) {
     return nullptr;
 }
 
-// What the lines' statement told of the voucher's other tables.
+// Which of the voucher's other tables are to be read.
 struct Anexos {
-    bool leidas = false;         // the lines are in c.rsInsumos
     bool tareas = true;          // the tasks are to be read
     bool observaciones = true;   // the other concepts are to be read
 };
 
-// The voucher's lines, read with the counts of its tasks (when `conTareas`:
-// the caller adds no condition of its own to them) and other concepts, when
-// the statement opens and gives a line.
-Anexos lineasConAnexos(Carga& c, const std::string& sqlInsumos, bool conTareas) {
+// Whether the voucher has tasks (when `conTareas`: the caller adds no
+// condition of its own to them) and other concepts, asked in one statement;
+// a table that cannot be counted is read.
+Anexos cuentaAnexos(Carga& c, bool conTareas) {
     Anexos a;
-    // The counts come as one-row tables joined to the lines (their values
-    // go to the engine as the lines' do, so the statement is prepared once
-    // for every voucher).
-    const std::string cabeza = "SELECT * FROM " + c.prefijo + "MV_CPTEINSUMOS  ";
-    if (sqlInsumos.compare(0, cabeza.size(), cabeza) != 0) return a;
-    std::string sql = cabeza;
+    std::string sql = "SELECT * FROM ";
     if (conTareas)
-        sql += " CROSS JOIN (SELECT COUNT(*) AS " + std::string(kCuentaTareas) + " FROM " + c.prefijo +
-               "MV_CPTETAREAS  " + c.condicion + ") AS CARGA_TAREAS";
-    sql += " CROSS JOIN (SELECT COUNT(*) AS " + std::string(kCuentaObs) + " FROM " + c.prefijo + "MV_CPTE_Observ  " +
-           c.condicion + " AND TIPO_OBS ='OC' ) AS CARGA_OBSERV" + sqlInsumos.substr(cabeza.size());
+        sql += "(SELECT COUNT(*) AS " + std::string(kCuentaTareas) + " FROM " + c.prefijo + "MV_CPTETAREAS  " +
+               c.condicion + ") AS CARGA_TAREAS CROSS JOIN ";
+    sql += "(SELECT COUNT(*) AS " + std::string(kCuentaObs) + " FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion +
+           " AND TIPO_OBS ='OC' ) AS CARGA_OBSERV";
     ado::RecordsetPtr rs = abreSinInforme(sql);
-    if (!rs) return a;
-    if (rs->Eof()) {
-        // No line: the counts came with none, so the other tables are read.
-        a.leidas = true;
-        c.selectInsumos = sqlInsumos;
-        c.rsInsumos = std::move(rs);
-        return a;
-    }
+    if (!hayFila(rs)) return a;
     try {
-        const auto cuenta = [&](const char* campo) { return vbrt::cdbl(rs->Fields(campo).Value()) > 0; };
-        const bool tareas = !conTareas || cuenta(kCuentaTareas);
-        const bool observaciones = cuenta(kCuentaObs);
-        a.tareas = tareas;
+        const bool observaciones = vbrt::cdbl(rs->Fields(kCuentaObs).Value()) > 0;
+        const bool tareas = !conTareas || vbrt::cdbl(rs->Fields(kCuentaTareas).Value()) > 0;
         a.observaciones = observaciones;
+        a.tareas = tareas;
     } catch (const vbrt::Error&) {
-        rs->Close();
-        return a;
     }
-    a.leidas = true;
-    c.selectInsumos = sqlInsumos;
-    c.rsInsumos = std::move(rs);
+    rs->Close();
     return a;
 }
 
@@ -340,12 +321,9 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
             "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden;
         const std::string sqlObs =
             "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " + kOrden;
-        // Without a line (or when the lines' statement does not open) each
-        // table is read.
-        const Anexos anexos = sqlInsumos.empty() ? Anexos{} : lineasConAnexos(c, sqlInsumos, op.WhrTareas.empty());
-        if (anexos.tareas)
-            paso(c, [&] { c.rsTareas = abre(c, sqlTareas); });
-        if (!anexos.leidas && !sqlInsumos.empty())
+        const Anexos anexos = cuentaAnexos(c, op.WhrTareas.empty());
+        if (anexos.tareas) paso(c, [&] { c.rsTareas = abre(c, sqlTareas); });
+        if (!sqlInsumos.empty())
             paso(c, [&] {
                 c.selectInsumos = sqlInsumos;
                 c.rsInsumos = abre(c, sqlInsumos);

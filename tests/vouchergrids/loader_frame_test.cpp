@@ -317,10 +317,10 @@ TEST(CargaComprobante, SinLineasLasGrillasQuedanConSusDosFilas) {
     EXPECT_EQ(f.g.MSFlexGrid3.Rows(), 2);
 }
 
-// The lines' statement also tells whether the voucher has tasks and other
-// concepts: a table it finds empty is not read again, one that has rows is,
-// and without a line (or with the caller's own condition on the tasks) each
-// table is read as it always was. The grids are the same either way.
+// One statement tells whether the voucher has tasks and other concepts: a
+// table found empty is not read, one that has rows is, and with the caller's
+// own condition on the tasks those are read as they always were. The grids
+// are the same either way.
 TEST(CargaComprobante, LasTareasYLosOtrosConceptosSeLeenSoloCuandoHay) {
     const std::string id = "000100000001R";
     const std::string unaLinea = linea("RM", id, "IDARTICULO, CANTIDAD, IDUNIDAD", "'" + art("A7") + "', 2, '  UN'");
@@ -347,7 +347,7 @@ TEST(CargaComprobante, LasTareasYLosOtrosConceptosSeLeenSoloCuandoHay) {
         {"lines and a concept", unaLinea + concepto + nota, "", 2, 3, 3, 0, 1},
         {"all three", unaLinea + tarea + concepto, "", 3, 3, 3, 1, 1},
         {"no line", tarea + concepto, "", 3, 3, 2, 1, 1},
-        {"no line and nothing else", ajenos, "", 2, 2, 2, 1, 1},
+        {"no line and nothing else", ajenos, "", 2, 2, 2, 0, 0},
         {"the caller's condition on the tasks", unaLinea + tarea, " AND IDTAREA = '  T9'", 2, 2, 3, 1, 0},
         {"the caller's condition met", unaLinea + tarea, " AND IDTAREA = '  T1'", 3, 2, 3, 1, 0},
     };

@@ -67,15 +67,16 @@ int32_t entero(double v) { return vbrt::clng(vbrt::roundHalfEven(v)); }
 const char* const kCuentaTareas = "CARGA_CUENTA_TAREAS";
 const char* const kCuentaObs = "CARGA_CUENTA_OBSERV";
 
-// A statement opened as the data layer opens it, but without its error
-// report: nothing when it does not open (the caller then reads as usual,
-// and that read reports).
+// A statement on the business database without the data layer's error
+// report: nothing when it does not open (the caller then reads as usual, and
+// that read reports). It names only voucher tables, for which no restricted
+// view stands, so it goes to the engine as written.
 ado::RecordsetPtr abreSinInforme(const std::string& sql) {
     auto& db = gDB();
     try {
         if (vbrt::inStr(db.gCnn->ConnectionString, "ORACLE", vbrt::Compare::Text) >= 2) return nullptr;
         ado::RecordsetPtr rs = ado::Recordset::create();
-        rs->Open(db.SS_TSinonimos(sql), db.gCnn.ptr(), 0, 1, -1);
+        rs->Open(sql, db.gCnn.ptr(), 0, 1, -1);
         if (rs->State() == ado::adStateOpen) return rs;
     } catch (const vbrt::Error&) {
     }

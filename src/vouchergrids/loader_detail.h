@@ -127,6 +127,7 @@ struct Carga {
 
     // read once for the whole voucher, the first time a line needs them
     std::vector<std::string> codigos;  // the voucher's article codes, fitted, each once
+    std::vector<std::string> claves;   // the same in capitals, as the operation's reads know them
     std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
     std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
     bool listasLeidas = false;         // the lines' price lists were asked for

@@ -376,19 +376,25 @@ TEST(CargaComprobante, LasTareasYLosOtrosConceptosSeLeenSoloCuandoHay) {
     }
 }
 
-// A table of tasks that cannot be read is reported once, as its own read
-// reports it, and the lines and other concepts still load.
-TEST(CargaComprobante, UnaTablaDeTareasQueNoSeLeeSeInformaUnaVez) {
-    loadertest::Loader f(kRemito);
-    f.db.execute("DROP TABLE V_MV_CPTETAREAS");
-    f.op.answer(ui::vbIgnore);
-    EXPECT_FALSE(f.carga("RM", "000100000001R"));
-    EXPECT_TRUE(f.op.done());
-    EXPECT_EQ(f.op.shown.size(), 1u);
-    EXPECT_EQ(f.g.MSFlexGrid1.Rows(), 2);
-    EXPECT_EQ(f.A(1, 0), "A1");
-    EXPECT_EQ(f.A(2, 0), "A7");
-    EXPECT_EQ(f.O(1, 0), "Flete");
+// A table of the voucher that cannot be read is reported once, as its own
+// read reports it, and the other grids still load.
+TEST(CargaComprobante, UnaTablaQueNoSeLeeSeInformaUnaVez) {
+    const struct {
+        const char* tabla;
+        int filasTareas, filasArticulos, filasOtros;
+    } casos[] = {{"V_MV_CPTETAREAS", 2, 4, 4}, {"V_MV_CPTEINSUMOS", 3, 2, 4}, {"V_MV_CPTE_OBSERV", 3, 4, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        loadertest::Loader f(kRemito);
+        f.db.execute(std::string("DROP TABLE ") + c.tabla);
+        f.op.answer(ui::vbIgnore);
+        EXPECT_FALSE(f.carga("RM", "000100000001R"));
+        EXPECT_TRUE(f.op.done());
+        EXPECT_EQ(f.op.shown.size(), 1u);
+        EXPECT_EQ(f.g.MSFlexGrid1.Rows(), c.filasTareas);
+        EXPECT_EQ(f.g.MSFlexGrid2.Rows(), c.filasArticulos);
+        EXPECT_EQ(f.g.MSFlexGrid3.Rows(), c.filasOtros);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,9 @@ std::string claveEquivalencia(const std::string& articulo, const std::string& de
 struct EquivalenciasLeidas {
     std::unordered_set<std::string> articulos;  // fitted and in capitals
     std::unordered_map<std::string, double> coeficientes;
+    // The (article, unit, destination) triples, as asked, whose two ways are
+    // already kept: the next voucher's lines of the same article skip them.
+    std::unordered_set<std::string> guardados;
 };
 
 EquivalenciasLeidas* equivalenciasLeidas() {
@@ -132,12 +135,23 @@ bool GuardaEquivalencias(const std::vector<std::string>& codigos,
         const auto it = leidas->coeficientes.find(claveEquivalencia(a, desde, hacia));
         data::memo::guarda(una, it == leidas->coeficientes.end() ? 0.0 : it->second);
     };
+    std::string clave;
+    const auto yaGuardado = [&](const std::string& articulo, const std::string& unidad) {
+        for (const std::string& destino : destinos) {
+            clave.assign(articulo).append(1, '\x1f').append(unidad).append(1, '\x1f').append(destino);
+            if (!leidas->guardados.count(clave)) return false;
+        }
+        return true;
+    };
     for (const auto& [articulo, unidad] : articuloUnidad) {
+        if (yaGuardado(articulo, unidad)) continue;
         if (!leidas->articulos.count(vbrt::ucase(fit(vbrt::trim(articulo), 25)))) continue;
         for (const std::string& destino : destinos) {
-            if (vbrt::trim(unidad).empty() || vbrt::equalsText(vbrt::trim(unidad), vbrt::trim(destino))) continue;
-            guarda(articulo, unidad, destino);
-            guarda(articulo, destino, unidad);
+            if (!vbrt::trim(unidad).empty() && !vbrt::equalsText(vbrt::trim(unidad), vbrt::trim(destino))) {
+                guarda(articulo, unidad, destino);
+                guarda(articulo, destino, unidad);
+            }
+            leidas->guardados.insert(articulo + '\x1f' + unidad + '\x1f' + destino);
         }
     }
     return bien;
@@ -149,15 +163,19 @@ std::string ObtieneUnidadArticulo(const std::string& IdArticulo) {
         [](const ado::RecordsetPtr& rs) { return vbrt::trim(ast::detail::campo(rs, "IDUNIDAD")); });
 }
 
-bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::string& UnidadEquivalente,
-                                  std::string& Operador, std::string& Unidad, double& Coeficiente, bool& SinUnidad) {
+namespace {
+
+// IdArticuloTieneEquivalencias with the operation's kept answers (none
+// outside an operation) already found: a grid row asks three of them.
+bool tieneEquivalencias(Respuestas* guardadas, const std::string& IdArticulo, const std::string& UnidadEquivalente,
+                        std::string& Operador, std::string& Unidad, double& Coeficiente, bool& SinUnidad) {
     const std::string rutina = "IdArticuloTieneEquivalencias";
     Coeficiente = 0;
     SinUnidad = false;
-    Respuestas* guardadas = respuestasGuardadas();
     std::string clave;
     if (guardadas) {
-        clave = IdArticulo + '\x1f' + Unidad + '\x1f' + UnidadEquivalente;
+        clave.reserve(IdArticulo.size() + Unidad.size() + UnidadEquivalente.size() + 2);
+        clave.append(IdArticulo).append(1, '\x1f').append(Unidad).append(1, '\x1f').append(UnidadEquivalente);
         if (const auto it = guardadas->find(clave); it != guardadas->end()) {
             const Respuesta& r = it->second;
             SinUnidad = r.sinUnidad;
@@ -211,15 +229,28 @@ bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::stri
     return guarda(hay);
 }
 
-double ConvierteUnidadAEquivalente(const std::string& IdArticulo, std::string& Unidad, double Cantidad,
-                                   const std::string& UnidadEquivalente) {
+double convierteAEquivalente(Respuestas* guardadas, const std::string& IdArticulo, std::string& Unidad,
+                             double Cantidad, const std::string& UnidadEquivalente) {
     if (Cantidad == 0) return 0;
     if (vbrt::equalsText(Unidad, UnidadEquivalente)) return Cantidad;
     std::string op;
     double c = 0;
     bool sinUnidad = false;
-    if (!IdArticuloTieneEquivalencias(IdArticulo, UnidadEquivalente, op, Unidad, c, sinUnidad)) return 0;
+    if (!tieneEquivalencias(guardadas, IdArticulo, UnidadEquivalente, op, Unidad, c, sinUnidad)) return 0;
     return op == "/" ? Cantidad * c : vbrt::divide(Cantidad, c);
+}
+
+}  // namespace
+
+bool IdArticuloTieneEquivalencias(const std::string& IdArticulo, const std::string& UnidadEquivalente,
+                                  std::string& Operador, std::string& Unidad, double& Coeficiente, bool& SinUnidad) {
+    return tieneEquivalencias(respuestasGuardadas(), IdArticulo, UnidadEquivalente, Operador, Unidad, Coeficiente,
+                              SinUnidad);
+}
+
+double ConvierteUnidadAEquivalente(const std::string& IdArticulo, std::string& Unidad, double Cantidad,
+                                   const std::string& UnidadEquivalente) {
+    return convierteAEquivalente(respuestasGuardadas(), IdArticulo, Unidad, Cantidad, UnidadEquivalente);
 }
 
 double ConvierteEquivalenteAUnidad(const std::string& IdArticulo, std::string& Unidad, double Cantidad,
@@ -267,13 +298,15 @@ void CalculaEquivalenciasFila(ui::MSFlexGrid& Grilla) {
     const std::string articulo = Grilla.TextMatrix(fila, 0);
     const std::string unidadFila = vbrt::trim(Grilla.TextMatrix(fila, 5));
     const double cantidad = Zentrax2::gUtil().TextoAMoneda(Grilla.TextMatrix(fila, 7)).toDouble();
+    Respuestas* guardadas = respuestasGuardadas();
     const auto escribe = [&](const std::string& unidad, int32_t columna) {
         if (vbrt::equalsText(Grilla.TextMatrix(fila, 9), unidad)) {
             Grilla.setTextMatrix(fila, columna, Grilla.TextMatrix(fila, 10));
             return;
         }
         std::string ud = unidadFila;
-        Grilla.setTextMatrix(fila, columna, vbrt::cstr(ConvierteUnidadAEquivalente(articulo, ud, cantidad, unidad)));
+        Grilla.setTextMatrix(fila, columna,
+                             vbrt::cstr(convierteAEquivalente(guardadas, articulo, ud, cantidad, unidad)));
     };
     escribe(ModGlobal::gUnidadDeMedidaBL, 63);
     escribe(ModGlobal::gUnidadDeMedidaM3, 62);

@@ -3,6 +3,8 @@
 // other-concept grids laid out by InicializaGrids. This file holds the frame:
 // the values worked out before any grid is filled, the queries, the order of
 // the three passes, the error report and the field helpers the passes share.
+// Most vouchers have neither tasks nor other concepts: one statement counts
+// both, and a table found empty is not read.
 //
 // Voucher types are compared unpadded in the voucher tables, as they are
 // stored there: a type given as the type catalogues store it ("  RM") loads
@@ -60,6 +62,56 @@ bool esLaCabecera(const ado::RecordsetPtr& rs, const std::string& tc, const std:
 
 // A whole number of 32 bits from an amount, halves to the even neighbour.
 int32_t entero(double v) { return vbrt::clng(vbrt::roundHalfEven(v)); }
+
+// The columns of the count of the voucher's tasks and other concepts.
+const char* const kCuentaTareas = "CARGA_CUENTA_TAREAS";
+const char* const kCuentaObs = "CARGA_CUENTA_OBSERV";
+
+// A statement on the business database without the data layer's error
+// report: nothing when it does not open (the caller then reads as usual, and
+// that read reports). The loader's statements name only voucher tables, for
+// which no restricted view stands, so they go to the engine as written.
+ado::RecordsetPtr abreSinInforme(const std::string& sql) {
+    auto& db = gDB();
+    try {
+        if (vbrt::inStr(db.gCnn->ConnectionString, "ORACLE", vbrt::Compare::Text) >= 2) return nullptr;
+        ado::RecordsetPtr rs = ado::Recordset::create();
+        rs->Open(sql, db.gCnn.ptr(), 0, 1, -1);
+        if (rs->State() == ado::adStateOpen) return rs;
+    } catch (const vbrt::Error&) {
+    }
+    return nullptr;
+}
+
+// Which of the voucher's other tables are to be read.
+struct Anexos {
+    bool tareas = true;          // the tasks are to be read
+    bool observaciones = true;   // the other concepts are to be read
+};
+
+// Whether the voucher has tasks (when `conTareas`: the caller adds no
+// condition of its own to them) and other concepts, asked in one statement;
+// a table that cannot be counted is read.
+Anexos cuentaAnexos(Carga& c, bool conTareas) {
+    Anexos a;
+    std::string sql = "SELECT * FROM ";
+    if (conTareas)
+        sql += "(SELECT COUNT(*) AS " + std::string(kCuentaTareas) + " FROM " + c.prefijo + "MV_CPTETAREAS  " +
+               c.condicion + ") AS CARGA_TAREAS CROSS JOIN ";
+    sql += "(SELECT COUNT(*) AS " + std::string(kCuentaObs) + " FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion +
+           " AND TIPO_OBS ='OC' ) AS CARGA_OBSERV";
+    ado::RecordsetPtr rs = abreSinInforme(sql);
+    if (!hayFila(rs)) return a;
+    try {
+        const bool observaciones = vbrt::cdbl(rs->Fields(kCuentaObs).Value()) > 0;
+        const bool tareas = !conTareas || vbrt::cdbl(rs->Fields(kCuentaTareas).Value()) > 0;
+        a.observaciones = observaciones;
+        a.tareas = tareas;
+    } catch (const vbrt::Error&) {
+    }
+    rs->Close();
+    return a;
+}
 
 }  // namespace
 
@@ -240,9 +292,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
             cierra(c.cab.ptr());
             return false;  // not stored: the grids stay as they were laid out
         }
-        paso(c, [&] {
-            c.rsTareas = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden);
-        });
+        std::string sqlInsumos;
         paso(c, [&] {
             const bool preparadas = esCfg("FacturaNPPreparadas", "SI");
             const bool porCodigo = esCfg("OrdenaPorCodigo", "SI");
@@ -266,13 +316,23 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
             } else {
                 sql = sel + kOrden;
             }
-            c.selectInsumos = sql;
-            c.rsInsumos = abre(c, sql);
+            sqlInsumos = sql;
         });
-        paso(c, [&] {
-            c.rsObs = abre(c, "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " +
-                            kOrden);
-        });
+        const std::string sqlTareas =
+            "SELECT * FROM " + c.prefijo + "MV_CPTETAREAS  " + c.condicion + op.WhrTareas + kOrden;
+        const std::string sqlObs =
+            "SELECT * FROM " + c.prefijo + "MV_CPTE_Observ  " + c.condicion + " AND TIPO_OBS ='OC' " + kOrden;
+        const Anexos anexos = cuentaAnexos(c, op.WhrTareas.empty());
+        if (anexos.tareas) paso(c, [&] { c.rsTareas = abre(c, sqlTareas); });
+        if (!sqlInsumos.empty())
+            paso(c, [&] {
+                c.selectInsumos = sqlInsumos;
+                // A statement that does not open this way is sent again through
+                // the data layer, which reports it.
+                c.rsInsumos = abreSinInforme(sqlInsumos);
+                if (!c.rsInsumos) c.rsInsumos = abre(c, sqlInsumos);
+            });
+        if (anexos.observaciones) paso(c, [&] { c.rsObs = abre(c, sqlObs); });
         if (!c.ladoCompras)
             paso(c, [&] { op.IdRepartoRM = vbrt::cint(vbrt::roundHalfEven(vbrt::val(texto(c.cab, "IdReparto")))); });
         pasadaTareas(c);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "platform/db/ado_constants.h"
 #include "platform/components/shared.h"
@@ -35,7 +36,8 @@ bool mismaUnidad(const Fila& rs) {
 void atributosArticulo(Carga& c) {
     auto& g = c.articulos;
     const auto& rs = c.rsInsumos;
-    if (c.encontrado && c.articulo->celdas) {
+    if (c.encontrado && c.articulo->celdas && c.articulo->pivaCeldas == c.piva &&
+        c.articulo->loteAutomaticoCeldas == ModGlobal::gAsignacionAutomaticaDeLoteING) {
         const int32_t r = ultima(g);
         for (const auto& [col, texto] : *c.articulo->celdas) g.setTextMatrix(r, col, texto);
     } else if (c.encontrado) {
@@ -48,6 +50,7 @@ void atributosArticulo(Carga& c) {
             celdas.emplace_back(col, std::move(texto));
         };
         int hechos = 0;
+        const long fallidasAntes = data::lecturasFallidas();
         paso(c, [&] {
             const std::string tipo = texto(art, "idTipo");
             pon(59, data::recuerda<std::string>("V_TA_TipoArticulo|" + tipo, [&] {
@@ -77,7 +80,11 @@ void atributosArticulo(Carga& c) {
             pon(33, Zentrax2::gUtil().TextoAMoneda(tasa) == vbrt::Currency() ? vbrt::cstr(c.piva) : tasa);
             ++hechos;
         });
-        if (hechos == 3) c.articulo->celdas = std::move(celdas);
+        if (hechos == 3 && data::lecturasFallidas() == fallidasAntes) {
+            c.articulo->celdas = std::move(celdas);
+            c.articulo->pivaCeldas = c.piva;
+            c.articulo->loteAutomaticoCeldas = ModGlobal::gAsignacionAutomaticaDeLoteING;
+        }
     }
     // The timber step asks the master row of the line's own code for its
     // measures: when this is that row, its answer is already here.

@@ -73,15 +73,18 @@ private:
 };
 
 // What the article lookup gave for one code; the same code gives the same
-// answer all through a load (the masters it reads are kept for the load).
+// answer all through an operation (the masters it reads do not change under it).
 struct ArticuloHallado {
     bool encontrado = false;
     int16_t resultadoUneg = 1;
     Fila fila;  // the master row when found, at its first row, never moved
     // The cells the master row gives an article row (column, text), once a
-    // line has written them all without an error: later lines of the article
-    // take them as they are.
+    // line has written them all without an error or a failed read: later
+    // lines of the article take them as they are, while the general VAT rate
+    // and the automatic lots they were made with still hold.
     std::optional<std::vector<std::pair<int32_t, std::string>>> celdas;
+    double pivaCeldas = 0;
+    bool loteAutomaticoCeldas = false;
 };
 
 // What an operation (a save, or one load alone) has read so far of the
@@ -92,6 +95,8 @@ struct LeidoEnLaOperacion {
     std::unordered_set<std::string> articulos;  // master rows asked for
     std::unordered_set<std::string> listas;     // sales price lists read
     std::unordered_map<std::string, bool> listasConIva;  // (article, sales list) -> CONIVA
+    // The article lookup by the line's trimmed code, when no read failed in it.
+    std::unordered_map<std::string, ArticuloHallado> hallados;
 };
 
 struct Carga {
@@ -122,13 +127,15 @@ struct Carga {
 
     // read once for the whole voucher, the first time a line needs them
     std::vector<std::string> codigos;  // the voucher's article codes, fitted, each once
+    std::vector<std::string> claves;   // the same in capitals, as the operation's reads know them
     std::optional<pendientes::PorArticulo> pendientes;                  // still to deliver
     std::optional<std::unordered_map<std::string, double>> aplicadas;   // taken over by later vouchers
     bool listasLeidas = false;         // the lines' price lists were asked for
     // what the operation (a save, or this load alone) has read of the masters
     std::shared_ptr<LeidoEnLaOperacion> leido;
     // the same answers by the line's own texts, so that like lines skip fitting their codes again
-    std::unordered_map<std::string, ArticuloHallado> hallados;  // the article lookup, by the trimmed code
+    // the article lookups in which a read failed, by the trimmed code (kept for this load only)
+    std::unordered_map<std::string, ArticuloHallado> hallados;
     std::unordered_map<std::string, double> pendientePorCodigo;
     std::unordered_map<std::string, bool> conIvaPorTexto;       // article and list texts
 
@@ -208,8 +215,9 @@ double aplicadaDe(Carga& c, const std::string& idArticulo);
 // Whether the line's sales price list includes VAT.
 bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idLista);
 // The article lookup (ast::BuscaArticulo, read-only, no prompt) of a line's
-// trimmed code fitted to 25, made once per code in a load; a lookup that
-// raised is made again by the next line that asks.
+// trimmed code fitted to 25, made once per code in an operation (in a load
+// when a read failed in it); a lookup that raised is made again by the next
+// line that asks.
 ArticuloHallado& articuloDe(Carga& c, const std::string& codigo);
 
 // ---- the passes

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "numbering/ast_lookups.h"
 #include "platform/components/shared.h"
@@ -52,15 +53,15 @@ std::shared_ptr<LeidoEnLaOperacion> leidoEnLaOperacion() {
 // The voucher's codes not in `leidos`, as SQL lists of quoted literals, a
 // few hundred codes each, with the keys of the codes each list names.
 std::vector<std::pair<std::string, std::vector<std::string>>> listasNuevas(
-    const std::vector<std::string>& codigos, const std::unordered_set<std::string>& leidos) {
+    const Carga& c, const std::unordered_set<std::string>& leidos) {
     std::vector<std::pair<std::string, std::vector<std::string>>> listas;
-    for (const std::string& codigo : codigos) {
-        std::string k = vbrt::ucase(codigo);
+    for (std::size_t i = 0; i < c.codigos.size(); ++i) {
+        const std::string& k = c.claves[i];
         if (leidos.count(k)) continue;
         if (listas.empty() || listas.back().second.size() == kCodigosPorSentencia) listas.emplace_back();
         auto& [lista, claves] = listas.back();
-        lista += (claves.empty() ? "'" : ",'") + q(codigo) + "'";
-        claves.push_back(std::move(k));
+        lista += (claves.empty() ? "'" : ",'") + q(c.codigos[i]) + "'";
+        claves.push_back(k);
     }
     return listas;
 }
@@ -76,6 +77,7 @@ void lecturasDelComprobante(Carga& c) {
     paso(c, [&] {
         pares.clear();
         c.codigos.clear();
+        c.claves.clear();
         std::unordered_set<std::string> vistos, lineas;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
             const vbrt::Variant& id = valor(rs, "IdArticulo");
@@ -85,14 +87,18 @@ void lecturasDelComprobante(Carga& c) {
             std::string articulo = recortadoDe(id);
             if (!id.isNull()) {
                 std::string codigo = fit(articulo, 25);
-                if (vistos.insert(vbrt::ucase(codigo)).second) c.codigos.push_back(std::move(codigo));
+                std::string k = vbrt::ucase(codigo);
+                if (vistos.insert(k).second) {
+                    c.codigos.push_back(std::move(codigo));
+                    c.claves.push_back(std::move(k));
+                }
             }
             pares.emplace(std::move(articulo), recortadoDe(unidad));
         }
         rs->MoveFirst();
     });
     paso(c, [&] {
-        for (auto& [lista, claves] : listasNuevas(c.codigos, c.leido->articulos)) {
+        for (auto& [lista, claves] : listasNuevas(c, c.leido->articulos)) {
             if (!ast::GuardaArticulos(lista)) {
                 c.fallo = true;
                 continue;
@@ -150,7 +156,7 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
         // that fails is reported once per load; its lines read as lists
         // without VAT, and a later voucher asks for its articles again.
         c.listasLeidas = true;
-        for (auto& [lista, claves] : listasNuevas(c.codigos, leido.listas)) {
+        for (auto& [lista, claves] : listasNuevas(c, leido.listas)) {
             auto rs = abre(c, "SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' "
                               "AND IDARTICULO IN (" + lista + ")");
             const bool abierta = rs && rs->State() == ado::adStateOpen;
@@ -170,7 +176,11 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
 }
 
 ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
+    if (!c.leido) c.leido = leidoEnLaOperacion();
+    auto& operacion = c.leido->hallados;
+    if (const auto it = operacion.find(codigo); it != operacion.end()) return it->second;
     if (const auto it = c.hallados.find(codigo); it != c.hallados.end()) return it->second;
+    const long fallidasAntes = data::lecturasFallidas();
     std::string buscado = fit(codigo, 25);
     bool barraPrimero = false;
     std::string descripcion, udBase, lote;
@@ -181,7 +191,8 @@ ArticuloHallado& articuloDe(Carga& c, const std::string& codigo) {
     h.encontrado = ast::BuscaArticulo(buscado, fila, true, barraPrimero, descripcion, "", udBase, "", cantidad,
                                       importe, lote, "", h.resultadoUneg);
     h.fila = std::move(fila);
-    return c.hallados.emplace(codigo, std::move(h)).first->second;
+    auto& donde = data::lecturasFallidas() == fallidasAntes ? operacion : c.hallados;
+    return donde.emplace(codigo, std::move(h)).first->second;
 }
 
 }  // namespace carga

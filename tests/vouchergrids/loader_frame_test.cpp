@@ -317,4 +317,84 @@ TEST(CargaComprobante, SinLineasLasGrillasQuedanConSusDosFilas) {
     EXPECT_EQ(f.g.MSFlexGrid3.Rows(), 2);
 }
 
+// One statement tells whether the voucher has tasks and other concepts: a
+// table found empty is not read, one that has rows is, and with the caller's
+// own condition on the tasks those are read as they always were. The grids
+// are the same either way.
+TEST(CargaComprobante, LasTareasYLosOtrosConceptosSeLeenSoloCuandoHay) {
+    const std::string id = "000100000001R";
+    const std::string unaLinea = linea("RM", id, "IDARTICULO, CANTIDAD, IDUNIDAD", "'" + art("A7") + "', 2, '  UN'");
+    const std::string tarea = "INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDTAREA, DESCRIPCION) VALUES ('RM', '" +
+                              id + "', '  T1', 'Armado')\n";
+    const std::string concepto = "INSERT INTO V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION, IMPORTE) "
+                                 "VALUES ('RM', '" + id + "', 'OC', 'Flete', 10)\n";
+    const std::string nota = "INSERT INTO V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION, IMPORTE) "
+                             "VALUES ('RM', '" + id + "', 'OB', 'Nota', 1)\n";
+    // Another voucher's task and concept count for nothing.
+    const std::string ajenos =
+        "INSERT INTO V_MV_CPTETAREAS (TC, IDCOMPROBANTE, IDTAREA, DESCRIPCION) VALUES ('RM', '000100000002R', '  T2', "
+        "'Ajena')\nINSERT INTO V_MV_CPTE_OBSERV (TC, IDCOMPROBANTE, TIPO_OBS, OBSERVACION, IMPORTE) VALUES ('RM', "
+        "'000100000002R', 'OC', 'Ajeno', 1)\n";
+    const struct {
+        const char* caso;
+        std::string filas;
+        const char* whrTareas;
+        int filasTareas, filasOtros, filasArticulos;  // Rows of grids 1, 3 and 2 after the load
+        int lecturasTareas, lecturasOtros;            // statements reading each table alone
+    } casos[] = {
+        {"lines only", unaLinea + nota + ajenos, "", 2, 2, 3, 0, 0},
+        {"lines and a task", unaLinea + tarea + ajenos, "", 3, 2, 3, 1, 0},
+        {"lines and a concept", unaLinea + concepto + nota, "", 2, 3, 3, 0, 1},
+        {"all three", unaLinea + tarea + concepto, "", 3, 3, 3, 1, 1},
+        {"no line", tarea + concepto, "", 3, 3, 2, 1, 1},
+        {"no line and nothing else", ajenos, "", 2, 2, 2, 0, 0},
+        {"the caller's condition on the tasks", unaLinea + tarea, " AND IDTAREA = '  T9'", 2, 2, 3, 1, 0},
+        {"the caller's condition met", unaLinea + tarea, " AND IDTAREA = '  T1'", 3, 2, 3, 1, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        loadertest::Loader f(cabecera("RM", id) + c.filas);
+        ArgumentosCarga op;
+        op.WhrTareas = c.whrTareas;
+        int tareas = 0, otros = 0;
+        ado::setQueryObserver([&](const std::string& sql) {
+            if (sql.rfind("SELECT * FROM V_MV_CPTETAREAS ", 0) == 0) ++tareas;
+            if (sql.rfind("SELECT * FROM V_MV_CPTE_Observ ", 0) == 0) ++otros;
+        });
+        const bool cargado = f.carga("RM", id, &op);
+        ado::setQueryObserver(nullptr);
+        EXPECT_TRUE(cargado);
+        EXPECT_TRUE(f.op.shown.empty());
+        EXPECT_EQ(f.g.MSFlexGrid1.Rows(), c.filasTareas);
+        EXPECT_EQ(f.g.MSFlexGrid3.Rows(), c.filasOtros);
+        EXPECT_EQ(f.g.MSFlexGrid2.Rows(), c.filasArticulos);
+        EXPECT_EQ(tareas, c.lecturasTareas);
+        EXPECT_EQ(otros, c.lecturasOtros);
+        EXPECT_EQ(f.T(1, 0), c.filasTareas == 3 ? "T1" : "");
+        EXPECT_EQ(f.O(1, 0), c.filasOtros == 3 ? "Flete" : "");
+        EXPECT_EQ(f.A(1, 0), c.filasArticulos == 3 ? "A7" : "");
+    }
+}
+
+// A table of the voucher that cannot be read is reported once, as its own
+// read reports it, and the other grids still load.
+TEST(CargaComprobante, UnaTablaQueNoSeLeeSeInformaUnaVez) {
+    const struct {
+        const char* tabla;
+        int filasTareas, filasArticulos, filasOtros;
+    } casos[] = {{"V_MV_CPTETAREAS", 2, 4, 4}, {"V_MV_CPTEINSUMOS", 3, 2, 4}, {"V_MV_CPTE_OBSERV", 3, 4, 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        loadertest::Loader f(kRemito);
+        f.db.execute(std::string("DROP TABLE ") + c.tabla);
+        f.op.answer(ui::vbIgnore);
+        EXPECT_FALSE(f.carga("RM", "000100000001R"));
+        EXPECT_TRUE(f.op.done());
+        EXPECT_EQ(f.op.shown.size(), 1u);
+        EXPECT_EQ(f.g.MSFlexGrid1.Rows(), c.filasTareas);
+        EXPECT_EQ(f.g.MSFlexGrid2.Rows(), c.filasArticulos);
+        EXPECT_EQ(f.g.MSFlexGrid3.Rows(), c.filasOtros);
+    }
+}
+
 }  // namespace

@@ -190,4 +190,19 @@ TEST(LecturasDelCargador, EnUnaGrabacionCadaComprobantePideSoloLosArticulosNuevo
     EXPECT_TRUE(f.op.shown.empty());
 }
 
+// Within a save, an article whose lookup met a failed read is looked up
+// again by the next voucher, which then shows what a load alone shows.
+TEST(LecturasDelCargador, UnaBusquedaConUnaLecturaFallidaNoSeGuardaParaLaGrabacion) {
+    loadertest::Loader f(tresRemitos());
+    ASSERT_TRUE(f.carga("RM", "000100000013R"));
+    const std::vector<std::string> solo = celdas(f);
+    f.op.Unanswered = [](const std::string&) {};  // every error box left unanswered: the load is left
+    data::MemoLecturas grabacion;
+    f.db.execute("ALTER TABLE V_MA_ARTICULOS RENAME TO V_MA_ARTICULOS_FUERA");
+    EXPECT_FALSE(f.carga("RM", "000100000011R"));
+    f.db.execute("ALTER TABLE V_MA_ARTICULOS_FUERA RENAME TO V_MA_ARTICULOS");
+    ASSERT_TRUE(f.carga("RM", "000100000013R"));
+    EXPECT_EQ(celdas(f), solo);
+}
+
 }  // namespace

@@ -342,7 +342,9 @@ private:
         const FileCheck check = checkDatabaseFile(path);
         if (check.fault != FileFault::None) throw fileFailure(check, name, path);
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // One thread works a connection at a time: the engine need not lock
+        // its own mutex around every call (each cell read took it).
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_close_v2(db);
             throw loginFailure(name);

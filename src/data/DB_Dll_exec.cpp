@@ -41,39 +41,6 @@ namespace {
 
 using vbrt::Compare;
 
-// Whether the text holds the word, without regard to case. The words asked
-// for here are ASCII, and folding case keeps ASCII letters in ASCII and every
-// other character out of it, so such a word is looked for byte by byte (a
-// batch of a save runs to hundreds of kilobytes, and is asked several times).
-bool contiene(std::string_view texto, std::string_view buscado) {
-    const auto mayuscula = [](unsigned char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-    };
-    const bool ascii =
-        std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii || buscado.empty()) return vbrt::inStr(texto, buscado, Compare::Text) > 0;
-    if (buscado.size() > texto.size()) return false;
-    const auto igualDesde = [&](size_t i) {
-        for (size_t k = 1; k < buscado.size(); ++k) {
-            const auto a = static_cast<unsigned char>(texto[i + k]), b = static_cast<unsigned char>(buscado[k]);
-            if (mayuscula(a) != mayuscula(b)) return false;
-        }
-        return true;
-    };
-    // The first letter in either case, found by the library's own search.
-    const char alta = static_cast<char>(mayuscula(static_cast<unsigned char>(buscado[0])));
-    const char baja = alta >= 'A' && alta <= 'Z' ? static_cast<char>(alta + 32) : alta;
-    const size_t ultimo = texto.size() - buscado.size();  // the last place the word can start
-    size_t enAlta = texto.find(alta), enBaja = alta == baja ? std::string_view::npos : texto.find(baja);
-    for (;;) {
-        const size_t i = std::min(enAlta, enBaja);
-        if (i == std::string_view::npos || i > ultimo) return false;
-        if (igualDesde(i)) return true;
-        if (i == enAlta) enAlta = texto.find(alta, i + 1);
-        else enBaja = texto.find(baja, i + 1);
-    }
-}
-
 bool programaEnLista(const std::vector<std::string>& lista) {
     const std::string programa = vbrt::appExeName();
     for (const auto& p : lista)
@@ -112,7 +79,7 @@ std::string DB_Dll::SS_TSinonimos(const std::string& SQL) {
 }
 
 bool DB_Dll::conexionOracle() {
-    return gCnn.exists() && contiene(gCnn->ConnectionString, "ORACLE");
+    return gCnn.exists() && data::contieneTexto(gCnn->ConnectionString, "ORACLE");
 }
 
 void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL) {
@@ -133,10 +100,10 @@ void DB_Dll::EjecutaConsultaSQL(const std::string& SentenciaSQL) {
 
 void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected, ado::RecordsetPtr& Lrcs) {
     try {
-        if (contiene(SentenciaSQL, "DROP") && contiene(SentenciaSQL, "CREATE") && !contiene(SentenciaSQL, "DELETE") &&
-            !contiene(SentenciaSQL, "@ADMIN_"))
+        if (data::contieneTexto(SentenciaSQL, "DROP") && data::contieneTexto(SentenciaSQL, "CREATE") && !data::contieneTexto(SentenciaSQL, "DELETE") &&
+            !data::contieneTexto(SentenciaSQL, "@ADMIN_"))
             SentenciaSQL = SS_TSinonimos(SentenciaSQL);
-        else if (contiene(SentenciaSQL, "@ADMIN_"))
+        else if (data::contieneTexto(SentenciaSQL, "@ADMIN_"))
             SentenciaSQL = data::quitaMarcasAdmin(SentenciaSQL);  // without the mark the text stays as it is
         if (conexionOracle()) {
             EjecutaScriptOracle(SentenciaSQL, RecordsAffected);
@@ -146,11 +113,11 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
         }
         // A truncation the server only warned about (the statement ran) is no failure.
         auto& errores = gCnn->Errors();
-        if ((errores.Count() == 1 || errores.Count() == 2) && !contiene(SentenciaSQL, "TRANS") &&
+        if ((errores.Count() == 1 || errores.Count() == 2) && !data::contieneTexto(SentenciaSQL, "TRANS") &&
             errores[0].NativeError == 8152)
             errores.Clear();
     } catch (const vbrt::Error& e) {
-        if (contiene(SentenciaSQL, "TRANS")) return;  // the script runner decides on its errors
+        if (data::contieneTexto(SentenciaSQL, "TRANS")) return;  // the script runner decides on its errors
         auto& errores = gCnn->Errors();
         // A truncation that stopped the statement: the row was not written, so the
         // operator is told, and the caller finds the error in the collection.
@@ -159,7 +126,7 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
                               e.number == ado::err::NoTable || e.number == ado::err::ErrorsInCommand;
         if (truncado || !esperado) ui::MsgBox(e.description, ui::vbCritical, "Aviso al operador!!!");
     } catch (const std::exception& e) {
-        if (!contiene(SentenciaSQL, "TRANS")) ui::MsgBox(e.what(), ui::vbCritical, "Aviso al operador!!!");
+        if (!data::contieneTexto(SentenciaSQL, "TRANS")) ui::MsgBox(e.what(), ui::vbCritical, "Aviso al operador!!!");
     }
 }
 

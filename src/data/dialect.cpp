@@ -1,5 +1,7 @@
 #include "data/dialect.h"
 
+#include <algorithm>
+
 #include "platform/runtime/text.h"
 
 namespace data {
@@ -101,7 +103,46 @@ std::string recorre(std::string_view s, F&& nombre) {
 
 }  // namespace
 
+// Folding case keeps ASCII letters in ASCII and every other character out of
+// it, so an ASCII word is looked for byte by byte (a batch of a save runs to
+// hundreds of kilobytes, and is asked several times).
+bool contieneTexto(std::string_view texto, std::string_view buscado) {
+    const auto mayuscula = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+    };
+    const bool ascii =
+        std::all_of(buscado.begin(), buscado.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii || buscado.empty()) return vbrt::inStr(texto, buscado, vbrt::Compare::Text) > 0;
+    if (buscado.size() > texto.size()) return false;
+    const auto igualDesde = [&](size_t i) {
+        for (size_t k = 1; k < buscado.size(); ++k) {
+            const auto a = static_cast<unsigned char>(texto[i + k]), b = static_cast<unsigned char>(buscado[k]);
+            if (mayuscula(a) != mayuscula(b)) return false;
+        }
+        return true;
+    };
+    // The first letter in either case, found by the library's own search.
+    const char alta = static_cast<char>(mayuscula(static_cast<unsigned char>(buscado[0])));
+    const char baja = alta >= 'A' && alta <= 'Z' ? static_cast<char>(alta + 32) : alta;
+    const size_t ultimo = texto.size() - buscado.size();  // the last place the word can start
+    size_t enAlta = texto.find(alta), enBaja = alta == baja ? std::string_view::npos : texto.find(baja);
+    for (;;) {
+        const size_t i = std::min(enAlta, enBaja);
+        if (i == std::string_view::npos || i > ultimo) return false;
+        if (igualDesde(i)) return true;
+        if (i == enAlta) enAlta = texto.find(alta, i + 1);
+        else enBaja = texto.find(baja, i + 1);
+    }
+}
+
 std::string aplicaVistas(std::string_view sql, const std::vector<VistaRestringida>& vistas) {
+    // Nearly every statement names none of the tables and has no marker: a
+    // name can only be rewritten where its letters stand in the text, so a
+    // text without any of them comes back as it is, unwalked.
+    const bool nada = !contieneTexto(sql, kMarca) && std::none_of(vistas.begin(), vistas.end(), [&](const auto& v) {
+        return contieneTexto(sql, v.tabla);
+    });
+    if (nada) return std::string(sql);
     return recorre(sql, [&](std::string_view n) { return nombreReescrito(n, vistas); });
 }
 

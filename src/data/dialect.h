@@ -24,6 +24,8 @@ struct VistaRestringida {
 std::string aplicaVistas(std::string_view sql, const std::vector<VistaRestringida>& vistas);
 // Only the markers are removed.
 std::string quitaMarcasAdmin(std::string_view sql);
+// Whether the text holds the word anywhere, without regard to case.
+bool contieneTexto(std::string_view texto, std::string_view buscado);
 // Whether the word occurs (without regard to case) outside quoted values and comments.
 bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra);
 

@@ -37,6 +37,12 @@ TEST(RestrictedViews, EveryReferenceToATableBecomesItsView) {
         {"SELECT 'it''s MA_CUENTAS' FROM MA_CUENTAS ", "SELECT 'it''s MA_CUENTAS' FROM SS_MA_CUENTAS "},
         {"SELECT 1 -- MA_CUENTAS\nFROM MA_CUENTAS", "SELECT 1 -- MA_CUENTAS\nFROM SS_MA_CUENTAS"},
         {"SELECT @MA_CUENTAS", "SELECT @MA_CUENTAS"},
+        // Texts that name none of the tables come back as they are.
+        {"SELECT * FROM MA_CUENTA WHERE [X", "SELECT * FROM MA_CUENTA WHERE [X"},
+        {"SELECT 'Año', \"Ñ\" FROM V_MV_CPTE WHERE X = 'ab", "SELECT 'Año', \"Ñ\" FROM V_MV_CPTE WHERE X = 'ab"},
+        {"", ""},
+        {"select * from Ma_Cuentas", "select * from SS_MA_CUENTAS"},
+        {"SELECT * FROM @aDmIn_X", "SELECT * FROM X"},
     };
     for (const auto& c : casos) EXPECT_EQ(data::aplicaVistas(c.entrada, kVistas), c.salida) << c.entrada;
 }
@@ -45,6 +51,22 @@ TEST(RestrictedViews, MarkersAloneAreRemovedOutsideValues) {
     EXPECT_EQ(data::quitaMarcasAdmin("SELECT * FROM @Admin_MA_CUENTAS WHERE X='@Admin_'"),
               "SELECT * FROM MA_CUENTAS WHERE X='@Admin_'");
     EXPECT_EQ(data::quitaMarcasAdmin("SELECT * FROM MA_CUENTAS"), "SELECT * FROM MA_CUENTAS");
+}
+
+TEST(RestrictedViews, WordsAreSoughtAnywhereWithoutRegardToCase) {
+    struct Busqueda {
+        const char* texto;
+        const char* palabra;
+        bool esta;
+    };
+    const Busqueda casos[] = {
+        {"SELECT * FROM ma_cuentas", "MA_CUENTAS", true},  {"SELECT * FROM MA_CUENTA", "MA_CUENTAS", false},
+        {"X = 'MA_CUENTAS'", "ma_cuentas", true},           {"mmmA_CUENTAS", "MA_CUENTAS", true},
+        {"MA_CUENTAS", "MA_CUENTAS_", false},               {"@ADMIN_x", "@admin_", true},
+        {"año ÑANDÚ", "ñandú", true},                       {"abc", "", true},  // as InStr finds an empty text
+        {"", "A", false},
+    };
+    for (const auto& c : casos) EXPECT_EQ(data::contieneTexto(c.texto, c.palabra), c.esta) << c.texto;
 }
 
 TEST(RestrictedViews, WordsAreSoughtOutsideValuesOnly) {

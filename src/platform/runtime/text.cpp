@@ -377,10 +377,29 @@ char32_t lowerChar(char32_t c) {
 namespace {
 template <class F>
 std::string mapChars(std::string_view s, F f) {
-    std::string out;
-    out.reserve(s.size());
+    // Codes and names are mostly ASCII, each byte its own character: those
+    // are mapped in place, the rest (from the first other byte) one by one.
+    std::string out(s);
+    std::size_t i = 0;
+    bool enSitio = true;
+    for (; i < s.size() && static_cast<unsigned char>(s[i]) < 0x80; ++i) {
+        const char32_t m = f(static_cast<char32_t>(s[i]));
+        if (m < 0x80) {
+            out[i] = static_cast<char>(m);
+            continue;
+        }
+        out.resize(i);
+        appendUtf8(out, m);
+        ++i;
+        enSitio = false;
+        break;
+    }
+    if (enSitio) {
+        if (i == s.size()) return out;
+        out.resize(i);
+    }
     char32_t cp;
-    for (std::size_t i = 0; i < s.size();) {
+    while (i < s.size()) {
         const std::size_t n = decodeAt(s, i, cp);
         if (n == 1 && cp >= 0x80) out += s[i];  // a stray byte stays as it was
         else appendUtf8(out, f(cp));

@@ -116,6 +116,12 @@ TEST(Text, CaseMappingCoversTheCodePage) {
     EXPECT_EQ(lcase("ŠŽŒÀÇ×"), "šžœàç×");
     EXPECT_EQ(ucase("a→b"), "A→B");
     EXPECT_EQ(ucase("a\xFF" "b"), "A\xFF" "B");  // a stray byte is kept
+    // All ASCII, ASCII then more, nothing.
+    EXPECT_EQ(ucase("art-0042_x.y"), "ART-0042_X.Y");
+    EXPECT_EQ(lcase("ART-0042_X.Y ñ"), "art-0042_x.y ñ");
+    EXPECT_EQ(ucase("abc ñ def"), "ABC Ñ DEF");
+    EXPECT_EQ(ucase(""), "");
+    EXPECT_EQ(properCase("uno dos ñu tres"), "Uno Dos Ñu Tres");
     EXPECT_EQ(properCase("código DE artículo"), "Código De Artículo");
     EXPECT_EQ(properCase("  dos  palabras"), "  Dos  Palabras");
     EXPECT_EQ(properCase("o'neil 2da-parte (nota)"), "O'neil 2da-parte (nota)");

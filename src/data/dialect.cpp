@@ -152,6 +152,9 @@ std::string quitaMarcasAdmin(std::string_view sql) {
 }
 
 bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra) {
+    // A word with no blank that stands nowhere in the text cannot stand outside
+    // its values either (values and comments are read below as one blank).
+    if (palabra.find(' ') == std::string_view::npos && !contieneTexto(sql, palabra)) return false;
     std::string visible;
     visible.reserve(sql.size());
     size_t i = 0;

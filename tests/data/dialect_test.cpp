@@ -73,6 +73,9 @@ TEST(RestrictedViews, WordsAreSoughtOutsideValuesOnly) {
     EXPECT_TRUE(data::contieneFueraDeLiterales("SELECT * FROM mv_asientos", "MV_ASIENTOS"));
     EXPECT_TRUE(data::contieneFueraDeLiterales("SELECT * FROM [MV_ASIENTOS]", "MV_ASIENTOS"));
     EXPECT_FALSE(data::contieneFueraDeLiterales("SELECT * FROM MA_CUENTAS WHERE D = 'MV_ASIENTOS'", "MV_ASIENTOS"));
+    EXPECT_FALSE(data::contieneFueraDeLiterales("SELECT * FROM MA_CUENTAS", "MV_ASIENTOS"));
+    // A value reads as one blank, so words around it stand apart.
+    EXPECT_TRUE(data::contieneFueraDeLiterales("SELECT 1 AS'x'FROM T", "AS FROM"));
 }
 
 TEST(SqlQuoting, QuotesInsideATextAreDoubled) {

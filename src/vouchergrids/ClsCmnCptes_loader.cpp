@@ -69,8 +69,8 @@ const char* const kCuentaObs = "CARGA_CUENTA_OBSERV";
 
 // A statement on the business database without the data layer's error
 // report: nothing when it does not open (the caller then reads as usual, and
-// that read reports). The loader's statements name only voucher tables, for
-// which no restricted view stands, so they go to the engine as written.
+// that read reports). It names only voucher tables, for which no restricted
+// view stands, so it goes to the engine as written.
 ado::RecordsetPtr abreSinInforme(const std::string& sql) {
     auto& db = gDB();
     try {
@@ -327,10 +327,7 @@ bool ClsCmnCptes::AsignarDatosComprobante(const std::string& TC, const std::stri
         if (!sqlInsumos.empty())
             paso(c, [&] {
                 c.selectInsumos = sqlInsumos;
-                // A statement that does not open this way is sent again through
-                // the data layer, which reports it.
-                c.rsInsumos = abreSinInforme(sqlInsumos);
-                if (!c.rsInsumos) c.rsInsumos = abre(c, sqlInsumos);
+                c.rsInsumos = abre(c, sqlInsumos);
             });
         if (anexos.observaciones) paso(c, [&] { c.rsObs = abre(c, sqlObs); });
         if (!c.ladoCompras)

@@ -136,11 +136,14 @@ bool GuardaEquivalencias(const std::vector<std::string>& codigos,
         data::memo::guarda(una, it == leidas->coeficientes.end() ? 0.0 : it->second);
     };
     std::string clave;
+    const auto claveDe = [&](const std::string& articulo, const std::string& unidad,
+                             const std::string& destino) -> const std::string& {
+        clave.assign(articulo).append(1, '\x1f').append(unidad).append(1, '\x1f').append(destino);
+        return clave;
+    };
     const auto yaGuardado = [&](const std::string& articulo, const std::string& unidad) {
-        for (const std::string& destino : destinos) {
-            clave.assign(articulo).append(1, '\x1f').append(unidad).append(1, '\x1f').append(destino);
-            if (!leidas->guardados.count(clave)) return false;
-        }
+        for (const std::string& destino : destinos)
+            if (!leidas->guardados.count(claveDe(articulo, unidad, destino))) return false;
         return true;
     };
     for (const auto& [articulo, unidad] : articuloUnidad) {
@@ -151,7 +154,7 @@ bool GuardaEquivalencias(const std::vector<std::string>& codigos,
                 guarda(articulo, unidad, destino);
                 guarda(articulo, destino, unidad);
             }
-            leidas->guardados.insert(articulo + '\x1f' + unidad + '\x1f' + destino);
+            leidas->guardados.insert(claveDe(articulo, unidad, destino));
         }
     }
     return bien;

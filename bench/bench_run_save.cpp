@@ -255,7 +255,6 @@ __attribute__((noinline)) void reproduce() {
         for (const auto& f : porTransaccion[n]) {
             Tabla& t = tablaDe(f.tabla);
             const bool guardadaLaTiene = hay(t.fila, f.rowid);
-            sqlite3_stmt* en = t.fila;
             const bool originalLaTiene = hay(t.original, f.rowid);
             sqlite3_reset(t.original);
             Cambio k;
@@ -264,7 +263,7 @@ __attribute__((noinline)) void reproduce() {
                     originalLaTiene || std::find(escritas.begin(), escritas.end(), f) != escritas.end();
                 k.st = yaEsta ? t.cambia : t.inserta;
                 if (!yaEsta) escritas.push_back(f);
-                for (int i = 0; i <= t.columnas; ++i) k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(en, i)));
+                for (int i = 0; i <= t.columnas; ++i) k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(t.fila, i)));
             } else if (originalLaTiene) {
                 bool ultima = true;
                 for (size_t m = n + 1; m < porTransaccion.size() && ultima; ++m)
@@ -274,7 +273,7 @@ __attribute__((noinline)) void reproduce() {
                     k.rowid = f.rowid;
                 }
             }
-            sqlite3_reset(en);
+            sqlite3_reset(t.fila);
             if (k.st) {
                 plan[n].push_back(std::move(k));
                 if (gTransacciones[n].enLaTecla) ++gFilas;

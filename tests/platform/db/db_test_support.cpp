@@ -1,5 +1,6 @@
 #include "db_test_support.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -41,6 +42,15 @@ std::string sqliteOdbcDriver() {
                           "/usr/lib64/libsqlite3odbc.so"})
         if (fs::exists(p)) return p;
     return {};
+}
+
+ado::ConnectionPtr freshConnection(const std::string& prefix, std::string& name) {
+    name = prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    makeEmbeddedFile(name);
+    auto cn = ado::Connection::create();
+    cn->CursorLocation = ado::adUseClient;
+    cn->Open(embeddedText(name));
+    return cn;
 }
 
 }  // namespace dbtest

@@ -3,6 +3,8 @@
 // and the SQLite ODBC driver's place.
 #include <string>
 
+#include "platform/db/connection.h"
+
 namespace dbtest {
 
 // Creates (or empties) <data folder>/<name>.sqlite and runs plain SQLite text in it.
@@ -10,6 +12,9 @@ void makeEmbeddedFile(const std::string& name, const std::string& sqliteText = "
 // Runs plain SQLite text on an existing file of the data folder.
 void runSqlite(const std::string& name, const std::string& sqliteText);
 std::string embeddedText(const std::string& database);
+// A fresh file named after the running test (with `prefix` before its name,
+// given back in `name`) and a client-cursor connection open on it.
+ado::ConnectionPtr freshConnection(const std::string& prefix, std::string& name);
 // The SQLite ODBC driver's library, or "" when it is not installed.
 std::string sqliteOdbcDriver();
 

@@ -14,11 +14,7 @@ using ado::Connection;
 class EmbeddedExecute : public ::testing::Test {
 protected:
     void SetUp() override {
-        name_ = std::string("EXEC_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dbtest::makeEmbeddedFile(name_);
-        cn_ = Connection::create();
-        cn_->CursorLocation = ado::adUseClient;
-        cn_->Open(dbtest::embeddedText(name_));
+        cn_ = dbtest::freshConnection("EXEC_", name_);
         cn_->Execute(
             "CREATE TABLE dbo.MV_VIAJES (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, "
             "TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, FECHA datetime NULL, "

@@ -29,11 +29,7 @@ const char* const kConsulta =
 class FilteredIndex : public ::testing::Test {
 protected:
     void SetUp() override {
-        name_ = std::string("FIDX_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dbtest::makeEmbeddedFile(name_);
-        cn_ = Connection::create();
-        cn_->CursorLocation = ado::adUseClient;
-        cn_->Open(dbtest::embeddedText(name_));
+        cn_ = dbtest::freshConnection("FIDX_", name_);
         cn_->Execute("CREATE TABLE dbo.CPTE (TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, "
                      "IDPALM varchar(30) NULL, IDREPARTO smallint NULL)");
         cn_->Execute(kIndice);

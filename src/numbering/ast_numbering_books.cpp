@@ -224,11 +224,10 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
         // counter statement is always written, and its own condition leaves a
         // counter that already holds the number (or more) as it is.
         const bool unaVez = data::MemoLecturas::abierta();
-        auto lee = [unaVez](const std::string& sql) { return unaVez ? consultas::abrirUnaVez(sql) : abrir(sql); };
         bool hay = false;
         paso(rutina, [&] {
-            rs = lee("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "' AND TALONARIO =" +
-                     talonario);
+            rs = consultas::abrirUnaVez("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) +
+                                        "' AND TALONARIO =" + talonario);
             hay = hayFila(rs);
         });
         if (hay) {
@@ -251,8 +250,8 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
         } else {
             cierra(rs);
             paso(rutina, [&] {
-                rs = lee("SELECT * FROM TA_Comprobantes WHERE CODIGO = '" + q(T4) + "' AND SISTEMA = '" +
-                         q(trim(Sistema)) + "' AND TALONARIO = " + talonario);
+                rs = consultas::abrirUnaVez("SELECT * FROM TA_Comprobantes WHERE CODIGO = '" + q(T4) +
+                                            "' AND SISTEMA = '" + q(trim(Sistema)) + "' AND TALONARIO = " + talonario);
                 hay = hayFila(rs);
             });
             if (hay) {
@@ -273,7 +272,8 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
             } else {
                 cierra(rs);
                 paso(rutina, [&] {
-                    rs = lee("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" + q(T4) + "'");
+                    rs = consultas::abrirUnaVez("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO = '" +
+                                                q(T4) + "'");
                     if (hayFila(rs)) {
                         if (valorLogico(rs->Fields("Externo").Value(), false)) SentenciaSQL.clear();
                     } else {

@@ -1254,11 +1254,9 @@ void Translator::setInterrupt(std::function<bool()> expired) { impl_->expired = 
 // the rest is still read to the end, only to find such text.
 std::vector<Statement> Translator::translateBatch(std::string_view tsql) {
     std::vector<Statement> out;
-    translateBatch(tsql, out);
+    translateInto(tsql, out, nullptr);
     return out;
 }
-
-void Translator::translateBatch(std::string_view tsql, std::vector<Statement>& out) { translateInto(tsql, out, nullptr); }
 
 void Translator::translateBatch(std::string_view tsql, Batch& out) {
     out.clear();

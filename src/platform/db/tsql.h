@@ -87,7 +87,6 @@ public:
     };
 
     const std::vector<Step>& steps() const { return steps_; }
-    const std::vector<Statement>& statements() const { return statements_; }
     // The step's statement when it is kept whole, else null.
     const Statement* statement(const Step& s) const { return s.prepared ? nullptr : &statements_[s.first]; }
     // The step's values, bound to ?1..?n of st (those st has).
@@ -142,9 +141,6 @@ public:
 
     // Throws SyntaxError.
     std::vector<Statement> translateBatch(std::string_view tsql);
-    // The same into out (what it held is dropped), whose room a caller
-    // translating batch after batch keeps.
-    void translateBatch(std::string_view tsql, std::vector<Statement>& out);
     // The same as a connection runs it (see Batch): a statement found in the
     // statement cache is a step without texts, only where it stands.
     void translateBatch(std::string_view tsql, Batch& out);

@@ -48,11 +48,7 @@ T recuerda(const std::string& clave, const std::function<T()>& lee) {
 // scope each caller gets a fresh one.
 template <class T>
 std::shared_ptr<T> propio(const std::string& clave) {
-    if (const std::any* v = memo::busca(clave))
-        if (const auto* p = std::any_cast<std::shared_ptr<T>>(v)) return *p;
-    auto p = std::make_shared<T>();
-    memo::guarda(clave, p);
-    return p;
+    return recuerda<std::shared_ptr<T>>(clave, [] { return std::make_shared<T>(); });
 }
 
 }  // namespace data

@@ -176,13 +176,26 @@ bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra) {
     return vbrt::inStr(visible, palabra, vbrt::Compare::Text) > 0;
 }
 
-std::string literalTexto(std::string_view valor) {
-    std::string out = "'";
-    for (char c : valor) {
-        if (c == '\'') out += '\'';
-        out += c;
+void agregaEntreComillas(std::string& destino, std::string_view valor) {
+    for (std::size_t desde = 0;;) {
+        const auto comilla = valor.find('\'', desde);
+        if (comilla == std::string_view::npos) {
+            destino.append(valor, desde);
+            return;
+        }
+        destino.append(valor, desde, comilla + 1 - desde);
+        destino += '\'';
+        desde = comilla + 1;
     }
-    return out + "'";
+}
+
+std::string literalTexto(std::string_view valor) {
+    std::string out;
+    out.reserve(valor.size() + 2);
+    out += '\'';
+    agregaEntreComillas(out, valor);
+    out += '\'';
+    return out;
 }
 
 std::string valorConexion(std::string_view valor) {

@@ -31,6 +31,8 @@ bool contieneFueraDeLiterales(std::string_view sql, std::string_view palabra);
 
 // The text between single quotes, embedded quotes doubled.
 std::string literalTexto(std::string_view valor);
+// The same without its quotes, onto the end of `destino`.
+void agregaEntreComillas(std::string& destino, std::string_view valor);
 // A value for a connection text item: as it stands when plain, else between
 // double quotes (embedded double quotes doubled), so that ";" or "=" in a server,
 // user or password never adds or changes an item.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "data/dialect.h"
 #include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "platform/components/shared.h"
@@ -98,19 +99,6 @@ void agregaTicks(std::string& destino, int64_t ticks) {
     destino.append(d, n);
 }
 
-void agregaEntreComillas(std::string& destino, std::string_view valor) {
-    for (std::size_t desde = 0;;) {
-        const auto comilla = valor.find('\'', desde);
-        if (comilla == std::string_view::npos) {
-            destino.append(valor, desde);
-            return;
-        }
-        destino.append(valor, desde, comilla + 1 - desde);
-        destino += '\'';
-        desde = comilla + 1;
-    }
-}
-
 }  // namespace
 
 std::string numero(const std::string& celda) {
@@ -163,7 +151,7 @@ std::string ajusta(std::string_view codigo, int ancho) {
 
 void agregaTexto(std::string& destino, std::string_view valor) {
     destino += '\'';
-    agregaEntreComillas(destino, valor);
+    data::agregaEntreComillas(destino, valor);
     destino += '\'';
 }
 
@@ -177,7 +165,7 @@ void agregaCodigo(std::string& destino, std::string_view codigo, int ancho) {
     const std::string_view t = recorta(codigo);
     destino += '\'';
     destino.append(static_cast<std::size_t>(ancho - vbrt::len(t)), ' ');
-    agregaEntreComillas(destino, t);
+    data::agregaEntreComillas(destino, t);
     destino += '\'';
 }
 

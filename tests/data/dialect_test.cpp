@@ -83,6 +83,7 @@ TEST(SqlQuoting, QuotesInsideATextAreDoubled) {
     EXPECT_EQ(data::literalTexto("O'Brien"), "'O''Brien'");
     EXPECT_EQ(data::literalTexto("x'; DROP TABLE T; --"), "'x''; DROP TABLE T; --'");
     EXPECT_EQ(data::literalTexto(""), "''");
+    EXPECT_EQ(data::literalTexto("''a'"), "'''''a'''");  // quotes together, first and last
 }
 
 TEST(ConnectionTextQuoting, ValuesThatCouldAddItemsAreQuoted) {

@@ -140,11 +140,21 @@ void agregaNumero(std::string& destino, double valor) {
     agregaNumero(destino, vbrt::cstr(c));
 }
 
+namespace {
+// A code fitted as FormateaCodigo fits it: one as long as the width or longer
+// stays as it is; a shorter one loses its blanks and is padded on the left to
+// the width. Gives how many blanks go before `fijo`, seen in place.
+std::size_t relleno(std::string_view codigo, int ancho, std::string_view& fijo) {
+    fijo = codigo;
+    if (vbrt::len(codigo) >= ancho) return 0;
+    fijo = recorta(codigo);
+    return static_cast<std::size_t>(ancho - vbrt::len(fijo));
+}
+}  // namespace
+
 std::string ajusta(std::string_view codigo, int ancho) {
-    // As FormateaCodigo, without a text of its own for the padding.
-    if (vbrt::len(codigo) >= ancho) return std::string(codigo);
-    const std::string_view t = recorta(codigo);
-    std::string fijo(static_cast<std::size_t>(ancho - vbrt::len(t)), ' ');
+    std::string_view t;
+    std::string fijo(relleno(codigo, ancho, t), ' ');
     fijo += t;
     return fijo;
 }
@@ -156,15 +166,10 @@ void agregaTexto(std::string& destino, std::string_view valor) {
 }
 
 void agregaCodigo(std::string& destino, std::string_view codigo, int ancho) {
-    // As FormateaCodigo: a code as long as the width or longer stays as it is;
-    // a shorter one loses its blanks and is padded on the left to the width.
-    if (vbrt::len(codigo) >= ancho) {
-        agregaTexto(destino, codigo);
-        return;
-    }
-    const std::string_view t = recorta(codigo);
+    std::string_view t;
+    const std::size_t blancos = relleno(codigo, ancho, t);
     destino += '\'';
-    destino.append(static_cast<std::size_t>(ancho - vbrt::len(t)), ' ');
+    destino.append(blancos, ' ');
     data::agregaEntreComillas(destino, t);
     destino += '\'';
 }

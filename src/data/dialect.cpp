@@ -198,6 +198,22 @@ std::string literalTexto(std::string_view valor) {
     return out;
 }
 
+std::vector<ListaDeCodigos> listasDeCodigos(const std::vector<std::string>& codigos,
+                                            const std::vector<std::string>& claves,
+                                            const std::unordered_set<std::string>& leidos) {
+    std::vector<ListaDeCodigos> listas;
+    for (std::size_t i = 0; i < codigos.size(); ++i) {
+        if (leidos.count(claves[i])) continue;
+        if (listas.empty() || listas.back().claves.size() == kCodigosPorLista) listas.emplace_back();
+        ListaDeCodigos& l = listas.back();
+        l.lista += l.claves.empty() ? "'" : ",'";
+        agregaEntreComillas(l.lista, codigos[i]);
+        l.lista += '\'';
+        l.claves.push_back(claves[i]);
+    }
+    return listas;
+}
+
 std::string valorConexion(std::string_view valor) {
     const bool simple = valor.find_first_of(";=\"'{}") == std::string_view::npos &&
                         (valor.empty() || (valor.front() != ' ' && valor.back() != ' '));

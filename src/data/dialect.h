@@ -4,8 +4,10 @@
 // SQL and in connection texts. Pure functions over text; quoted values, bracketed
 // names and comments are read as the server reads them, so a table name typed
 // inside a value is never taken for a table.
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,6 +39,21 @@ void agregaEntreComillas(std::string& destino, std::string_view valor);
 // double quotes (embedded double quotes doubled), so that ";" or "=" in a server,
 // user or password never adds or changes an item.
 std::string valorConexion(std::string_view valor);
+
+// Codes named in one statement at most, so that many codes go in a few
+// statements of a bounded size.
+inline constexpr std::size_t kCodigosPorLista = 500;
+// One list of codes for "IN (...)": quoted literals (embedded quotes doubled)
+// joined by commas, and the keys of the codes it names.
+struct ListaDeCodigos {
+    std::string lista;
+    std::vector<std::string> claves;
+};
+// The codes whose keys (`claves`, one per code) are not in `leidos`, in lists
+// of at most kCodigosPorLista codes.
+std::vector<ListaDeCodigos> listasDeCodigos(const std::vector<std::string>& codigos,
+                                            const std::vector<std::string>& claves,
+                                            const std::unordered_set<std::string>& leidos);
 
 // Every occurrence of `buscado` (without regard to case) outside quoted values
 // becomes `nuevo`.

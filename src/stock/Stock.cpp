@@ -14,6 +14,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/consultas.h"
+#include "data/dialect.h"
 #include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "numbering/ast_numbering_detail.h"
@@ -87,10 +88,6 @@ EquivalenciasLeidas* equivalenciasLeidas() {
     return data::propio<EquivalenciasLeidas>("Stock|GuardaEquivalencias").get();
 }
 
-// Codes named in one statement at most, so that a voucher of many articles
-// sends a few statements of a bounded size.
-constexpr std::size_t kCodigosPorSentencia = 500;
-
 }  // namespace
 
 bool GuardaEquivalencias(const std::vector<std::string>& codigos,
@@ -99,18 +96,18 @@ bool GuardaEquivalencias(const std::vector<std::string>& codigos,
     EquivalenciasLeidas* leidas = equivalenciasLeidas();
     if (!leidas) return true;
     // The codes no earlier call of the operation read, each once.
-    std::vector<std::string> nuevos;
+    std::vector<std::string> ajustados, claves;
     std::unordered_set<std::string> vistos;
     for (const std::string& codigo : codigos) {
         std::string ajustado = fit(vbrt::trim(codigo), 25);
-        const std::string k = vbrt::ucase(ajustado);
-        if (!leidas->articulos.count(k) && vistos.insert(k).second) nuevos.push_back(std::move(ajustado));
+        std::string k = vbrt::ucase(ajustado);
+        if (vistos.insert(k).second) {
+            ajustados.push_back(std::move(ajustado));
+            claves.push_back(std::move(k));
+        }
     }
     bool bien = true;
-    for (std::size_t desde = 0; desde < nuevos.size(); desde += kCodigosPorSentencia) {
-        const std::size_t hasta = std::min(nuevos.size(), desde + kCodigosPorSentencia);
-        std::string lista;
-        for (std::size_t i = desde; i < hasta; ++i) lista += (i > desde ? ",'" : "'") + q(nuevos[i]) + "'";
+    for (const auto& [lista, leidos] : data::listasDeCodigos(ajustados, claves, leidas->articulos)) {
         auto rs = ast::detail::abrir(
             "SELECT IdArticulo, IDUNIDAD, IDUNIDAD_EQUIV, Coeficiente FROM  S_TA_EQUIV  with(nolock)  WHERE IdArticulo "
             "IN (" + lista + ")");
@@ -125,7 +122,7 @@ bool GuardaEquivalencias(const std::vector<std::string>& codigos,
                                   ast::detail::campo(rs, "IDUNIDAD_EQUIV")),
                 coeficiente(rs));
         ast::detail::cierra(rs);
-        for (std::size_t i = desde; i < hasta; ++i) leidas->articulos.insert(vbrt::ucase(nuevos[i]));
+        leidas->articulos.insert(leidos.begin(), leidos.end());
     }
     // Each way of each asked pair of an article read is kept as its own read
     // would give it: the stored coefficient, or 0 when there is no row.

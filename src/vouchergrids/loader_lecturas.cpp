@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/dialect.h"
 #include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 #include "numbering/ast_lookups.h"
@@ -41,29 +42,9 @@ std::string fit(const std::string& codigo, int ancho) { return Zentrax2::gUtil()
 // An article code as the per-line statements compare it.
 std::string clave(const std::string& idArticulo) { return vbrt::ucase(fit(vbrt::trim(idArticulo), 25)); }
 
-// Codes named in one statement at most, so that a voucher of many articles
-// sends a few statements of a bounded size.
-constexpr std::size_t kCodigosPorSentencia = 500;
-
 // The operation's record of what it has read, made with the first load in it.
 std::shared_ptr<LeidoEnLaOperacion> leidoEnLaOperacion() {
     return data::propio<LeidoEnLaOperacion>("carga|leido en la operacion");
-}
-
-// The voucher's codes not in `leidos`, as SQL lists of quoted literals, a
-// few hundred codes each, with the keys of the codes each list names.
-std::vector<std::pair<std::string, std::vector<std::string>>> listasNuevas(
-    const Carga& c, const std::unordered_set<std::string>& leidos) {
-    std::vector<std::pair<std::string, std::vector<std::string>>> listas;
-    for (std::size_t i = 0; i < c.codigos.size(); ++i) {
-        const std::string& k = c.claves[i];
-        if (leidos.count(k)) continue;
-        if (listas.empty() || listas.back().second.size() == kCodigosPorSentencia) listas.emplace_back();
-        auto& [lista, claves] = listas.back();
-        lista += (claves.empty() ? "'" : ",'") + q(c.codigos[i]) + "'";
-        claves.push_back(k);
-    }
-    return listas;
 }
 
 }  // namespace
@@ -98,7 +79,7 @@ void lecturasDelComprobante(Carga& c) {
         rs->MoveFirst();
     });
     paso(c, [&] {
-        for (auto& [lista, claves] : listasNuevas(c, c.leido->articulos)) {
+        for (auto& [lista, claves] : data::listasDeCodigos(c.codigos, c.claves, c.leido->articulos)) {
             if (!ast::GuardaArticulos(lista)) {
                 c.fallo = true;
                 continue;
@@ -156,7 +137,7 @@ bool listaConIva(Carga& c, const std::string& idArticulo, const std::string& idL
         // that fails is reported once per load; its lines read as lists
         // without VAT, and a later voucher asks for its articles again.
         c.listasLeidas = true;
-        for (auto& [lista, claves] : listasNuevas(c, leido.listas)) {
+        for (auto& [lista, claves] : data::listasDeCodigos(c.codigos, c.claves, leido.listas)) {
             auto rs = abre(c, "SELECT IDARTICULO, IDLISTA, CONIVA FROM  VT_MA_PRECIOS_ARTICULOS WHERE TIPOLISTA = 'V' "
                               "AND IDARTICULO IN (" + lista + ")");
             const bool abierta = rs && rs->State() == ado::adStateOpen;

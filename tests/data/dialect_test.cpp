@@ -86,6 +86,26 @@ TEST(SqlQuoting, QuotesInsideATextAreDoubled) {
     EXPECT_EQ(data::literalTexto("''a'"), "'''''a'''");  // quotes together, first and last
 }
 
+TEST(SqlQuoting, CodesGoInBoundedListsLeavingThoseAlreadyRead) {
+    std::vector<std::string> codigos, claves;
+    for (int i = 0; i < 1005; ++i) {
+        codigos.push_back(i == 7 ? "O'NE" : "c" + std::to_string(i));
+        claves.push_back("K" + std::to_string(i));
+    }
+    const std::unordered_set<std::string> leidos = {"K0", "K2", "K1004"};
+    const auto listas = data::listasDeCodigos(codigos, claves, leidos);
+    ASSERT_EQ(listas.size(), 3u);
+    EXPECT_EQ(listas[0].claves.size(), data::kCodigosPorLista);
+    EXPECT_EQ(listas[1].claves.size(), data::kCodigosPorLista);
+    ASSERT_EQ(listas[2].claves.size(), 1002u - 2 * data::kCodigosPorLista);
+    EXPECT_EQ(listas[0].claves.front(), "K1");
+    EXPECT_EQ(listas[2].claves.back(), "K1003");
+    EXPECT_EQ(listas[0].lista.substr(0, 25), "'c1','c3','c4','c5','c6',");
+    EXPECT_NE(listas[0].lista.find(",'O''NE','c8',"), std::string::npos);
+    EXPECT_EQ(listas[2].lista.substr(listas[2].lista.size() - 7), "'c1003'");
+    EXPECT_TRUE(data::listasDeCodigos(codigos, claves, {claves.begin(), claves.end()}).empty());
+}
+
 TEST(ConnectionTextQuoting, ValuesThatCouldAddItemsAreQuoted) {
     const Caso casos[] = {
         {"SRV01", "SRV01"},

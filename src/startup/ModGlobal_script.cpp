@@ -98,8 +98,8 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
     bool leyendo = false;  // it was sent; its errors are still to be read
     long filas = 0;        // rows the last text changed
     // The batch as built, for the hook, the caller and the error log: the texts
-    // joined, or, for a batch of one text, the caller's copy of it (a text may
-    // be rewritten as it is sent, so the text sent is never the one kept).
+    // joined, handed over to the caller's copy when there is one (a text may be
+    // rewritten as it is sent, so the text sent is never the one kept).
     std::string lote, mensaje;
     const std::string* armado = &lote;
     int32_t nro = 0;
@@ -176,19 +176,15 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
                 if (hayPlano) cierraPlano();
                 lote.clear();
                 armado = &lote;
-                if (envios.size() == 1) {
-                    if (!ScriptEjecutado) lote = envios.front().texto;
-                } else {
-                    size_t largo = 0;
-                    for (const auto& e : envios) largo += e.texto.size();
-                    lote.reserve(largo);
-                    for (const auto& e : envios) lote += e.texto;
-                }
+                size_t largo = 0;
+                for (const auto& e : envios) largo += e.texto.size();
+                lote.reserve(largo);
+                for (const auto& e : envios) lote += e.texto;
             },
             [&] {
                 if (envios.empty() || enviado) return;
                 if (ScriptEjecutado) {
-                    *ScriptEjecutado = envios.size() == 1 ? envios.front().texto : lote;
+                    *ScriptEjecutado = std::move(lote);
                     armado = ScriptEjecutado;
                 }
                 if (detalle::alEnviarLote) detalle::alEnviarLote(*armado);

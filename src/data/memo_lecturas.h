@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "data/lecturas_fallidas.h"
+
 namespace data {
 
 class MemoLecturas {
@@ -33,13 +35,15 @@ void guarda(const std::string& clave, std::any valor);
 void olvida(const std::string& prefijo);
 
 // The value under `clave`: kept, or read by `lee` (and kept when a scope is
-// open). A read that throws keeps nothing, so a failed read is asked again.
+// open). A read that throws keeps nothing, nor one during which a read of the
+// data layer failed (reported, its answer empty): a failed read is asked again.
 template <class T>
 T recuerda(const std::string& clave, const std::function<T()>& lee) {
     if (const std::any* v = memo::busca(clave))
         if (const T* t = std::any_cast<T>(v)) return *t;
+    const long fallidas = lecturasFallidas();
     T valor = lee();
-    memo::guarda(clave, valor);
+    if (lecturasFallidas() == fallidas) memo::guarda(clave, valor);
     return valor;
 }
 

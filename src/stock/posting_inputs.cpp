@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -137,7 +138,7 @@ void filaInsumo(Posteo& p, const std::string& id, const Linea& l, const std::str
     if (esLibre)
         descripcion = sinComillas(libre);
     else
-        descripcion = sinComillas(leeArticulo("posteo V_MA_ARTICULOS.DESCRIPCION|" + art, [&] {
+        descripcion = sinComillas(data::recuerda<std::string>("posteo V_MA_ARTICULOS.DESCRIPCION|" + art, [&] {
             return vbrt::trim(vbrt::cstr(gDB().DatosTabla("V_MA_ARTICULOS", art, "DESCRIPCION", "IDARTICULO")));
         }));
     c.push_back({"Descripcion", texto(descripcion)});
@@ -152,7 +153,7 @@ void filaInsumo(Posteo& p, const std::string& id, const Linea& l, const std::str
     cuentaFila(p, l.porPorcentaje ? l.articulo : codigo);
     const std::string costo =
         esLibre ? numero(0.0)
-                : numero(leeArticulo("posteo V_MA_ARTICULOS.Costo trim|" + art, [&] {
+                : numero(data::recuerda<std::string>("posteo V_MA_ARTICULOS.Costo trim|" + art, [&] {
                       return vbrt::cstr(util().ValorCampo(
                           gDB().DatosTabla("V_MA_ARTICULOS", art, "Costo", "idarticulo", int32_t(8), "", true)));
                   }));
@@ -166,7 +167,7 @@ void cuentaFila(Posteo& p, const std::string& articulo) {
     p.cuenta = vbrt::trim(p.a.Cuenta);
     if (vbrt::equalsText(p.cuenta, "PorDefault")) {
         const std::string clave = ajusta(vbrt::trim(articulo), 25);
-        p.cuenta = leeArticulo("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + clave, [&] {
+        p.cuenta = data::recuerda<std::string>("posteo V_MA_ARTICULOS.CUENTAPROVEEDOR|" + clave, [&] {
             return vbrt::trim(vbrt::cstr(
                 util().ValorCampo(gDB().DatosTabla("V_MA_ARTICULOS", clave, "CUENTAPROVEEDOR", "IDARTICULO"))));
         });

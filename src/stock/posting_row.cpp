@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/DB_Dll.h"
+#include "data/memo_lecturas.h"
 #include "platform/components/cartel.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -215,7 +216,7 @@ void sentenciaFila(Posteo& p, int32_t r, Item& it, std::string& destino) {
     agregaNumero(col("PrecioVenta"), celda(14));
     agregaNumero(col("Importe_S_Iva"), celda(17));
     if (monto(celda(38)) == 0) {
-        const std::string costo = leeArticulo("posteo V_MA_ARTICULOS.Costo|" + articulo, [&] {
+        const std::string costo = data::recuerda<std::string>("posteo V_MA_ARTICULOS.Costo|" + articulo, [&] {
             return vbrt::cstr(util().ValorCampo(
                 gDB().DatosTabla("V_MA_ARTICULOS", articulo, "Costo", "idarticulo", int32_t(8), "", false)));
         });

@@ -6,8 +6,6 @@
 #include <limits>
 
 #include "data/dialect.h"
-#include "data/lecturas_fallidas.h"
-#include "data/memo_lecturas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/locale.h"
@@ -200,15 +198,6 @@ int32_t entero(const std::string& celda) {
             return static_cast<int32_t>(n);
     }
     return Zentrax2::gUtil().TextoAEntero(celda);
-}
-
-std::string leeArticulo(const std::string& clave, const std::function<std::string()>& lee) {
-    if (const std::any* v = data::memo::busca(clave))
-        if (const std::string* t = std::any_cast<std::string>(v)) return *t;
-    const long fallidas = data::lecturasFallidas();
-    std::string valor = lee();
-    if (data::lecturasFallidas() == fallidas) data::memo::guarda(clave, valor);
-    return valor;
 }
 
 std::string_view recorta(std::string_view s) {

@@ -3,7 +3,6 @@
 // the business database, field reads, the error-report step and the forms of
 // SQL values the stock statements use.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,13 +51,6 @@ double doble(const std::string& celda);  // TextoADoble
 // The text without its leading and trailing blanks, as vbrt::trim gives it,
 // seen in place: only for use before the text changes.
 std::string_view recorta(std::string_view s);
-
-// A field of the article master for the posting: read by `lee` the first
-// time `clave` is asked while the operation's reads are kept (the posting keeps
-// them for itself, a run's save for the whole save), then answered from there.
-// Nothing a posting writes changes the article master. A read that failed is
-// not kept, so the next row asks again.
-std::string leeArticulo(const std::string& clave, const std::function<std::string()>& lee);
 
 // The items of a list text as ClsCmnCptes::ExtraeSerieLote gives them by
 // position (item k is element k - 1; positions past the end give ""), read in

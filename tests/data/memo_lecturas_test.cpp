@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/lecturas_fallidas.h"
 #include "data/memo_lecturas.h"
 
 namespace {
@@ -48,6 +49,18 @@ TEST(MemoLecturas, ForgetsByPrefixAndNeverKeepsAFailedRead) {
     EXPECT_THROW(data::recuerda<std::string>("X", falla), std::runtime_error);
     EXPECT_EQ(data::memo::busca("X"), nullptr);
     EXPECT_EQ(data::recuerda<std::string>("X", lee), "4");
+
+    // A read the data layer reported as failed gives its empty answer once;
+    // the next asking reads again.
+    const std::function<std::string()> vacia = [&] {
+        ++lecturas;
+        data::anotaLecturaFallida();
+        return std::string();
+    };
+    EXPECT_EQ(data::recuerda<std::string>("Y", vacia), "");
+    EXPECT_EQ(data::memo::busca("Y"), nullptr);
+    EXPECT_EQ(data::recuerda<std::string>("Y", lee), "6");
+    EXPECT_EQ(data::recuerda<std::string>("Y", lee), "6");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 // Operator answers of the error reports (RespuestaError): 3 abort, 4 retry the
 // failed step, 5 ignore and go on; 0 when no box was shown.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -211,6 +212,13 @@ DB_Dll& gDBConsultas();
 void LiberaGDB();
 void LiberaGDBEstadisticas();
 void LiberaGDBConsultas();
+
+namespace data::detalle {
+// Called with each statement EjecutaConsultaSQL is about to send, on any of
+// the objects; a test stops the program between two statements with it.
+// Empty in the program.
+extern std::function<void(const std::string&)> antesDeEjecutar;
+}  // namespace data::detalle
 
 namespace ModGlobal {
 // Confidentiality of the accounting entries (configuration key

@@ -18,6 +18,10 @@ bool gSSConfidencialidad = false;
 
 namespace data {
 
+namespace detalle {
+std::function<void(const std::string&)> antesDeEjecutar;
+}
+
 std::vector<std::string>& programasConDepositosAbiertos() {
     static std::vector<std::string> lista;
     return lista;
@@ -105,6 +109,7 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
             SentenciaSQL = SS_TSinonimos(SentenciaSQL);
         else if (data::contieneTexto(SentenciaSQL, "@ADMIN_"))
             SentenciaSQL = data::quitaMarcasAdmin(SentenciaSQL);  // without the mark the text stays as it is
+        if (data::detalle::antesDeEjecutar) data::detalle::antesDeEjecutar(SentenciaSQL);
         if (conexionOracle()) {
             EjecutaScriptOracle(SentenciaSQL, RecordsAffected);
         } else {

@@ -336,11 +336,13 @@ private:
     // (the operator has been told).
     enum class Cambio { Hecho, Declinado, Cambiado, Rechazado };
     // BuscarCpte; a move out of a saved run names the run left (Origen), whose
-    // link goes in the same transaction as the new one.
+    // link goes in the same transaction as the new one, with the Extra
+    // statements of the caller (its action-log row).
     Cambio buscaComprobante(const std::string& bIdCpte, const std::string& Btc, const std::string& Cpte,
-                            const std::string& Origen, std::string& Motivo);
+                            const std::string& Origen, std::string& Motivo,
+                            const std::vector<std::string>& Extra = {});
     Cambio enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte, const std::string& Origen,
-                             std::string& Motivo);
+                             std::string& Motivo, const std::vector<std::string>& Extra);
     // Quitar's message for an empty code and its question; false when it ends there.
     bool confirmaQuitar(const std::string& Cpte, bool sinaviso);
     // Quitar, with Extra statements in the same transaction (the zone move's).

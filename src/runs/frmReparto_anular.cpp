@@ -5,8 +5,10 @@
 // (a run annulled or finished meanwhile is left alone) and on the link: a
 // link another dispatcher removed or moved meanwhile is passed over, it is no
 // longer this run's. Its batch deletes the link, returns the voucher to
-// pending (from "on a run") and takes back what a run's save issued for it
-// (the shared routine of the moves back to pending). The closing mark of the
+// pending (from "on a run"), takes its figures off the run's totals and takes
+// back what a run's save issued for it (the shared routine of the moves back
+// to pending), so an annulment stopped part-way leaves totals that match the
+// links left; an annulled run's totals are zero. The closing mark of the
 // run row is guarded on the run still open and on no link of it standing, so
 // the run is never marked annulled while a link of it stands, nor twice.
 // A refused batch stops the annulment (the runner has told the operator); a
@@ -32,6 +34,7 @@ reparto::Pasos deshaceVinculo(const std::string& viaje, const std::string& tc, c
                         Q(viaje)),
         reparto::Guarda(" UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC=" + Q(vbrt::trim(tc)) +
                         " AND IDCOMPROBANTE=" + Q(id) + " AND IDCOMPLEMENTO=" + compl_ + " AND IDREPARTO = -2"),
+        reparto::QuitaDelViaje(viaje, tc, id),
     };
     for (auto& p : reparto::DevuelveEmision(tc, id, compl_)) pasos.push_back(std::move(p));
     return pasos;

@@ -9,7 +9,10 @@
 // voucher its delivery state at once, both in one transaction guarded on the
 // run still open, on the voucher still pending (or, in a move out of a saved
 // run, on its link to that run, deleted in the same transaction) and on no
-// link of it to the run standing yet: a voucher is never on two runs.
+// link of it to the run standing yet: a voucher is never on two runs. The
+// same transaction adds the voucher's figures to the run's totals (and takes
+// them off the run a move leaves) and carries the caller's own statements
+// (a move's action-log row).
 #include "data/DB_Dll.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -58,7 +61,7 @@ std::string frmReparto::BuscarCpte(const std::string& bIdCpte, const std::string
 
 frmReparto::Cambio frmReparto::buscaComprobante(const std::string& bIdCpte, const std::string& Btc,
                                                const std::string& Cpte, const std::string& Origen,
-                                               std::string& Motivo) {
+                                               std::string& Motivo, const std::vector<std::string>& Extra) {
     const std::string id = !bIdCpte.empty() ? bIdCpte
                                             : rellena(Campo("BSUCURSAL").Text(), "0000") +
                                                   rellena(Campo("BNUMERO").Text(), "00000000") + Campo("BLETRA").Text();
@@ -136,7 +139,7 @@ frmReparto::Cambio frmReparto::buscaComprobante(const std::string& bIdCpte, cons
     const bool enlaza = mModif || (mAlta && !Cpte.empty());
     if (enlaza) {
         r = Cambio::Rechazado;
-        vbrt::runSteps({[&] { r = enlazaComprobante(rs, Cpte, Origen, Motivo); }}, vbrt::ignoreAll());
+        vbrt::runSteps({[&] { r = enlazaComprobante(rs, Cpte, Origen, Motivo, Extra); }}, vbrt::ignoreAll());
     } else if (mAlta) {
         ObtenerSeleccionados(ListView1);
     }
@@ -149,7 +152,8 @@ frmReparto::Cambio frmReparto::buscaComprobante(const std::string& bIdCpte, cons
 }
 
 frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, const std::string& Cpte,
-                                                const std::string& Origen, std::string& Motivo) {
+                                                const std::string& Origen, std::string& Motivo,
+                                                const std::vector<std::string>& Extra) {
     std::string suc, nro, letra, idViaje;
     if (Cpte.empty()) {
         idViaje = IdReparto();
@@ -185,10 +189,14 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
         quoted(idGuardado) + sep + quoted(std::string("0")) +
         " where not exists (select 1 from MV_APLICACION where TC = 'VJ' and IDCOMPROBANTE = " + quoted(idViaje) +
         " and TCO_ORIGEN = " + quoted(tc) + " and IDCOMPROBANTE_ORIGEN = " + quoted(idGuardado) + ")"));
+    if (!Origen.empty()) pasos.push_back(reparto::QuitaDelViaje(Origen, tc, idGuardado));
+    const long pasoTotales = static_cast<long>(pasos.size());
+    pasos.push_back(reparto::SumaAlViaje(idViaje, tc, idGuardado));
+    for (const auto& e : Extra) pasos.push_back(reparto::Paso(e));
     const auto r = reparto::Envia(pasos);
     if (r.ok()) return Cambio::Hecho;
     if (r.estado == reparto::Resultado::Rechazado) return Cambio::Rechazado;
-    switch (r.Paso) {
+    switch (r.Paso == pasoTotales ? 0 : r.Paso) {
         case 0: Motivo = "no pudo ir al reparto " + idViaje + ": no existe o ya se encuentra anulado o finalizado"; break;
         case 1:
             Motivo = Origen.empty() ? std::string("ya no está pendiente de reparto")

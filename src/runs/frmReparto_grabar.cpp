@@ -7,9 +7,13 @@
 // dispatcher took the voucher meanwhile, nothing else of it is sent and its
 // transaction is rolled back whole. Otherwise its stock movements follow
 // (marked with the run: origin "VJ" and the run's identity, with their inputs
-// and entry lines), its link to the run and the release of its reservations.
-// The run's numbering and its row go with the first voucher that is saved; a
-// save that saves no voucher writes no run and prints nothing.
+// and entry lines), its link to the run, the release of its reservations and
+// its figures added to the run row's totals, guarded on the run still open (a
+// run annulled or finished meanwhile takes no more vouchers: they stay
+// pending). The run's numbering and its row, with its totals at zero, go with
+// the first voucher that is saved, so at every commit the run's totals are
+// those of the vouchers on it; a save that saves no voucher writes no run and
+// prints nothing.
 //
 // A refusal by the database stops the save with mError set. A duplicate key
 // (2627) in the batch that carries the run's numbering and row is another
@@ -19,10 +23,9 @@
 // (mRepartoGrabado). A voucher that cannot be loaded or whose stock cannot be
 // posted sends none of its statements and stays pending; the save goes on.
 //
-// When ticked vouchers were left out of a saved run, the run row's totals
-// become those of the vouchers saved (while the run is neither annulled nor
-// finished), and the operator is told which vouchers stay pending and which
-// another dispatcher took, with the run they are on.
+// When ticked vouchers were left out of a saved run, the operator is told
+// which vouchers stay pending and which another dispatcher took, with the run
+// they are on.
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
@@ -37,6 +40,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
 #include "vouchergrids/ClsCmnCptes.h"
@@ -97,26 +101,6 @@ std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendie
     return r;
 }
 
-// The run row's totals set to those of the vouchers saved, as the form sums
-// the ticked ones: the rows left out are unticked first. Only while the run is
-// neither annulled nor finished.
-void totalesGrabados(frmReparto& f, const std::string& idViaje, const std::vector<bool>& grabada) {
-    auto& filas = f.ListView1.ListItems();
-    for (int i = 1; i <= filas.Count() && static_cast<size_t>(i) < grabada.size(); ++i)
-        if (filas(i).Checked() && !grabada[static_cast<size_t>(i)]) filas(i).setChecked(false);
-    f.ObtenerSeleccionados(f.ListView1);
-    const std::vector<ModGlobal::PasoGuardado> pasos{
-        {"Update MV_VIAJES set Total_kilos = " + n(f.LblKilosSeleccionados.Caption()) +
-             ", Total_bultos = " + n(f.LblBultosSeleccionados.Caption()) + ", Total_m3 = " +
-             n(f.LblM3Seleccionados.Caption()) + " where TC = 'VJ' and IDCOMPROBANTE = " + q(idViaje) +
-             " and ANULADO = 0 and FECHA_FINALIZACION is null",
-         true}};
-    bool huboError = false;
-    int32_t nroError = 0;
-    long sinFilas = -1;
-    ModGlobal::GActualizarDatoScriptGuardado(pasos, huboError, nroError, sinFilas);
-}
-
 }  // namespace
 
 void frmReparto::GrabarReparto() {
@@ -128,8 +112,11 @@ void frmReparto::GrabarReparto() {
         grabaNuevoReparto();
     else if (mModif) {
         if (!mError) OpcionesImpresion();
-    } else if (mBaja)
+    } else if (mBaja) {
         AnularReparto();
+        // Its vouchers are pending again, also those undone before a stop.
+        CargarZonasPendientes();
+    }
 }
 
 void frmReparto::grabaNuevoReparto() {
@@ -170,8 +157,7 @@ void frmReparto::grabaNuevoReparto() {
                          "values('VJ', " + q(idViaje) + ",  " + q(fecha) + " ,  " + q(Campo("VEHICULO").Text()) +
                          sep + q(util.FormateaCodigo(Campo("CHOFER").Text(), 4)) + sep +
                          q(Campo("NOMBRE_CHOFER").Text()) + sep + q(Campo("PRECINTO").Text()) + sep +
-                         q(Campo("OBSERVACIONES").Text()) + sep + n(LblKilosSeleccionados.Caption()) + sep +
-                         n(LblBultosSeleccionados.Caption()) + sep + n(LblM3Seleccionados.Caption()) + ") ";
+                         q(Campo("OBSERVACIONES").Text()) + sep + "0" + sep + "0" + sep + "0" + ") ";
          }},
         politica);
     if (finCabecera == vbrt::StepsEnd::Left) return;
@@ -181,7 +167,6 @@ void frmReparto::grabaNuevoReparto() {
     ado::RecordsetPtr rsCarga = ado::Recordset::create();  // the loader's header, reused for every voucher
     auto& filas = ListView1.ListItems();
     const int total = filas.Count();
-    std::vector<bool> grabada(static_cast<size_t>(total) + 1, false);
     // A voucher taken by another dispatcher is named with the run it is on.
     auto nombraTomado = [&](const std::string& tc, const std::string& id) {
         mNoGrabados.push_back(tc + " " + id);
@@ -302,6 +287,8 @@ void frmReparto::grabaNuevoReparto() {
                          sep + q(vbrt::midClamped(id, 13, 1)) + sep + n(vbrt::trim(fila.SubItems(6))) + sep +
                          q(idViaje) + sep + q(id) + sep + q("0") + ") "});
         pasos.push_back({"DELETE FROM V_MV_RESERVAS where tc=" + q(tc) + " and idcomprobante=" + q(id)});
+        const long pasoTotales = static_cast<long>(pasos.size());
+        pasos.push_back(reparto::SumaAlViaje(idViaje, tc, id));
 
         const bool conCabecera = cabeceraPendiente;
         bool huboError = false;
@@ -312,11 +299,14 @@ void frmReparto::grabaNuevoReparto() {
         if (ModGlobal::GActualizarDatoScriptGuardado(pasos, huboError, nroError, sinFilas, conCabecera)) {
             cabeceraPendiente = false;
             mRepartoGrabado = true;
-            grabada[static_cast<size_t>(i)] = true;
             continue;
         }
         if (!huboError) {
-            nombraTomado(tc, id);
+            // The run was annulled or finished meanwhile: the voucher stays pending.
+            if (sinFilas == pasoTotales)
+                pendientes.push_back(codigo);
+            else
+                nombraTomado(tc, id);
             continue;
         }
         mError = true;
@@ -329,10 +319,6 @@ void frmReparto::grabaNuevoReparto() {
     }
 
     mNoGrabados.insert(mNoGrabados.end(), pendientes.begin(), pendientes.end());
-    bool faltan = false;
-    for (int i = 1; i <= total && i <= filas.Count(); ++i)
-        faltan = faltan || (filas(i).Checked() && !grabada[static_cast<size_t>(i)]);
-    if (mRepartoGrabado && faltan) totalesGrabados(*this, idViaje, grabada);
 
     // After a refused first batch nothing was saved and the runner said why.
     const bool sinViaje = !mRepartoGrabado && !mError;

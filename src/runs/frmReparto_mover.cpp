@@ -11,9 +11,12 @@
 //   destination that is the run on show itself is refused before anything;
 // - to another zone or back to pending: Quitar's statements (the link, the
 //   pending state, what the run's save issued taken back), and the zone.
-// Its row in the voucher action log is written only when that transaction
-// committed. The vouchers that another dispatcher changed meanwhile are named
-// at the end; a refusal of the database has been told by the batch runner.
+// The voucher's figures leave the run's totals (and join the destination's)
+// and its row in the voucher action log is written in that same transaction,
+// so a move is either not done or done and logged. The vouchers that another
+// dispatcher changed meanwhile are named at the end; a refusal of the database
+// has been told by the batch runner. Afterwards the list and its totals show
+// what the database holds (no emptied row stays), and so does the zones list.
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
@@ -47,6 +50,11 @@ void avisaNoMovidos(const std::vector<std::string>& lista) {
 
 std::string renglon(const std::string& tc, const std::string& id, const std::string& motivo) {
     return "El comprobante " + vbrt::trim(tc) + " " + vbrt::trim(id) + " " + motivo;
+}
+
+// The voucher's row in the action log, sent with its move.
+std::string registro(const std::string& tc, const std::string& id, const std::string& comentario) {
+    return ModGlobal::SentenciaAccionCpte(vbrt::trim(tc), id, "0", false, true, comentario);
 }
 
 }  // namespace
@@ -98,12 +106,9 @@ void frmReparto::CmdMover_Click() {
         // Emptied first, so that the search does not find the voucher listed here.
         vaciaFila(fila);
         std::string motivo;
-        const Cambio r = buscaComprobante(id, tc, destino, deja, motivo);
-        if (r == Cambio::Hecho)
-            ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
-                                          "Movido de " + origen + " a " + destino);
-        else if (r == Cambio::Cambiado)
-            noMovidos.push_back(renglon(tc, id, motivo));
+        const Cambio r =
+            buscaComprobante(id, tc, destino, deja, motivo, {registro(tc, id, "Movido de " + origen + " a " + destino)});
+        if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
     }
     avisaNoMovidos(noMovidos);
     // The form shows the destination run: its whole identity, not only its number.
@@ -112,6 +117,7 @@ void frmReparto::CmdMover_Click() {
     auto& numero = Campo("NUMERO");
     numero.setText(vbrt::midClamped(destino, 5, 8));
     CampoValida(numero);
+    CargarZonasPendientes();
 }
 
 void frmReparto::CmdMoverZona_Click() {
@@ -137,19 +143,14 @@ void frmReparto::CmdMoverZona_Click() {
             ui::ListItem& fila = items(i);
             const std::string tc = fila.SubItems(1);
             const std::string id = fila.SubItems(2);
-            bool movido = true;
+            const std::string accion = registro(tc, id, "Movido de " + origen + " a Pendiente zona " + zona);
             if (mAlta) {
-                const reparto::Resultado r = reparto::Envia({reparto::Paso(sentenciaZona(tc, id))});
-                movido = r.ok();
+                reparto::Envia({reparto::Paso(sentenciaZona(tc, id)), reparto::Paso(accion)});
             } else {
                 std::string motivo;
-                const Cambio r = quitaComprobante(id, tc, true, {sentenciaZona(tc, id)}, motivo);
-                movido = r == Cambio::Hecho;
+                const Cambio r = quitaComprobante(id, tc, true, {sentenciaZona(tc, id), accion}, motivo);
                 if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
             }
-            if (movido)
-                ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
-                                              "Movido de " + origen + " a Pendiente zona " + zona);
         }
         for (int i : filas) vaciaFila(items(i));
         avisaNoMovidos(noMovidos);
@@ -168,16 +169,22 @@ void frmReparto::CmdPendiente_Click() {
         ui::ListItem& fila = items(i);
         const std::string tc = fila.SubItems(1);
         const std::string id = fila.SubItems(2);
-        if (!mAlta) {
-            std::string motivo;
-            const Cambio r = quitaComprobante(id, tc, true, {}, motivo);
-            if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
-            if (r != Cambio::Hecho) continue;
+        const std::string comentario = "Movido de " + origen + " a Pendiente";
+        if (mAlta) {
+            // A voucher of a run being assembled is pending already: it only
+            // leaves the list (the rows are visited from the last).
+            ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false, comentario);
+            items.Remove(i);
+            continue;
         }
-        ModGlobal::RegistraAccionCpte(vbrt::trim(tc), id, "0", false, true, false,
-                                      "Movido de " + origen + " a Pendiente");
-        vaciaFila(fila);
+        std::string motivo;
+        const Cambio r = quitaComprobante(id, tc, true, {registro(tc, id, comentario)}, motivo);
+        if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
     }
     avisaNoMovidos(noMovidos);
+    if (mAlta)
+        ObtenerSeleccionados(ListView1);
+    else
+        CargarComprobantesReparto();
     CargarZonasPendientes();
 }

@@ -3,7 +3,8 @@
 // other vouchers are applied to it. Each write is one small guarded
 // transaction: attaching expects the run still open and the note not on a
 // run; releasing expects the note's link to the run still there and no
-// voucher applied to the note. When another dispatcher got there first the
+// voucher applied to the note. The note's figures join or leave the run's
+// totals in the same transaction. When another dispatcher got there first the
 // operator is told and nothing is written; a refusal of the database is told
 // by the batch runner.
 //
@@ -114,12 +115,13 @@ void frmReparto::insertaNotaPedido() {
             q(vbrt::left(n, 4)) + sep + q(vbrt::midClamped(n, 5, 8)) + sep + q(vbrt::midClamped(n, 13, 1)) + sep +
             vbrt::cstr(db.SQLValue(rs->Fields("Importe").Value(), "@")) + sep + q(viaje) + sep + q(nota) + sep +
             q(std::string("0")) + ") "),
+        reparto::SumaAlViaje(viaje, "NP", nota),
     };
     const auto r = reparto::Envia(pasos);
     if (r.ok()) {
         CargarComprobantesReparto();
     } else if (r.estado == reparto::Resultado::SinCambio) {
-        ui::MsgBox(r.Paso == 0 ? "El reparto " + viaje + " no existe o ya se encuentra anulado o finalizado!"
+        ui::MsgBox(r.Paso != 1 ? "El reparto " + viaje + " no existe o ya se encuentra anulado o finalizado!"
                                : "La NP " + nota + " ya no está pendiente: otro usuario la agregó a un reparto!",
                    ui::vbInformation, "Aviso al Usuario");
     }
@@ -156,6 +158,7 @@ void frmReparto::quitaNotaPedido() {
                             "IDCOMPROBANTE_ORIGEN=" + q(nota) + " AND TC<>'VJ')"),
             reparto::Guarda("UPDATE V_MV_CPTE SET IDREPARTO=0 WHERE TC='NP' AND IDCOMPROBANTE=" + q(nota) +
                             " AND IDREPARTO=-2"),
+            reparto::QuitaDelViaje(viaje, "NP", nota),
         };
         const auto r = reparto::Envia(pasos);
         if (r.ok())

@@ -4,8 +4,9 @@
 // Taking a voucher out is one guarded transaction: the link to the run on
 // show is deleted (the guard: a link another dispatcher removed or moved
 // meanwhile leaves the voucher alone and writes nothing), the voucher returns
-// to pending from "on a run", and what the run's save issued for it is taken
-// back, as the annulment does (the routine is shared). A pending voucher never
+// to pending from "on a run", its figures leave the run's totals, and what the
+// run's save issued for it is taken back, as the annulment does (the routine
+// is shared). A pending voucher never
 // keeps stock issued for a run. Every value reaches the statements quoted,
 // embedded quotes doubled. Finishing reports success only when the run row
 // was really stamped.
@@ -47,6 +48,7 @@ frmReparto::Cambio frmReparto::quitaComprobante(const std::string& Cpte, const s
         reparto::BorraVinculo(id, TC, Cpte),
         reparto::Guarda("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) + " AND IDCOMPROBANTE = " +
                         q(suc + nro + letra) + " AND IDREPARTO = -2"),
+        reparto::QuitaDelViaje(id, TC, suc + nro + letra),
     };
     for (auto& p : reparto::DevuelveEmision(TC, suc + nro + letra, "0")) pasos.push_back(std::move(p));
     for (const auto& e : Extra) pasos.push_back(reparto::Paso(e));

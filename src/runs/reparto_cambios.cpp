@@ -3,6 +3,7 @@
 
 #include "data/dialect.h"
 #include "platform/runtime/text.h"
+#include "startup/ModGlobal_config.h"
 
 namespace reparto {
 
@@ -12,6 +13,23 @@ namespace {
 std::string tipo4(const std::string& tc) {
     const std::string t = vbrt::trim(tc);
     return t.size() >= 4 ? t.substr(0, 4) : std::string(4 - t.size(), ' ') + t;
+}
+
+// The run row's totals moved by one voucher's figures, Signo "+" or "-".
+std::string cambiaTotales(const std::string& IdViaje, const std::string& TC, const std::string& IdComprobante,
+                          const char* Signo) {
+    const std::string delVoucher = " FROM V_MV_CPTE C WHERE C.TC = " + Q(vbrt::trim(TC)) + " AND C.IDCOMPROBANTE = " +
+                                   Q(vbrt::trim(IdComprobante)) +
+                                   " AND EXISTS (SELECT 1 FROM MA_CUENTASADIC A WHERE A.Codigo = C.CUENTA)";
+    auto total = [&](const char* columna, const char* cifra, int decimales) {
+        return std::string(columna) + " = ROUND(ISNULL(" + columna + ", 0) " + Signo + " ISNULL((SELECT MAX(C." +
+               cifra + ")" + delVoucher + "), 0), " + std::to_string(decimales) + ")";
+    };
+    // The form counts no packages while the unit of packages is not set.
+    const bool conBultos = !ModGlobal::Cfg("UNIDADDEMEDIDA_BL").empty();
+    return "UPDATE MV_VIAJES SET " + total("Total_kilos", "KG", 3) + ", " +
+           (conBultos ? total("Total_bultos", "BL", 3) : std::string("Total_bultos = ISNULL(Total_bultos, 0)")) +
+           ", " + total("Total_m3", "M3", 4) + " WHERE TC = 'VJ' AND IDCOMPROBANTE = " + Q(IdViaje);
 }
 
 }  // namespace
@@ -45,6 +63,16 @@ ModGlobal::PasoGuardado BorraVinculo(const std::string& IdViaje, const std::stri
                   " AND SUCURSAL_ORIGEN = " + Q(vbrt::left(IdComprobante, 4)) + " AND NUMERO_ORIGEN = " +
                   Q(vbrt::midClamped(IdComprobante, 5, 8)) + " AND LETRA_ORIGEN = " +
                   Q(vbrt::midClamped(IdComprobante, 13, 1)));
+}
+
+ModGlobal::PasoGuardado SumaAlViaje(const std::string& IdViaje, const std::string& TC,
+                                    const std::string& IdComprobante) {
+    return Guarda(cambiaTotales(IdViaje, TC, IdComprobante, "+") + " AND ANULADO = 0 AND FECHA_FINALIZACION IS NULL");
+}
+
+ModGlobal::PasoGuardado QuitaDelViaje(const std::string& IdViaje, const std::string& TC,
+                                      const std::string& IdComprobante) {
+    return Paso(cambiaTotales(IdViaje, TC, IdComprobante, "-"));
 }
 
 Pasos DevuelveEmision(const std::string& TC, const std::string& IdComprobante, const std::string& Complemento) {

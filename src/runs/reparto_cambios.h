@@ -1,7 +1,8 @@
 #pragma once
 // The pieces every change of a saved run shares: sending a guarded batch and
-// reading what became of it, and the statements that take back what a run's
-// save issued for one voucher.
+// reading what became of it, the statements that take back what a run's save
+// issued for one voucher, and those that keep the run's totals in step with
+// its links.
 //
 // A guard is a statement that names the state the change expects (the link
 // still there, the voucher still pending, the run still open); when it changes
@@ -48,5 +49,21 @@ ModGlobal::PasoGuardado BorraVinculo(const std::string& IdViaje, const std::stri
 // movement and no reservation of its own. Rows the voucher had before it
 // joined a run stay.
 Pasos DevuelveEmision(const std::string& TC, const std::string& IdComprobante, const std::string& Complemento);
+
+// The run row's totals (Total_kilos, Total_bultos, Total_m3) are kept right in
+// every transaction that links a voucher to the run or unlinks it, so they are
+// the sums of the vouchers linked at every commit. A voucher's figures are
+// those the form sums for a ticked voucher: its header's KG, BL and M3 while
+// its account has delivery data (MA_CUENTASADIC), and no packages while
+// UNIDADDEMEDIDA_BL is empty; each total keeps its column's decimals.
+//
+// SumaAlViaje adds the voucher's figures to the run IdViaje, guarded on the run
+// still open (neither annulled nor finished): a voucher never joins a run that
+// is not. QuitaDelViaje takes them off; it goes with the statement that
+// deletes the link (the change's guard), whatever state the run is in.
+ModGlobal::PasoGuardado SumaAlViaje(const std::string& IdViaje, const std::string& TC,
+                                    const std::string& IdComprobante);
+ModGlobal::PasoGuardado QuitaDelViaje(const std::string& IdViaje, const std::string& TC,
+                                      const std::string& IdComprobante);
 
 }  // namespace reparto

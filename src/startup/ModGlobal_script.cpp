@@ -472,9 +472,9 @@ void RegistraErrorSQL(const std::string& SQL, int32_t NroError, const std::strin
         vbrt::ignoreAll());
 }
 
-void RegistraAccionCpte(const std::string& TC, const std::string& IdComprobante, const std::string& IdComplemento,
-                        bool Alta, bool Modificacion, bool Baja, const std::string& Comentario) {
-    (void)Baja;  // 'B' is what neither of the other flags gives
+std::string SentenciaAccionCpte(const std::string& TC, const std::string& IdComprobante,
+                                const std::string& IdComplemento, bool Alta, bool Modificacion,
+                                const std::string& Comentario) {
     std::string sentencia = " INSERT INTO V_MV_CPTEACCIONES ";
     vbrt::runSteps(
         {
@@ -491,9 +491,20 @@ void RegistraAccionCpte(const std::string& TC, const std::string& IdComprobante,
                 gCampos[7] = {"SYSTEMUSER", data::literalTexto(Comentario)};
             },
             [&] { GeneraInsert(sentencia, gCampos, true); },
-            [&] { gDB().EjecutaConsultaSQL(sentencia); },
         },
         vbrt::ignoreAll());
+    // Half built, it is no statement to send.
+    const bool completa = sentencia.back() == ')';
+    if (gCampos.isDimensioned()) gCampos.erase();
+    return completa ? sentencia : std::string();
+}
+
+void RegistraAccionCpte(const std::string& TC, const std::string& IdComprobante, const std::string& IdComplemento,
+                        bool Alta, bool Modificacion, bool Baja, const std::string& Comentario) {
+    (void)Baja;  // 'B' is what neither of the other flags gives
+    const std::string sentencia = SentenciaAccionCpte(TC, IdComprobante, IdComplemento, Alta, Modificacion, Comentario);
+    if (sentencia.empty()) return;
+    vbrt::runSteps({[&] { gDB().EjecutaConsultaSQL(sentencia); }}, vbrt::ignoreAll());
 }
 
 }  // namespace ModGlobal

@@ -131,6 +131,13 @@ void RegistraErrorSQL(const std::string& SQL, int32_t NroError, const std::strin
 // fails towards the caller.
 void RegistraAccionCpte(const std::string& TC, const std::string& IdComprobante, const std::string& IdComplemento,
                         bool Alta, bool Modificacion, bool Baja, const std::string& Comentario);
+// The statement RegistraAccionCpte runs, for a change that writes its
+// action-log row in its own transaction (the row then stands or falls with the
+// change); built the same way, through gCampos, which it leaves erased. Blank
+// when it could not be built.
+std::string SentenciaAccionCpte(const std::string& TC, const std::string& IdComprobante,
+                                const std::string& IdComplemento, bool Alta, bool Modificacion,
+                                const std::string& Comentario);
 
 namespace detalle {
 // Called by the runner right before it reads the errors its batch left; a test

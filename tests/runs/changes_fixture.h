@@ -18,6 +18,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "runs/run_operator.h"
+#include "support/run_totals.h"
 
 namespace runformtest {
 
@@ -27,14 +28,17 @@ struct CpteCorrida {
     bool previo = false;   // it had stock rows before joining the run
 };
 
-// A run 0001-0000<nro>-X holding the vouchers (zone PRUEBA, delivery date 01/03/26).
+// A run 0001-0000<nro>-X holding the vouchers (zone PRUEBA, delivery date 01/03/26),
+// each of 10 kg, 1 package and 1 m3, the run's totals their sums.
 inline std::string corridaConStock(const std::string& nro, const std::vector<CpteCorrida>& cptes,
                                    const std::string& emisora = {}) {
     const std::string viaje = "0001" + nro + "X";
     const std::string origen = emisora.empty() ? viaje : emisora;
+    const std::string n = std::to_string(cptes.size());
     std::string s = "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, SUCURSAL, NUMERO, LETRA, fecha, vehiculo, chofer, "
-                    "Nombre_chofer, Observaciones) VALUES ('VJ', '" + viaje + "', '0001', '" + nro +
-                    "', 'X', '01/03/26', 'AD789GH', '   4', 'PEREYRA', 'PRUEBA')\n";
+                    "Nombre_chofer, Observaciones, Total_kilos, Total_bultos, Total_m3) VALUES ('VJ', '" + viaje +
+                    "', '0001', '" + nro + "', 'X', '01/03/26', 'AD789GH', '   4', 'PEREYRA', 'PRUEBA', " + n +
+                    "0, " + n + ", " + n + ")\n";
     for (const auto& c : cptes) {
         const std::string tc4 = std::string(4 - c.tc.size(), ' ') + c.tc;
         const std::string suc = c.id.substr(0, 4), num = c.id.substr(4, 8), let = c.id.substr(12);
@@ -112,6 +116,13 @@ protected:
         if (rs) rs->Close();
         std::sort(r.begin(), r.end());
         return r;
+    }
+    // "" when the run's totals are the sums of its linked vouchers' figures.
+    std::string desfase(const std::string& viaje) {
+        return testsupport::desfaseTotales(db->rows(testsupport::sqlTotalesDelViaje(viaje)));
+    }
+    std::string kilos(const std::string& viaje) {
+        return testsupport::cifra(valor("SELECT Total_kilos FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"));
     }
     std::string anulado(const std::string& viaje) {
         return valor("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'");

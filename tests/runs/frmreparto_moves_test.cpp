@@ -39,6 +39,9 @@ TEST_F(Mover, ToAnotherRunLinksItThereLogsItAndShowsThatRun) {
     EXPECT_TRUE(acciones("000100000103A").empty()) << "rows not selected stay";
     EXPECT_EQ(f.Campo("NUMERO").Text(), "00000060");
     EXPECT_EQ(filas(f.ListView1), (std::vector<std::string>{"FC 000100000101A", "RM 000100000104R"}));
+    EXPECT_EQ(kilos("000100000050X") + "|" + kilos("000100000060X"), "10|20") << "its figures went with it";
+    EXPECT_EQ(desfase("000100000050X") + desfase("000100000060X"), "");
+    EXPECT_EQ(f.LblKilosSeleccionados.Caption(), "20");
 }
 
 TEST_F(Mover, TheDestinationGivesPointOfSaleNumberAndLetter) {
@@ -79,7 +82,7 @@ TEST_F(Mover, ADeclinedRemovalOrACancelledLookupMovesNothing) {
     EXPECT_EQ(f.Campo("NUMERO").Text(), "00000060") << "the form still shows the chosen run";
 }
 
-TEST_F(Mover, BackToPendingLogsAndEmptiesTheRow) {
+TEST_F(Mover, BackToPendingLogsItAndTheListAndTotalsFollow) {
     frmReparto& f = arranca(dosCorridas(), true);
     teclea(f, "NUMERO", "50");
     selecciona(f.ListView1, {"000100000101A"});
@@ -95,9 +98,10 @@ TEST_F(Mover, BackToPendingLogsAndEmptiesTheRow) {
     }
     EXPECT_EQ(estado("FC", "000100000101A"), "-1 links=0 vj=0 otras=0 pe=0 asvj=0 as=0")
         << "what the run's save issued is taken back";
-    const auto lista = filas(f.ListView1);
-    ASSERT_EQ(lista.size(), 2u) << "the emptied row stays until a reload";
-    EXPECT_EQ(std::count(lista.begin(), lista.end(), std::string(" ")), 1);
+    EXPECT_EQ(filas(f.ListView1), std::vector<std::string>{"NC 000100000103A"}) << "no blank row";
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption() + "|" + f.LblKilosSeleccionados.Caption(), "1|10");
+    EXPECT_EQ(kilos("000100000050X"), "10");
+    EXPECT_EQ(desfase("000100000050X"), "");
 }
 
 TEST_F(Mover, ToAnotherZoneOnASavedRun) {
@@ -120,6 +124,8 @@ TEST_F(Mover, ToAnotherZoneOnASavedRun) {
     ASSERT_EQ(acciones("000100000103A").size(), 1u);
     EXPECT_NE(acciones("000100000103A")[0].find("Movido de 000100000050X a Pendiente zona OESTE"), std::string::npos);
     EXPECT_EQ(filas(f.ListView1), std::vector<std::string>{"FC 000100000101A"}) << "the run shown again";
+    EXPECT_EQ(kilos("000100000050X") + "|" + f.LblKilosSeleccionados.Caption(), "10|10");
+    EXPECT_EQ(desfase("000100000050X"), "");
 }
 
 TEST_F(Mover, ToAnotherZoneWhileAssemblingChangesTheTickedOnly) {
@@ -205,11 +211,9 @@ TEST_F(Mover, NoRowSelectedOrAnEmptiedOneGetsTheMessageAndMovesNothing) {
         const auto antes = foto("MV_APLICACION");
         op.answer(ui::vbOK);
         (f.*m.boton).Click();  // nothing selected
-        // The first row moved back to pending and left emptied, still selected.
-        clic(f.ListView1, 1);
-        f.CmdPendiente.Click();
-        ASSERT_EQ(f.ListView1.ListItems()(1).SubItems(2), "");
-        const auto tras = foto("MV_APLICACION");
+        // A row without a voucher selected.
+        f.ListView1.ListItems().Add();
+        f.ListView1.ListItems()(f.ListView1.ListItems().Count()).setSelected(true);
         op.answer(ui::vbOK);
         (f.*m.boton).Click();
         EXPECT_TRUE(op.done());
@@ -218,8 +222,7 @@ TEST_F(Mover, NoRowSelectedOrAnEmptiedOneGetsTheMessageAndMovesNothing) {
             EXPECT_EQ(s.prompt, "Debe seleccionar un comprobante");
             EXPECT_EQ(s.title, "Aviso al operador");
         }
-        EXPECT_EQ(antes.size(), tras.size() + 1);
-        EXPECT_EQ(foto("MV_APLICACION"), tras);
+        EXPECT_EQ(foto("MV_APLICACION"), antes);
         otroCaso();
     }
 }

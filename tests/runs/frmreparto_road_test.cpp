@@ -375,7 +375,8 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
     compara({{"no question", "1", std::to_string(mensajes().size())},
              {"NC back to pending", "-1 links=0", enBase("NC " + nc)},
              {"move record", "  NC|M|DESPACHO|Movido de " + viaje + " a Pendiente", ultimaAccion(nc)},
-             {"row emptied", "1", std::to_string(contiene(filas(f.ListView1), " "))},
+             {"list follows, no blank row", "FC " + fc + ", RM " + rm, junta(ordenadas(filas(f.ListView1)))},
+             {"count follows", "2", f.LblCpteSeleccionados.Caption()},
              {"zone back", "RIBERA  (1)", zona(f, "RIBERA")}});
 
     // 12. The RM selected, "&Mover" to the other open run, the removal confirmed.
@@ -402,6 +403,7 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
              {"annulled", "-1", anulado(viaje)},
              {"FC as before the save", "-1 links=0 vj=0 otras=0 pe=0 asvj=0 as=0", estado("FC", fc)},
              {"RM stays on the other run", "-2 links=1", enBase("RM " + rm)},
+             {"zones list reloaded", "RIBERA  (2)", zona(f, "RIBERA")},
              {"form reset", "0|0", std::to_string(f.mModif) + "|" + std::to_string(f.ListView1.ListItems().Count())},
              {"next number proposed", vbrt::format(std::stoi(propuesto) + 1, "00000000"), f.Campo("NUMERO").Text()}});
 

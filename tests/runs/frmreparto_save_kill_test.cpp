@@ -3,8 +3,8 @@
 // is open on the server. Afterwards the database opens and is sound, each
 // voucher carries all of its batch's effects or none (state, link,
 // reservations, stock rows, inputs rows, entry lines), the run row exists
-// exactly when the first batch committed, and the book's counter matches the
-// used-number rows.
+// exactly when the first batch committed, its totals are those of the
+// vouchers linked to it, and the book's counter matches the used-number rows.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -33,6 +33,7 @@
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/pending_run_notes.h"
+#include "support/run_totals.h"
 
 namespace {
 
@@ -176,6 +177,14 @@ TEST_P(SaveKilled, LeavesEveryVoucherWholeOrUntouched) {
     const std::string ultimo = leer("SELECT MAX(NUMERO) FROM V_MV_CTROL_CPTE WHERE TC = '  VJ'");
     // The book's counter holds the next number: one past the last used.
     if (viaje) { EXPECT_EQ(std::stoi(ultimo) + 1, contadorDespues); }
+    // The run's totals are those of the vouchers it holds, whatever moment it died at.
+    if (viaje) {
+        const std::string idViaje = leer("SELECT IDCOMPROBANTE FROM MV_VIAJES WHERE ID = (SELECT MAX(ID) FROM MV_VIAJES)");
+        EXPECT_EQ(testsupport::desfaseTotales(testsupport::queryRows(*cn, testsupport::sqlTotalesDelViaje(idViaje))),
+                  "");
+        EXPECT_EQ(leer("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + idViaje + "'"),
+                  std::to_string(guardados.size()));
+    }
 
     for (int i = 1; i <= kComprobantes; ++i) {
         const std::string c = id(i), donde = " WHERE TC = 'RM' AND IDCOMPROBANTE = '" + c + "'";

@@ -152,17 +152,25 @@ TEST_F(DosDespachantes, AStaleListBackToPendingOrToAnotherZoneWritesNothing) {
     clic(a.ListView1, 1);
     op.answer(ui::vbOK);
     a.CmdPendiente.Click();
+    EXPECT_EQ(fotos(), tras) << "no state, no move record";
+    EXPECT_EQ(filas(a.ListView1), std::vector<std::string>{"NC 000100000103A"}) << "the list shows what the run holds";
+    // The second dispatcher takes the NC back too, while the first one still lists it.
+    clic(b.ListView1, 1);
+    ASSERT_EQ(b.ListView1.SelectedItem()->SubItems(2), "000100000103A");
+    b.CmdPendiente.Click();
+    const auto tras2 = fotos();
     clic(a.ListView1, 1);
     eligeEnLista("OESTE");
     op.answer(ui::vbYes).answer(ui::vbOK);
     a.CmdMoverZona.Click();
     EXPECT_TRUE(op.done());
     const std::string aviso = "Los siguientes comprobantes no se movieron porque otro usuario los cambió:\r\n"
-                              "El comprobante FC 000100000101A ya no se encuentra en el reparto 000100000050X";
+                              "El comprobante ";
     ASSERT_EQ(mensajes().size(), 3u);
-    EXPECT_EQ(mensajes()[0].prompt, aviso);
-    EXPECT_EQ(mensajes()[2].prompt, aviso);
-    EXPECT_EQ(fotos(), tras) << "no zone, no state, no move record";
+    EXPECT_EQ(mensajes()[0].prompt, aviso + "FC 000100000101A ya no se encuentra en el reparto 000100000050X");
+    EXPECT_EQ(mensajes()[2].prompt, aviso + "NC 000100000103A ya no se encuentra en el reparto 000100000050X");
+    EXPECT_EQ(fotos(), tras2) << "no zone, no state, no move record";
+    EXPECT_EQ(desfase("000100000050X"), "");
 }
 
 TEST_F(DosDespachantes, AVoucherMovedAwayWhileTheRunIsAnnulledStaysOnItsNewRunWithItsRows) {
@@ -192,6 +200,8 @@ TEST_F(DosDespachantes, AVoucherMovedAwayWhileTheRunIsAnnulledStaysOnItsNewRunWi
         << "it keeps what the save issued: it is still on a run";
     EXPECT_EQ(estado("FC", "000100000101A"), "-1 links=0 vj=0 otras=1 pe=0 asvj=0 as=1");
     EXPECT_EQ(acciones("000100000103A").size(), 1u);
+    EXPECT_EQ(kilos("000100000050X") + "|" + kilos("000100000060X"), "0|20");
+    EXPECT_EQ(desfase("000100000050X") + desfase("000100000060X"), "");
 }
 
 }  // namespace

@@ -199,4 +199,22 @@ TEST(AuditRows, AVoucherActionRow) {
     }
 }
 
+// A change that writes its action-log row in its own transaction sends the
+// statement RegistraAccionCpte would run: the same row.
+TEST(AuditRows, AVoucherActionRowAsAStatementOfTheCallersTransaction) {
+    Base b;
+    AgregaCampo("Otro", "x", "'", true);
+    const std::string sentencia =
+        SentenciaAccionCpte("FC", "000100000123A", "0", false, true, "Movido de viaje 12 a O'Higgins");
+    EXPECT_FALSE(gCampos.isDimensioned()) << "the shared fields are left erased";
+    EXPECT_TRUE(b.db.rows("SELECT * FROM V_MV_CPTEACCIONES").empty()) << "built, not sent";
+    b.db.execute(sentencia);
+    RegistraAccionCpte("FC", "000100000123A", "0", false, true, false, "Movido de viaje 12 a O'Higgins");
+    const auto filas = b.db.rows("SELECT TC, IdComprobante, IdComplemento, Tipo_accion, SYSTEMUSER, Usuario, PC "
+                                 "FROM V_MV_CPTEACCIONES ORDER BY ID");
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0], filas[1]);
+    EXPECT_EQ(filas[0][3] + "|" + filas[0][4], "M|Movido de viaje 12 a O'Higgins");
+}
+
 }  // namespace

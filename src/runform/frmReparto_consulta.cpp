@@ -140,6 +140,8 @@ void frmReparto::CargarCPTE() {
             [&] { Zentrax2::gCartel().Cierra(); },
             [&] { Campo("FechaEntrega").setText(vbrt::format(vbrt::today(), ModGlobal::FormatoFecha())); },
             [&] { AsignarNumeroComprobante(); },
+            // The zones list counts what is pending now, as the list just loaded shows it.
+            [&] { CargarZonasPendientes(); },
             [&] { CmdCargarCptes.setEnabled(true); },
             // The totals follow the load: a run saved right after it carries them.
             [&] {

@@ -104,6 +104,25 @@ TEST_F(Mover, BackToPendingLogsItAndTheListAndTotalsFollow) {
     EXPECT_EQ(desfase("000100000050X"), "");
 }
 
+TEST_F(Mover, BackToPendingWhileAssemblingTakesTheRowOutAndTheTotalsFollow) {
+    frmReparto& f = arranca({}, true);
+    std::string nuevo = "NUEVO";
+    f.UtilVel1_ButtonClick(nuevo);
+    teclea(f, "NUMERO", f.Campo("NUMERO").Text());
+    const int antes = f.ListView1.ListItems().Count();
+    ASSERT_GE(antes, 2);
+    const int marcados = std::stoi(f.LblCpteSeleccionados.Caption());
+    const std::string id = f.ListView1.ListItems()(1).SubItems(2);
+    clic(f.ListView1, 1);
+    f.CmdPendiente.Click();
+    EXPECT_TRUE(op.shown.empty()) << "no question";
+    const auto lista = filas(f.ListView1);
+    EXPECT_EQ(lista.size(), static_cast<size_t>(antes - 1)) << "the row leaves the list";
+    EXPECT_EQ(std::count(lista.begin(), lista.end(), std::string(" ")), 0) << "no blank row";
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), std::to_string(marcados - 1)) << "the totals follow";
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '" + id + "'"), "-1") << "still pending";
+}
+
 TEST_F(Mover, ToAnotherZoneOnASavedRun) {
     frmReparto& f = arranca(dosCorridas() + "INSERT INTO MA_CUENTASADIC (Codigo, Zona) VALUES ('T002', 'OESTE')\n",
                             true);

@@ -35,6 +35,7 @@ TEST_F(NotasPedido, AttachingLinksTheChosenNoteAndReloadsTheList) {
     EXPECT_EQ(link[0], (std::vector<std::string>{"009001", "0001", "00000050", "X", "NP", "0004", "00000001", "X",
                                                  "000100000050X"}));
     EXPECT_EQ(f.ListView1.ListItems().Count(), 2) << "the list reloaded with the note";
+    EXPECT_EQ(desfase("000100000050X"), "") << "the note's figures joined the run's totals";
 }
 
 TEST_F(NotasPedido, ACancelledLookupWritesNothing) {
@@ -73,6 +74,7 @@ TEST_F(NotasPedido, ReleasingANoteWithoutAppliedVouchers) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TCO_ORIGEN = 'NP'"), "0");
     EXPECT_EQ(valor(std::string("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '") + kNota + "'"), "0");
     EXPECT_EQ(f.ListView1.ListItems().Count(), 0) << "the list reloaded";
+    EXPECT_EQ(desfase("000100000050X"), "") << "the note's figures left the run's totals";
 }
 
 TEST_F(NotasPedido, ReleasingIsRefusedForAppliedNotesAndDeliveryNotes) {

@@ -54,7 +54,7 @@ TEST_F(TotalesDelViaje, FollowEveryChangeOfTheRun) {
          },
          "10/1/1", "20/2/2", 2, "20"},
         {"Mover a Pendiente",
-         [this](frmReparto& f) {
+         [](frmReparto& f) {
              selecciona(f.ListView1, {kFC});
              f.CmdPendiente.Click();
          },

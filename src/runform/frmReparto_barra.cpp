@@ -9,6 +9,10 @@
 // first batch met a duplicate run number (six attempts in all). A save that
 // stopped at a later voucher leaves the run saved: the form then shows it.
 //
+// BORRAR annuls the run on show after its question. Annulled, the form is
+// reset for a new run as after a save (header and list emptied, the next
+// number proposed); refused, it stays as it was, in the mode it was in.
+//
 // A save lets window events run, so the bar can raise a key during it: a
 // second GRABAR, BORRAR and REPORTE are ignored then, NUEVO and CANCELAR wait
 // until the save has ended (they would empty the list under the save).
@@ -66,6 +70,8 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
         if (ui::MsgBox("Confirma la baja de este Viaje?", ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
                        "Atención!") != ui::vbYes)
             return;
+        // A refused annulment leaves the form as it was: the run on show, its mode.
+        const bool alta = mAlta, baja = mBaja, modif = mModif;
         mAlta = false;
         mBaja = true;
         mModif = false;
@@ -77,10 +83,22 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
                  GrabarReparto();
              },
                         [this] { PicMsg.setVisible(false); },
+                        [&, this] {
+                            if (!mError) return;
+                            mAlta = alta;
+                            mBaja = baja;
+                            mModif = modif;
+                        },
+                        // Annulled: ready for a new run, nothing of the annulled one left in
+                        // the header or the list beside the number proposed next.
+                        [this] {
+                            if (!mError) Inicializa();
+                        },
+                        [this] {
+                            if (!mError) InicializaDetalle();
+                        },
                         [this, primerCampo] {
-                            if (mError) return;
-                            Inicializa();
-                            primerCampo(true)();
+                            if (!mError) primerCampo(true)();
                         }},
                        politicaBarra());
     } else if (Key == "GRABAR") {

@@ -16,8 +16,9 @@
 // workstation's run under the same number: it sets mDuplicado without a box,
 // and the button bar retries under a new number (nothing of the run exists
 // yet). After a later refusal the run stays saved with the vouchers before it
-// (mRepartoGrabado). A voucher that cannot be loaded or whose stock cannot be
-// posted sends none of its statements and stays pending; the save goes on.
+// (mRepartoGrabado); the refused voucher and the ticked ones after it stay
+// pending. A voucher that cannot be loaded or whose stock cannot be posted
+// sends none of its statements and stays pending; the save goes on.
 //
 // When ticked vouchers were left out of a saved run, the run row's totals
 // become those of the vouchers saved (while the run is neither annulled nor
@@ -182,6 +183,7 @@ void frmReparto::grabaNuevoReparto() {
     auto& filas = ListView1.ListItems();
     const int total = filas.Count();
     std::vector<bool> grabada(static_cast<size_t>(total) + 1, false);
+    int sinIntentar = 0;  // the first row a stopped save never reached
     // A voucher taken by another dispatcher is named with the run it is on.
     auto nombraTomado = [&](const std::string& tc, const std::string& id) {
         mNoGrabados.push_back(tc + " " + id);
@@ -273,7 +275,10 @@ void frmReparto::grabaNuevoReparto() {
                 armado = true;
             }},
             politica);
-        if (fin == vbrt::StepsEnd::Left) break;
+        if (fin == vbrt::StepsEnd::Left) {
+            sinIntentar = i;
+            break;
+        }
         const std::string codigo = tc + " " + id;
         // A voucher no longer found is passed over; one half built (an error
         // passed over) or that failed to load or post is not sent.
@@ -325,8 +330,13 @@ void frmReparto::grabaNuevoReparto() {
         } else {
             pendientes.push_back(codigo);
         }
+        sinIntentar = i + 1;
         break;
     }
+    // A stopped save leaves every ticked voucher after the stop pending too.
+    for (int i = sinIntentar; sinIntentar > 0 && i <= total && i <= filas.Count(); ++i)
+        if (filas(i).Checked())
+            pendientes.push_back(vbrt::trim(filas(i).SubItems(1)) + " " + vbrt::trim(filas(i).SubItems(2)));
 
     mNoGrabados.insert(mNoGrabados.end(), pendientes.begin(), pendientes.end());
     bool faltan = false;

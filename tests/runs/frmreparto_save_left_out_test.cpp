@@ -204,8 +204,11 @@ TEST_P(RehusadoPorLaBase, TheVoucherKeepsNothingOfTheSave) {
         for (const auto& id : ids) EXPECT_EQ(estado(id), pendiente());
         EXPECT_TRUE(f.mAlta) << "the run being built stays on the form";
     } else {
-        EXPECT_EQ(mensajes()[1].prompt,
-                  "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\nRM " + k);
+        // The save stops at the refused note: the note after it was never
+        // tried and stays pending too, and is named with it.
+        EXPECT_EQ(mensajes()[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\nRM " +
+                                            k + "\r\nRM " + ids[2]);
+        EXPECT_EQ(estado(ids[2]), pendiente());
         EXPECT_EQ(estado(ids[0]), guardado());
         EXPECT_EQ(movido("VJ", contadorVJ), 1);
         EXPECT_EQ(movido("PE", contadorPE), 1) << "only the saved note's inputs";

@@ -22,8 +22,11 @@
 //
 // When ticked vouchers were left out of a saved run, the run row's totals
 // become those of the vouchers saved (while the run is neither annulled nor
-// finished), and the operator is told which vouchers stay pending and which
-// another dispatcher took, with the run they are on.
+// finished), and the operator is told, in one message, which vouchers stay
+// pending and which another dispatcher took, with the run they are on, and
+// the number the run was saved under when a retry changed it. The notices
+// raised while a voucher is built are shown only when the voucher did not go
+// to another dispatcher.
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
@@ -37,6 +40,7 @@
 #include "platform/components/utilidades.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/held_notices.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
@@ -78,9 +82,10 @@ std::string lista(const std::vector<std::string>& cptes) {
 }
 
 // What the operator is told of the ticked vouchers a save left out: those that
-// stay pending and those another dispatcher took.
+// stay pending and those another dispatcher took; first, the number the run
+// was saved under when it is not the one that was on show.
 std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendientes,
-                            const std::vector<std::string>& tomados) {
+                            const std::vector<std::string>& tomados, const std::string& nroAsignado) {
     std::string r;
     auto seccion = [&](const std::string& titulo, const std::vector<std::string>& cptes) {
         if (cptes.empty()) return;
@@ -88,6 +93,7 @@ std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendie
         r += titulo + lista(cptes);
     };
     if (grabado) {
+        if (!nroAsignado.empty()) r = "El numero asignado es: " + nroAsignado;
         seccion("El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:", pendientes);
         seccion("El viaje se grabó sin los siguientes comprobantes, que ya tomó otro despachante:", tomados);
     } else {
@@ -195,6 +201,9 @@ void frmReparto::grabaNuevoReparto() {
         auto& fila = filas(i);
         if (!fila.Checked()) continue;
         const std::string tc = vbrt::trim(fila.SubItems(1)), id = vbrt::trim(fila.SubItems(2));
+        // What building the voucher tells the operator (an entry already posted,
+        // say) waits until the voucher is known not to be another dispatcher's.
+        ui::HeldNotices avisos;
         std::string stock;  // the voucher's stock statements, when it issues stock
         bool encontrado = false, tomado = false, fallo = false, armado = false;
         const auto fin = vbrt::runSteps(
@@ -288,6 +297,7 @@ void frmReparto::grabaNuevoReparto() {
             continue;
         }
         if (tomado) {
+            avisos.drop();
             nombraTomado(tc, id);
             continue;
         }
@@ -321,6 +331,7 @@ void frmReparto::grabaNuevoReparto() {
             continue;
         }
         if (!huboError) {
+            avisos.drop();
             nombraTomado(tc, id);
             continue;
         }
@@ -346,7 +357,11 @@ void frmReparto::grabaNuevoReparto() {
 
     // After a refused first batch nothing was saved and the runner said why.
     const bool sinViaje = !mRepartoGrabado && !mError;
-    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje)
-        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados), ui::vbExclamation, "Aviso al Operador");
+    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje) {
+        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados, mNroAsignado), ui::vbExclamation,
+                   "Aviso al Operador");
+        // Told in this one message: the bar has nothing more to say of the number.
+        if (mRepartoGrabado) mNroAsignado.clear();
+    }
     if (!mError && mRepartoGrabado) OpcionesImpresion();
 }

@@ -185,6 +185,15 @@ std::string subeContador(const std::string& L, const std::string& Numero, const 
            trim(n) + ")";
 }
 
+// The counter's new value kept within the book: a number saved at the end of
+// the book leaves the counter on that end (the book is used up), never past
+// it. A book without a range (Libre, or no end set) has no end to keep to.
+std::string dentroDelLibro(const ado::RecordsetPtr& rs, const std::string& L, const std::string& Numero, bool Libre) {
+    if (Libre) return Numero;
+    const double hasta = valor(campo(rs, L + "_NRO_HASTA"));
+    return hasta > 0 && valor(Numero) > hasta ? numeroPlano(hasta) : Numero;
+}
+
 void registraUsado(std::string& SentenciaSQL, const ado::RecordsetPtr& rs, const std::string& tipo,
                    const std::string& Sucursal, const std::string& Numero, const std::string& L, bool registra) {
     if (igual(campo(rs, "Sistema"), "Contable") || registra || igual(tipo, "OC"))
@@ -238,12 +247,13 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
                 bool sube = true;
                 const vbrt::Variant ultimo = rs->Fields(L + "_ULTIMO_NRO").Value();
                 if (!unaVez && !ultimo.isNull() && monto(vbrt::cstr(ultimo)) + 1 > monto(Numero)) sube = false;
+                const std::string contador = dentroDelLibro(rs, L, Numero, rangoLibre(rs, L));
                 if (GeneraSentenciaSQL) {
-                    if (sube && !NoActualizaUltimo) SentenciaSQL = subeContador(L, Numero, T4, talonario);
+                    if (sube && !NoActualizaUltimo) SentenciaSQL = subeContador(L, contador, T4, talonario);
                     registraUsado(SentenciaSQL, rs, tipo, Sucursal, Numero, L, RegistraUsado != 0);
                 } else if (sube) {
                     gDB().EjecutaConsultaSQL(subeContador(
-                        L, Numero, T4, talonario,
+                        L, contador, T4, talonario,
                         ", fechahora_modificacion = '" + vbrt::format(vbrt::now(), "dd/mm/yy hh:nn") + "'"));
                 }
             });
@@ -259,12 +269,13 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
                     const auto columna = columnaDelLibro();
                     if (!columna) return;
                     const std::string& L = *columna;
+                    const std::string contador = dentroDelLibro(rs, L, Numero, false);
                     if (GeneraSentenciaSQL) {
-                        SentenciaSQL = subeContador(L, Numero, T4, talonario);
+                        SentenciaSQL = subeContador(L, contador, T4, talonario);
                         registraUsado(SentenciaSQL, rs, tipo, Sucursal, Numero, L, RegistraUsado != 0);
                     } else {
                         gDB().EjecutaConsultaSQL("UPDATE TA_Comprobantes SET " + L + "_ULTIMO_NRO = " +
-                                                 numeroPlano(valor(Numero)) + " WHERE CODIGO = '" + q(T4) +
+                                                 numeroPlano(valor(contador)) + " WHERE CODIGO = '" + q(T4) +
                                                  "' AND SISTEMA = '" + q(trim(Sistema)) + "' AND TALONARIO = " +
                                                  talonario);
                     }

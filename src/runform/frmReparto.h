@@ -327,8 +327,12 @@ private:
     void disenoBotones();
     void conectaEventos();
 
-    // the run number's check: a saved run shown, or a new one started
-    void validaNumeroReparto();
+    // the run number's check: a saved run shown, or a new one started; a
+    // number no saved run has and its book cannot give starts nothing and
+    // comes back as the message that says why
+    std::string validaNumeroReparto();
+    // why the book of runs cannot give the header's number ("" when it can)
+    std::string fueraDelTalonario();
 
     // guarded changes of single vouchers (src/runs: _buscar.cpp, _quitar.cpp, _mover.cpp)
     // What became of one voucher's change: done; declined (or nothing to

@@ -1,13 +1,18 @@
 // frmReparto: the button bar's dispatcher. The bar raises one key text per
 // button (or per key the form forwards to it); the key picks a command.
 //
-// GRABAR checks a new run's header again (the operator may have left a field
-// without Enter; a refused field takes the focus and nothing is written, the
-// delivery dates included), records the delivery dates, requires a ticked
-// voucher and saves,
+// GRABAR checks a new run's header again when a new run is to be written
+// (vouchers ticked on a new run: the operator may have left a field without
+// Enter; a refused field takes the focus and nothing is written, the delivery
+// dates included), records the delivery dates, requires a ticked voucher and
+// saves,
 // retrying under the next proposed number while the save reports that its
 // first batch met a duplicate run number (six attempts in all). A save that
 // stopped at a later voucher leaves the run saved: the form then shows it.
+//
+// BORRAR annuls the run on show after its question. Annulled, the form is
+// reset for a new run as after a save (header and list emptied, the next
+// number proposed); refused, it stays as it was, in the mode it was in.
 //
 // A save lets window events run, so the bar can raise a key during it: a
 // second GRABAR, BORRAR and REPORTE are ignored then, NUEVO and CANCELAR wait
@@ -66,6 +71,8 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
         if (ui::MsgBox("Confirma la baja de este Viaje?", ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
                        "Atención!") != ui::vbYes)
             return;
+        // A refused annulment leaves the form as it was: the run on show, its mode.
+        const bool alta = mAlta, baja = mBaja, modif = mModif;
         mAlta = false;
         mBaja = true;
         mModif = false;
@@ -77,10 +84,22 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
                  GrabarReparto();
              },
                         [this] { PicMsg.setVisible(false); },
+                        [&, this] {
+                            if (!mError) return;
+                            mAlta = alta;
+                            mBaja = baja;
+                            mModif = modif;
+                        },
+                        // Annulled: ready for a new run, nothing of the annulled one left in
+                        // the header or the list beside the number proposed next.
+                        [this] {
+                            if (!mError) Inicializa();
+                        },
+                        [this] {
+                            if (!mError) InicializaDetalle();
+                        },
                         [this, primerCampo] {
-                            if (mError) return;
-                            Inicializa();
-                            primerCampo(true)();
+                            if (!mError) primerCampo(true)();
                         }},
                        politicaBarra());
     } else if (Key == "GRABAR") {
@@ -115,15 +134,21 @@ void frmReparto::grabarDesdeBarra() {
     } fin{*this};
     // Marked from the header check on, so the check neither reloads nor renumbers the run.
     mGrabando = true;
-    if (mAlta && !CabeceraParaGrabar()) return;
-
-    // Retry records the dates again from the first row; ignore goes on with the save.
-    if (vbrt::runSteps({[this] { ActualizarFechaEntrega(); }}, politicaBarra()) == vbrt::StepsEnd::Left) return;
-
     int marcados = 0;
     auto& filas = ListView1.ListItems();
     for (int i = 1; i <= filas.Count(); ++i)
         if (filas(i).Checked()) ++marcados;
+    // Only a new run about to be written has a header to check: an empty new
+    // run, or the delivered vouchers' dates, need no driver or vehicle. Vouchers
+    // loaded while the header was closed open it, so the field asked for takes input.
+    if (mAlta && marcados > 0) {
+        if (!Campo("CHOFER").Enabled()) DetalleOn(true);
+        if (!CabeceraParaGrabar()) return;
+    }
+
+    // Retry records the dates again from the first row; ignore goes on with the save.
+    if (vbrt::runSteps({[this] { ActualizarFechaEntrega(); }}, politicaBarra()) == vbrt::StepsEnd::Left) return;
+
     if (marcados <= 0) {
         ui::MsgBox("Debe seleccionar al menos un Comprobante!", ui::vbInformation);
         mGrabando = false;

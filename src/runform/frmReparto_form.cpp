@@ -216,7 +216,8 @@ void frmReparto::DetalleOn(bool Off) {
         UtilVel1.setBotonHabilitado2(false);
     } else {
         UtilVel1.setBotonHabilitado8(true);
-        UtilVel1.setBotonHabilitado7(true);
+        // BORRAR annuls the run on show: a number no saved run has offers nothing to annul.
+        UtilVel1.setBotonHabilitado7(mModif);
         UtilVel1.setBotonHabilitado3(false);
         UtilVel1.setBotonHabilitado1(false);
         UtilVel1.setBotonHabilitado2(true);

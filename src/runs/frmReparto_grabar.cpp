@@ -20,12 +20,15 @@
 // workstation's run under the same number: it sets mDuplicado without a box,
 // and the button bar retries under a new number (nothing of the run exists
 // yet). After a later refusal the run stays saved with the vouchers before it
-// (mRepartoGrabado). A voucher that cannot be loaded or whose stock cannot be
-// posted sends none of its statements and stays pending; the save goes on.
+// (mRepartoGrabado); the refused voucher and the ticked ones after it stay
+// pending. A voucher that cannot be loaded or whose stock cannot be posted
+// sends none of its statements and stays pending; the save goes on.
 //
-// When ticked vouchers were left out of a saved run, the operator is told
-// which vouchers stay pending and which another dispatcher took, with the run
-// they are on.
+// When ticked vouchers were left out of a saved run, the operator is told,
+// in one message, which vouchers stay pending and which another dispatcher
+// took, with the run they are on, and the number the run was saved under when
+// a retry changed it. The notices raised while a voucher is built are shown
+// only when the voucher did not go to another dispatcher.
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
@@ -39,6 +42,7 @@
 #include "platform/components/utilidades.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/held_notices.h"
 #include "runform/frmReparto.h"
 #include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
@@ -81,9 +85,10 @@ std::string lista(const std::vector<std::string>& cptes) {
 }
 
 // What the operator is told of the ticked vouchers a save left out: those that
-// stay pending and those another dispatcher took.
+// stay pending and those another dispatcher took; first, the number the run
+// was saved under when it is not the one that was on show.
 std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendientes,
-                            const std::vector<std::string>& tomados) {
+                            const std::vector<std::string>& tomados, const std::string& nroAsignado) {
     std::string r;
     auto seccion = [&](const std::string& titulo, const std::vector<std::string>& cptes) {
         if (cptes.empty()) return;
@@ -91,6 +96,7 @@ std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendie
         r += titulo + lista(cptes);
     };
     if (grabado) {
+        if (!nroAsignado.empty()) r = "El numero asignado es: " + nroAsignado;
         seccion("El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:", pendientes);
         seccion("El viaje se grabó sin los siguientes comprobantes, que ya tomó otro despachante:", tomados);
     } else {
@@ -167,6 +173,7 @@ void frmReparto::grabaNuevoReparto() {
     ado::RecordsetPtr rsCarga = ado::Recordset::create();  // the loader's header, reused for every voucher
     auto& filas = ListView1.ListItems();
     const int total = filas.Count();
+    int sinIntentar = 0;  // the first row a stopped save never reached
     // A voucher taken by another dispatcher is named with the run it is on.
     auto nombraTomado = [&](const std::string& tc, const std::string& id) {
         mNoGrabados.push_back(tc + " " + id);
@@ -178,6 +185,9 @@ void frmReparto::grabaNuevoReparto() {
         auto& fila = filas(i);
         if (!fila.Checked()) continue;
         const std::string tc = vbrt::trim(fila.SubItems(1)), id = vbrt::trim(fila.SubItems(2));
+        // What building the voucher tells the operator (an entry already posted,
+        // say) waits until the voucher is known not to be another dispatcher's.
+        ui::HeldNotices avisos;
         std::string stock;  // the voucher's stock statements, when it issues stock
         bool encontrado = false, tomado = false, fallo = false, armado = false;
         const auto fin = vbrt::runSteps(
@@ -258,7 +268,10 @@ void frmReparto::grabaNuevoReparto() {
                 armado = true;
             }},
             politica);
-        if (fin == vbrt::StepsEnd::Left) break;
+        if (fin == vbrt::StepsEnd::Left) {
+            sinIntentar = i;
+            break;
+        }
         const std::string codigo = tc + " " + id;
         // A voucher no longer found is passed over; one half built (an error
         // passed over) or that failed to load or post is not sent.
@@ -268,6 +281,7 @@ void frmReparto::grabaNuevoReparto() {
             continue;
         }
         if (tomado) {
+            avisos.drop();
             nombraTomado(tc, id);
             continue;
         }
@@ -303,10 +317,12 @@ void frmReparto::grabaNuevoReparto() {
         }
         if (!huboError) {
             // The run was annulled or finished meanwhile: the voucher stays pending.
-            if (sinFilas == pasoTotales)
+            if (sinFilas == pasoTotales) {
                 pendientes.push_back(codigo);
-            else
+            } else {
+                avisos.drop();
                 nombraTomado(tc, id);
+            }
             continue;
         }
         mError = true;
@@ -315,14 +331,23 @@ void frmReparto::grabaNuevoReparto() {
         } else {
             pendientes.push_back(codigo);
         }
+        sinIntentar = i + 1;
         break;
     }
+    // A stopped save leaves every ticked voucher after the stop pending too.
+    for (int i = sinIntentar; sinIntentar > 0 && i <= total && i <= filas.Count(); ++i)
+        if (filas(i).Checked())
+            pendientes.push_back(vbrt::trim(filas(i).SubItems(1)) + " " + vbrt::trim(filas(i).SubItems(2)));
 
     mNoGrabados.insert(mNoGrabados.end(), pendientes.begin(), pendientes.end());
 
     // After a refused first batch nothing was saved and the runner said why.
     const bool sinViaje = !mRepartoGrabado && !mError;
-    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje)
-        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados), ui::vbExclamation, "Aviso al Operador");
+    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje) {
+        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados, mNroAsignado), ui::vbExclamation,
+                   "Aviso al Operador");
+        // Told in this one message: the bar has nothing more to say of the number.
+        if (mRepartoGrabado) mNroAsignado.clear();
+    }
     if (!mError && mRepartoGrabado) OpcionesImpresion();
 }

@@ -5,8 +5,10 @@
 // only writer. The delivery-date recording stamps the ticked vouchers of the
 // first list with the current date and time, or clears the date of the
 // unticked vouchers of the delivered list, all of them in one transaction of
-// their own before the save starts. List values reach the statement quoted,
-// embedded quotes doubled.
+// their own before the save starts, each guarded on the state the list showed
+// (pending for a new run, on the run for a saved one, on a run for the
+// delivered list). List values reach the statement quoted, embedded quotes
+// doubled.
 #include <string>
 #include <vector>
 #include "data/DB_Dll.h"
@@ -67,15 +69,27 @@ void frmReparto::ActualizarFechaEntrega() {
     default: return;
     }
     // One statement per voucher, all of them in one transaction of their own:
-    // either every listed voucher's date is recorded or none is.
+    // either every listed voucher's date is recorded or none is. Each names the
+    // state the list showed the voucher in, so a voucher another dispatcher
+    // took or moved meanwhile keeps the date it has.
     const std::string fecha = marcadas ? quoted(vbrt::cstr(vbrt::Variant(vbrt::now()))) : std::string("NULL");
+    const std::string viaje = quoted(IdReparto());
+    auto estadoEsperado = [&](const std::string& tc, const std::string& id) -> std::string {
+        if (!marcadas) return " and IdReparto <> -1";  // delivered: on a run
+        if (mAlta) return " and IdReparto = -1";       // a new run's: still pending
+        // a saved run's: still on it
+        return " and IdReparto = -2 and exists (select 1 from MV_APLICACION where TC = 'VJ' and IDCOMPROBANTE = " +
+               viaje + " and TCO_ORIGEN = " + quoted(vbrt::trim(tc)) + " and IDCOMPROBANTE_ORIGEN = " +
+               quoted(vbrt::trim(id)) + ")";
+    };
     auto& filas = lista->ListItems();
     std::vector<std::string> sentencias;
     for (int i = 1; i <= filas.Count(); ++i) {
         auto& fila = filas(i);
         if (fila.Checked() != marcadas) continue;
         sentencias.push_back("update v_mv_cpte set fechaentcpte = " + fecha + " where tc = " +
-                             quoted(fila.SubItems(1)) + " and idcomprobante = " + quoted(fila.SubItems(2)));
+                             quoted(fila.SubItems(1)) + " and idcomprobante = " + quoted(fila.SubItems(2)) +
+                             estadoEsperado(fila.SubItems(1), fila.SubItems(2)));
     }
     if (sentencias.empty()) return;
     // A refusal rolls back every date and reaches the caller's box, which

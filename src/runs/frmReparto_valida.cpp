@@ -41,7 +41,25 @@ std::string quoted(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v));
 
 bool es(const std::string& campo, const char* nombre) { return ui::equalsNoCase(campo, nombre); }
 
+// Digits only, at most eight of them once the leading zeros are left aside, not all zeros.
+bool numeroDeOchoDigitos(const std::string& valor) {
+    if (valor.empty() || valor.find_first_not_of("0123456789") != std::string::npos) return false;
+    const size_t primero = valor.find_first_not_of('0');
+    return primero != std::string::npos && valor.size() - primero <= 8;
+}
+
 }  // namespace
+
+std::string frmReparto::fueraDelTalonario() {
+    const std::string id = IdReparto();
+    std::string letra = id.substr(12), mensaje;
+    // A letter other than X is the letter's own check to refuse.
+    if (!ui::equalsNoCase(vbrt::trim(letra), "X")) return {};
+    if (ast::ValidaNumeracion(ast::TCNumeracion("VJ"), id.substr(0, 4), id.substr(4, 8), letra, mensaje)) return {};
+    // The book's explanation, without the line breaks it starts with.
+    const size_t inicio = mensaje.find_first_not_of("\r\n");
+    return inicio == std::string::npos ? std::string() : mensaje.substr(inicio);
+}
 
 std::string frmReparto::IdReparto() {
     auto fija = [](const std::string& relleno, const std::string& t) {
@@ -107,9 +125,19 @@ void frmReparto::CampoValida(ui::TextBox& Texto) {
             }
         } else if (es(campo, "NUMERO")) {
             if (valor.empty()) throw Rechazo{" Debe informar el Numero!"};
-            if (mGrabando) return;
+            // A run's number has eight digits: what does not fit them, or is no
+            // positive number, would be saved as another number.
+            if (!numeroDeOchoDigitos(valor))
+                throw Rechazo{"El Numero Informado es Incorrecto, debe ser un numero entre 1 y 99999999"};
+            if (mGrabando) {
+                // The save writes a new run: its number must be one the book gives.
+                const std::string fuera = fueraDelTalonario();
+                if (!fuera.empty()) throw Rechazo{fuera};
+                return;
+            }
             Texto.setText(valor);
-            validaNumeroReparto();
+            const std::string fuera = validaNumeroReparto();
+            if (!fuera.empty()) throw Rechazo{fuera};
             Texto.setText(vbrt::format(util.TextoAEntero(valor), "00000000"));
         } else if (es(campo, "SUCURSAL")) {
             if (valor.empty()) return;
@@ -161,11 +189,16 @@ bool frmReparto::CabeceraParaGrabar() {
     return true;
 }
 
-void frmReparto::validaNumeroReparto() {
+std::string frmReparto::validaNumeroReparto() {
     const std::string id = IdReparto();
     auto rs = ado::Recordset::create();
     const bool guardado = gDB().ExisteEnTabla("MV_VIAJES", "", "Codigo", rs, int32_t(8),
                                               " WHERE REPLACE(IDCOMPROBANTE,' ','') = " + quoted(id));
+    if (!guardado) {
+        // A new run under a number its book cannot give is not started.
+        const std::string fuera = fueraDelTalonario();
+        if (!fuera.empty()) return fuera;
+    }
     if (guardado) {
         mRs = rs;
         mAlta = false;
@@ -196,7 +229,7 @@ void frmReparto::validaNumeroReparto() {
         }
         vbrt::runSteps({[this] { Campo("NUMERO").SetFocus(); }}, vbrt::ignoreAll());
         ListView1.setBackColor(kBlanco);
-        return;
+        return {};
     }
     ListView1.setBackColor(kCian);
     CmTodos.setEnabled(true);
@@ -214,4 +247,5 @@ void frmReparto::validaNumeroReparto() {
     SSTab1.setTabCaption(0, "Comprobantes Pendientes");
     LblAnulado.setCaption("");
     LblAnulado.setVisible(false);
+    return {};
 }

@@ -43,6 +43,12 @@ protected:
     static std::string donde(const std::string& c) {
         return " WHERE TC = '" + c.substr(0, c.find('|')) + "' AND IDCOMPROBANTE = '" + c.substr(c.find('|') + 1) + "'";
     }
+    // The voucher ("TC|id") on the run the header names, as a save leaves it.
+    void enElViaje(frmReparto& f, const std::string& c) {
+        db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -2" + donde(c));
+        db->execute("INSERT INTO MV_APLICACION (TC, IDCOMPROBANTE, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) VALUES ('VJ', '" +
+                    f.IdReparto() + "', '" + c.substr(0, c.find('|')) + "', '" + c.substr(c.find('|') + 1) + "')");
+    }
 };
 
 TEST_F(Barra, KeysAndModeFlags) {
@@ -133,6 +139,7 @@ TEST_F(Barra, DeliveryDatesAreRecordedFirst) {
     f.mModif = true;
     const auto v = pendientes(3);
     ASSERT_EQ(v.size(), 3u);
+    for (const auto& c : v) enElViaje(f, c);
     db->execute("UPDATE V_MV_CPTE SET fechaentcpte = '2020-01-01'" + donde(v[0]));
     db->execute("UPDATE V_MV_CPTE SET fechaentcpte = '2020-01-01'" + donde(v[1]));
     db->execute("UPDATE V_MV_CPTE SET fechaentcpte = NULL" + donde(v[2]));
@@ -203,6 +210,7 @@ TEST_F(Barra, DeliveryDatesAreOneTransaction) {
     f.mModif = true;
     const auto v = pendientes(4);
     ASSERT_EQ(v.size(), 4u);
+    for (const auto& c : v) enElViaje(f, c);
     f.SSTab1.setTab(0);
     f.ListView2.ListItems().Clear();
     f.ListView1.ListItems().Clear();

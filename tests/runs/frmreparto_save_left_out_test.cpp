@@ -204,13 +204,87 @@ TEST_P(RehusadoPorLaBase, TheVoucherKeepsNothingOfTheSave) {
         for (const auto& id : ids) EXPECT_EQ(estado(id), pendiente());
         EXPECT_TRUE(f.mAlta) << "the run being built stays on the form";
     } else {
-        EXPECT_EQ(mensajes()[1].prompt,
-                  "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\nRM " + k);
+        // The save stops at the refused note: the note after it was never
+        // tried and stays pending too, and is named with it.
+        EXPECT_EQ(mensajes()[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\nRM " +
+                                            k + "\r\nRM " + ids[2]);
+        EXPECT_EQ(estado(ids[2]), pendiente());
         EXPECT_EQ(estado(ids[0]), guardado());
         EXPECT_EQ(movido("VJ", contadorVJ), 1);
         EXPECT_EQ(movido("PE", contadorPE), 1) << "only the saved note's inputs";
         mismosTotales(totales(), 1);
     }
+}
+
+// The other dispatcher's save of a note committed while this save was
+// building it: its stock entry is found already there. The dispatcher who lost
+// the note is told only which notes went to the other run; had the note
+// stayed his, he would be told of the entry.
+struct AsientoPrevio {
+    const char* nombre;
+    bool tomado;  // the other dispatcher's save of the note commits before this one sends it
+};
+
+void PrintTo(const AsientoPrevio& a, std::ostream* os) { *os << a.nombre; }
+
+class AsientoYaCargado : public Descartes, public ::testing::WithParamInterface<AsientoPrevio> {};
+
+TEST_P(AsientoYaCargado, TheEntryNoticeIsForANoteThatStaysHis) {
+    frmReparto& f = arma();
+    const std::string k = ids[1];
+    db->execute("INSERT INTO MV_ASIENTOS (Cuenta, TC, SUCURSAL, NUMERO, LETRA, Importe, Mes_Operativo, "
+                "[Numero Asiento]) VALUES ('1.1', '  RM', '0088', '" + k.substr(4, 8) + "', '" + k.substr(12) +
+                "', 30, 12, 60)");
+    if (GetParam().tomado) {
+        ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+            if (lote.find("'" + k + "'") != std::string::npos && lote.find("IdReparto=-2") != std::string::npos)
+                tomaOtro(k);
+        };
+    }
+    op.answer(ui::vbOK);
+    sinImpresion();
+    grabar(f);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    ASSERT_EQ(mensajes().size(), 1u) << mensajes().back().prompt;
+    if (GetParam().tomado) {
+        EXPECT_EQ(mensajes()[0].prompt, "El viaje se grabó sin los siguientes comprobantes, que ya tomó otro "
+                                        "despachante:\r\nRM " + k + " (viaje 0001 00000099X)");
+        EXPECT_EQ(estado(k), "-2 links=1 stock=0 pe=0 asiento=1 reservas=4");
+    } else {
+        EXPECT_EQ(mensajes()[0].prompt, "El comprobante ya ha Sido Cargado. Asiento 12 - 000060");
+        EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '" + k + "'"), "-2");
+    }
+    EXPECT_EQ(estado(ids[0]), guardado());
+    EXPECT_EQ(estado(ids[2]), guardado());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, AsientoYaCargado,
+                         ::testing::Values(AsientoPrevio{"TakenByTheOther", true},
+                                           AsientoPrevio{"StillHis", false}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// Another workstation saved a run under the number on show, and took one of
+// the notes: the run is saved under the next number, and the one message that
+// names the note left out says that number first.
+TEST_F(Descartes, ARunSavedUnderAnotherNumberSaysItInTheClosingMessage) {
+    frmReparto& f = arma();
+    db->execute("INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, vehiculo) VALUES ('VJ', '" + idViaje + "', 'OTRO')");
+    tomaOtro(ids[1]);
+    op.answer(ui::vbOK);
+    sinImpresion();
+    grabar(f);
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    const std::string nuevo = valor("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND "
+                                    "IDCOMPROBANTE_ORIGEN = '" + ids[0] + "'");
+    ASSERT_EQ(nuevo.size(), 13u) << nuevo;
+    EXPECT_NE(nuevo, idViaje);
+    ASSERT_EQ(mensajes().size(), 1u) << mensajes().back().prompt;
+    EXPECT_EQ(mensajes()[0].prompt, "El numero asignado es: " + nuevo.substr(0, 4) + " " + nuevo.substr(4) +
+                                        "\r\n\r\nEl viaje se grabó sin los siguientes comprobantes, que ya tomó "
+                                        "otro despachante:\r\nRM " + ids[1] + " (viaje 0001 00000099X)");
+    EXPECT_EQ(estado(ids[2]), guardado());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + nuevo + "'"), "2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, RehusadoPorLaBase,

@@ -259,17 +259,15 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
         } else {
             EXPECT_NE(dicho.find("El viaje no se grabó"), std::string::npos) << dicho;
         }
-        // The other boxes a dispatcher may see: his run under another number,
-        // and the stock entry's notice for a voucher whose entry the other
-        // dispatcher committed while it was being posted (that save of it is
-        // then rolled back by its guard). No refusal of the database.
+        // The other box a dispatcher may see: his run under another number.
+        // Not the stock entry's notice for a voucher whose entry the other
+        // dispatcher committed while it was being posted here (that voucher
+        // went to the other run), nor a refusal of the database.
         std::string resto = dicho;
         for (size_t p; (p = resto.find(kFinMensaje)) != std::string::npos;) {
             const std::string m = resto.substr(0, p);
             resto = resto.substr(p + std::string(kFinMensaje).size());
-            EXPECT_TRUE(m.rfind("El viaje ", 0) == 0 || m.rfind("El numero asignado es: ", 0) == 0 ||
-                        m.rfind("El comprobante ya ha Sido Cargado. Asiento ", 0) == 0)
-                << m;
+            EXPECT_TRUE(m.rfind("El viaje ", 0) == 0 || m.rfind("El numero asignado es: ", 0) == 0) << m;
         }
     }
     // In the stale round the second save kept what was still pending.

@@ -262,7 +262,8 @@ TEST_F(Grabacion, SixRefusedAttemptsEndTheSaveWithoutReset) {
 }
 
 // The second voucher's batch is refused: the run stays saved with the first,
-// the operator is told which voucher was left out, and the form shows the run.
+// the operator is told which vouchers were left out (the refused one and every
+// one after it, never tried), and the form shows the run.
 TEST_F(Grabacion, ARefusedLaterVoucherStopsTheSaveAndTheSavedRunIsShown) {
     frmReparto& f = armaReparto();
     const auto si = marcados(f.ListView1);
@@ -282,8 +283,10 @@ TEST_F(Grabacion, ARefusedLaterVoucherStopsTheSaveAndTheSavedRunIsShown) {
     ModGlobal::detalle::alEnviarLote = nullptr;
     ModGlobal::detalle::alLeerErroresDelLote = nullptr;
     ASSERT_EQ(op.shown.size(), 2u);
-    EXPECT_EQ(op.shown[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:\r\n" +
-                                      tc(si[1]) + " " + id(si[1]));
+    std::string pendientes;
+    for (size_t i = 1; i < si.size(); ++i) pendientes += "\r\n" + tc(si[i]) + " " + id(si[i]);
+    EXPECT_EQ(op.shown[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:" +
+                                      pendientes);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
     EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[0])), "-2");
     for (size_t i = 1; i < si.size(); ++i) {

@@ -1,0 +1,33 @@
+#include "platform/ui/held_notices.h"
+
+namespace ui {
+
+HeldNotices::HeldNotices() : former_(answerer()), restore_(setAnswerer(this)) {}
+
+HeldNotices::~HeldNotices() {
+    setAnswerer(restore_);
+    try {
+        for (const auto& n : held_) former_.msgBox(n.prompt, n.buttons, n.title);
+    } catch (...) {
+        // A notice that cannot be shown is not worth ending the program for.
+    }
+}
+
+void HeldNotices::drop() { held_.clear(); }
+
+int HeldNotices::msgBox(const std::string& prompt, int buttons, const std::string& title) {
+    if ((buttons & 7) != vbOKOnly) return former_.msgBox(prompt, buttons, title);
+    held_.push_back({prompt, buttons, title});
+    return vbOK;
+}
+
+std::string HeldNotices::inputBox(const std::string& prompt, const std::string& title,
+                                  const std::string& defaultText) {
+    return former_.inputBox(prompt, title, defaultText);
+}
+
+void HeldNotices::showModal(Form& form) { former_.showModal(form); }
+
+Menu* HeldNotices::popupMenu(Menu& menu) { return former_.popupMenu(menu); }
+
+}  // namespace ui

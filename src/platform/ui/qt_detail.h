@@ -26,6 +26,11 @@ inline uint32_t fromQColor(const QColor& c) {
 // A caption with "&" access keys as Qt shows it (same convention).
 inline QString caption(const std::string& s) { return qs(s); }
 
+// The width, pixels, a window needs to show its whole title: the title in the
+// title bar's face and the room the desktop takes there for the window's icon
+// and its buttons.
+int titleBarWidthPx(const QString& title);
+
 // The virtual-key code of a Qt key event (0 when it has none) and its shift mask.
 int keyCodeOf(const QKeyEvent* e);
 int shiftOf(Qt::KeyboardModifiers m);

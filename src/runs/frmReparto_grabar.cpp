@@ -26,6 +26,7 @@
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/lista_comprobantes.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
 #include "vouchergrids/ClsCmnCptes.h"
@@ -70,21 +72,16 @@ std::string viajeDelComprobante(const std::string& tc, const std::string& id) {
     return viaje.size() == 13 ? viaje.substr(0, 4) + " " + viaje.substr(4) : std::string();
 }
 
-std::string lista(const std::vector<std::string>& cptes) {
-    std::string r;
-    for (const auto& c : cptes) r += kLinea + c;
-    return r;
-}
-
 // What the operator is told of the ticked vouchers a save left out: those that
-// stay pending and those another dispatcher took.
+// stay pending and those another dispatcher took, each list cut after `tope`
+// vouchers.
 std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendientes,
-                            const std::vector<std::string>& tomados) {
+                            const std::vector<std::string>& tomados, size_t tope) {
     std::string r;
     auto seccion = [&](const std::string& titulo, const std::vector<std::string>& cptes) {
         if (cptes.empty()) return;
         if (!r.empty()) r += kLinea + kLinea;
-        r += titulo + lista(cptes);
+        r += titulo + reparto::ListaDeComprobantes(cptes, tope);
     };
     if (grabado) {
         seccion("El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:", pendientes);
@@ -336,7 +333,12 @@ void frmReparto::grabaNuevoReparto() {
 
     // After a refused first batch nothing was saved and the runner said why.
     const bool sinViaje = !mRepartoGrabado && !mError;
-    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje)
-        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados), ui::vbExclamation, "Aviso al Operador");
+    if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje) {
+        // A long list names its first vouchers; the box carries the whole one.
+        const std::string aviso =
+            avisoNoGrabados(mRepartoGrabado, pendientes, tomados, reparto::kComprobantesNombrados);
+        const std::string entero = avisoNoGrabados(mRepartoGrabado, pendientes, tomados, SIZE_MAX);
+        ui::MsgBox(aviso, ui::vbExclamation, "Aviso al Operador", aviso == entero ? std::string() : entero);
+    }
     if (!mError && mRepartoGrabado) OpcionesImpresion();
 }

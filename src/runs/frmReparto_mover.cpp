@@ -14,11 +14,14 @@
 // Its row in the voucher action log is written only when that transaction
 // committed. The vouchers that another dispatcher changed meanwhile are named
 // at the end; a refusal of the database has been told by the batch runner.
+#include <cstdint>
+
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/lista_comprobantes.h"
 #include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
@@ -39,10 +42,10 @@ void vaciaFila(ui::ListItem& fila) {
 // them, told once at its end.
 void avisaNoMovidos(const std::vector<std::string>& lista) {
     if (lista.empty()) return;
-    std::string texto;
-    for (const auto& l : lista) texto += "\r\n" + l;
-    ui::MsgBox("Los siguientes comprobantes no se movieron porque otro usuario los cambió:" + texto,
-               ui::vbExclamation, "Aviso al Operador");
+    const std::string titulo = "Los siguientes comprobantes no se movieron porque otro usuario los cambió:";
+    const std::string aviso = titulo + reparto::ListaDeComprobantes(lista);
+    const std::string entero = titulo + reparto::ListaDeComprobantes(lista, SIZE_MAX);
+    ui::MsgBox(aviso, ui::vbExclamation, "Aviso al Operador", aviso == entero ? std::string() : entero);
 }
 
 std::string renglon(const std::string& tc, const std::string& id, const std::string& motivo) {

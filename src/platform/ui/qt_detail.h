@@ -1,5 +1,6 @@
 #pragma once
 // The layer's own Qt helpers; never included outside src/platform/ui.
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QMessageBox>
@@ -58,14 +59,35 @@ public:
     bool eventFilter(QObject*, QEvent* e) override;
 };
 
+// The desktop's message box, never narrower than its title needs, its detail
+// button named in the program's language.
+class CajaMensaje : public QMessageBox {
+public:
+    // Gives the box a detail area holding the text, and its button.
+    void ponDetalle(const QString& texto);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void anchoDelTitulo();
+    // Names the detail button after what it does now (open or close the area).
+    void nombraDetalle();
+    QAbstractButton* detalle_ = nullptr;
+};
+
 // The desktop's message box for a prompt and the legacy flags, ready to show.
+// It fits the screen: a prompt too tall for it shows its first lines, and the
+// whole prompt (with the detail, when one is given) goes to the box's detail
+// area, which the operator opens with its own button.
 struct MessageBoxView {
-    MessageBoxView(const std::string& prompt, int flags, const std::string& title);
+    MessageBoxView(const std::string& prompt, int flags, const std::string& title, const std::string& detail = {});
     ~MessageBoxView();
     // The answer of the button pressed; for Esc or the close box the escape
     // answer; 0 when the box cannot be left that way.
     int answer() const;
-    QMessageBox box;
+    CajaMensaje box;
     std::map<QAbstractButton*, int> codes;
     int escape = 0;
 

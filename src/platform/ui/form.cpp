@@ -640,6 +640,8 @@ int titleBarWidthPx(const QString& title) {
     // Desktops draw the title bold, at most a little larger than the
     // application's face, beside an icon and up to three buttons.
     constexpr int kIconAndButtons = 140;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return int(double(title.size()) * DesignCharWidth * 1.2) + kIconAndButtons;
     QFont f = QApplication::font();
     f.setBold(true);
     if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.1);

@@ -168,6 +168,9 @@ void ComboBox::fromWidgetText(const std::string& t) {
 
 int ComboBox::WidthToShow(const std::string& text) const {
     touch();
+    // Without a desktop: the design's letters and a drop-down button of 17 pixels.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return int((double(text.size()) * DesignCharWidth + 17 + 8) * DesignTwipsPerPixel);
     QFont f = existingWidget() ? existingWidget()->font() : QApplication::font();
     f.setBold(FontBold());
     f.setItalic(FontItalic());

@@ -19,6 +19,9 @@ using lookup_detail::intenta;
 namespace {
 
 constexpr long kMoneda = 6, kNumerico = 131;  // field types sized as 12 letters
+constexpr int kLetrasVisibles = 4;   // letters every search box shows at least
+constexpr int kMargenCaja = 50;      // a search box is this much narrower than its column
+constexpr int kSeparacion = 120;     // between two buttons
 
 std::string textoDe(const vbrt::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : vbrt::cstr(v); }
 
@@ -83,6 +86,7 @@ DB_Dll& Lib_FrmCons3::baseDatos() { return UsarUDBC ? gDBConsultas() : gDB(); }
 
 void Lib_FrmCons3::Form_Load() {
     bool termina = false;
+    mAnchoColumnas = 0;  // until the columns are built and sized again
     const std::initializer_list<std::function<void()>> pasos = {
         [&] { mEsArticulos = contiene(SQL, "articulos"); },
         [&] {
@@ -248,45 +252,62 @@ void Lib_FrmCons3::Leer(long, int) {
 
 void Lib_FrmCons3::CalcularAncho() {
     auto& columnas = ListView1.ColumnHeaders();
+    // A column narrower than its search box can show a few letters in is
+    // widened to that; wider ones keep their width, and one of no width stays
+    // hidden.
+    const int minima = CmbSearch(0).WidthToShow(std::string(kLetrasVisibles, 'X')) + kMargenCaja;
     long w = 0;
     for (int k = 1; k <= columnas.Count(); ++k) {
         ui::ColumnHeader& c = columnas(k);
-        w += c.Width();
+        if (c.Width() > 0 && c.Width() < minima) c.setWidth(minima);
+        // As shown: a header wider than its column widens it on screen.
+        w += c.ShownWidth();
         if (CmbSearch.exists(k - 1)) {
             CmbSearch(k - 1).setLeft(c.Left());
-            CmbSearch(k - 1).setWidth(std::max(0, c.Width() - 50));
+            CmbSearch(k - 1).setWidth(std::max(0, c.ShownWidth() - kMargenCaja));
         }
     }
+    mAnchoColumnas = int(w);
     ListView1.setWidth(int(w + 360));
     picFields.setWidth(int(w + 360));
     HScroll1.setWidth(int(w));
     const int panel = picFields.Width();
     HScroll1.setMax(panel <= 32700 ? int(vbrt::roundHalfEven((panel + 480) * 0.6)) : 32700);
     const int pantalla = ui::ScreenWidth();
-    setWidth(ListView1.Width() + 360 >= pantalla ? pantalla - 480 : ListView1.Width() + 280);
+    const int ancho = ListView1.Width() + 360 >= pantalla ? pantalla - 480 : ListView1.Width() + 280;
+    // Never narrower than the buttons and the caption need.
+    setWidth(std::min(pantalla, std::max({ancho, anchoBotones() + FrameWidth, CaptionWidth()})));
+}
+
+int Lib_FrmCons3::anchoBotones() {
+    if (!CmdNueva.Visible()) return 100 + CmdAceptar.Width() + kSeparacion + CmdCancelar.Width() + 150;
+    // Cancelar stands in the middle, Aceptar and Nueva Busqueda at either side.
+    const int lado = std::max(100 + CmdAceptar.Width(), CmdNueva.Width() + 150);
+    return 2 * (lado + kSeparacion) + CmdCancelar.Width();
 }
 
 void Lib_FrmCons3::Form_Resize() {
     auto positivo = [](int v) { return std::max(0, v); };
+    // Everything is laid inside the window's client area: the buttons along
+    // its bottom, the scroll bar right above them and the panel above it, the
+    // list filling the panel down to the scroll bar. The panel is as wide as
+    // the columns when they do not fit, and the scroll bar moves it.
     intenta([&] {
-        picFields.setHeight(positivo(Height() - Frame1.Height() - 480));
-        ListView1.setHeight(positivo(picFields.Height() - Frame1.Height() - 600));
+        Frame1.setTop(positivo(Height() - Frame1.Height() - 420));
+        HScroll1.setTop(positivo(Frame1.Top() - HScroll1.Height() - 60));
+        HScroll1.setWidth(positivo(ScaleWidth() - 120));
     });
     intenta([&] {
-        picFields.setWidth(positivo(Width() - 120));
+        picFields.setHeight(positivo(HScroll1.Top() - picFields.Top()));
+        ListView1.setHeight(positivo(picFields.Height() - ListView1.Top()));
+    });
+    intenta([&] {
+        picFields.setWidth(std::max(positivo(ScaleWidth() - 120), mAnchoColumnas + 360));
         ListView1.setWidth(positivo(picFields.Width() - 20));
     });
     intenta([&] {
-        Frame1.setTop(positivo(Height() - Frame1.Height() - 420));
-        HScroll1.setTop(positivo(picFields.Height() - HScroll1.Height() - 120));
-        HScroll1.setWidth(positivo(Width() - 120));
-        // The panel ends where the scroll bar begins, so the bar covers none
-        // of it (the list stands well above either).
-        picFields.setHeight(positivo(HScroll1.Top() - picFields.Top()));
-    });
-    intenta([&] {
         Frame1.setLeft(0);
-        Frame1.setWidth(Width());
+        Frame1.setWidth(ScaleWidth());
     });
     intenta([&] {
         CmdAceptar.setLeft(Frame1.Left() + 100);

@@ -100,6 +100,9 @@ private:
     void informaFaltante();
     void LeerAnchos();
     void GrabarAnchos();
+    // The client width the three buttons need side by side, twips.
+    int anchoBotones();
 
     ado::RecordsetPtr mRecordset;
+    int mAnchoColumnas = 0;  // the columns' widths added up when last sized
 };

@@ -7,12 +7,13 @@
 // sale 4, number 8, letter 1), 3 Fecha, 4 Cuenta, 5 Nombre, 6 "0" (hidden
 // "Cantidad"), 7 Domicilio, 8 Localidad, 9 IdPalm (zone), 10 IdVendedor,
 // 11 FechaEstInicio (the promised date, headed "Fecha Entrega"),
-// 12 IdDeposito, 13 Unegocio_Destino, 14 Importe.
+// 12 IdDeposito, 13 Unegocio_Destino, 14 Importe (a credit note's negative).
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runform/reports/reportes_comun.h"
 #include "startup/ModGlobal.h"
 #include "viewers/FrmConsCpteVtasDetalle.h"
 
@@ -20,6 +21,14 @@ namespace {
 
 std::string campo(const ado::RecordsetPtr& rs, const char* nombre) {
     return vbrt::cstr(Zentrax2::gUtil().ValorCampo(rs->Fields(nombre).Value()));
+}
+
+// A voucher's amount as the lists show it: a credit note's with its minus
+// sign, as the load guide prints it.
+std::string importeConSigno(const std::string& tc, const std::string& importe) {
+    if (!reportesreparto::comun::Negativo(tc) || Zentrax2::gUtil().TextoAMoneda(importe) <= vbrt::Currency())
+        return importe;
+    return "-" + vbrt::trim(importe);
 }
 
 }  // namespace
@@ -35,7 +44,11 @@ void frmReparto::CargarList1(const ado::RecordsetPtr& Rs, bool Marcar) {
                    vbrt::ignoreAll());
     if (!mItem) return;
     for (int k = 1; k <= 14; ++k) {
-        vbrt::runSteps({[&] { mItem->setSubItems(k, campos[k - 1] ? campo(Rs, campos[k - 1]) : "0"); }},
+        vbrt::runSteps({[&] {
+                           std::string v = campos[k - 1] ? campo(Rs, campos[k - 1]) : "0";
+                           if (k == 14) v = importeConSigno(mItem->SubItems(1), v);
+                           mItem->setSubItems(k, v);
+                       }},
                        vbrt::ignoreAll());
     }
 }
@@ -61,8 +74,9 @@ void frmReparto::CargarList2(const ado::RecordsetPtr& Rs) {
             [&] { item->setSubItems(3, campo(Rs, "Cuenta")); },
             [&] { item->setSubItems(4, campo(Rs, "Nombre")); },
             [&] {
-                item->setSubItems(
-                    5, util.RellenaIzquierda(ModGlobal::FmtMoneda(campo(Rs, "Importe"), -1), 12));
+                item->setSubItems(5, util.RellenaIzquierda(
+                                         ModGlobal::FmtMoneda(importeConSigno(campo(Rs, "TC"), campo(Rs, "Importe")), -1),
+                                         12));
             },
             [&] {
                 item->setSubItems(6, util.RellenaIzquierda(

@@ -9,6 +9,9 @@
 // the kept figures of the ticked rows in memory: a tick costs the same whether
 // one row or thousands are ticked, and no statement names every ticked voucher.
 //
+// A credit note's amount counts against the others' (the load guide prints
+// and sums it so); its kilos, packages and cubic metres add to the load.
+//
 // The count is of vouchers found: a voucher whose account has no MA_CUENTASADIC
 // row (or that is missing) is not counted, and one listed twice counts once.
 // Amounts are summed in the fixed-point type, so the order of the sum does not
@@ -25,6 +28,7 @@
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runform/reports/reportes_comun.h"
 #include "startup/ModGlobal.h"
 
 namespace {
@@ -112,7 +116,9 @@ void frmReparto::GuardaCifras(const ado::RecordsetPtr& Rs) {
     c.Kilos = moneda(valor(2));
     c.Bultos = moneda(valor(3));
     c.M3 = moneda(valor(4));
-    c.Importe = moneda(valor(5));
+    // A credit note takes its amount off the run, as the load guide sums it.
+    const vbrt::Currency importe = moneda(valor(5));
+    c.Importe = reportesreparto::comun::Negativo(texto(valor(0))) && importe > vbrt::Currency() ? -importe : importe;
 }
 
 void frmReparto::ObtenerSeleccionados(ui::ListView& LstControl) {

@@ -32,6 +32,7 @@
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/held_notices.h"
 #include "runform/frmReparto.h"
+#include "runs/lista_comprobantes.h"
 #include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
@@ -78,22 +80,18 @@ std::string viajeDelComprobante(const std::string& tc, const std::string& id) {
     return viaje.size() == 13 ? viaje.substr(0, 4) + " " + viaje.substr(4) : std::string();
 }
 
-std::string lista(const std::vector<std::string>& cptes) {
-    std::string r;
-    for (const auto& c : cptes) r += kLinea + c;
-    return r;
-}
-
 // What the operator is told of the ticked vouchers a save left out: those that
-// stay pending and those another dispatcher took; first, the number the run
-// was saved under when it is not the one that was on show.
+// stay pending and those another dispatcher took, each list cut after `tope`
+// vouchers; first, the number the run was saved under when it is not the one
+// that was on show.
 std::string avisoNoGrabados(bool grabado, const std::vector<std::string>& pendientes,
-                            const std::vector<std::string>& tomados, const std::string& nroAsignado) {
+                            const std::vector<std::string>& tomados, const std::string& nroAsignado,
+                            size_t tope) {
     std::string r;
     auto seccion = [&](const std::string& titulo, const std::vector<std::string>& cptes) {
         if (cptes.empty()) return;
         if (!r.empty()) r += kLinea + kLinea;
-        r += titulo + lista(cptes);
+        r += titulo + reparto::ListaDeComprobantes(cptes, tope);
     };
     if (grabado) {
         if (!nroAsignado.empty()) r = "El numero asignado es: " + nroAsignado;
@@ -344,8 +342,11 @@ void frmReparto::grabaNuevoReparto() {
     // After a refused first batch nothing was saved and the runner said why.
     const bool sinViaje = !mRepartoGrabado && !mError;
     if ((mRepartoGrabado && !mNoGrabados.empty()) || sinViaje) {
-        ui::MsgBox(avisoNoGrabados(mRepartoGrabado, pendientes, tomados, mNroAsignado), ui::vbExclamation,
-                   "Aviso al Operador");
+        // A long list names its first vouchers; the box carries the whole one.
+        const std::string aviso =
+            avisoNoGrabados(mRepartoGrabado, pendientes, tomados, mNroAsignado, reparto::kComprobantesNombrados);
+        const std::string entero = avisoNoGrabados(mRepartoGrabado, pendientes, tomados, mNroAsignado, SIZE_MAX);
+        ui::MsgBox(aviso, ui::vbExclamation, "Aviso al Operador", aviso == entero ? std::string() : entero);
         // Told in this one message: the bar has nothing more to say of the number.
         if (mRepartoGrabado) mNroAsignado.clear();
     }

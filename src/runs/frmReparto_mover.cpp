@@ -17,11 +17,14 @@
 // dispatcher changed meanwhile are named at the end; a refusal of the database
 // has been told by the batch runner. Afterwards the list and its totals show
 // what the database holds (no emptied row stays), and so does the zones list.
+#include <cstdint>
+
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/lista_comprobantes.h"
 #include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
@@ -42,10 +45,10 @@ void vaciaFila(ui::ListItem& fila) {
 // them, told once at its end.
 void avisaNoMovidos(const std::vector<std::string>& lista) {
     if (lista.empty()) return;
-    std::string texto;
-    for (const auto& l : lista) texto += "\r\n" + l;
-    ui::MsgBox("Los siguientes comprobantes no se movieron porque otro usuario los cambió:" + texto,
-               ui::vbExclamation, "Aviso al Operador");
+    const std::string titulo = "Los siguientes comprobantes no se movieron porque otro usuario los cambió:";
+    const std::string aviso = titulo + reparto::ListaDeComprobantes(lista);
+    const std::string entero = titulo + reparto::ListaDeComprobantes(lista, SIZE_MAX);
+    ui::MsgBox(aviso, ui::vbExclamation, "Aviso al Operador", aviso == entero ? std::string() : entero);
 }
 
 std::string renglon(const std::string& tc, const std::string& id, const std::string& motivo) {

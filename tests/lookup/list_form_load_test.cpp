@@ -2,6 +2,8 @@
 // of article rows, pre-ticks, the widths file's key, sizing and layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "lookup_fixture.h"
 #include "platform/ui/system.h"
 
@@ -35,7 +37,8 @@ TEST(ListForm, ColumnsFollowTheFieldsSizes) {
         FormaCargada c("select Codigo, Nombre, Importe, Cantidad from PRUEBA");
         EXPECT_EQ(titulos(c.f), (std::vector<std::string>{"Codigo", "Nombre", "Importe", "Cantidad"}));
         auto& h = c.f.ListView1.ColumnHeaders();
-        EXPECT_EQ(h(1).Width(), anchoDe(c.f, 6));
+        EXPECT_EQ(h(1).Width(), std::max(anchoDe(c.f, 6), c.f.CmbSearch(0).WidthToShow("XXXX") + 50))
+            << "never narrower than a search box that shows four letters";
         EXPECT_EQ(h(2).Width(), anchoDe(c.f, 60)) << "cut to 60 letters";
         EXPECT_EQ(h(3).Width(), anchoDe(c.f, 12)) << "currency";
         EXPECT_EQ(h(4).Width(), anchoDe(c.f, 12)) << "numeric";
@@ -134,7 +137,7 @@ TEST(ListForm, SizingFollowsTheColumns) {
     f.CalcularAncho();
     EXPECT_EQ(f.HScroll1.Max(), 4104) << "from a panel of 6,360";
     EXPECT_EQ(f.Width(), 6640);
-    EXPECT_EQ(f.picFields.Width(), 6520) << "the layout follows the form's new width";
+    EXPECT_EQ(f.picFields.Width(), f.ScaleWidth() - 120) << "the layout follows the form's new client width";
     EXPECT_EQ(f.CmbSearch(0).Width(), 1950);
     h.Clear();
     for (int i = 0; i < 8; ++i) h.Add("C", 4500);

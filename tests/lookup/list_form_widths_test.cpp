@@ -54,7 +54,7 @@ TEST(ListFormWidths, LinesOfTheTableSetTheColumnsWithEitherSeparator) {
         {"\"OTRA\",\"5|5|5|\"\r\n\"PRUEBA\",\"1000|2000|3000|4000|\"\r\n", {1000, 2000, 3000}},
         {"\"PRUEBA\",\"1000|2000|\"\r\n", {1000, 2000, base[2]}},
         {"\"PRUEBA\",\"1000|x|\"\r\n", {1000, 0, base[2]}},
-        {"\"PRUEBA\",\"1|1|1|\"\r\n\"Prueba\",\"700|800|900|\"\r\n", {700, 800, 900}},
+        {"\"PRUEBA\",\"1|1|1|\"\r\n\"Prueba\",\"1700|1800|1900|\"\r\n", {1700, 1800, 1900}},
     };
     for (const Caso& c : casos) {
         escribe(vbrt::dataDir() + "/consultaslen.VLM", c.archivo);
@@ -64,11 +64,11 @@ TEST(ListFormWidths, LinesOfTheTableSetTheColumnsWithEitherSeparator) {
     std::filesystem::remove(vbrt::dataDir() + "/consultaslen.VLM");
     testsupport::TempDataDir programa;
     const std::string datos = b.db.folder().string();
-    escribe(programa.path().string() + "/CONSULTASLEN.vlm", "\"PRUEBA\",\"111|222|333|\"\r\n");
+    escribe(programa.path().string() + "/CONSULTASLEN.vlm", "\"PRUEBA\",\"1111|1222|1333|\"\r\n");
     vbrt::setAppPath(programa.path().string());
     {
         testsupport::DataDirSwitch vuelta(b.db.folder());
-        EXPECT_EQ(anchos(sql), (std::vector<int>{111, 222, 333}));
+        EXPECT_EQ(anchos(sql), (std::vector<int>{1111, 1222, 1333}));
     }
     vbrt::setAppPath("");
 }
@@ -76,26 +76,26 @@ TEST(ListFormWidths, LinesOfTheTableSetTheColumnsWithEitherSeparator) {
 TEST(ListFormWidths, ARewriteKeepsOtherTablesAndEndsWithItsOwnLine) {
     BaseConsultas b(kFilas);
     const std::string ruta = vbrt::dataDir() + "/CONSULTASLEN.vlm";
-    escribe(ruta, "\"A\",\"1|2|\"\r\n\"prueba\",\"5|5|5|\"\r\n\"PRUEBA\",\"6|6|6|\"\r\n\"B\",\"3|\"\r\n");
+    escribe(ruta, "\"A\",\"1|2|\"\r\n\"prueba\",\"5|5|5|\"\r\n\"PRUEBA\",\"1006|1006|1006|\"\r\n\"B\",\"3|\"\r\n");
     anchos("select Codigo, Nombre, Zona from PRUEBA", false, [](Lib_FrmCons3& f) {
         f.ListView1.ColumnHeaders()(1).setWidth(1500);
     });
-    EXPECT_EQ(lee(ruta), "\"A\",\"1|2|\"\r\n\"prueba\",\"5|5|5|\"\r\n\"PRUEBA\",\"6|6|6|\"\r\n\"B\",\"3|\"\r\n")
+    EXPECT_EQ(lee(ruta), "\"A\",\"1|2|\"\r\n\"prueba\",\"5|5|5|\"\r\n\"PRUEBA\",\"1006|1006|1006|\"\r\n\"B\",\"3|\"\r\n")
         << "without GrabarCfg the file is only read";
     anchos("select Codigo, Nombre, Zona from PRUEBA", true, [](Lib_FrmCons3& f) {
         f.ListView1.ColumnHeaders()(1).setWidth(1500);
     });
-    EXPECT_EQ(lee(ruta), "\"A\",\"1|2|\"\r\n\"B\",\"3|\"\r\n\"PRUEBA\",\"1500|6|6|\"\r\n");
+    EXPECT_EQ(lee(ruta), "\"A\",\"1|2|\"\r\n\"B\",\"3|\"\r\n\"PRUEBA\",\"1500|1006|1006|\"\r\n");
     EXPECT_FALSE(vbrt::fileExists(vbrt::dataDir() + "/CONSULTASLEN.AUX"));
-    EXPECT_EQ(anchos("select Codigo, Nombre, Zona from PRUEBA"), (std::vector<int>{1500, 6, 6}));
+    EXPECT_EQ(anchos("select Codigo, Nombre, Zona from PRUEBA"), (std::vector<int>{1500, 1006, 1006}));
 
     // The stock view of articles shares the article view's line.
     std::filesystem::remove(ruta);
-    escribe(ruta, "\"VT_MA_ARTICULOS\",\"900|\"\r\n");
+    escribe(ruta, "\"VT_MA_ARTICULOS\",\"1900|\"\r\n");
     Lib_FrmCons3 f;
     f.SQL = "select IdArticulo from VT_MA_ARTICULOS";
     ui::Load(f);
-    EXPECT_EQ(f.ListView1.ColumnHeaders()(1).Width(), 900);
+    EXPECT_EQ(f.ListView1.ColumnHeaders()(1).Width(), 1900);
     ui::Unload(f);
 }
 

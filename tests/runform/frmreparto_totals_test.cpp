@@ -137,14 +137,16 @@ protected:
     static vbrt::Currency moneda(const std::string& t) { return Zentrax2::gUtil().TextoAMoneda(t); }
     static vbrt::Currency cifra(const std::string& sql) { return moneda(sql == "NULL" ? "0" : sql); }
 
-    // The labels against the sum in SQL of the vouchers `marcados` (type and id).
+    // The labels against the sum in SQL of the vouchers `marcados` (type and
+    // id), a credit note's amount taken off.
     void compara(frmReparto& f, const std::set<std::pair<std::string, std::string>>& marcados,
                  const std::string& paso) {
         std::string cond = "C.TC + '|' + C.IDCOMPROBANTE IN (''";
         for (const auto& [tc, id] : marcados) cond += ", '" + tc + "|" + id + "'";
         cond += ")";
         const auto r = db->rows(
-            "SELECT COUNT(*), SUM(C.KG), SUM(C.BL), SUM(C.M3), SUM(C.IMPORTE) FROM V_MV_CPTE C INNER JOIN "
+            "SELECT COUNT(*), SUM(C.KG), SUM(C.BL), SUM(C.M3), SUM(CASE WHEN LTRIM(RTRIM(C.TC)) IN ('NC', 'NCFP') "
+            "THEN -ABS(C.IMPORTE) ELSE C.IMPORTE END) FROM V_MV_CPTE C INNER JOIN "
             "MA_CUENTASADIC A ON C.CUENTA = A.Codigo WHERE " + cond);
         ASSERT_EQ(r.size(), 1u);
         SCOPED_TRACE(paso);

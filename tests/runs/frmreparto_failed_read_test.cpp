@@ -34,6 +34,11 @@ public:
         reintentado_ = !reintentado_;
         return reintentado_ ? ui::vbRetry : ui::vbIgnore;
     }
+    int msgBoxDetail(const std::string& prompt, int buttons, const std::string& title,
+                     const std::string& detail) override {
+        if ((buttons & 7) == ui::vbAbortRetryIgnore) return msgBox(prompt, buttons, title);
+        return op_.msgBoxDetail(prompt, buttons, title, detail);
+    }
     std::string inputBox(const std::string& p, const std::string& t, const std::string& d) override {
         return op_.inputBox(p, t, d);
     }
@@ -94,7 +99,8 @@ protected:
         EXPECT_GT(informe.informes, 0);
         EXPECT_TRUE(op.done());
         ASSERT_EQ(mensajes().size(), 1u);
-        const std::string aviso = mensajes()[0].prompt;
+        // A long list is named in short in the box and whole in its detail.
+        const std::string aviso = mensajes()[0].detail.empty() ? mensajes()[0].prompt : mensajes()[0].detail;
         EXPECT_EQ(aviso.rfind("El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:", 0), 0u)
             << aviso;
         for (const auto& [tc, id] : marcados) {

@@ -4,11 +4,16 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -93,16 +98,104 @@ int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
     return answerer().msgBox(prompt, buttons, title.empty() ? applicationTitle() : title);
 }
 
+int MsgBox(const std::string& prompt, int buttons, const std::string& title, const std::string& detail) {
+    return answerer().msgBoxDetail(prompt, buttons, title.empty() ? applicationTitle() : title, detail);
+}
+
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
     return answerer().inputBox(prompt, title.empty() ? applicationTitle() : title, defaultText);
 }
 
 // --- the desktop's answerer ----------------------------------------------------------
 
-MessageBoxView::MessageBoxView(const std::string& prompt, int flags, const std::string& title) {
+namespace {
+
+// Room a box keeps on the screen beside its text: the title bar, the margins,
+// the row of buttons, and the detail area once it is opened.
+constexpr int kFueraDelTexto = 320;
+
+QRect pantallaDe(const QWidget& w) {
+    const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// The prompt cut to the lines that fit a box on the screen, with a last line
+// "…" when some were left out; the text as it is when it fits. The box wraps
+// long lines at about half the screen's width, so each counts as the lines it
+// will take there.
+QString textoQueCabe(const QString& texto, const QFont& fuente, const QRect& pantalla, bool& cortado) {
+    const QFontMetrics fm(fuente);
+    const int renglon = std::max(1, fm.lineSpacing());
+    const int caben = std::max(3, (pantalla.height() - kFueraDelTexto) / renglon);
+    const int ancho = std::max(100, std::min(pantalla.width() / 2, 500) - 100);
+    const QStringList lineas = texto.split(u'\n');
+    QStringList quedan;
+    int usados = 0;
+    cortado = false;
+    for (const QString& l : lineas) {
+        const int toma = std::max(1, (fm.horizontalAdvance(l) + ancho - 1) / ancho);
+        if (usados + toma > caben - 1) {
+            cortado = true;
+            // A line longer than the whole box shows the part that fits.
+            if (quedan.isEmpty()) quedan << fm.elidedText(l, Qt::ElideRight, ancho * (caben - 1));
+            break;
+        }
+        quedan << l;
+        usados += toma;
+    }
+    if (!cortado) return texto;
+    quedan << QStringLiteral("…");
+    return quedan.join(u'\n');
+}
+
+}  // namespace
+
+bool CajaMensaje::event(QEvent* e) {
+    const bool r = QMessageBox::event(e);
+    // The box sizes itself again on every change of its layout.
+    if (e->type() == QEvent::LayoutRequest) anchoDelTitulo();
+    return r;
+}
+
+void CajaMensaje::showEvent(QShowEvent* e) {
+    QMessageBox::showEvent(e);
+    nombraDetalle();
+    anchoDelTitulo();
+}
+
+void CajaMensaje::ponDetalle(const QString& texto) {
+    setDetailedText(texto);
+    // The box's own button is the one button it has so far.
+    for (QAbstractButton* b : buttons())
+        if (buttonRole(b) == QMessageBox::ActionRole) detalle_ = b;
+    if (!detalle_) return;
+    // The box names the button itself on every click; the program's name
+    // follows once it has.
+    QObject::connect(detalle_, &QAbstractButton::clicked, this, [this] { nombraDetalle(); }, Qt::QueuedConnection);
+    nombraDetalle();
+}
+
+void CajaMensaje::nombraDetalle() {
+    if (!detalle_) return;
+    const QWidget* area = findChild<QTextEdit*>();
+    detalle_->setText(area && area->isVisible() ? QStringLiteral("Ocultar detalle") : QStringLiteral("Ver detalle..."));
+}
+
+void CajaMensaje::anchoDelTitulo() {
+    const int necesita = std::min(titleBarWidthPx(windowTitle()), pantallaDe(*this).width());
+    if (width() < necesita) setFixedSize(necesita, height());
+}
+
+MessageBoxView::MessageBoxView(const std::string& prompt, int flags, const std::string& title,
+                               const std::string& detail) {
     box.setWindowTitle(qs(title));
-    box.setText(qs(normalizeLineBreaks(prompt)));
+    bool cortado = false;
+    const QString texto = qs(normalizeLineBreaks(prompt));
+    box.setText(textoQueCabe(texto, box.font(), pantallaDe(box), cortado));
     box.setTextFormat(Qt::PlainText);
+    QString detalle = qs(normalizeLineBreaks(detail));
+    if (cortado) detalle = detalle.isEmpty() ? texto : texto + QStringLiteral("\n\n") + detalle;
+    if (!detalle.isEmpty()) box.ponDetalle(detalle);
     switch (flags & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -143,7 +236,12 @@ int MessageBoxView::answer() const {
 }
 
 int QtAnswerer::msgBox(const std::string& prompt, int flags, const std::string& title) {
-    MessageBoxView view(prompt, flags, title);
+    return msgBoxDetail(prompt, flags, title, {});
+}
+
+int QtAnswerer::msgBoxDetail(const std::string& prompt, int flags, const std::string& title,
+                             const std::string& detail) {
+    MessageBoxView view(prompt, flags, title, detail);
     for (;;) {
         view.box.exec();
         if (int a = view.answer()) return a;

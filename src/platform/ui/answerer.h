@@ -26,6 +26,14 @@ public:
     virtual ~Answerer() = default;
     // `title` is never empty here: MsgBox puts the application's title in.
     virtual int msgBox(const std::string& prompt, int buttons, const std::string& title) = 0;
+    // A box whose prompt names a long text in short, with the whole text as
+    // its detail for the operator to read; an answerer that has no place for
+    // a detail shows the prompt alone.
+    virtual int msgBoxDetail(const std::string& prompt, int buttons, const std::string& title,
+                             const std::string& detail) {
+        (void)detail;
+        return msgBox(prompt, buttons, title);
+    }
     // The text typed; "" when cancelled.
     virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) = 0;
@@ -45,6 +53,8 @@ void setApplicationTitle(std::string title);
 
 // Shows a message box; returns vbOK … vbNo. Line breaks may be CR LF or CR alone.
 int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
+// The same with a detail: the whole of what the prompt names in short.
+int MsgBox(const std::string& prompt, int buttons, const std::string& title, const std::string& detail);
 // Asks for a text; "" when the operator cancels.
 std::string InputBox(const std::string& prompt, const std::string& title = {},
                      const std::string& defaultText = {});
@@ -62,6 +72,8 @@ std::string normalizeLineBreaks(const std::string& text);
 class QtAnswerer : public Answerer {
 public:
     int msgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    int msgBoxDetail(const std::string& prompt, int buttons, const std::string& title,
+                     const std::string& detail) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     void showModal(Form& form) override;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -634,6 +635,20 @@ void Form::syncWindow() {
     window_->setPalette(pal);
     if (s_.mousePointer == 11) window_->setCursor(Qt::WaitCursor);
 }
+
+int titleBarWidthPx(const QString& title) {
+    // Desktops draw the title bold, at most a little larger than the
+    // application's face, beside an icon and up to three buttons.
+    constexpr int kIconAndButtons = 140;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return int(double(title.size()) * DesignCharWidth * 1.2) + kIconAndButtons;
+    QFont f = QApplication::font();
+    f.setBold(true);
+    if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * 1.1);
+    return QFontMetrics(f).horizontalAdvance(title) + kIconAndButtons;
+}
+
+int Form::CaptionWidth() const { return pixelsToTwips(titleBarWidthPx(qs(s_.caption)) + 1); }
 
 int Form::TextWidth(const std::string& text) const {
     // Grid layouts measure the same few texts for every voucher they load: the

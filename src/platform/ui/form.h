@@ -104,6 +104,9 @@ public:
     CommandButton* defaultButton() const;
     CommandButton* cancelButton() const;
 
+    // The outer width, twips, at which the title bar shows the whole caption.
+    int CaptionWidth() const;
+
     // The width of a text in the form's font, twips.
     int TextWidth(const std::string& text) const;
     int TextHeight(const std::string& text) const;

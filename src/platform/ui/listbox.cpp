@@ -1,8 +1,12 @@
 #include "platform/ui/listbox.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "platform/runtime/errors.h"
@@ -160,6 +164,27 @@ void ComboBox::fromWidgetText(const std::string& t) {
     s_.text = t;
     s_.listIndex = -1;
     if (Change) Change();
+}
+
+int ComboBox::WidthToShow(const std::string& text) const {
+    touch();
+    // Without a desktop: the design's letters and a drop-down button of 17 pixels.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return int((double(text.size()) * DesignCharWidth + 17 + 8) * DesignTwipsPerPixel);
+    QFont f = existingWidget() ? existingWidget()->font() : QApplication::font();
+    f.setBold(FontBold());
+    f.setItalic(FontItalic());
+    if (FontSize() > 0) f.setPointSizeF(FontSize());
+    const QFontMetrics fm(f);
+    QStyleOptionComboBox o;
+    o.editable = s_.style != vbComboDropdownList;
+    o.frame = true;
+    o.fontMetrics = fm;
+    // The editor inside an editable box keeps two pixels each side of its text.
+    const QSize texto(fm.horizontalAdvance(qs(text)) + (o.editable ? 4 : 0), fm.height());
+    const QStyle* st = existingWidget() ? existingWidget()->style() : QApplication::style();
+    // One pixel more: twips round back to pixels each edge on its own.
+    return pixelsToTwips(st->sizeFromContents(QStyle::CT_ComboBox, &o, texto, existingWidget()).width() + 1);
 }
 
 void ComboBox::syncWidget() {

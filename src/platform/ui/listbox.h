@@ -52,6 +52,9 @@ public:
     void setStyle(int v);  // design time
     bool Locked() const;
     void setLocked(bool v);
+    // The width, twips, at which the box shows `text` whole in its own font,
+    // beside its drop-down button and inside its frame.
+    int WidthToShow(const std::string& text) const;
 
     std::function<void()> Click;
     std::function<void()> Change;

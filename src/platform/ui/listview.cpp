@@ -58,6 +58,10 @@ int shownWidth(int width, const std::string& header, double fontSize) {
 }
 }  // namespace
 
+int ColumnHeader::ShownWidth() const {
+    return owner_ ? shownWidth(width_, text_, owner_->c_.fontSize) : width_;
+}
+
 // Where the column starts as shown (the columns before it at their shown widths).
 int ColumnHeader::Left() const {
     int left = 0;

@@ -41,6 +41,8 @@ public:
     void setWidth(int twips);
     // Twips from the list's left edge to the column.
     int Left() const;
+    // The width the column is shown at: its own, or its header's when wider.
+    int ShownWidth() const;
     int Alignment() const { return alignment_; }
     void setAlignment(int v);
     const std::string& Tag() const { return tag_; }

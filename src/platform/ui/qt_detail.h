@@ -1,5 +1,6 @@
 #pragma once
 // The layer's own Qt helpers; never included outside src/platform/ui.
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QMessageBox>
@@ -25,6 +26,11 @@ inline uint32_t fromQColor(const QColor& c) {
 }
 // A caption with "&" access keys as Qt shows it (same convention).
 inline QString caption(const std::string& s) { return qs(s); }
+
+// The width, pixels, a window needs to show its whole title: the title in the
+// title bar's face and the room the desktop takes there for the window's icon
+// and its buttons.
+int titleBarWidthPx(const QString& title);
 
 // The virtual-key code of a Qt key event (0 when it has none) and its shift mask.
 int keyCodeOf(const QKeyEvent* e);
@@ -53,14 +59,35 @@ public:
     bool eventFilter(QObject*, QEvent* e) override;
 };
 
+// The desktop's message box, never narrower than its title needs, its detail
+// button named in the program's language.
+class CajaMensaje : public QMessageBox {
+public:
+    // Gives the box a detail area holding the text, and its button.
+    void ponDetalle(const QString& texto);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void anchoDelTitulo();
+    // Names the detail button after what it does now (open or close the area).
+    void nombraDetalle();
+    QAbstractButton* detalle_ = nullptr;
+};
+
 // The desktop's message box for a prompt and the legacy flags, ready to show.
+// It fits the screen: a prompt too tall for it shows its first lines, and the
+// whole prompt (with the detail, when one is given) goes to the box's detail
+// area, which the operator opens with its own button.
 struct MessageBoxView {
-    MessageBoxView(const std::string& prompt, int flags, const std::string& title);
+    MessageBoxView(const std::string& prompt, int flags, const std::string& title, const std::string& detail = {});
     ~MessageBoxView();
     // The answer of the button pressed; for Esc or the close box the escape
     // answer; 0 when the box cannot be left that way.
     int answer() const;
-    QMessageBox box;
+    CajaMensaje box;
     std::map<QAbstractButton*, int> codes;
     int escape = 0;
 

@@ -72,8 +72,15 @@ bool ScriptedAnswerer::take(Kind kind, const std::string& what, Entry& out) {
     return true;
 }
 
+int ScriptedAnswerer::msgBoxDetail(const std::string& prompt, int buttons, const std::string& title,
+                                   const std::string& detail) {
+    const int r = msgBox(prompt, buttons, title);
+    shown.back().detail = detail;
+    return r;
+}
+
 int ScriptedAnswerer::msgBox(const std::string& prompt, int buttons, const std::string& title) {
-    shown.push_back({Kind::Message, prompt, title, buttons, {}});
+    shown.push_back({Kind::Message, prompt, title, buttons, {}, {}});
     Entry e;
     if (!take(Kind::Message, "\"" + prompt + "\" (" + title + ")", e)) return escapeAnswer(buttons) ? escapeAnswer(buttons) : buttonsOf(buttons)[0];
     const auto offered = buttonsOf(buttons);
@@ -86,7 +93,7 @@ int ScriptedAnswerer::msgBox(const std::string& prompt, int buttons, const std::
 }
 
 std::string ScriptedAnswerer::inputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-    shown.push_back({Kind::Input, prompt, title, 0, {}});
+    shown.push_back({Kind::Input, prompt, title, 0, {}, {}});
     Entry e;
     if (!take(Kind::Input, "\"" + prompt + "\" (" + title + "), default \"" + defaultText + "\"", e)) return {};
     shown.back().answer = e.cancel ? std::string() : e.text;
@@ -94,7 +101,7 @@ std::string ScriptedAnswerer::inputBox(const std::string& prompt, const std::str
 }
 
 void ScriptedAnswerer::showModal(Form& form) {
-    shown.push_back({Kind::Modal, form.Name(), form.Caption(), 0, {}});
+    shown.push_back({Kind::Modal, form.Name(), form.Caption(), 0, {}, {}});
     Entry e;
     if (take(Kind::Modal, form.Name(), e) && e.action) e.action(form);
     if (form.Loaded() && form.Visible()) {
@@ -104,7 +111,7 @@ void ScriptedAnswerer::showModal(Form& form) {
 }
 
 Menu* ScriptedAnswerer::popupMenu(Menu& menu) {
-    shown.push_back({Kind::Menu, menu.Name(), menu.Caption(), 0, {}});
+    shown.push_back({Kind::Menu, menu.Name(), menu.Caption(), 0, {}, {}});
     Entry e;
     if (!take(Kind::Menu, menu.Name(), e) || e.text.empty()) return nullptr;
     Menu* item = menu.find(e.text);

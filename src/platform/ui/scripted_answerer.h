@@ -39,6 +39,7 @@ public:
         std::string title;   // box title; form caption
         int buttons = 0;     // message box flags
         std::string answer;  // what the script answered, as text
+        std::string detail;  // a message box's detail: the whole of what its prompt names in short
     };
 
     ScriptedAnswerer();
@@ -69,6 +70,8 @@ public:
     static inline std::function<void(const std::string& what)> Unused;
 
     int msgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    int msgBoxDetail(const std::string& prompt, int buttons, const std::string& title,
+                     const std::string& detail) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
     void showModal(Form& form) override;

@@ -13,6 +13,7 @@
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/connection_text.h"
+#include "platform/db/embedded_file_check.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
@@ -120,6 +121,18 @@ void avisaEsperaBloqueo(bool esperando, const std::string& base) {
                              " está ocupada por otro programa. Esperando a que la libere...");
     else
         ui::clearStatusNotice();
+}
+
+// A database file that a statement found damaged after the start-up's check
+// is told as the start-up tells it, once, and the program ends: the engine has
+// rolled back the operation and writes nothing more to the file.
+void avisaBaseDaniada(const std::string&, const ado::Error& e) {
+    const std::string cr = "\r";
+    ui::MsgBox(" Estado de Sql: " + e.SQLState + cr + "Numero de Error: " + std::to_string(e.Number) + cr +
+                   "Descripcion: " + e.Description + cr + "Codigo Nativo: " + std::to_string(e.NativeError) + cr +
+                   "El programa termina sin escribir nada más en ese archivo. Restaure el archivo desde una copia.",
+               ui::vbCritical, " Error de Conexion a Base de Datos");
+    detalle::terminaPrograma();
 }
 
 // A value that cannot travel as an item of the suite's command line: it would
@@ -286,6 +299,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
 
     if (!db.gOpenFlag) {
         ado::setLockWaitNotice(avisaEsperaBloqueo);
+        ado::setDamageNotice(avisaBaseDaniada);
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {
@@ -311,6 +325,9 @@ void FinalizaSistema() {
     CierraRegistroAcceso();
     Zentrax2::LiberaCompartidos();
     LiberaGDB();
+    // The statistics database is closed as the business one is, so that its
+    // write-ahead log is folded into the file and leaves nothing beside it.
+    LiberaGDBEstadisticas();
     LiberaGReportes();
 }
 

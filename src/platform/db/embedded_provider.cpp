@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/db/field_types.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -200,6 +202,10 @@ public:
 
     ExecResult executeBatch(std::string_view text, bool literalsBound) {
         ExecResult r;
+        if (damaged_) {
+            refuseDamaged(r);
+            return r;
+        }
         // The batch's room is kept from one batch to the next (a save sends
         // batches of thousands); a call made while this one runs gets its own.
         std::unique_ptr<tsql::Batch> batch = std::move(batch_);
@@ -240,6 +246,7 @@ public:
         }
         deadline_.reset();
         waitEnded();
+        tellDamageFound(r);
         return r;
     }
 
@@ -310,6 +317,7 @@ public:
     }
 
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
+        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::string sql = "SELECT COUNT(*) FROM " + quoteIdent(table) + whereOf(key);
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb("SELECT", sql);
@@ -358,6 +366,8 @@ private:
         close();
         db_ = db;
         database_ = name;
+        path_ = path;
+        damaged_ = damageTold_ = false;
         sqlite3_extended_result_codes(db_, 1);
         // The files the program makes keep a write-ahead log from their start.
         // Any other file is switched to it at its first write, not here: a
@@ -383,15 +393,47 @@ private:
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     }
 
-    // Why a freshly opened file cannot serve, found by reading its schema.
+    // Why a freshly opened file cannot serve, found by reading its schema and
+    // checking its pages (their structure and their indexes against their
+    // rows; values are not compared with their constraints), before anything
+    // is written to it.
     static std::optional<FileFault> unusable(sqlite3* db) {
         if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
-        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) & 0xff;
-        // Another program busy with the file says nothing against it.
-        if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return std::nullopt;
+        int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        // The check reads the indexes, which sort with the program's collation.
+        if (rc == SQLITE_OK) rc = tsql::installFunctions(db, false);
+        if (rc == SQLITE_OK) {
+            std::string verdict;
+            rc = sqlite3_exec(
+                db, "PRAGMA quick_check(1)",
+                [](void* out, int, char** values, char**) {
+                    *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                    return 0;
+                },
+                &verdict, nullptr);
+            if (rc == SQLITE_OK) return verdict == "ok" ? std::nullopt : std::optional(FileFault::Damaged);
+        }
+        return faultOf(db, rc);
+    }
+
+    // The fault an engine's failure on a file stands for; none when it says
+    // nothing against the file (another program busy with it, among others).
+    static std::optional<FileFault> faultOf(sqlite3* db, int code) {
+        const int rc = code & 0xff;
+        if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_INTERRUPT)
+            return std::nullopt;
+        if (diskFull(db, code)) return FileFault::DiskFull;
         if (rc == SQLITE_NOTADB) return FileFault::NotADatabase;
         if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM) return FileFault::ReadOnly;
         return FileFault::Damaged;
+    }
+
+    // The disk of the file's folder is full: the engine says so, or a write
+    // of its own files (the log, the shared index) failed for want of room.
+    static bool diskFull(sqlite3* db, int code) {
+        if ((code & 0xff) == SQLITE_FULL) return true;
+        const int e = sqlite3_system_errno(db);
+        return (code & 0xff) == SQLITE_IOERR && (e == ENOSPC || e == EDQUOT || e == EFBIG);
     }
 
     // The database's file in the data folder; names are database names, never paths.
@@ -487,6 +529,21 @@ private:
         int ext = sqlite3_extended_errcode(db_);
         const std::string verb = verbOf(text);
         bool goOn = true;
+        const int base = rc & 0xff;
+        if (base == SQLITE_CORRUPT || base == SQLITE_NOTADB || (ext & 0xff) == SQLITE_CORRUPT ||
+            (ext & 0xff) == SQLITE_NOTADB) {
+            damageFound(r);
+            return false;
+        }
+        if (diskFull(db_, rc) || diskFull(db_, ext)) {
+            // The whole operation goes back, not only the statement that
+            // found no room: the caller decides again on all of it.
+            abandonTransaction();
+            const Error e = fileFailure(FileCheck{FileFault::DiskFull}, database_, path_).errors.front();
+            fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
+            terminated(r, e.Number);
+            return false;
+        }
         if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             std::string detail = afterColon(msg);
             std::string table = detail.substr(0, detail.find('.'));
@@ -547,6 +604,36 @@ private:
         // Some failures end the engine's transaction on their own.
         if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
         return goOn;
+    }
+
+    // The transaction, if any, is rolled back; the batch's own count follows.
+    void abandonTransaction() {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        tranCount_ = 0;
+    }
+
+    // A statement found the file damaged: what the operation wrote goes
+    // back, and from here on nothing reaches the file, not even the
+    // checkpoint the engine makes when the connection closes.
+    void damageFound(ExecResult& r) {
+        abandonTransaction();
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        damaged_ = true;
+        refuseDamaged(r);
+    }
+
+    void refuseDamaged(ExecResult& r) {
+        const Error e = fileFailure(FileCheck{FileFault::Damaged}, database_, path_).errors.front();
+        fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
+    }
+
+    // The program is told of the damage once, when the call that found it
+    // has let go of its statements.
+    void tellDamageFound(const ExecResult& r) {
+        if (!damaged_ || damageTold_) return;
+        damageTold_ = true;
+        for (const auto& e : r.errors)
+            if (e.NativeError == 824) return tellDamage(database_, e);
     }
 
     // Runs one SQLite text; rows of the first row-returning statement are kept.
@@ -878,11 +965,13 @@ private:
         st.original = verb;
         st.sql = sql;
         recordError(r, st, sqlite3_extended_errcode(db_));
+        tellDamageFound(r);
         return ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
     }
 
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
+        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         walBeforeWriting();
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb(verb, sql);
@@ -903,6 +992,9 @@ private:
     std::unordered_map<sqlite3_stmt*, ColumnsOfStatement> columnsOfStatements_;
     std::unique_ptr<tsql::Batch> batch_;  // room for the next batch, empty
     std::string database_;
+    fs::path path_;            // the database's file
+    bool damaged_ = false;     // a statement found the file damaged: nothing more is sent
+    bool damageTold_ = false;  // the program was told so
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;

@@ -182,6 +182,15 @@ void InicializaSistema(bool LeeIni, const std::string& Comando) {
 
 std::string RutaMascarasConsultas() { return vbrt::dataFile("consultas.vlm"); }
 
+const std::vector<std::string>& TablasQueEscribe() {
+    static const std::vector<std::string> tablas = {
+        "AUX_ERR",        "CONTROL_ACCESO",  "C_MV_CPTE",         "MV_APLICACION",     "MV_ASIENTOS",
+        "MV_VIAJES",      "TA_COMPROBANTES", "TA_CONFIG_FORM",    "TA_CONFIGURACION",  "V_MV_CPTE",
+        "V_MV_CPTEACCIONES", "V_MV_CRONOGRAMA", "V_MV_CTROL_CPTE", "V_MV_FALTANTES",   "V_MV_RESERVAS",
+        "V_MV_STOCK",     "V_TA_CAJAS",      "V_TA_CPTE"};
+    return tablas;
+}
+
 void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor) {
     DB_Dll& db = gDB();
     std::string carpeta;
@@ -300,6 +309,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     if (!db.gOpenFlag) {
         ado::setLockWaitNotice(avisaEsperaBloqueo);
         ado::setDamageNotice(avisaBaseDaniada);
+        ado::setTablesCheckedAtOpen(TablasQueEscribe());
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {

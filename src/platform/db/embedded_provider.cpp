@@ -1,9 +1,10 @@
 // The embedded engine: SQLite files in the data folder, spoken to in the SQL
 // Server dialect through the translator, reporting errors as SQL Server does.
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -403,17 +404,33 @@ private:
         // The check reads the indexes, which sort with the program's collation.
         if (rc == SQLITE_OK) rc = tsql::installFunctions(db, false);
         if (rc == SQLITE_OK) {
-            std::string verdict;
-            rc = sqlite3_exec(
-                db, "PRAGMA quick_check(1)",
-                [](void* out, int, char** values, char**) {
-                    *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-                    return 0;
-                },
-                &verdict, nullptr);
-            if (rc == SQLITE_OK) return verdict == "ok" ? std::nullopt : std::optional(FileFault::Damaged);
+            std::vector<std::string> checks;
+            const auto& tables = tablesCheckedAtOpen();
+            if (tables.empty()) checks.push_back("PRAGMA quick_check(1)");
+            for (const auto& t : tables)
+                if (holdsTable(db, t)) checks.push_back("PRAGMA quick_check(" + quoteIdent(t) + ")");
+            for (const auto& check : checks) {
+                std::string verdict;
+                rc = sqlite3_exec(
+                    db, check.c_str(),
+                    [](void* out, int, char** values, char**) {
+                        // The first line is the verdict: "ok" or the first fault.
+                        auto& v = *static_cast<std::string*>(out);
+                        if (v.empty()) v = values[0] ? values[0] : "?";
+                        return 0;
+                    },
+                    &verdict, nullptr);
+                if (rc != SQLITE_OK) break;
+                if (verdict != "ok") return FileFault::Damaged;
+            }
         }
         return faultOf(db, rc);
+    }
+
+    static bool holdsTable(sqlite3* db, const std::string& table) {
+        Stmt st(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(st.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        return st.step() == SQLITE_ROW;
     }
 
     // The fault an engine's failure on a file stands for; none when it says
@@ -428,13 +445,31 @@ private:
         return FileFault::Damaged;
     }
 
-    // The disk of the file's folder is full: the engine says so, or a write
-    // of its own files (the log, the shared index) failed for want of room.
+    // The disk of the file's folder is full: the engine says so, or one of its
+    // writes failed (of the file, its log or its shared index) where there is
+    // no room left to write: a disk with next to nothing free, or files as
+    // large as this process may make them. The engine's own number for the
+    // failed write does not survive the clean-up after it, hence the look.
     static bool diskFull(sqlite3* db, int code) {
         if ((code & 0xff) == SQLITE_FULL) return true;
-        const int e = sqlite3_system_errno(db);
-        return (code & 0xff) == SQLITE_IOERR && (e == ENOSPC || e == EDQUOT || e == EFBIG);
+        if ((code & 0xff) != SQLITE_IOERR) return false;
+        const char* name = sqlite3_db_filename(db, "main");
+        if (!name || !*name) return false;
+        const fs::path file(name);
+        struct statvfs disk {};
+        if (::statvfs(file.parent_path().c_str(), &disk) == 0 &&
+            uint64_t(disk.f_bavail) * disk.f_frsize < kLittleRoom)
+            return true;
+        rlimit most{};
+        if (::getrlimit(RLIMIT_FSIZE, &most) != 0 || most.rlim_cur == RLIM_INFINITY) return false;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            const uint64_t size = fs::file_size(file.string() + suffix, ec);
+            if (!ec && size + kLittleRoom > most.rlim_cur) return true;
+        }
+        return false;
     }
+    static constexpr uint64_t kLittleRoom = 1 << 20;
 
     // The database's file in the data folder; names are database names, never paths.
     static bool findDatabase(const std::string& name, fs::path& out) {

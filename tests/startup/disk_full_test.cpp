@@ -1,37 +1,15 @@
-// A disk with no room left, stood for by a limit on the size of the files this
-// process writes (a write past it fails as on a full disk, as root or not, on
-// any file system): a batch that finds no room is told once as a full disk,
+// A disk with no room left (support/file_size_limit.h): a batch that finds no room is told once as a full disk,
 // naming the data folder, and rolls back; what was there stays, and the
 // program works on once room is made.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "script_test_support.h"
+#include "support/file_size_limit.h"
 
 namespace discolleno {
 namespace {
 
-// While it lives, no file of this process grows past `bytes`.
-class LimiteDeArchivos {
-public:
-    explicit LimiteDeArchivos(rlim_t bytes) {
-        senal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &antes_);
-        rlimit r = antes_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~LimiteDeArchivos() {
-        setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, senal_);
-    }
-
-private:
-    rlimit antes_{};
-    void (*senal_)(int) = nullptr;
-};
+using testsupport::LimiteDeArchivos;
 
 ModGlobal::ScriptSQL usuarios(const std::string& prefijo, int cuantos) {
     ModGlobal::ScriptSQL s;

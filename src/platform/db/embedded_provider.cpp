@@ -564,13 +564,13 @@ private:
         int ext = sqlite3_extended_errcode(db_);
         const std::string verb = verbOf(text);
         bool goOn = true;
-        const int base = rc & 0xff;
-        if (base == SQLITE_CORRUPT || base == SQLITE_NOTADB || (ext & 0xff) == SQLITE_CORRUPT ||
-            (ext & 0xff) == SQLITE_NOTADB) {
+        // The engine's detailed code, when it is the one of this failure.
+        const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
+        if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
             damageFound(r);
             return false;
         }
-        if (diskFull(db_, rc) || diskFull(db_, ext)) {
+        if (diskFull(db_, code)) {
             // The whole operation goes back, not only the statement that
             // found no room: the caller decides again on all of it.
             abandonTransaction();

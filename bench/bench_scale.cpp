@@ -21,6 +21,10 @@
 //   database, against the same start-up on the demo database.
 // - peak_mb_200k: the process's peak memory in MB after the new run at full
 //   size, divided by 1000 (0.400 = 400 MB).
+// - file_check_200k: the seconds the check of every page of the file takes
+//   (SQLite's own statement, on the raw connection). Printed with it: the
+//   check the program makes at every open, of the tables it writes and their
+//   indexes (ModGlobal::TablasQueEscribe, each table checked on its own).
 //
 // The query plans of the run form's statements on this database, as the
 // embedded engine translates them, are printed first (PLAN lines).
@@ -114,6 +118,36 @@ std::string traduce(sqlite3* db, const char* tsql) {
     ado::tsql::Translator t(db);
     auto lote = t.translateBatch(tsql);
     return lote.empty() ? std::string() : lote[0].sql;
+}
+
+double gChequeo = 0;
+
+// The check of the file's pages as the embedded engine makes it before the
+// first write, timed on a raw connection; and the same limited to tables.
+void mideChequeo() {
+    sqlite3* db = abreCrudo();
+    auto mide = [&](const char* sql) {
+        const auto t0 = Reloj::now();
+        sqlite3_stmt* st = nullptr;
+        // A table the file does not hold is passed over, as the program does.
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return 0.0;
+        std::string veredicto;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            veredicto = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (veredicto != "ok") {
+            std::fprintf(stderr, "%s: %s\n", sql, veredicto.c_str());
+            gFalla = true;
+        }
+        return segundos(t0, Reloj::now());
+    };
+    gChequeo = mide("PRAGMA quick_check(1)");
+    double tablas = 0;
+    for (const auto& t : ModGlobal::TablasQueEscribe())
+        tablas += mide(("PRAGMA quick_check(\"" + t + "\")").c_str());
+    sqlite3_close(db);
+    std::printf("file check at %d vouchers: every page %.3f s; the tables the program writes %.3f s\n",
+                gBase.Comprobantes, gChequeo, tablas);
 }
 
 void imprimePlanes() {
@@ -313,6 +347,7 @@ int main(int argc, char** argv) {
     std::printf("fixture: %d pending vouchers, %d customers, %d zones written in %.1f s\n", gBase.Comprobantes,
                 gBase.Clientes, gBase.Zonas, gBase.Segundos);
     imprimePlanes();
+    mideChequeo();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -324,6 +359,7 @@ int main(int argc, char** argv) {
     if (gTilde1 > 0) std::printf("RATIO tick_500th_vs_1st %.2f\n", gTilde500 / gTilde1);
     if (gZonasBase > 0) std::printf("RATIO pending_zones_vs_raw %.2f\n", gZonasForm / gZonasBase);
     if (gArranqueDemo > 0) std::printf("RATIO startup_200k_vs_demo %.2f\n", gArranqueGrande / gArranqueDemo);
+    if (gChequeo > 0 && gBase.Comprobantes == 200000) std::printf("RATIO file_check_200k %.3f\n", gChequeo);
     if (gPicoMb > 0) {
         if (gBase.Comprobantes == 200000)
             std::printf("RATIO peak_mb_200k %.3f\n", gPicoMb / 1000.0);

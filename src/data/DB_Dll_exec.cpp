@@ -8,6 +8,7 @@
 #include "data/lecturas_fallidas.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
+#include "platform/db/provider.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
@@ -126,7 +127,10 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
         auto& errores = gCnn->Errors();
         // A truncation that stopped the statement: the row was not written, so the
         // operator is told, and the caller finds the error in the collection.
-        const bool truncado = errores.Count() > 0 && errores[0].NativeError == 8152;
+        // Inside a transaction its owner (the script runner) reads the errors and
+        // tells them in its own box: one box, not two.
+        const bool enTransaccion = gCnn->State() == ado::adStateOpen && gCnn->provider().transactionCount() > 0;
+        const bool truncado = errores.Count() > 0 && errores[0].NativeError == 8152 && !enTransaccion;
         const bool esperado = e.number == ado::err::Fail || e.number == ado::err::IntegrityViolation ||
                               e.number == ado::err::NoTable || e.number == ado::err::ErrorsInCommand;
         if (truncado || !esperado) ui::MsgBox(e.description, ui::vbCritical, "Aviso al operador!!!");

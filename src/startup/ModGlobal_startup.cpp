@@ -13,6 +13,7 @@
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/connection_text.h"
+#include "platform/db/embedded_file_check.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
@@ -122,6 +123,18 @@ void avisaEsperaBloqueo(bool esperando, const std::string& base) {
         ui::clearStatusNotice();
 }
 
+// A database file that a statement found damaged after the start-up's check
+// is told as the start-up tells it, once, and the program ends: the engine has
+// rolled back the operation and writes nothing more to the file.
+void avisaBaseDaniada(const std::string&, const ado::Error& e) {
+    const std::string cr = "\r";
+    ui::MsgBox(" Estado de Sql: " + e.SQLState + cr + "Numero de Error: " + std::to_string(e.Number) + cr +
+                   "Descripcion: " + e.Description + cr + "Codigo Nativo: " + std::to_string(e.NativeError) + cr +
+                   "El programa termina sin escribir nada más en ese archivo. Restaure el archivo desde una copia.",
+               ui::vbCritical, " Error de Conexion a Base de Datos");
+    detalle::terminaPrograma();
+}
+
 // A value that cannot travel as an item of the suite's command line: it would
 // end its item (";") or bring in another item (peers find names anywhere).
 bool valorInseguro(const std::string& valor) {
@@ -168,6 +181,15 @@ void InicializaSistema(bool LeeIni, const std::string& Comando) {
 }
 
 std::string RutaMascarasConsultas() { return vbrt::dataFile("consultas.vlm"); }
+
+const std::vector<std::string>& TablasQueEscribe() {
+    static const std::vector<std::string> tablas = {
+        "AUX_ERR",        "CONTROL_ACCESO",  "C_MV_CPTE",         "MV_APLICACION",     "MV_ASIENTOS",
+        "MV_VIAJES",      "TA_COMPROBANTES", "TA_CONFIG_FORM",    "TA_CONFIGURACION",  "V_MV_CPTE",
+        "V_MV_CPTEACCIONES", "V_MV_CRONOGRAMA", "V_MV_CTROL_CPTE", "V_MV_FALTANTES",   "V_MV_RESERVAS",
+        "V_MV_STOCK",     "V_TA_CAJAS",      "V_TA_CPTE"};
+    return tablas;
+}
 
 void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor) {
     DB_Dll& db = gDB();
@@ -286,6 +308,8 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
 
     if (!db.gOpenFlag) {
         ado::setLockWaitNotice(avisaEsperaBloqueo);
+        ado::setDamageNotice(avisaBaseDaniada);
+        ado::setTablesCheckedAtOpen(TablasQueEscribe());
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {
@@ -311,6 +335,9 @@ void FinalizaSistema() {
     CierraRegistroAcceso();
     Zentrax2::LiberaCompartidos();
     LiberaGDB();
+    // The statistics database is closed as the business one is, so that its
+    // write-ahead log is folded into the file and leaves nothing beside it.
+    LiberaGDBEstadisticas();
     LiberaGReportes();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class DB_Dll;
 
@@ -39,6 +40,11 @@ inline constexpr const char* kArchivoIni = "KR552ts.INI";
 // without regard to case. The start-up writes it when missing; every routine
 // that points the lookup object at it names this one.
 std::string RutaMascarasConsultas();
+
+// The tables the program writes, in the business and the statistics database:
+// the embedded engine checks their pages and their indexes' before it writes
+// to a file (the whole file takes seconds at a business's full size).
+const std::vector<std::string>& TablasQueEscribe();
 
 // ---- start and end
 // Brings the program up. The first call reads the command line (Comando when

@@ -14,9 +14,8 @@ constexpr const char* kRutina = "Generar";
 
 MarcoPagina::MarcoPagina(std::string ruta) : ruta_(std::move(ruta)) {}
 
-MarcoPagina::~MarcoPagina() {
-    if (archivo_) archivo_->close();
-}
+// A page left unfinished is closed without a word: its failure was told.
+MarcoPagina::~MarcoPagina() = default;
 
 MarcoPagina::TrasFallo MarcoPagina::trasFallo(const std::exception& e) {
     const vbrt::Error error = vbrt::asError(e);
@@ -24,8 +23,7 @@ MarcoPagina::TrasFallo MarcoPagina::trasFallo(const std::exception& e) {
     const int16_t respuesta = Zentrax2::gUtil().DialogoError(error, kRutina);
     if (respuesta == static_cast<int16_t>(vbrt::Answer::Retry)) return TrasFallo::Reintenta;
     if (respuesta == static_cast<int16_t>(vbrt::Answer::Ignore) && (archivo_ || ruta_.empty())) return TrasFallo::Fallido;
-    if (archivo_) archivo_->close();
-    archivo_.reset();
+    archivo_.reset();  // closed without a word: the failure was just told
     abandonado_ = true;
     return TrasFallo::Fallido;
 }

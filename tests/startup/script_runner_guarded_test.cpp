@@ -120,6 +120,28 @@ TEST(GuardedScriptRunner, ARefusalAfterAGuardIsHandledAsTheRunnerHandlesIt) {
     EXPECT_EQ(f.b.op.shown[0].title, "Aviso al Operador!");
 }
 
+TEST(GuardedScriptRunner, ATextLongerThanItsColumnIsToldInOneBox) {
+    const std::string largo(60, 'x');
+    const std::vector<PasoGuardado> casos[] = {
+        {guarda(1, -1, -2), inserta(largo)},
+        {inserta("antes"), guarda(1, -1, -2), {"UPDATE TA_USUARIOS SET Nombre = '" + largo + "'", true}},
+    };
+    for (const auto& pasos : casos) {
+        Fixture f;
+        f.b.op.answer(ui::vbOK);
+        const Resultado r = corre(pasos);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.nroError, 8152);
+        EXPECT_EQ(f.estado(1), "-1");
+        EXPECT_EQ(f.usuarios("antes"), 0);
+        EXPECT_EQ(f.b.transaccionesAbiertas(), 0);
+        ASSERT_EQ(f.b.op.shown.size(), 1u);
+        EXPECT_EQ(f.b.op.shown[0].title, "Aviso al Operador!");
+        EXPECT_NE(f.b.op.shown[0].prompt.find("8152 : String or binary data would be truncated."), std::string::npos)
+            << f.b.op.shown[0].prompt;
+    }
+}
+
 TEST(GuardedScriptRunner, NothingToSendIsNoFailure) {
     Fixture f;
     const Resultado r = corre({{"", false}, {"  ", true}});

@@ -21,6 +21,7 @@
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
+#include "support/damaged_page.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ struct CasoArchivo {
     std::function<void(const fs::path&)> estropea;
     const char* codigoNativo;
     const char* dice;
+    bool demo = false;  // on the demo day's database
 };
 
 TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStaysAsItWas) {
@@ -88,10 +90,29 @@ TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStay
         {"empty", [](const fs::path& f) { escribe(f, ""); }, "5172", "The file is empty"},
         {"read-only", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); },
          "3906", "because the database is read-only"},
+        // Damage inside the demo day's file, behind a sound header.
+        {"a table's root page damaged",
+         [](const fs::path& f) {
+             const auto p = testsupport::paginasDe(f, "MV_VIAJES");
+             testsupport::estropeaPagina(f, p, p.raiz);
+         },
+         "824", "The database is damaged", true},
+        {"an index page damaged",
+         [](const fs::path& f) {
+             const auto p = testsupport::paginasDe(f, "IX_V_MV_CPTE_REPARTO");
+             testsupport::estropeaPagina(f, p, p.raiz);
+         },
+         "824", "The database is damaged", true},
+        {"the last page damaged",
+         [](const fs::path& f) {
+             const auto p = testsupport::paginasDe(f);
+             testsupport::estropeaPagina(f, p, p.cuantas);
+         },
+         "824", "The database is damaged", true},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        Arranque a;
+        Arranque a = caso.demo ? Arranque(testsupport::EmbeddedDb::Contents::DemoData) : Arranque();
         const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
         caso.estropea(archivo);
         const auto antes = estado(a.db.folder());

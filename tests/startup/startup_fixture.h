@@ -36,6 +36,11 @@ public:
         : db(filas, filasEstadisticas) {
         reinicia();
     }
+    // On the demo database (its day's rows), plus `filas`.
+    explicit Arranque(testsupport::EmbeddedDb::Contents contenido, std::string_view filas = {})
+        : db(contenido, filas) {
+        reinicia();
+    }
     ~Arranque() { reinicia(); }
     // Brings the program up with this command line.
     void inicia(const std::string& texto = comando()) { ModGlobal::InicializaSistema(false, texto); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/db/schema_loader.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
 #include "support/db_fixture.h"
@@ -60,6 +63,21 @@ TEST(StartUp, NoConnectionEndsTheProgram) {
     EXPECT_NE(a.op.shown[0].prompt.find("NOEXISTE"), std::string::npos) << a.op.shown[0].prompt;
     EXPECT_FALSE(gDB().gOpenFlag);
     EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+}
+
+TEST(StartUp, TheEndClosesBothDatabasesAndLeavesNoLogBesideEither) {
+    Arranque a;
+    a.inicia();
+    ASSERT_TRUE(gDBEstadisticas().gOpenFlag);
+    const auto carpeta = a.db.folder();
+    // The start-up wrote to both (the access log, the statistics' time-out).
+    for (const char* base : {"RIVETEST", ado::kStatsDatabase})
+        ASSERT_TRUE(std::filesystem::exists(carpeta / (std::string(base) + ".sqlite-wal"))) << base;
+    ModGlobal::FinalizaSistema();
+    for (const char* base : {"RIVETEST", ado::kStatsDatabase})
+        for (const char* sufijo : {".sqlite-wal", ".sqlite-shm"})
+            EXPECT_FALSE(std::filesystem::exists(carpeta / (std::string(base) + sufijo))) << base << sufijo;
+    EXPECT_TRUE(a.op.shown.empty());
 }
 
 TEST(StartUp, ALaterCallNeitherReadsTheCommandLineNorConnectsAgain) {

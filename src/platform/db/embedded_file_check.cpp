@@ -97,6 +97,12 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
         e.Description = "A logical consistency-based I/O error was found in file '" + f +
                         "' of database \"" + database + "\". The database is damaged.";
         break;
+    case FileFault::DiskFull:
+        e.NativeError = 1105;
+        e.Description = "Could not allocate space in database \"" + database + "\" because the disk of folder '" +
+                        file.parent_path().string() + "' is full. Nothing of the operation was written. Create "
+                        "disk space by deleting unneeded files in that disk.";
+        break;
     case FileFault::ReadOnly:
         e.NativeError = 3906;
         e.SQLState = "42000";
@@ -105,6 +111,39 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
         break;
     }
     return ProviderFailure(err::Fail, {e});
+}
+
+namespace {
+std::vector<std::string>& checkedTables() {
+    static std::vector<std::string> t;
+    return t;
+}
+}  // namespace
+
+std::vector<std::string> setTablesCheckedAtOpen(std::vector<std::string> tables) {
+    std::vector<std::string> before = std::move(checkedTables());
+    checkedTables() = std::move(tables);
+    return before;
+}
+
+const std::vector<std::string>& tablesCheckedAtOpen() { return checkedTables(); }
+
+namespace {
+DamageNotice& damageNotice() {
+    static DamageNotice n;
+    return n;
+}
+}  // namespace
+
+DamageNotice setDamageNotice(DamageNotice n) {
+    DamageNotice before = std::move(damageNotice());
+    damageNotice() = std::move(n);
+    return before;
+}
+
+void tellDamage(const std::string& database, const Error& error) {
+    // A copy: the notice may replace itself while it runs.
+    if (const DamageNotice n = damageNotice()) n(database, error);
 }
 
 }  // namespace ado

@@ -3,17 +3,21 @@
 // work: a whole database of the engine that the program may write. The check
 // only reads the file, so a file that is damaged, not a database (an empty
 // file included) or read-only is left exactly as it was, and the failure is
-// reported as SQL Server reports the same case, naming the file.
+// reported as SQL Server reports the same case, naming the file. Damage found
+// later, by any statement, ends the work on the file: the program is told
+// once (the damage notice) and the connection writes nothing more to it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/provider_errors.h"
 
 namespace ado {
 
-enum class FileFault { None, NotADatabase, Truncated, Damaged, ReadOnly };
+enum class FileFault { None, NotADatabase, Truncated, Damaged, ReadOnly, DiskFull };
 
 struct FileCheck {
     FileFault fault = FileFault::None;
@@ -29,7 +33,25 @@ FileCheck checkDatabaseFile(const std::filesystem::path& file);
 //   Truncated     5125 "File '…' appears to have been truncated by the operating system. …"
 //   Damaged        824 a consistency error found when the file was read
 //   ReadOnly      3906 "Failed to update database \"…\" because the database is read-only. …"
+//   DiskFull      1105 the disk of the file's folder is full, naming the folder
 ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
                             const std::filesystem::path& file);
+
+// The tables whose pages (with their indexes' pages) the engine checks when
+// it opens a file, before anything is written to it: those the program writes.
+// Empty (the default): every page of the file. A table the file does not hold
+// is passed over. Gives the list before.
+std::vector<std::string> setTablesCheckedAtOpen(std::vector<std::string> tables);
+const std::vector<std::string>& tablesCheckedAtOpen();
+
+// A statement found the file `file` of the database `database` damaged; the
+// error is the connection's 824 failure (its description names the file).
+using DamageNotice = std::function<void(const std::string& database, const Error& error)>;
+
+// One notice for the whole program; an empty one tells nobody. Gives the one before.
+DamageNotice setDamageNotice(DamageNotice notice);
+
+// Used by the engines, once per connection that finds the damage.
+void tellDamage(const std::string& database, const Error& error);
 
 }  // namespace ado

@@ -1,6 +1,8 @@
 // The embedded engine: SQLite files in the data folder, spoken to in the SQL
 // Server dialect through the translator, reporting errors as SQL Server does.
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "platform/db/field_types.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -200,6 +203,10 @@ public:
 
     ExecResult executeBatch(std::string_view text, bool literalsBound) {
         ExecResult r;
+        if (damaged_) {
+            refuseDamaged(r);
+            return r;
+        }
         // The batch's room is kept from one batch to the next (a save sends
         // batches of thousands); a call made while this one runs gets its own.
         std::unique_ptr<tsql::Batch> batch = std::move(batch_);
@@ -240,6 +247,7 @@ public:
         }
         deadline_.reset();
         waitEnded();
+        tellDamageFound(r);
         return r;
     }
 
@@ -310,6 +318,7 @@ public:
     }
 
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
+        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::string sql = "SELECT COUNT(*) FROM " + quoteIdent(table) + whereOf(key);
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb("SELECT", sql);
@@ -358,6 +367,8 @@ private:
         close();
         db_ = db;
         database_ = name;
+        path_ = path;
+        damaged_ = damageTold_ = false;
         sqlite3_extended_result_codes(db_, 1);
         // The files the program makes keep a write-ahead log from their start.
         // Any other file is switched to it at its first write, not here: a
@@ -383,16 +394,82 @@ private:
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     }
 
-    // Why a freshly opened file cannot serve, found by reading its schema.
+    // Why a freshly opened file cannot serve, found by reading its schema and
+    // checking its pages (their structure and their indexes against their
+    // rows; values are not compared with their constraints), before anything
+    // is written to it.
     static std::optional<FileFault> unusable(sqlite3* db) {
         if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
-        const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) & 0xff;
-        // Another program busy with the file says nothing against it.
-        if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return std::nullopt;
+        int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        // The check reads the indexes, which sort with the program's collation.
+        if (rc == SQLITE_OK) rc = tsql::installFunctions(db, false);
+        if (rc == SQLITE_OK) {
+            std::vector<std::string> checks;
+            const auto& tables = tablesCheckedAtOpen();
+            if (tables.empty()) checks.push_back("PRAGMA quick_check(1)");
+            for (const auto& t : tables)
+                if (holdsTable(db, t)) checks.push_back("PRAGMA quick_check(" + quoteIdent(t) + ")");
+            for (const auto& check : checks) {
+                std::string verdict;
+                rc = sqlite3_exec(
+                    db, check.c_str(),
+                    [](void* out, int, char** values, char**) {
+                        // The first line is the verdict: "ok" or the first fault.
+                        auto& v = *static_cast<std::string*>(out);
+                        if (v.empty()) v = values[0] ? values[0] : "?";
+                        return 0;
+                    },
+                    &verdict, nullptr);
+                if (rc != SQLITE_OK) break;
+                if (verdict != "ok") return FileFault::Damaged;
+            }
+        }
+        return faultOf(db, rc);
+    }
+
+    static bool holdsTable(sqlite3* db, const std::string& table) {
+        Stmt st(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(st.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        return st.step() == SQLITE_ROW;
+    }
+
+    // The fault an engine's failure on a file stands for; none when it says
+    // nothing against the file (another program busy with it, among others).
+    static std::optional<FileFault> faultOf(sqlite3* db, int code) {
+        const int rc = code & 0xff;
+        if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_INTERRUPT)
+            return std::nullopt;
+        if (diskFull(db, code)) return FileFault::DiskFull;
         if (rc == SQLITE_NOTADB) return FileFault::NotADatabase;
         if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM) return FileFault::ReadOnly;
         return FileFault::Damaged;
     }
+
+    // The disk of the file's folder is full: the engine says so, or one of its
+    // writes failed (of the file, its log or its shared index) where there is
+    // no room left to write: a disk with next to nothing free, or files as
+    // large as this process may make them. The engine's own number for the
+    // failed write does not survive the clean-up after it, hence the look.
+    static bool diskFull(sqlite3* db, int code) {
+        if ((code & 0xff) == SQLITE_FULL) return true;
+        if ((code & 0xff) != SQLITE_IOERR) return false;
+        const char* name = sqlite3_db_filename(db, "main");
+        if (!name || !*name) return false;
+        const fs::path file(name);
+        struct statvfs disk {};
+        if (::statvfs(file.parent_path().c_str(), &disk) == 0 &&
+            uint64_t(disk.f_bavail) * disk.f_frsize < kLittleRoom)
+            return true;
+        rlimit most{};
+        if (::getrlimit(RLIMIT_FSIZE, &most) != 0 || most.rlim_cur == RLIM_INFINITY) return false;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::error_code ec;
+            const uint64_t size = fs::file_size(file.string() + suffix, ec);
+            if (!ec && size + kLittleRoom > most.rlim_cur) return true;
+        }
+        return false;
+    }
+    static constexpr uint64_t kLittleRoom = 1 << 20;
 
     // The database's file in the data folder; names are database names, never paths.
     static bool findDatabase(const std::string& name, fs::path& out) {
@@ -487,6 +564,21 @@ private:
         int ext = sqlite3_extended_errcode(db_);
         const std::string verb = verbOf(text);
         bool goOn = true;
+        // The engine's detailed code, when it is the one of this failure.
+        const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
+        if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
+            damageFound(r);
+            return false;
+        }
+        if (diskFull(db_, code)) {
+            // The whole operation goes back, not only the statement that
+            // found no room: the caller decides again on all of it.
+            abandonTransaction();
+            const Error e = fileFailure(FileCheck{FileFault::DiskFull}, database_, path_).errors.front();
+            fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
+            terminated(r, e.Number);
+            return false;
+        }
         if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             std::string detail = afterColon(msg);
             std::string table = detail.substr(0, detail.find('.'));
@@ -547,6 +639,36 @@ private:
         // Some failures end the engine's transaction on their own.
         if (tranCount_ > 0 && sqlite3_get_autocommit(db_)) tranCount_ = 0;
         return goOn;
+    }
+
+    // The transaction, if any, is rolled back; the batch's own count follows.
+    void abandonTransaction() {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        tranCount_ = 0;
+    }
+
+    // A statement found the file damaged: what the operation wrote goes
+    // back, and from here on nothing reaches the file, not even the
+    // checkpoint the engine makes when the connection closes.
+    void damageFound(ExecResult& r) {
+        abandonTransaction();
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        damaged_ = true;
+        refuseDamaged(r);
+    }
+
+    void refuseDamaged(ExecResult& r) {
+        const Error e = fileFailure(FileCheck{FileFault::Damaged}, database_, path_).errors.front();
+        fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
+    }
+
+    // The program is told of the damage once, when the call that found it
+    // has let go of its statements.
+    void tellDamageFound(const ExecResult& r) {
+        if (!damaged_ || damageTold_) return;
+        damageTold_ = true;
+        for (const auto& e : r.errors)
+            if (e.NativeError == 824) return tellDamage(database_, e);
     }
 
     // Runs one SQLite text; rows of the first row-returning statement are kept.
@@ -878,11 +1000,13 @@ private:
         st.original = verb;
         st.sql = sql;
         recordError(r, st, sqlite3_extended_errcode(db_));
+        tellDamageFound(r);
         return ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
     }
 
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
+        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         walBeforeWriting();
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb(verb, sql);
@@ -903,6 +1027,9 @@ private:
     std::unordered_map<sqlite3_stmt*, ColumnsOfStatement> columnsOfStatements_;
     std::unique_ptr<tsql::Batch> batch_;  // room for the next batch, empty
     std::string database_;
+    fs::path path_;            // the database's file
+    bool damaged_ = false;     // a statement found the file damaged: nothing more is sent
+    bool damageTold_ = false;  // the program was told so
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;

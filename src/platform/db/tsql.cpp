@@ -1040,8 +1040,12 @@ std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::
     if (notNull) out += " NOT NULL";
     out += constraints;
     if (cls == TypeClass::Text && !length.empty() && std::all_of(length.begin(), length.end(), ::isdigit)) {
-        out += std::string(" CONSTRAINT \"") + kLengthCheckPrefix + columnName + "\" CHECK (length(rtrim(" +
-               tok(0).text + ", ' ')) <= " + length + ")";
+        // The engine's length() stops at a NUL character: a value holding one
+        // is measured in bytes instead, which counts everything after it.
+        const std::string value = "rtrim(" + tok(0).text + ", ' ')";
+        out += std::string(" CONSTRAINT \"") + kLengthCheckPrefix + columnName + "\" CHECK (length(" + value +
+               ") <= " + length + " AND (instr(" + tok(0).text + ", char(0)) = 0 OR length(CAST(" + value +
+               " AS BLOB)) <= " + length + "))";
     }
     return out;
 }

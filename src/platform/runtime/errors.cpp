@@ -16,6 +16,7 @@ std::string defaultDescription(int32_t number) {
     case err::TypeMismatch: return "No coinciden los tipos";
     case err::BadFileNumber: return "Nombre o número de archivo incorrecto";
     case err::FileNotFound: return "No se ha encontrado el archivo";
+    case err::DiskFull: return "Disco lleno";
     case err::PathFileAccess: return "Error de acceso a la ruta o el archivo";
     case err::PathNotFound: return "No se ha encontrado la ruta de acceso";
     case err::InvalidUseOfNull: return "Uso no válido de Null";

@@ -24,7 +24,8 @@ struct Error : std::exception {
 
 namespace err {
 constexpr int32_t InvalidCall = 5, Overflow = 6, OutOfMemory = 7, SubscriptOutOfRange = 9,
-                  DivisionByZero = 11, TypeMismatch = 13, BadFileNumber = 52, FileNotFound = 53, PathFileAccess = 75,
+                  DivisionByZero = 11, TypeMismatch = 13, BadFileNumber = 52, FileNotFound = 53, DiskFull = 61,
+                  PathFileAccess = 75,
                   PathNotFound = 76, ObjectRequired = 424, InvalidUseOfNull = 94;
 }
 

@@ -65,6 +65,18 @@ bool isRegularFile(const std::string& path) {
     raise(err::PathFileAccess, {}, path);
 }
 
+// Raises the error a write to `path` that failed with `e` stands for: a disk
+// with no room left (or a file as large as it may grow) is told as such,
+// naming the folder, any other failure as an access error.
+[[noreturn]] void raiseWriteError(int e, const std::string& path) {
+    if (e == ENOSPC || e == EDQUOT || e == EFBIG)
+        raise(err::DiskFull,
+              "Disco lleno: no queda lugar en el disco de la carpeta " + parentOf(path) + " para escribir " +
+                  path + ". Libere espacio en ese disco y vuelva a intentarlo.",
+              path);
+    raise(err::PathFileAccess, {}, path);
+}
+
 // Opens a file as fopen's mode says ("rb", "wb", "ab", "r+b", "w+b"; close
 // on exec always). A file created in the data folder is its owner's only.
 std::FILE* openFile(const std::string& path, std::string_view mode) {
@@ -260,7 +272,7 @@ std::FILE* TextFile::require(Mode wanted) const {
 
 void TextFile::writeRaw(std::string_view bytes) {
     std::FILE* f = require(Mode::Output);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) raise(err::PathFileAccess, {}, path_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) raiseWriteError(errno, path_);
 }
 
 void TextFile::print(std::string_view text) {
@@ -341,8 +353,14 @@ std::vector<std::string> TextFile::inputFields() {
 }
 
 void TextFile::close() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    std::FILE* f = file_;
     file_ = nullptr;
+    // What is still unwritten goes now: a failure is the file's, not lost.
+    const bool written = mode_ == Mode::Input || std::fflush(f) == 0;
+    const int e = errno;
+    std::fclose(f);
+    if (!written) raiseWriteError(e, path_);
 }
 
 // ---------- fixed-length records ----------
@@ -354,9 +372,11 @@ RandomFile::RandomFile(std::string_view path, std::size_t recordLength) : length
     file_ = openFile(p, "r+b");
     if (!file_ && errno == ENOENT) file_ = openFile(p, "w+b");
     if (!file_) raiseOpenError(errno, p);
+    path_ = p;
 }
 
-RandomFile::RandomFile(RandomFile&& o) noexcept : file_(o.file_), length_(o.length_), eof_(o.eof_) {
+RandomFile::RandomFile(RandomFile&& o) noexcept
+    : file_(o.file_), length_(o.length_), eof_(o.eof_), path_(std::move(o.path_)) {
     o.file_ = nullptr;
 }
 
@@ -366,6 +386,7 @@ RandomFile& RandomFile::operator=(RandomFile&& o) noexcept {
         file_ = o.file_;
         length_ = o.length_;
         eof_ = o.eof_;
+        path_ = std::move(o.path_);
         o.file_ = nullptr;
     }
     return *this;
@@ -395,7 +416,7 @@ void RandomFile::put(long recordNumber, std::string_view bytes) {
     std::string record(bytes);
     record.resize(length_, ' ');
     if (std::fwrite(record.data(), 1, record.size(), f) != record.size() || std::fflush(f) != 0)
-        raise(err::PathFileAccess);
+        raiseWriteError(errno, path_);
 }
 
 std::string RandomFile::get(long recordNumber) {

@@ -6,8 +6,10 @@
 //
 // Failures raise vbrt::Error with the classic numbers: 52 (file closed),
 // 53 (file not found), 54 (wrong mode), 58 (file already exists), 59 (record
-// too long), 62 (input past the end), 63 (bad record number), 75 (access),
-// 76 (path not found).
+// too long), 61 (disk full: no room left to write, the folder named), 62
+// (input past the end), 63 (bad record number), 75 (access), 76 (path not
+// found). What a text file still holds unwritten is written by close(), which
+// raises when it cannot be; the destructor closes without a word.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -132,6 +134,7 @@ private:
     std::FILE* file_ = nullptr;
     std::size_t length_ = 0;
     bool eof_ = false;
+    std::string path_;
 };
 
 struct FieldLayout {

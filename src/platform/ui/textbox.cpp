@@ -26,6 +26,16 @@ QString toView(const std::string& t) {
 }
 std::string fromView(QString s) { return ss(s.replace(QLatin1Char('\n'), QLatin1String("\r\n"))); }
 
+// A text box holds no NUL character: one given to it (typed, pasted or set) is
+// dropped and the rest kept, so no value the program reads from a box carries
+// one into the data.
+bool dropNul(std::string& t) {
+    const auto end = std::remove(t.begin(), t.end(), '\0');
+    if (end == t.end()) return false;
+    t.erase(end, t.end());
+    return true;
+}
+
 Qt::Alignment qtAlign(int a) {
     switch (a) {
     case vbRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
@@ -51,6 +61,7 @@ std::string TextBox::Text() const {
 
 void TextBox::setText(std::string v) {
     touch();
+    dropNul(v);
     if (v == s_.text) return;
     s_.text = std::move(v);
     s_.selStart = std::min<int>(s_.selStart, int(qs(s_.text).size()));
@@ -65,10 +76,14 @@ void TextBox::setText(std::string v) {
     if (Change) Change();
 }
 
-void TextBox::textFromWidget(const std::string& t) {
-    if (syncing_ || t == s_.text) return;
-    s_.text = t;
-    if (Change) Change();
+void TextBox::textFromWidget(const std::string& given) {
+    if (syncing_) return;
+    std::string t = given;
+    const bool dropped = dropNul(t);
+    const bool changed = t != s_.text;
+    s_.text = std::move(t);
+    if (dropped && existingWidget()) syncWidget();  // the view shows what the box holds
+    if (changed && Change) Change();
 }
 
 void TextBox::readSelection() const {

@@ -136,6 +136,44 @@ TEST_F(EmbeddedExecute, StatementErrorsDoNotStopTheBatchAndAreReportedAsTheServe
     EXPECT_EQ(count("MV_VIAJES"), 1);
 }
 
+TEST_F(EmbeddedExecute, AColumnsLengthCountsTheCharactersAfterANul) {
+    cn_->Execute("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')");
+    const std::string nul(1, '\0');
+    const struct {
+        std::string obs;
+        int32_t number;
+    } cases[] = {
+        {"a" + nul + std::string(100000, 'x'), ado::err::ErrorsInCommand},
+        {"a" + nul + "123456789", ado::err::ErrorsInCommand},
+        {"a" + nul + "12345678", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string sql = "update MV_VIAJES set OBS = '" + c.obs + "' where TC = 'VJ'";
+        SCOPED_TRACE(c.obs.size());
+        // Written in the text and bound by an updatable recordset alike.
+        EXPECT_EQ(run(sql), c.number);
+        if (c.number) {
+            EXPECT_EQ(natives(), (std::vector<int32_t>{8152, 3621}));
+        }
+        run("update MV_VIAJES set OBS = NULL");
+        auto rs = ado::Recordset::create();
+        rs->Open("select ID, OBS from MV_VIAJES", cn_, ado::adOpenKeyset, ado::adLockOptimistic);
+        rs->Fields("OBS").setValue(vbrt::Variant(c.obs));
+        int32_t number = 0;
+        try {
+            rs->Update();
+        } catch (const vbrt::Error& e) {
+            number = e.number;
+            rs->CancelUpdate();
+        }
+        EXPECT_EQ(number, c.number);
+        rs->Close();
+        const auto stored = cn_->Execute("select OBS from MV_VIAJES")->Fields(0).Value();
+        EXPECT_EQ(stored.isNull(), c.number != 0);
+        run("update MV_VIAJES set OBS = NULL");
+    }
+}
+
 // Statements of one shape, batch after batch, each with values of its own:
 // a text with a doubled quote, an empty text, dates that change along the
 // batch, numbers written as texts; a duplicate in the middle fails alone.

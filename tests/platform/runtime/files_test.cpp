@@ -11,6 +11,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "helpers.h"
+#include "support/file_size_limit.h"
 
 using namespace vbrt;
 
@@ -147,6 +148,46 @@ TEST(TextFile, WritesCodePageWithCrLf) {
     }
     EXPECT_EQ(TempFolder::read(path), "x\r\ny\r\n");
     EXPECT_EQ(TempFolder::read(dir / "new.log"), "z\r\n");
+}
+
+TEST(Files, AWriteThatFindsNoRoomIsToldAsAFullDiskNamingTheFolder) {
+    TempFolder dir;
+    const std::string path = dir / "pagina.htm";
+    const std::string linea(60, 'x');
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        // What the buffer still holds when the file is closed.
+        {"a page closed", [&] {
+             TextFile f = TextFile::openOutput(path);
+             for (int i = 0; i < 40; ++i) f.print(linea);
+             f.close();
+         }},
+        {"a long page", [&] {
+             TextFile f = TextFile::openOutput(path);
+             for (int i = 0; i < 400; ++i) f.print(linea);
+         }},
+        {"a record", [&] {
+             RandomFile f(path, 1202);
+             f.put(1, linea);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Error error;
+        {
+            testsupport::LimiteDeArchivos lleno(1024);
+            try {
+                c.write();
+            } catch (const Error& e) {
+                error = e;
+            }
+        }
+        EXPECT_EQ(error.number, 61);
+        EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
+        EXPECT_NE(error.description.find("carpeta " + dir.path()), std::string::npos) << error.description;
+    }
 }
 
 TEST(TextFile, LineInputAcceptsEveryLineEnd) {

@@ -146,6 +146,24 @@ TEST(TextBox, TypingRaisesChangeAndMaxLengthLimitsTypingOnly) {
     EXPECT_EQ(f.log.size(), 4u);
 }
 
+TEST(TextBox, ANulCharacterIsDroppedWhetherTypedPastedOrSet) {
+    const std::string nul(1, '\0');
+    const std::string largo = "a" + nul + std::string(300, 'x');
+    Options f;
+    f.Show();
+    f.TxtSearch.setText(largo);
+    EXPECT_EQ(f.TxtSearch.Text(), "a" + std::string(300, 'x'));
+    EXPECT_EQ(f.TxtSearch.Text().find('\0'), std::string::npos);
+    f.TxtSearch.setText("");
+    f.log.clear();
+    auto* le = qobject_cast<QLineEdit*>(f.TxtSearch.widget());
+    ASSERT_NE(le, nullptr);
+    le->insert(QString::fromUtf8(("ab" + nul + "cd").data(), 5));
+    EXPECT_EQ(f.TxtSearch.Text(), "abcd");
+    EXPECT_EQ(le->text(), QString("abcd"));
+    EXPECT_EQ(f.log.back(), "change:abcd");
+}
+
 TEST(TextBox, SelectionIsClampedAndWorksHeadless) {
     struct Case {
         bool shown;

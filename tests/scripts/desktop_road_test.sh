@@ -11,16 +11,28 @@
 # with its vehicle, driver and vouchers (the unticked one still pending), the
 # program's own access-log row has its exit, and the PDF is a whole load guide.
 #
-# Arguments: the program, the demo-database tool. Exit code 77 (a skip) when
-# Xvfb or xdotool is missing or the X server does not start. The window
-# positions come from the program's widget map (RIVE_WIDGET_MAP).
+# Arguments: the program, the demo-database tool. When Xvfb, xdotool or
+# sqlite3 is missing or the X server does not start, or pdftotext is missing
+# for the check of the PDF's text, the test is skipped (exit code 77) and says
+# why, also in the file RIVE_SKIPPED_LOG names; where the CI variable is set
+# (as .ci/run sets it) everything is installed, so that is a failure instead.
+# The window positions come from the program's widget map (RIVE_WIDGET_MAP).
 set -uo pipefail
 program=$1
 demo_tool=$2
 SKIP=77
 deadline=$((SECONDS + 110))  # the whole road, start to end
 
-skip() { echo "SKIP: $*"; exit $SKIP; }
+# The test cannot be made here, for the reason given.
+skip() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL: $* (where CI is set nothing may be skipped)" >&2
+    exit 1
+  fi
+  echo "SKIP: $*"
+  [ -n "${RIVE_SKIPPED_LOG:-}" ] && echo "desktop_road: $*" >>"$RIVE_SKIPPED_LOG"
+  exit $SKIP
+}
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (Debian package xvfb)"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (Debian package xdotool)"
 command -v sqlite3 >/dev/null 2>&1 || skip "sqlite3 is not installed (Debian package sqlite3)"
@@ -244,9 +256,9 @@ stamped=$(sql "SELECT group_concat(EGRESO IS NOT NULL, '') FROM (SELECT EGRESO F
 pdf="$RIVE_DATA_DIR/_$run.pdf"
 [ -s "$pdf" ] || fail "no PDF at $pdf"
 head -c 5 "$pdf" | grep -q '%PDF-' || fail "$pdf is no PDF"
-if command -v pdftotext >/dev/null 2>&1; then
-  text=$(pdftotext "$pdf" - 2>/dev/null)
-  grep -q "Guia de Carga" <<<"$text" || fail "the PDF holds no load guide"
-  grep -q "AC456EF" <<<"$text" || fail "the PDF names no vehicle"
-fi
+command -v pdftotext >/dev/null 2>&1 ||
+  skip "pdftotext is not installed (Debian package poppler-utils): the road ran, but the PDF's text was not checked"
+text=$(pdftotext "$pdf" - 2>/dev/null)
+grep -q "Guia de Carga" <<<"$text" || fail "the PDF holds no load guide"
+grep -q "AC456EF" <<<"$text" || fail "the PDF names no vehicle"
 echo "ok: run $run saved with $linked vouchers of $zone, PDF $(stat -c %s "$pdf") bytes, in $SECONDS s"

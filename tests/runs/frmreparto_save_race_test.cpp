@@ -369,6 +369,7 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
             mensajes.push_back(resto.substr(0, p));
             resto = resto.substr(p + std::string(kFinMensaje).size());
         }
+        // Each line starts with the box's flags; its icon is in bits 4 to 6.
         for (const auto& m : mensajes) EXPECT_NE(std::stoi(m) & 0x70, ui::vbCritical) << m;
         const bool tieneViaje = viajeDe.count(quien) > 0;
         for (const auto& [c, viaje] : enViaje) {

@@ -53,7 +53,7 @@ function(rive_test target)
     # Widgets need a QApplication: the main of test_support_qt makes one (headless).
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock test_support_qt)
   else()
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock test_support_main)
   endif()
   target_compile_definitions(${target} PRIVATE
     RIVE_SCHEMA_DIR="${RIVE_SCHEMA_DIR}"

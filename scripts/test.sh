@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh </dev/null
 
 # The currency-digits test reads the es_AR locale; generate it when missing
-# and this user may (it is skipped, and says so, where it cannot be made).
+# and this user may (it is skipped, and says so, where it cannot be made; a
+# failure where CI is set).
 if ! locale -a 2>/dev/null | grep -qi '^es_AR\.utf-\?8$' && [ "$(id -u)" -eq 0 ]; then
   localedef -i es_AR -f UTF-8 es_AR.UTF-8 2>/dev/null || true
 fi
@@ -31,4 +32,21 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_strin
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 rm -rf "$build/test-data"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+mkdir -p "$build/test-data"
+# Every skipped test adds a line with its reason here (where CI is set a skip
+# is a failure as well); the log ends with them, since a test program's short
+# output and a passing test's hidden output never show them.
+case $build in
+  /*) export RIVE_SKIPPED_LOG=$build/test-data/skipped.txt ;;
+  *) export RIVE_SKIPPED_LOG=$PWD/$build/test-data/skipped.txt ;;
+esac
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status=$?
+echo
+if [ -s "$RIVE_SKIPPED_LOG" ]; then
+  echo "Tests skipped, and why:"
+  sort "$RIVE_SKIPPED_LOG" | sed 's/^/  /'
+else
+  echo "No test was skipped."
+fi
+exit $status

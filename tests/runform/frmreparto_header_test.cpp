@@ -187,7 +187,7 @@ TEST_F(Cabecera, ListLookupsChosenNothingLeaveTheRunNumber) {
     EXPECT_EQ(numero.Text(), antes);
     EXPECT_EQ(f.ActiveControl(), &numero);
     EXPECT_TRUE(gConsulta().gUsarMascarasConsultas);
-    EXPECT_EQ(gConsulta().gRutaMascaraConsultas, ModGlobal::RutaMascarasConsultas())
+    EXPECT_EQ(gConsulta().gRutaMascaraConsultas, vbrt::dataDir() + "/consultas.vlm")
         << "the masks file the start-up wrote in the data folder";
     EXPECT_TRUE(vbrt::fileExists(gConsulta().gRutaMascaraConsultas));
     // A field without a lookup: nothing happens.

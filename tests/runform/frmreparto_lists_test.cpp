@@ -92,12 +92,20 @@ INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, IDPALM, IDREPAR
 }
 
 // Sent with its values written in, the count reads only the index whose
-// condition is its own.
+// condition is its own: the plan of the text the form opens when it fills the
+// zones list.
 TEST_F(Listas, TheZonesCountReadsTheIndexOfThePendingVouchersOfAZone) {
-    arranca();
+    frmReparto& f = arranca(kZonas);
+    std::vector<std::string> abiertas;
+    ado::setQueryObserver([&](const std::string& texto) { abiertas.push_back(texto); });
+    f.CargarZonasPendientes();
+    ado::setQueryObserver(nullptr);
+    ASSERT_EQ(abiertas.size(), 1u);
+    EXPECT_EQ(textos(f.LstZonaPendiente).size(), 2u) << "the count's rows were read";
     const std::string plan = testsupport::literalsAsWrittenPlan(
-        db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite"), kZonasSql);
-    EXPECT_EQ(plan, "SEARCH V_MV_CPTE USING COVERING INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES (IDREPARTO=? AND ANULADA=?)");
+        db->folder() / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite"), abiertas[0]);
+    EXPECT_EQ(plan, "SEARCH V_MV_CPTE USING COVERING INDEX IX_V_MV_CPTE_ZONAS_PENDIENTES (IDREPARTO=? AND ANULADA=?)")
+        << abiertas[0];
 }
 
 // The zones count's own index must not make the engine prepare again, voucher

@@ -59,14 +59,14 @@ void anota(const std::string& archivo, int n, const std::string& lote) {
     ::close(fd);
 }
 
-// The child's part: started by the test below with RIVE_KILL_AT set
-// ("send:k" dies as batch k is about to be sent, "read:k" once batch k ran
-// and before its commit, "none" lets the save end), it saves the run on the
-// database of RIVE_DATA_DIR.
-TEST(SaveKilledChild, SavesTheRun) {
+// Not a test on its own (so a plain run leaves it out): the child's part.
+// Started by the test below with RIVE_KILL_AT set ("send:k" dies as batch k
+// is about to be sent, "read:k" once batch k ran and before its commit,
+// "none" lets the save end), it saves the run on the database of RIVE_DATA_DIR.
+TEST(SaveKilledChild, DISABLED_SavesTheRun) {
     const char* en = std::getenv("RIVE_KILL_AT");
     const char* log = std::getenv("RIVE_SAVE_LOG");
-    if (!en || !log) GTEST_SKIP() << "run by SaveKilled only";
+    ASSERT_TRUE(en && log) << "the part of a child started by SaveKilled";
     const std::string momento = en, archivo = log;
     const std::string tipo = momento.substr(0, momento.find(':'));
     const int k = tipo == "none" ? 0 : std::stoi(momento.substr(momento.find(':') + 1));
@@ -128,7 +128,7 @@ std::vector<Lote> leeAnotaciones(const std::string& archivo) {
 // Runs the child on the current data folder; its wait status.
 int corre(const std::string& momento, const std::string& archivo) {
     return testsupport::esperaHijo(testsupport::lanzaHijo(
-        "SaveKilledChild.SavesTheRun", {"RIVE_KILL_AT=" + momento, "RIVE_SAVE_LOG=" + archivo}));
+        "SaveKilledChild.DISABLED_SavesTheRun", {"RIVE_KILL_AT=" + momento, "RIVE_SAVE_LOG=" + archivo}));
 }
 
 class SaveKilled : public ::testing::TestWithParam<const char*> {};

@@ -1,15 +1,24 @@
 // Two dispatchers saving the same pending vouchers on one database: two child
-// processes of this program each assemble a run of the same zone under the
-// same proposed number and press GRABAR at the same moment (either one
-// started first, either one a moment ahead), or one after the other with the
-// second's list read before the first saved. Afterwards the database is
-// sound, every voucher is on exactly one run or pending, what a save issues
-// for a voucher (stock, inputs, entry lines, the release of its reservations)
-// exists once, the two runs' numbers differ, each run's totals are those of
-// its vouchers, and a dispatcher who was left vouchers out is told which.
+// processes of this program each assemble a run of the same zone, each under
+// a number of his own (the second is proposed his once the book's counter was
+// moved on), and press GRABAR. Each save is stopped just before its
+// first voucher's transaction is sent, once it read that voucher as still
+// pending, and the test lets them go on: together, one a transaction ahead of
+// the other (either one), or one after the other's whole save (the second's
+// list and read then stale). In every round both read the first voucher as
+// pending and both send its transaction, so only the guard on its state keeps
+// it off a second run. Afterwards the database is sound, every voucher is on
+// exactly one run or pending, what a save issues for a voucher (stock, inputs,
+// entry lines, the release of its reservations) exists once, each run's
+// totals are those of its vouchers, nothing was refused by the database, and
+// a dispatcher who was left vouchers out is told which, with the run they are on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +34,11 @@
 #include "platform/db/schema_loader.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/process.h"
+#include "platform/ui/answerer.h"
 #include "platform/ui/scripted_answerer.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModGlobal_script.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/pending_run_notes.h"
@@ -40,8 +51,11 @@ constexpr const char* kZona = "CARRERA";
 const testsupport::NotasPendientes kNotas{kComprobantes, kLineas, "0077", kZona};
 constexpr const char* kFinMensaje = "\n<fin>\n";
 
-// A marker file of the round: "listo-A" (A has its list), "ya-A" (A may save),
-// "dicho-A" (the message boxes A was shown).
+// A marker file of the round: "armado-A" (A assembled his run; it holds the
+// run's number), "retenido-A" (A stopped before his first voucher's
+// transaction; it holds the vouchers that transaction names),
+// "pasado-A" (A's first transaction is settled), "dicho-A" (the message boxes
+// A was shown).
 std::string marca(const std::string& carpeta, const std::string& que, const std::string& quien) {
     return carpeta + "/" + que + "-" + quien;
 }
@@ -72,16 +86,63 @@ int entero(const char* variable) {
     return v ? std::atoi(v) : 0;
 }
 
-// The child's part, run by the rounds below with RIVE_RACE_WHO set: the
-// dispatcher assembles the zone's run under the proposed number (the last
-// RIVE_RACE_UNTICK rows unticked), notes the run as his in the remarks, says
-// he is ready, waits for the signal, waits RIVE_RACE_DELAY_MS more and
-// presses GRABAR. Every box gets its first button; the print options are
-// declined. What the boxes said goes to the round's folder.
-TEST(SaveRaceChild, SavesTheRun) {
+// The zone's vouchers a batch names, in order, separated by blanks.
+std::string comprobantesDe(const std::string& lote) {
+    std::string r;
+    for (int i = 1; i <= kComprobantes; ++i)
+        if (lote.find("'" + kNotas.id(i) + "'") != std::string::npos) r += (r.empty() ? "" : " ") + kNotas.id(i);
+    return r;
+}
+
+// A gate the children wait at: the test holds an exclusive lock on its file,
+// a child asks for a shared one, and every child waiting at it goes on the
+// moment the test lets the lock go. Not inherited by the children.
+class Compuerta {
+public:
+    explicit Compuerta(std::string archivo) : archivo_(std::move(archivo)) {
+        fd_ = ::open(archivo_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        cerrada_ = fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0;
+    }
+    ~Compuerta() { abre(); }
+    Compuerta(const Compuerta&) = delete;
+    Compuerta& operator=(const Compuerta&) = delete;
+    bool cerrada() const { return cerrada_; }
+    const std::string& archivo() const { return archivo_; }
+    void abre() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string archivo_;
+    int fd_ = -1;
+    bool cerrada_ = false;
+};
+
+// The child's side of a gate: returns once the test opened it.
+bool pasaCompuerta(const std::string& archivo) {
+    const int fd = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool paso = ::flock(fd, LOCK_SH) == 0;
+    ::close(fd);
+    return paso;
+}
+
+// Not a test on its own (so a plain run leaves it out): the child's part, run
+// by the rounds below with RIVE_RACE_WHO set. The dispatcher assembles the
+// zone's run under the proposed number (the last RIVE_RACE_UNTICK rows
+// unticked), notes the run as his in the remarks, says so with the run's
+// number and presses GRABAR. Just before the save's first transaction is sent
+// he says so, with the vouchers it names, and waits at the gate
+// RIVE_RACE_GATE; when the next transaction is about to go (or the save
+// ended) the first is settled, and he says that too. Every box gets its first
+// button; the print options are declined. What the boxes said goes to the
+// round's folder.
+TEST(SaveRaceChild, DISABLED_SavesTheRun) {
     const char* quien = std::getenv("RIVE_RACE_WHO");
     const char* dir = std::getenv("RIVE_RACE_DIR");
-    if (!quien || !dir) GTEST_SKIP() << "run by SaveRace only";
+    const char* compuerta = std::getenv("RIVE_RACE_GATE");
+    ASSERT_TRUE(quien && dir && compuerta) << "the part of a child started by SaveRace";
     const std::string yo = quien, carpeta = dir;
     ui::ScriptedAnswerer op;
     op.Unanswered = [](const std::string&) {};
@@ -99,17 +160,24 @@ TEST(SaveRaceChild, SavesTheRun) {
         f.ListView1.ItemCheck(filas(i));
     }
     f.Campo("OBSERVACIONES").setText(yo);
-    escribe(marca(carpeta, "listo", yo), "");
-    const bool ya = espera(marca(carpeta, "ya", yo));
-    EXPECT_TRUE(ya) << "never told to save";
-    if (ya) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(entero("RIVE_RACE_DELAY_MS")));
-        std::string tecla = "GRABAR";
-        f.UtilVel1_ButtonClick(tecla);
-    }
+    escribe(marca(carpeta, "armado", yo), f.IdReparto());
+    int lotes = 0;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+        if (++lotes == 1) {
+            escribe(marca(carpeta, "retenido", yo), comprobantesDe(lote));
+            EXPECT_TRUE(pasaCompuerta(compuerta)) << "the gate did not open";
+        } else if (lotes == 2) {
+            escribe(marca(carpeta, "pasado", yo), "");
+        }
+    };
+    std::string tecla = "GRABAR";
+    f.UtilVel1_ButtonClick(tecla);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    if (lotes < 2) escribe(marca(carpeta, "pasado", yo), "");
     std::string dicho;
     for (const auto& s : op.shown)
-        if (s.kind == ui::ScriptedAnswerer::Kind::Message) dicho += s.prompt + kFinMensaje;
+        if (s.kind == ui::ScriptedAnswerer::Kind::Message)
+            dicho += std::to_string(s.buttons) + " " + s.prompt + kFinMensaje;
     escribe(marca(carpeta, "dicho", yo), dicho);
     ui::Unload(f);
     LiberaFrmReparto();
@@ -117,13 +185,19 @@ TEST(SaveRaceChild, SavesTheRun) {
     LiberaGDBEstadisticas();
 }
 
+// How the test lets the two saves go on from where they stopped.
+enum class Salida {
+    Juntos,         // both at once
+    PrimeroA,       // A's first transaction settles, then B goes on
+    PrimeroB,       // the other way round
+    ATerminaAntes,  // A's whole save ends, then B goes on
+};
+
 struct Ronda {
     const char* nombre;
-    bool bPrimero;     // B is started and told to save first
-    int demoraA = 0;   // ms each waits once told to save
-    int demoraB = 0;
-    bool seguidas = false;  // B saves once A has ended
-    int sinMarcarA = 0;     // rows A leaves unticked
+    bool bArranca;  // B is started first
+    Salida salida;
+    int sinMarcarA = 0;  // rows A leaves unticked
 };
 
 void PrintTo(const Ronda& r, std::ostream* os) { *os << r.nombre; }
@@ -136,34 +210,71 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
                                                         kNotas.inserts("\n"));
     auto valor = [&](const std::string& sql) { return testsupport::primerValor(*db, sql); };
     const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
+    const std::string errores = "SELECT COUNT(*) FROM AUX_ERR";
     const int contadorAntes = std::stoi(valor(contador)), usadosAntes = std::stoi(valor(usados));
+    const int erroresAntes = std::stoi(valor(errores));
     const std::string carpeta = vbrt::dataDir();
     db->connection()->Close();  // no connection of ours open while the children work
 
+    // Together both wait at one gate; otherwise each at his own.
+    const bool juntos = r.salida == Salida::Juntos;
+    Compuerta compuertaA(carpeta + "/compuerta-A"), compuertaPropiaB(carpeta + "/compuerta-B");
+    Compuerta& compuertaB = juntos ? compuertaA : compuertaPropiaB;
+    ASSERT_TRUE(compuertaA.cerrada() && compuertaB.cerrada());
     std::map<std::string, pid_t> hijos;
-    auto lanza = [&](const std::string& quien, int demora, int sinMarcar) {
+    auto lanza = [&](const std::string& quien) {
+        const bool esA = quien == "A";
         hijos[quien] = testsupport::lanzaHijo(
-            "SaveRaceChild.SavesTheRun",
-            {"RIVE_RACE_WHO=" + quien, "RIVE_RACE_DIR=" + carpeta, "RIVE_RACE_DELAY_MS=" + std::to_string(demora),
-             "RIVE_RACE_UNTICK=" + std::to_string(sinMarcar)});
+            "SaveRaceChild.DISABLED_SavesTheRun",
+            {"RIVE_RACE_WHO=" + quien, "RIVE_RACE_DIR=" + carpeta,
+             "RIVE_RACE_GATE=" + (esA ? compuertaA : compuertaB).archivo(),
+             "RIVE_RACE_UNTICK=" + std::to_string(esA ? r.sinMarcarA : 0)});
     };
-    const std::vector<std::string> orden = r.bPrimero ? std::vector<std::string>{"B", "A"}
+    const std::vector<std::string> orden = r.bArranca ? std::vector<std::string>{"B", "A"}
                                                       : std::vector<std::string>{"A", "B"};
-    for (const auto& quien : orden) lanza(quien, quien == "A" ? r.demoraA : r.demoraB, quien == "A" ? r.sinMarcarA : 0);
-    // Both lists are read before anyone saves: B's is stale once A saved.
-    for (const auto& quien : orden) EXPECT_TRUE(espera(marca(carpeta, "listo", quien))) << quien << " never ready";
-    std::map<std::string, int> estado;
-    if (r.seguidas) {
-        for (const auto& quien : orden) {
-            escribe(marca(carpeta, "ya", quien), "");
-            estado[quien] = testsupport::esperaHijo(hijos[quien]);
-        }
-    } else {
-        for (const auto& quien : orden) escribe(marca(carpeta, "ya", quien), "");
-        for (const auto& quien : orden) estado[quien] = testsupport::esperaHijo(hijos[quien]);
+    // Each saves a run of his own number: the second assembles his once the
+    // book's counter was moved on, as another workstation's save moves it.
+    lanza(orden[0]);
+    EXPECT_TRUE(espera(marca(carpeta, "armado", orden[0]))) << orden[0] << " never assembled his run";
+    {
+        auto cn = ado::Connection::create();
+        cn->Open(ado::embeddedConnectionText(testsupport::EmbeddedDb::kName));
+        cn->Execute("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = X_ULTIMO_NRO + 1 WHERE CODIGO = '  VJ'");
+        cn->Close();
     }
+    lanza(orden[1]);
+    std::map<std::string, int> estado;
+    auto termina = [&](const std::string& quien) {
+        if (!estado.count(quien)) estado[quien] = testsupport::esperaHijo(hijos[quien]);
+    };
+
+    // The overlap every round is built on: both saves read the first voucher as
+    // pending and stand before its transaction at the same time.
+    std::map<std::string, bool> retenido;
+    for (const auto& quien : orden) retenido[quien] = espera(marca(carpeta, "retenido", quien));
+    EXPECT_TRUE(retenido["A"] && retenido["B"]) << "both saves never stood before their first transaction at once";
+    const std::string primero = r.salida == Salida::PrimeroB ? "B" : "A";
+    const std::string segundo = primero == "A" ? "B" : "A";
+    if (juntos) {
+        compuertaA.abre();
+    } else {
+        (primero == "A" ? compuertaA : compuertaB).abre();
+        // The second goes on only once the first's transaction (or whole save) is
+        // settled; until then he still stands where he stopped.
+        if (r.salida == Salida::ATerminaAntes)
+            termina(primero);
+        else
+            EXPECT_TRUE(espera(marca(carpeta, "pasado", primero))) << primero << " never went past his first transaction";
+        EXPECT_FALSE(std::filesystem::exists(marca(carpeta, "pasado", segundo))) << segundo << " did not wait";
+        (primero == "A" ? compuertaB : compuertaA).abre();
+    }
+    for (const auto& quien : orden) termina(quien);
     for (const auto& quien : orden)
         ASSERT_TRUE(WIFEXITED(estado[quien]) && WEXITSTATUS(estado[quien]) == 0) << quien << " status " << estado[quien];
+    ASSERT_TRUE(retenido["A"] && retenido["B"]);
+    // Both first transactions carry the first voucher, and only it.
+    for (const auto& quien : orden)
+        EXPECT_EQ(leeArchivo(marca(carpeta, "retenido", quien)), kNotas.id(1)) << quien;
 
     EXPECT_EQ(testsupport::integridad(carpeta + "/" + testsupport::EmbeddedDb::kName + ".sqlite"), "ok");
     auto cn = ado::Connection::create();
@@ -184,7 +295,11 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
     }
     ASSERT_FALSE(viajeDe.empty());
     const int viajes = static_cast<int>(viajeDe.size());
-    EXPECT_EQ(std::stoi(leer(contador)) - contadorAntes, viajes);
+    // Their numbers differ; the book's counter stands after the highest.
+    EXPECT_NE(leeArchivo(marca(carpeta, "armado", "A")), leeArchivo(marca(carpeta, "armado", "B")));
+    int mayor = contadorAntes + 1;
+    for (const auto& [quien, viaje] : viajeDe) mayor = std::max(mayor, std::stoi(viaje.substr(4, 8)) + 1);
+    EXPECT_EQ(std::stoi(leer(contador)), mayor);
     EXPECT_EQ(std::stoi(leer(usados)) - usadosAntes, viajes);
 
     std::map<std::string, int> cuantos;  // run id -> vouchers on it
@@ -218,6 +333,17 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
         EXPECT_EQ(leer("SELECT COUNT(*) FROM V_MV_RESERVAS" + donde), "0");
     }
 
+    // The guard's refusal every round is built on: both sent the first
+    // voucher's transaction after reading it as pending, it is on one run only
+    // (the one that went first, when one did), and the other's transaction of
+    // it changed nothing without any refusal of the database.
+    const std::string ganador = quienTiene[enViaje[kNotas.id(1)]];
+    if (!juntos) {
+        EXPECT_EQ(ganador, primero);
+    }
+    EXPECT_EQ(std::stoi(leer(errores)), erroresAntes)
+        << "the database refused: " << leer("SELECT SQL FROM AUX_ERR ORDER BY ID DESC");
+
     // Each run's totals are those of its vouchers (each note: 10.5 kg, a
     // package per line, 0.1 m3).
     for (const auto& [quien, viaje] : viajeDe) {
@@ -232,46 +358,45 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
     }
 
     // A dispatcher is told of every voucher he ticked that went on the other's
-    // run, with that run; the ones he saved are not named.
+    // run, with that run; the ones he saved are not named. No box of his is a
+    // refusal.
+    const bool aTerminaAntes = r.salida == Salida::ATerminaAntes;
     for (const auto& quien : orden) {
         SCOPED_TRACE(quien);
-        const std::string dicho = leeArchivo(marca(carpeta, "dicho", quien));
+        std::vector<std::string> mensajes;
+        std::string resto = leeArchivo(marca(carpeta, "dicho", quien));
+        for (size_t p; (p = resto.find(kFinMensaje)) != std::string::npos;) {
+            mensajes.push_back(resto.substr(0, p));
+            resto = resto.substr(p + std::string(kFinMensaje).size());
+        }
+        // Each line starts with the box's flags; its icon is in bits 4 to 6.
+        // The only boxes a dispatcher sees are the one that names what his
+        // save left out and the one of his run under another number: not the
+        // stock entry's notice of a voucher that went to the other run.
+        for (const auto& m : mensajes) {
+            EXPECT_NE(std::stoi(m) & 0x70, ui::vbCritical) << m;
+            const std::string texto = m.substr(m.find(' ') + 1);
+            EXPECT_TRUE(texto.rfind("El viaje ", 0) == 0 || texto.rfind("El numero asignado es: ", 0) == 0) << m;
+        }
         const bool tieneViaje = viajeDe.count(quien) > 0;
-        bool faltan = false;
         for (const auto& [c, viaje] : enViaje) {
             const bool suyo = tieneViaje && viaje == viajeDe[quien];
             // In the stale round A left some rows unticked: none of his was left out.
-            const bool marcado = !(r.seguidas && quien == "A");
-            if (suyo || !marcado) {
-                EXPECT_EQ(dicho.find(c), std::string::npos) << dicho;
-                continue;
-            }
-            faltan = true;
+            const bool marcado = !(aTerminaAntes && quien == "A");
             const std::string nro = viaje.substr(0, 4) + " " + viaje.substr(4);
-            EXPECT_NE(dicho.find("RM " + c + " (viaje " + nro + ")"), std::string::npos) << dicho;
-        }
-        if (!faltan) {
-            EXPECT_EQ(dicho.find("El viaje"), std::string::npos) << dicho;
-        } else if (tieneViaje) {
-            EXPECT_NE(dicho.find("El viaje se grabó sin los siguientes comprobantes, que ya tomó otro despachante:"),
-                      std::string::npos)
-                << dicho;
-        } else {
-            EXPECT_NE(dicho.find("El viaje no se grabó"), std::string::npos) << dicho;
-        }
-        // The other box a dispatcher may see: his run under another number.
-        // Not the stock entry's notice for a voucher whose entry the other
-        // dispatcher committed while it was being posted here (that voucher
-        // went to the other run), nor a refusal of the database.
-        std::string resto = dicho;
-        for (size_t p; (p = resto.find(kFinMensaje)) != std::string::npos;) {
-            const std::string m = resto.substr(0, p);
-            resto = resto.substr(p + std::string(kFinMensaje).size());
-            EXPECT_TRUE(m.rfind("El viaje ", 0) == 0 || m.rfind("El numero asignado es: ", 0) == 0) << m;
+            bool nombrado = false;
+            for (const auto& m : mensajes) {
+                if (m.find("RM " + c) == std::string::npos) continue;
+                EXPECT_FALSE(suyo || !marcado) << m;
+                nombrado = nombrado || m.find(nro) != std::string::npos;
+            }
+            if (!suyo && marcado) {
+                EXPECT_TRUE(nombrado) << c << " on " << nro << " not named";
+            }
         }
     }
     // In the stale round the second save kept what was still pending.
-    if (r.seguidas) {
+    if (aTerminaAntes) {
         ASSERT_EQ(viajes, 2);
         EXPECT_EQ(cuantos[viajeDe["A"]], kComprobantes - r.sinMarcarA);
         EXPECT_EQ(cuantos[viajeDe["B"]], r.sinMarcarA);
@@ -281,8 +406,9 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rounds, SaveRace,
-    ::testing::Values(Ronda{"Together", false}, Ronda{"TogetherBFirst", true}, Ronda{"AAhead", false, 0, 40},
-                      Ronda{"BAhead", true, 40, 0}, Ronda{"OneAfterTheOtherStale", false, 0, 0, true, 3}),
+    ::testing::Values(Ronda{"Together", false, Salida::Juntos}, Ronda{"TogetherBFirst", true, Salida::Juntos},
+                      Ronda{"AAhead", false, Salida::PrimeroA}, Ronda{"BAhead", true, Salida::PrimeroB},
+                      Ronda{"OneAfterTheOtherStale", false, Salida::ATerminaAntes, 3}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

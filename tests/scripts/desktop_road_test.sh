@@ -18,19 +18,32 @@
 # exit code 0, its own access-log row has its exit, and both PDFs are load
 # guides.
 #
-# Arguments: the program, the demo-database tool. Exit code 77 (a skip) when
-# Xvfb or xdotool is missing or the X server does not start. The window
-# positions come from the program's widget map (RIVE_WIDGET_MAP).
+# Arguments: the program, the demo-database tool. When Xvfb, xdotool,
+# sqlite3 or pdftotext is missing or the X server does not start, the test
+# is skipped (exit code 77) and says why, also in the file RIVE_SKIPPED_LOG
+# names; where the CI variable is set
+# (as .ci/run sets it) everything is installed, so that is a failure instead.
+# The window positions come from the program's widget map (RIVE_WIDGET_MAP).
 set -uo pipefail
 program=$1
 demo_tool=$2
 SKIP=77
 deadline=$((SECONDS + 200))  # the whole road, start to end
 
-skip() { echo "SKIP: $*"; exit $SKIP; }
+# The test cannot be made here, for the reason given.
+skip() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAIL: $* (where CI is set nothing may be skipped)" >&2
+    exit 1
+  fi
+  echo "SKIP: $*"
+  [ -n "${RIVE_SKIPPED_LOG:-}" ] && echo "desktop_road: $*" >>"$RIVE_SKIPPED_LOG"
+  exit $SKIP
+}
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (Debian package xvfb)"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (Debian package xdotool)"
 command -v sqlite3 >/dev/null 2>&1 || skip "sqlite3 is not installed (Debian package sqlite3)"
+command -v pdftotext >/dev/null 2>&1 || skip "pdftotext is not installed (Debian package poppler-utils)"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -290,37 +303,35 @@ grep -F "frmReparto|ListView1#row|" "$map" | cut -d'|' -f8 | grep -q -v '[^ ]' &
 # 10. The guide printed again: its run totals are the sums of the vouchers it lists.
 print_guide
 [ -s "$pdf" ] || fail "no PDF at $pdf after the move"
-if command -v pdftotext >/dev/null 2>&1; then
-  guide=$(pdftotext -layout "$pdf" - 2>/dev/null)
-  # A figure as printed ("1.234,50" or "1,234.50"): the last mark is the decimal one.
-  sums=$(awk '
-    function num(t,   d, i, c, last, ip) {
-      d = t; gsub(/[^0-9.,-]/, "", d)
-      last = 0
-      for (i = length(d); i > 0 && !last; i--) { c = substr(d, i, 1); if (c == "." || c == ",") last = i }
-      if (last) { ip = substr(d, 1, last - 1); gsub(/[.,]/, "", ip); d = ip "." substr(d, last + 1) }
-      return d + 0
+guide=$(pdftotext -layout "$pdf" - 2>/dev/null)
+# A figure as printed ("1.234,50" or "1,234.50"): the last mark is the decimal one.
+sums=$(awk '
+  function num(t,   d, i, c, last, ip) {
+    d = t; gsub(/[^0-9.,-]/, "", d)
+    last = 0
+    for (i = length(d); i > 0 && !last; i--) { c = substr(d, i, 1); if (c == "." || c == ",") last = i }
+    if (last) { ip = substr(d, 1, last - 1); gsub(/[.,]/, "", ip); d = ip "." substr(d, last + 1) }
+    return d + 0
+  }
+  /^ *(RM|FC|ND|FP|TK|TKFC|NC|NCFP) +[0-9][0-9][0-9][0-9]-[0-9]+-[A-Za-z]/ {
+    n = 0
+    for (f = NF; f >= 1 && n < 4; f--) if ($f ~ /^-?[0-9][0-9.,]*$/) v[++n] = $f
+    if (n == 4) { kg += num(v[4]); bl += num(v[3]); m3 += num(v[2]); lines++ }
+  }
+  /Totales del viaje:/ {
+    for (f = 1; f <= NF; f++) {
+      if ($(f + 1) == "kg") tkg = num($f)
+      if ($(f + 1) == "bultos") tbl = num($f)
+      if ($(f + 1) == "m3") tm3 = num($f)
     }
-    /^ *(RM|FC|ND|FP|TK|TKFC|NC|NCFP) +[0-9][0-9][0-9][0-9]-[0-9]+-[A-Za-z]/ {
-      n = 0
-      for (f = NF; f >= 1 && n < 4; f--) if ($f ~ /^-?[0-9][0-9.,]*$/) v[++n] = $f
-      if (n == 4) { kg += num(v[4]); bl += num(v[3]); m3 += num(v[2]); lines++ }
-    }
-    /Totales del viaje:/ {
-      for (f = 1; f <= NF; f++) {
-        if ($(f + 1) == "kg") tkg = num($f)
-        if ($(f + 1) == "bultos") tbl = num($f)
-        if ($(f + 1) == "m3") tm3 = num($f)
-      }
-      found = 1
-    }
-    END { printf "%d|%d|%.2f|%.2f|%.3f|%.2f|%.2f|%.3f\n", found, lines, kg, bl, m3, tkg, tbl, tm3 }' <<<"$guide")
-  IFS='|' read -r found lines kg bl m3 tkg tbl tm3 <<<"$sums"
-  [ "$found" = "1" ] || fail "the guide after the move prints no \"Totales del viaje\""
-  [ "$lines" = "$((linked - 1))" ] || fail "the guide after the move lists $lines vouchers, not $((linked - 1))"
-  [ "$kg|$bl|$m3" = "$tkg|$tbl|$tm3" ] ||
-    fail "\"Totales del viaje\" $tkg kg $tbl bultos $tm3 m3, the vouchers listed sum $kg kg $bl bultos $m3 m3"
-fi
+    found = 1
+  }
+  END { printf "%d|%d|%.2f|%.2f|%.3f|%.2f|%.2f|%.3f\n", found, lines, kg, bl, m3, tkg, tbl, tm3 }' <<<"$guide")
+IFS='|' read -r found lines kg bl m3 tkg tbl tm3 <<<"$sums"
+[ "$found" = "1" ] || fail "the guide after the move prints no \"Totales del viaje\""
+[ "$lines" = "$((linked - 1))" ] || fail "the guide after the move lists $lines vouchers, not $((linked - 1))"
+[ "$kg|$bl|$m3" = "$tkg|$tbl|$tm3" ] ||
+  fail "\"Totales del viaje\" $tkg kg $tbl bultos $tm3 m3, the vouchers listed sum $kg kg $bl bultos $m3 m3"
 
 # 11. BORRAR (F8), "Sí": the run is annulled; the zones list counts what the
 #     database holds pending, zone by zone.
@@ -369,11 +380,9 @@ stamped=$(sql "SELECT group_concat(EGRESO IS NOT NULL, '') FROM (SELECT EGRESO F
 # ---- the PDFs: the guide printed at the save and the one after the move
 for f in "$work/first.pdf" "$pdf"; do
   head -c 5 "$f" | grep -q '%PDF-' || fail "$f is no PDF"
-  if command -v pdftotext >/dev/null 2>&1; then
-    text=$(pdftotext "$f" - 2>/dev/null)
-    grep -q "Guia de Carga" <<<"$text" || fail "$f holds no load guide"
-    grep -q "AC456EF" <<<"$text" || fail "$f names no vehicle"
-  fi
+  text=$(pdftotext "$f" - 2>/dev/null)
+  grep -q "Guia de Carga" <<<"$text" || fail "$f holds no load guide"
+  grep -q "AC456EF" <<<"$text" || fail "$f names no vehicle"
 done
 echo "ok: run $run saved with $linked vouchers of $zone, one moved to pending (guide totals $tkg kg" \
   "$tbl bultos $tm3 m3), annulled, in $SECONDS s"

@@ -40,12 +40,12 @@ TEST(StartUpBusyDatabase, TheWaitIsToldAndStaysWithinTheTimeOut) {
 
     // Each wait is told, then cleared when it ends; nothing stays on screen.
     const std::string aviso = "La base de datos RIVETEST está ocupada por otro programa. Esperando a que la libere...";
-    ASSERT_GE(avisos.size(), 2u);
+    // Two statements wait, each for the whole time-out of one second: two
+    // waits told, lasting two seconds at least together.
+    ASSERT_EQ(avisos.size(), 4u);
     for (size_t i = 0; i < avisos.size(); ++i) EXPECT_EQ(avisos[i], i % 2 == 0 ? aviso : "") << i;
-    EXPECT_EQ(avisos.size() % 2, 0u);
     EXPECT_EQ(ui::statusNotice(), "");
-    // Two statements wait, each for the time-out.
-    EXPECT_GE(segundos, 1.0);
+    EXPECT_GE(segundos, 2.0);
     EXPECT_LT(segundos, 6.0);
     ASSERT_EQ(a.op.shown.size(), 1u);
     EXPECT_NE(a.op.shown[0].prompt.find("1222"), std::string::npos) << a.op.shown[0].prompt;

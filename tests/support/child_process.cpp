@@ -29,8 +29,10 @@ pid_t lanzaHijo(const std::string& filtro, const std::vector<std::string>& varia
     std::vector<char*> envp;
     for (auto& v : entorno) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string exe = "/proc/self/exe", filtroArg = "--gtest_filter=" + filtro;
-    char* argv[] = {exe.data(), filtroArg.data(), nullptr};
+    // A child's part is a disabled test, left out of the program's own run.
+    std::string exe = "/proc/self/exe", filtroArg = "--gtest_filter=" + filtro,
+                deshabilitados = "--gtest_also_run_disabled_tests";
+    char* argv[] = {exe.data(), filtroArg.data(), deshabilitados.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
     return pid;

@@ -12,7 +12,8 @@
 
 namespace testsupport {
 
-// Starts this program with --gtest_filter=`filtro` and the parent's
+// Starts this program with --gtest_filter=`filtro` (disabled tests included:
+// a child's part is one, so that a plain run leaves it out) and the parent's
 // environment, less any variable named in `variables` and the parent's test
 // selection, plus `variables` ("NAME=value") and the data folder as its own.
 // The child's process id, or -1 when it could not be started.

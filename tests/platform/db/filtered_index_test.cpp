@@ -45,10 +45,17 @@ protected:
         return out;
     }
 
-    // The engine's plan for the query translated as the connection translates
-    // a text opened with its literals as written.
+    // The engine's plan for the text a recordset opens with its literals as
+    // written (as the connection translates it), that text as the recordset
+    // was given it.
     std::string plan() {
-        return testsupport::literalsAsWrittenPlan(vbrt::dataDir() + "/" + name_ + ".sqlite", kConsulta);
+        std::vector<std::string> abiertas;
+        ado::setQueryObserver([&](const std::string& texto) { abiertas.push_back(texto); });
+        filas(ado::kLiteralsAsWritten);
+        ado::setQueryObserver(nullptr);
+        EXPECT_EQ(abiertas.size(), 1u);
+        if (abiertas.size() != 1) return {};
+        return testsupport::literalsAsWrittenPlan(vbrt::dataDir() + "/" + name_ + ".sqlite", abiertas[0]);
     }
 
     std::string name_;
@@ -71,7 +78,8 @@ TEST_F(FilteredIndex, ItsTextsCarryTheCollationAQueryGivesThem) {
 }
 
 TEST_F(FilteredIndex, AQueryWithItsLiteralsAsWrittenReadsTheIndex) {
-    EXPECT_NE(plan().find("IX_CPTE_PENDIENTES"), std::string::npos) << plan();
+    const std::string p = plan();
+    EXPECT_NE(p.find("IX_CPTE_PENDIENTES"), std::string::npos) << p;
 }
 
 TEST_F(FilteredIndex, BothWaysFindTheSameRowsAsTheyChange) {

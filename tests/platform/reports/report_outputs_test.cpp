@@ -124,10 +124,11 @@ TEST(ReportOutputs, PdfFileHasEveryPage) {
     const std::regex pagina(R"(/Type\s*/Page(?![A-Za-z]))");
     const auto n = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), pagina), std::sregex_iterator());
     EXPECT_EQ(static_cast<int>(n), paginas);
-    if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
-        const fs::path png = fs::path(vbrt::dataDir()) / "guia";
-        ASSERT_EQ(std::system(("pdftoppm -png -r 30 -f 1 -l 1 '" + archivo.string() + "' '" + png.string() + "'").c_str()), 0);
-    }
+    // A reader draws its first page (scripts/deps.sh installs one).
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils): no reader drew the file's first page";
+    const fs::path png = fs::path(vbrt::dataDir()) / "guia";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 30 -f 1 -l 1 '" + archivo.string() + "' '" + png.string() + "'").c_str()), 0);
 }
 
 TEST(ReportOutputs, AnUnwritableFileIsAnError) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/files.h"
@@ -299,13 +301,24 @@ TEST(Paths, ExistenceDeleteRenameLength) {
 }
 
 TEST(Paths, UnreadableFileCannotBeOpenedForInput) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+    using std::filesystem::perms;
     TempFolder dir;
     const std::string p = dir.write("secret.txt", "x");
-    std::filesystem::permissions(p, std::filesystem::perms::none);
-    EXPECT_TRUE(fileExists(p));
-    EXPECT_FALSE(canOpenForInput(p));
-    EXPECT_EQ(errorOf([&] { TextFile::openInput(p); }), 75);
+    std::filesystem::permissions(p, perms::none);
+    // Any user finds the file in its folder; none may read it.
+    std::filesystem::permissions(dir.path(), perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    // The superuser reads every file: the checks run on a thread of their own
+    // whose files are asked for as another user (which drops the superuser's
+    // right to read them; the rest of the program keeps its own).
+    std::thread([&] {
+        const bool superusuario = ::geteuid() == 0;
+        if (superusuario) ::setfsuid(65534);
+        EXPECT_TRUE(fileExists(p));
+        EXPECT_FALSE(canOpenForInput(p));
+        EXPECT_EQ(errorOf([&] { TextFile::openInput(p); }), 75);
+        if (superusuario) ::setfsuid(0);
+    }).join();
 }
 
 TEST(Paths, DataFolderFilesIgnoreCase) {

@@ -6,6 +6,7 @@
 
 #include "platform/ui/application.h"
 #include "platform/ui/scripted_answerer.h"
+#include "support/run/corre_pruebas.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // A scripted answer left unused means the question the test expected never came.
     ui::ScriptedAnswerer::Unused = [](const std::string& what) { ADD_FAILURE() << what; };
-    return RUN_ALL_TESTS();
+    return testsupport::correPruebas();
 }

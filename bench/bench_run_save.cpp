@@ -7,7 +7,9 @@
 // the same transactions. While the form works, the engine's own hooks note
 // which rows each of the program's transactions changed (one per voucher's
 // batch, the delivery dates', the counters') and, for a row it updated, which
-// columns took another value; the rows are then read back from the database
+// columns took another value (noted in the untimed first round, whose hook
+// would slow the program's side; the timed rounds must change the same rows
+// in the same transactions); the rows are then read back from the database
 // the program saved and written in one transaction per program transaction:
 // a row added whole, a row changed only in the columns the program changed, a
 // row removed by its rowid, with statements prepared once per table and
@@ -112,7 +114,15 @@ struct Transaccion {
     bool enLaTecla = false;
 };
 bool gObservando = false, gGrabando = false;
+// Whether the hooks note the columns updates change. The engine's pre-update
+// interface costs the program's side a few per cent while it is installed, so
+// only the first, untimed round notes them; the timed rounds, on databases
+// built alike, change the same rows in the same transactions and are checked
+// to, and their updates are taken to change the same columns.
+bool gNotaColumnas = false;
+long gColumnasFueraDeTiempo = 0;  // updates seen by the pre-update hook while it should not be installed
 std::vector<Transaccion> gTransacciones;
+std::vector<Transaccion> gPrimeraRonda;  // the first round's transactions, with their columns
 std::vector<std::pair<sqlite3*, Transaccion>> gAbiertas;  // per connection, not yet committed
 
 Transaccion& abiertaDe(sqlite3* h) {
@@ -145,6 +155,7 @@ bool mismoValor(sqlite3_value* a, sqlite3_value* b) {
 // Before each row an update writes: which columns take another value.
 void antesDeCambiar(void*, sqlite3* h, int op, const char* base, const char* tabla, sqlite3_int64 rowid,
                     sqlite3_int64) {
+    if (!gNotaColumnas) ++gColumnasFueraDeTiempo;
     if (!gObservando || op != SQLITE_UPDATE || std::string_view(base) != "main") return;
     auto& actualizadas = abiertaDe(h).actualizadas;
     Columnas* c = nullptr;
@@ -179,7 +190,7 @@ int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
     const char* archivo = sqlite3_db_filename(h, "main");
     if (archivo && fs::path(archivo).filename() == fs::path(benchsupport::pathOf(kBase)).filename()) {
         sqlite3_update_hook(h, alCambiarFila, h);
-        sqlite3_preupdate_hook(h, antesDeCambiar, nullptr);
+        if (gNotaColumnas) sqlite3_preupdate_hook(h, antesDeCambiar, nullptr);
         sqlite3_commit_hook(h, alConfirmar, h);
         sqlite3_rollback_hook(h, alDeshacer, h);
     }
@@ -271,6 +282,21 @@ struct Tabla {
     std::vector<std::pair<std::vector<char>, sqlite3_stmt*>> cambia;
 };
 
+// One transaction of the raw side: its rows written with their statements and values.
+__attribute__((noinline)) void escribeTransaccion(sqlite3* destino, sqlite3_stmt* comienza, sqlite3_stmt* confirma,
+                                                  std::vector<Cambio>& transaccion) {
+    sqlite3_step(comienza);
+    sqlite3_reset(comienza);
+    for (auto& k : transaccion) {
+        for (size_t v = 0; v < k.valores.size(); ++v) sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
+        if (k.valores.empty()) sqlite3_bind_int64(k.st, 1, k.rowid);
+        if (sqlite3_step(k.st) != SQLITE_DONE) benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
+        sqlite3_reset(k.st);
+    }
+    if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
+    sqlite3_reset(confirma);
+}
+
 // The rows the program's save changed, written raw on the untouched copy in
 // the program's own transactions: each transaction writes the rows the
 // program's matching transaction changed, as the save left them (a row the
@@ -326,6 +352,17 @@ __attribute__((noinline)) void reproduce(bool cuenta) {
         return sqlite3_step(st) == SQLITE_ROW;
     };
 
+    // The columns of the updates, as the first round noted them.
+    if (gNotaColumnas) {
+        gPrimeraRonda = gTransacciones;
+    } else {
+        bool iguales = gPrimeraRonda.size() == gTransacciones.size();
+        for (size_t n = 0; iguales && n < gTransacciones.size(); ++n) {
+            iguales = gPrimeraRonda[n].filas == gTransacciones[n].filas;
+            gTransacciones[n].actualizadas = gPrimeraRonda[n].actualizadas;
+        }
+        if (!iguales) benchsupport::falla("the save changed other rows than in the first round");
+    }
     // Which transaction writes each row how: the last one that changed a
     // removed row removes it; the first one that changed an added row adds
     // it; every other one writes the columns it changed, as saved.
@@ -401,18 +438,7 @@ __attribute__((noinline)) void reproduce(bool cuenta) {
         const bool enLaTecla = gTransacciones[n].enLaTecla;
         commits += enLaTecla;
         const auto t0 = Reloj::now();
-        sqlite3_step(comienza);
-        sqlite3_reset(comienza);
-        for (auto& k : transaccion) {
-            for (size_t v = 0; v < k.valores.size(); ++v)
-                sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
-            if (k.valores.empty()) sqlite3_bind_int64(k.st, 1, k.rowid);
-            if (sqlite3_step(k.st) != SQLITE_DONE)
-                benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
-            sqlite3_reset(k.st);
-        }
-        if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
-        sqlite3_reset(confirma);
+        escribeTransaccion(destino, comienza, confirma, transaccion);
         if (cuenta && enLaTecla) gReplay += segundos(t0, Reloj::now());
     }
     if (cuenta) gCommits = commits;
@@ -497,7 +523,8 @@ int main(int argc, char** argv) {
     std::vector<double> razones;
     for (int ronda = 0; ronda <= rondas && !gFallo; ++ronda) {
         const bool cuenta = ronda > 0;
-        LiberaGDB();
+        LiberaGDB();  // the program's connections open again, with the hooks of this round
+        gNotaColumnas = !cuenta;
         for (const char* base : {kBase, kCopia}) {
             ado::removeEmbeddedDatabase(base);
             preparaBase(base);
@@ -509,6 +536,7 @@ int main(int argc, char** argv) {
         reproduce(cuenta);
         if (gReplay > replay0) razones.push_back((gClick - click0) / (gReplay - replay0));
     }
+    if (gColumnasFueraDeTiempo > 0) benchsupport::falla("the pre-update hook stayed on a timed round's connection");
     guia();
 
     benchsupport::corre(argc, argv);

@@ -45,17 +45,30 @@ public:
     }
 };
 
-// Initialise, run and shut down the library; false for an argument it does
-// not know (already told).
-inline bool corre(int argc, char** argv) {
+// Initialise the library with the command line; false for an argument it
+// does not know (already told). A program whose set-up takes long asks this
+// first, then runs with correInicializado().
+inline bool inicializa(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         huboFallo() = true;
         return false;
     }
+    return true;
+}
+
+// Runs the benchmarks selected and shuts the library down.
+inline void correInicializado() {
     ReporteVigilado reporte;
     benchmark::RunSpecifiedBenchmarks(&reporte);
     benchmark::Shutdown();
+}
+
+// Initialise, run and shut down the library; false for an argument it does
+// not know (already told).
+inline bool corre(int argc, char** argv) {
+    if (!inicializa(argc, argv)) return false;
+    correInicializado();
     return true;
 }
 

@@ -2,7 +2,11 @@
 // updated, on indexed tables) through the connection's SQL Server dialect,
 // against the engine's own limit: the same rows written with SQLite's C API in
 // one transaction, the INSERT and the UPDATE prepared once and run with bound
-// values. Both run in every iteration; "RATIO save_batch_*" is dialect time /
+// values. Both databases get their tables and indexes from the same
+// statements through the connection, so the raw side's text columns compare
+// with the engine's own collation, registered on its plain connection as the
+// engine registers it. Both run in every iteration, taking turns at going
+// first; "RATIO save_batch_*" is the median of the iterations' dialect time /
 // raw time (aim: at most 1.5). It runs twice: with the databases in the data
 // folder (on disk) and in a temporary folder on a memory file system, where
 // only the CPU work counts.
@@ -15,9 +19,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/runtime/process.h"
 #include "bench_corre.h"
 #include "bench_support.h"
@@ -113,21 +119,6 @@ const char* kDialectSchema[] = {
     "CREATE INDEX IX_STOCK_ART ON V_MV_STOCK (IDARTICULO)",
 };
 
-// The same tables in SQLite's dialect: case-blind texts, lengths checked.
-const char* kDirectSchema =
-    "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;"
-    "CREATE TABLE V_MV_CPTE (TC varchar(4) COLLATE NOCASE NOT NULL CHECK(length(TC) <= 4), "
-    "IDCOMPROBANTE varchar(13) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPROBANTE) <= 13), "
-    "FECHAENTREGA datetime NULL, IDREPARTO int NULL, PRIMARY KEY (TC, IDCOMPROBANTE));"
-    "CREATE TABLE V_MV_STOCK (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "TC varchar(4) COLLATE NOCASE NOT NULL CHECK(length(TC) <= 4), "
-    "IDCOMPROBANTE varchar(13) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPROBANTE) <= 13), "
-    "IDCOMPLEMENTO varchar(4) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPLEMENTO) <= 4), "
-    "IDARTICULO varchar(25) COLLATE NOCASE NOT NULL CHECK(length(IDARTICULO) <= 25), "
-    "CANTIDAD float NULL, FECHA datetime NULL, TC_ORIGEN varchar(4) COLLATE NOCASE NULL CHECK(length(TC_ORIGEN) <= 4));"
-    "CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE);"
-    "CREATE INDEX IX_STOCK_ART ON V_MV_STOCK (IDARTICULO);";
-
 std::map<std::string, double> gRatios;  // the last measured ratio of each run
 
 // A temporary folder on the memory file system (the data folder when there is none).
@@ -168,10 +159,18 @@ void saveBatch(benchmark::State& state, const std::string& what) {
     auto cn = ado::Connection::create();
     cn->Open("PROVIDER=SQLOLEDB;Server=(embedded);Database =BENCH_DIALECT;UId=sa;Pwd=;");
     for (const char* ddl : kDialectSchema) cn->Execute(ddl);
+    {
+        // The raw side's tables and indexes, made by the same statements.
+        auto ddl = ado::Connection::create();
+        ddl->Open("PROVIDER=SQLOLEDB;Server=(embedded);Database =BENCH_DIRECT;UId=sa;Pwd=;");
+        for (const char* sql : kDialectSchema) ddl->Execute(sql);
+        ddl->Close();
+    }
     sqlite3* db = nullptr;
     sqlite3_open(pathOf("BENCH_DIRECT").c_str(), &db);
     sqlite3_busy_timeout(db, 30000);
-    sqlite3_exec(db, kDirectSchema, nullptr, nullptr, nullptr);
+    ado::tsql::installFunctions(db, false);  // the collation the tables' texts and indexes name
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     std::string seed = "BEGIN TRANSACTION ";
     std::string seedDirect = "BEGIN;";
     for (int i = 0; i < kVouchers; ++i) {
@@ -191,21 +190,33 @@ void saveBatch(benchmark::State& state, const std::string& what) {
     }
     using clock = std::chrono::steady_clock;
     double dialect = 0, direct = 0;
+    std::vector<double> ratios;
     int round = 0;
     for (auto _ : state) {
         ++round;
         std::string a = dialectBatch(round);
-        auto t0 = clock::now();
-        cn->Execute(a);
-        cn->Execute("COMMIT TRANSACTION");
-        auto t1 = clock::now();
-        if (!raw.batch(round)) {
+        double tDialect = 0, tDirect = 0;
+        bool rawDone = true;
+        benchsupport::alterna(
+            round,
+            [&] {
+                const auto t0 = clock::now();
+                cn->Execute(a);
+                cn->Execute("COMMIT TRANSACTION");
+                tDialect = std::chrono::duration<double>(clock::now() - t0).count();
+            },
+            [&] {
+                const auto t0 = clock::now();
+                rawDone = raw.batch(round);
+                tDirect = std::chrono::duration<double>(clock::now() - t0).count();
+            });
+        if (!rawDone) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
         }
-        auto t2 = clock::now();
-        dialect += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
+        dialect += tDialect;
+        direct += tDirect;
+        ratios.push_back(tDialect / tDirect);
         // Both wrote the same rows.
         state.PauseTiming();
         const long written = vbrt::clng(cn->Execute("SELECT COUNT(*) FROM V_MV_STOCK")->Fields(0).Value());
@@ -230,8 +241,8 @@ void saveBatch(benchmark::State& state, const std::string& what) {
     if (direct > 0) {
         state.counters["dialect_ms"] = dialect * 1000 / static_cast<double>(round);
         state.counters["direct_ms"] = direct * 1000 / static_cast<double>(round);
-        state.counters["ratio"] = dialect / direct;
-        gRatios[what] = dialect / direct;
+        state.counters["ratio"] = benchsupport::mediana(ratios);
+        gRatios[what] = benchsupport::mediana(ratios);
     }
 }
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);

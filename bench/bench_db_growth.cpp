@@ -1,14 +1,23 @@
 // How the connection's SQL Server dialect keeps up with the engine's own
 // limit as the work grows. Each baseline is written with SQLite's C API on a
-// file with the same tables, its statements prepared once and run with bound
-// values, in the same transactions, in the same run:
+// file with the same tables and indexes (made by the same statements through
+// the connection, so their texts compare with the engine's own collation,
+// which the plain connection registers as the engine does), its statements
+// prepared once and run with bound values, in the same transactions, in the
+// same run; the sides take turns at going first and each ratio is the median
+// of the iterations' ratios:
 // - a save-like batch of 200, 2,000 and 20,000 statements against the same
 //   rows inserted and updated by two prepared statements in one transaction
 //   (aim 1.5; the dialect's cost per statement should stay flat as the batch
-//   grows; the memory a 20,000-statement batch takes is printed too);
+//   grows; the memory a 20,000-statement batch takes is printed too; after
+//   every iteration both files must hold the same rows, each voucher's stock
+//   row and its run);
 // - a lookup by a typed prefix (LIKE 'ART0123%') in a table of 100,000 rows,
-//   a new prefix each time, against SQLite's own LIKE on the same index with
-//   the pattern bound (aim 3);
+//   a new prefix each time, against the same lookup on the same index with
+//   its bounds and pattern bound: SQLite leaves its own prefix search aside
+//   for a column of a collation of the program's, so the prefix's range on
+//   the key is given beside the LIKE (the engine's LIKE, registered as the
+//   engine registers it), as one writing for this collation would (aim 3);
 // - one query with an IN list of 5,000 codes against the same query with its
 //   5,000 codes bound (aim 2).
 #include <benchmark/benchmark.h>
@@ -61,44 +70,96 @@ long statusKb(const std::string& key) {
     return -1;
 }
 
-// Both sides of one comparison: the connection and a plain SQLite handle.
+// Both sides of one comparison: the connection and a plain SQLite handle,
+// each on its own file. The tables of both are made by the same statements
+// through the connection (both()).
 struct Pair {
     ado::ConnectionPtr cn;
     sqlite3* db = nullptr;
-    Pair(const char* dialectName, const char* directName) {
+    std::string dialectName, directName;
+    Pair(const char* dialect, const char* direct) : dialectName(dialect), directName(direct) {
         fresh(dialectName);
         fresh(directName);
         cn = ado::Connection::create();
-        cn->Open(std::string("PROVIDER=SQLOLEDB;Server=(embedded);Database =") + dialectName + ";UId=sa;Pwd=;");
-        sqlite3_open(pathOf(directName).c_str(), &db);
-        sqlite3_busy_timeout(db, 30000);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+        cn->Open(connectionText(dialectName));
     }
     ~Pair() { sqlite3_close(db); }
+    static std::string connectionText(const std::string& name) {
+        return "PROVIDER=SQLOLEDB;Server=(embedded);Database =" + name + ";UId=sa;Pwd=;";
+    }
+    // The same tables and indexes on both files; then the plain handle opens,
+    // with the engine's collation and functions.
+    void both(const std::vector<std::string>& ddl) {
+        for (const auto& sql : ddl) cn->Execute(sql);
+        auto other = ado::Connection::create();
+        other->Open(connectionText(directName));
+        for (const auto& sql : ddl) other->Execute(sql);
+        other->Close();
+        sqlite3_open(pathOf(directName).c_str(), &db);
+        sqlite3_busy_timeout(db, 30000);
+        ado::tsql::installFunctions(db, false);
+        sqlite3_exec(db, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
+    }
     bool direct(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // One number a query gives on the plain handle (-1 when it fails).
+    long number(const std::string& sql) {
+        sqlite3_stmt* st = nullptr;
+        long n = -1;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = static_cast<long>(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        return n;
+    }
 };
 
 // ---- a save-like batch growing
+
+// Why the two files do not hold the same rows after a batch of round `round`
+// (empty when they do): each side holds one stock row per voucher and every
+// voucher on the round's run, and neither holds a row the other lacks.
+std::string wroteOtherRows(Pair& p, long vouchers, long round) {
+    const std::string dialectFile = pathOf(p.dialectName);
+    sqlite3_stmt* attach = nullptr;
+    sqlite3_prepare_v2(p.db, "ATTACH DATABASE ?1 AS d", -1, &attach, nullptr);
+    sqlite3_bind_text(attach, 1, dialectFile.c_str(), -1, SQLITE_TRANSIENT);
+    const bool attached = sqlite3_step(attach) == SQLITE_DONE;
+    sqlite3_finalize(attach);
+    if (!attached) return std::string("cannot read the dialect's file: ") + sqlite3_errmsg(p.db);
+    const std::string onRun = " WHERE IDREPARTO = " + std::to_string(round) + " AND FECHAENTREGA IS NOT NULL";
+    const std::string stock = "SELECT TC, IDCOMPROBANTE, IDARTICULO, CANTIDAD, FECHA FROM ";
+    const std::string runs = "SELECT TC, IDCOMPROBANTE, FECHAENTREGA, IDREPARTO FROM ";
+    std::string why;
+    for (const char* side : {"main", "d"}) {
+        const std::string s = side;
+        if (p.number("SELECT COUNT(*) FROM " + s + ".V_MV_STOCK") != vouchers)
+            why = s + " holds other stock rows than the batch's";
+        else if (p.number("SELECT COUNT(*) FROM " + s + ".V_MV_CPTE" + onRun) != vouchers)
+            why = s + " holds other vouchers on the run than the batch's";
+    }
+    if (why.empty() &&
+        p.number("SELECT COUNT(*) FROM (" + stock + "main.V_MV_STOCK EXCEPT " + stock + "d.V_MV_STOCK)") +
+                p.number("SELECT COUNT(*) FROM (" + stock + "d.V_MV_STOCK EXCEPT " + stock + "main.V_MV_STOCK)") !=
+            0)
+        why = "the two sides wrote other stock rows";
+    if (why.empty() &&
+        p.number("SELECT COUNT(*) FROM (" + runs + "main.V_MV_CPTE EXCEPT " + runs + "d.V_MV_CPTE)") +
+                p.number("SELECT COUNT(*) FROM (" + runs + "d.V_MV_CPTE EXCEPT " + runs + "main.V_MV_CPTE)") !=
+            0)
+        why = "the two sides left the vouchers otherwise";
+    p.direct("DETACH DATABASE d");
+    return why;
+}
 
 void BM_BatchGrowth(benchmark::State& state) {
     const long n = state.range(0);
     const long vouchers = n / 2;
     Pair p("BENCH_GROWTH_DIALECT", "BENCH_GROWTH_DIRECT");
-    p.cn->Execute("CREATE TABLE V_MV_CPTE (TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, "
-                  "FECHAENTREGA datetime NULL, IDREPARTO int NULL, CONSTRAINT PK_V_MV_CPTE PRIMARY KEY (TC, IDCOMPROBANTE))");
-    p.cn->Execute("CREATE TABLE V_MV_STOCK (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
-                  "IDCOMPROBANTE varchar(13) NOT NULL, IDARTICULO varchar(25) NOT NULL, CANTIDAD float NULL, "
-                  "FECHA datetime NULL)");
-    p.cn->Execute("CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE)");
-    p.direct("CREATE TABLE V_MV_CPTE (TC varchar(4) COLLATE NOCASE NOT NULL CHECK(length(TC) <= 4), "
-             "IDCOMPROBANTE varchar(13) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPROBANTE) <= 13), "
-             "FECHAENTREGA datetime NULL, IDREPARTO int NULL, PRIMARY KEY (TC, IDCOMPROBANTE));"
-             "CREATE TABLE V_MV_STOCK (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-             "TC varchar(4) COLLATE NOCASE NOT NULL CHECK(length(TC) <= 4), "
-             "IDCOMPROBANTE varchar(13) COLLATE NOCASE NOT NULL CHECK(length(IDCOMPROBANTE) <= 13), "
-             "IDARTICULO varchar(25) COLLATE NOCASE NOT NULL CHECK(length(IDARTICULO) <= 25), "
-             "CANTIDAD float NULL, FECHA datetime NULL);"
-             "CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE);");
+    p.both({"CREATE TABLE V_MV_CPTE (TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL, "
+            "FECHAENTREGA datetime NULL, IDREPARTO int NULL, CONSTRAINT PK_V_MV_CPTE PRIMARY KEY (TC, IDCOMPROBANTE))",
+            "CREATE TABLE V_MV_STOCK (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
+            "IDCOMPROBANTE varchar(13) NOT NULL, IDARTICULO varchar(25) NOT NULL, CANTIDAD float NULL, "
+            "FECHA datetime NULL)",
+            "CREATE INDEX IX_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE)"});
     std::string seed = "BEGIN TRANSACTION ", seedDirect = "BEGIN;";
     for (long i = 0; i < vouchers; ++i) {
         seed += "\rinsert into V_MV_CPTE (TC, IDCOMPROBANTE) values ('RM','" + code("0001", i, 8) + "X')";
@@ -127,6 +188,7 @@ void BM_BatchGrowth(benchmark::State& state) {
         return done;
     };
     double dialect = 0, direct = 0;
+    std::vector<double> ratios;
     long rounds = 0;
     for (auto _ : state) {
         ++rounds;
@@ -162,24 +224,41 @@ void BM_BatchGrowth(benchmark::State& state) {
             return p.direct("COMMIT");
         };
         const bool measureMemory = n == kLargest && gPeakMb < 0;
-        long before = 0;
-        if (measureMemory) {
-            std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-            before = statusKb("VmRSS:");
-        }
-        const auto t0 = clock_type::now();
-        p.cn->Execute(a);
-        p.cn->Execute("COMMIT TRANSACTION");
-        const auto t1 = clock_type::now();
-        if (measureMemory) gPeakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
-        if (!raw()) {
+        double tDialect = 0, tDirect = 0;
+        bool rawDone = true;
+        benchsupport::alterna(
+            static_cast<int>(rounds),
+            [&] {
+                long before = 0;
+                if (measureMemory) {
+                    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+                    before = statusKb("VmRSS:");
+                }
+                const auto t0 = clock_type::now();
+                p.cn->Execute(a);
+                p.cn->Execute("COMMIT TRANSACTION");
+                tDialect = std::chrono::duration<double>(clock_type::now() - t0).count();
+                if (measureMemory) gPeakMb = static_cast<double>(statusKb("VmHWM:") - before) / 1024.0;
+            },
+            [&] {
+                const auto t0 = clock_type::now();
+                rawDone = raw();
+                tDirect = std::chrono::duration<double>(clock_type::now() - t0).count();
+            });
+        if (!rawDone) {
             state.SkipWithError(sqlite3_errmsg(p.db));
             break;
         }
-        const auto t2 = clock_type::now();
-        dialect += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
+        dialect += tDialect;
+        direct += tDirect;
+        ratios.push_back(tDialect / tDirect);
         state.PauseTiming();
+        // Both wrote the same rows: each voucher's stock row and its run, on each side.
+        const std::string wrote = wroteOtherRows(p, vouchers, rounds);
+        if (!wrote.empty()) {
+            state.SkipWithError(wrote.c_str());
+            break;
+        }
         p.cn->Execute("DELETE V_MV_STOCK");
         p.direct("DELETE FROM V_MV_STOCK;");
         state.ResumeTiming();
@@ -188,8 +267,8 @@ void BM_BatchGrowth(benchmark::State& state) {
         const double perStatement = dialect * 1e6 / static_cast<double>(rounds * n);
         state.counters["dialect_us_per_statement"] = perStatement;
         state.counters["direct_us_per_statement"] = direct * 1e6 / static_cast<double>(rounds * n);
-        state.counters["ratio"] = dialect / direct;
-        gRatios["batch_" + std::to_string(n)] = dialect / direct;
+        state.counters["ratio"] = benchsupport::mediana(ratios);
+        gRatios["batch_" + std::to_string(n)] = benchsupport::mediana(ratios);
         gPerStatement[n] = perStatement;
         gPerStatementDirect[n] = direct * 1e6 / static_cast<double>(rounds * n);
     }
@@ -202,11 +281,8 @@ const long kArticles = benchsupport::size(100000, 10000);
 
 struct Articles : Pair {
     Articles() : Pair("BENCH_LOOKUP_DIALECT", "BENCH_LOOKUP_DIRECT") {
-        cn->Execute("CREATE TABLE ARTICULOS (CODIGO varchar(20) NOT NULL PRIMARY KEY, NOMBRE varchar(60) NULL, "
-                    "PRECIO money NULL)");
-        direct("CREATE TABLE ARTICULOS (CODIGO varchar(20) COLLATE NOCASE NOT NULL PRIMARY KEY "
-               "CHECK(length(CODIGO) <= 20), NOMBRE varchar(60) COLLATE NOCASE NULL CHECK(length(NOMBRE) <= 60), "
-               "PRECIO money NULL);");
+        both({"CREATE TABLE ARTICULOS (CODIGO varchar(20) NOT NULL PRIMARY KEY, NOMBRE varchar(60) NULL, "
+              "PRECIO money NULL)"});
         // The same rows in both, written directly (the load is not what is
         // measured); the dialect's file needs its collation to fill its key.
         sqlite3* own = nullptr;
@@ -253,39 +329,55 @@ struct Articles : Pair {
 
 void BM_LikePrefix(benchmark::State& state) {
     Articles a;
-    // Prepared once; SQLite takes the index for a bound pattern that starts
-    // with no wildcard, as for a literal one.
+    // Prepared once: the prefix's range on the key's index, the LIKE deciding each row.
     sqlite3_stmt* like = nullptr;
-    if (sqlite3_prepare_v2(a.db, "SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO LIKE ?1", -1, &like, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(a.db,
+                           "SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO >= ?1 AND CODIGO < ?2 AND CODIGO LIKE ?3",
+                           -1, &like, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(a.db));
         return;
     }
     double dialect = 0, direct = 0;
+    std::vector<double> ratios;
     long n = 0;
     for (auto _ : state) {
         // A new prefix each time, as typed into a list lookup.
         const std::string prefix = code("ART", (n * 7919) % (kArticles / 10), 4);
+        long x = 0, y = 0;
+        double tDialect = 0, tDirect = 0;
+        benchsupport::alterna(
+            static_cast<int>(n),
+            [&] {
+                const auto t0 = clock_type::now();
+                x = a.dialectRows("SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO LIKE '" + prefix + "%'");
+                tDialect = std::chrono::duration<double>(clock_type::now() - t0).count();
+            },
+            [&] {
+                const auto t0 = clock_type::now();
+                // The codes are digits and capitals: the range ends where the last digit is one higher.
+                std::string high = prefix;
+                ++high.back();
+                const std::string pattern = prefix + "%";
+                sqlite3_bind_text(like, 1, prefix.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(like, 2, high.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(like, 3, pattern.c_str(), -1, SQLITE_TRANSIENT);
+                y = a.stepRows(like);
+                tDirect = std::chrono::duration<double>(clock_type::now() - t0).count();
+            });
         ++n;
-        const auto t0 = clock_type::now();
-        const long x = a.dialectRows("SELECT CODIGO, NOMBRE FROM ARTICULOS WHERE CODIGO LIKE '" + prefix + "%'");
-        const auto t1 = clock_type::now();
-        const std::string pattern = prefix + "%";
-        sqlite3_bind_text(like, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
-        const long y = a.stepRows(like);
-        const auto t2 = clock_type::now();
         if (x != 10 || y != 10) {
             state.SkipWithError("the lookup found other rows");
             break;
         }
-        dialect += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
+        dialect += tDialect;
+        direct += tDirect;
+        ratios.push_back(tDialect / tDirect);
     }
     sqlite3_finalize(like);
     if (direct > 0) {
         state.counters["dialect_us"] = dialect * 1e6 / static_cast<double>(n);
         state.counters["direct_us"] = direct * 1e6 / static_cast<double>(n);
-        gRatios["like_prefix"] = dialect / direct;
+        gRatios["like_prefix"] = benchsupport::mediana(ratios);
     }
 }
 BENCHMARK(BM_LikePrefix)->Unit(benchmark::kMicrosecond);
@@ -308,31 +400,42 @@ void BM_InList5000(benchmark::State& state) {
         return;
     }
     double dialect = 0, direct = 0;
+    std::vector<double> ratios;
     long n = 0;
     for (auto _ : state) {
+        long x = 0, y = 0;
+        double tDialect = 0, tDirect = 0;
+        benchsupport::alterna(
+            static_cast<int>(n),
+            [&] {
+                const auto t0 = clock_type::now();
+                auto rs = a.cn->Execute(sql);
+                x = vbrt::clng(rs->Fields(0).Value());
+                tDialect = std::chrono::duration<double>(clock_type::now() - t0).count();
+            },
+            [&] {
+                const auto t0 = clock_type::now();
+                for (size_t i = 0; i < codes.size(); ++i)
+                    sqlite3_bind_text(st, static_cast<int>(i + 1), codes[i].c_str(), -1, SQLITE_STATIC);
+                sqlite3_step(st);
+                y = sqlite3_column_int(st, 0);
+                sqlite3_reset(st);
+                tDirect = std::chrono::duration<double>(clock_type::now() - t0).count();
+            });
         ++n;
-        const auto t0 = clock_type::now();
-        auto rs = a.cn->Execute(sql);
-        const long x = vbrt::clng(rs->Fields(0).Value());
-        const auto t1 = clock_type::now();
-        for (size_t i = 0; i < codes.size(); ++i)
-            sqlite3_bind_text(st, static_cast<int>(i + 1), codes[i].c_str(), -1, SQLITE_STATIC);
-        sqlite3_step(st);
-        const long y = sqlite3_column_int(st, 0);
-        sqlite3_reset(st);
-        const auto t2 = clock_type::now();
         if (x != 5000 || y != 5000) {
             state.SkipWithError("the IN list found other rows");
             break;
         }
-        dialect += std::chrono::duration<double>(t1 - t0).count();
-        direct += std::chrono::duration<double>(t2 - t1).count();
+        dialect += tDialect;
+        direct += tDirect;
+        ratios.push_back(tDialect / tDirect);
     }
     sqlite3_finalize(st);
     if (direct > 0) {
         state.counters["dialect_us"] = dialect * 1e6 / static_cast<double>(n);
         state.counters["direct_us"] = direct * 1e6 / static_cast<double>(n);
-        gRatios["in_list_5000"] = dialect / direct;
+        gRatios["in_list_5000"] = benchsupport::mediana(ratios);
     }
 }
 BENCHMARK(BM_InList5000)->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,17 @@
 //
 // Load: the rows go into ListView1 as the voucher query does (the list's
 // columns rebuilt, then one ticked row per voucher through CargarList1),
-// against filling the same rows from the same recordset into a bare list view.
-// Both sides run in every iteration; the RATIO line at the end. (Whether a
-// tick's cost grows with the rows ticked is bench_scale's tick_500th_vs_1st.)
+// measured against two baselines:
+// - load_500_vouchers_vs_bare_list: filling the same rows from the same
+//   recordset into a bare list view (what the form's own logic costs);
+// - load_500_vouchers_vs_raw: SQLite's C API doing the same reads: the queries
+//   the load sent, translated once as the embedded engine does, prepared once
+//   on the same file, every row stepped, each value read as text
+//   (bench_lecturas_crudas.h).
+// Every side runs in every iteration, each going first in its turn, after
+// one untimed run of each; each ratio is the median of the iterations'
+// ratios. (Whether a tick's cost grows with the rows ticked is bench_scale's
+// tick_500th_vs_1st.)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +34,7 @@
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "bench_corre.h"
+#include "bench_lecturas_crudas.h"
 #include "bench_lista_sola.h"
 #include "bench_support.h"
 
@@ -39,7 +49,7 @@ const char* kPendientes =
     "SELECT CPTE.* FROM V_MV_CPTE CPTE INNER JOIN MA_CUENTASADIC ON CPTE.Cuenta = MA_CUENTASADIC.Codigo "
     "WHERE CPTE.TC = 'FC' AND CPTE.IDREPARTO = -1 AND CPTE.SUCURSAL = '0077' ORDER BY CPTE.IDCOMPROBANTE";
 
-double gCargaForm = 0, gCargaBase = 0;
+std::vector<double> gContraLista, gContraCrudo;  // each iteration's ratios
 
 std::string id(int n) {
     char b[16];
@@ -108,16 +118,51 @@ void BM_CargaDeLaLista(benchmark::State& state) {
     frmReparto& f = FrmReparto();
     ListaSola base(15, 6);
     ui::Load(base);
+    // What the form's load reads, as it sends it, prepared raw.
+    std::vector<std::string> lecturas;
+    ado::setQueryObserver([&](const std::string& q) { lecturas.push_back(q); });
+    cargaForm(f);
+    ado::setQueryObserver({});
+    benchsupport::LecturasCrudas crudas;
+    if (!crudas.prepara(kBase, lecturas)) {
+        state.SkipWithError(("the load's reads do not prepare raw: " + crudas.error()).c_str());
+        return;
+    }
+    long filasCrudas = 0;
+    cargaBase(base);
+    filasCrudas = crudas.lee();
+    const long esperadas = filasCrudas;
+    int ronda = 0;
     for (auto _ : state) {
-        const auto t0 = Reloj::now();
-        cargaForm(f);
-        const auto t1 = Reloj::now();
-        cargaBase(base);
-        const auto t2 = Reloj::now();
-        gCargaForm += segundos(t0, t1);
-        gCargaBase += segundos(t1, t2);
+        double tForm = 0, tBase = 0, tCrudo = 0;
+        const std::function<void()> lados[] = {
+            [&] {
+                const auto t0 = Reloj::now();
+                cargaForm(f);
+                tForm = segundos(t0, Reloj::now());
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                cargaBase(base);
+                tBase = segundos(t0, Reloj::now());
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                filasCrudas = crudas.lee();
+                tCrudo = segundos(t0, Reloj::now());
+            }};
+        for (int k = 0; k < 3; ++k) lados[(ronda + k) % 3]();
+        ++ronda;
+        gContraLista.push_back(tForm / tBase);
+        gContraCrudo.push_back(tForm / tCrudo);
+        if (filasCrudas != esperadas) {
+            state.SkipWithError("the raw reads found other rows");
+            break;
+        }
     }
     if (f.ListView1.ListItems().Count() != kComprobantes) state.SkipWithError("the list did not get every voucher");
+    if (base.List.ListItems().Count() != kComprobantes) state.SkipWithError("the bare list did not get every voucher");
+    if (esperadas < kComprobantes) state.SkipWithError("the raw reads did not get every voucher");
 }
 BENCHMARK(BM_CargaDeLaLista)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +180,10 @@ int main(int argc, char** argv) {
     ui::Load(f);
 
     benchsupport::corre(argc, argv);
-    if (gCargaBase > 0) std::printf("RATIO load_500_vouchers_vs_bare_list %.2f\n", gCargaForm / gCargaBase);
+    if (!gContraLista.empty())
+        std::printf("RATIO load_500_vouchers_vs_bare_list %.2f\n", benchsupport::mediana(gContraLista));
+    if (!gContraCrudo.empty())
+        std::printf("RATIO load_500_vouchers_vs_raw %.2f\n", benchsupport::mediana(gContraCrudo));
 
     ui::Unload(f);
     LiberaFrmReparto();

@@ -5,10 +5,18 @@
 // voucher query with the zone filter, the rows listed, the totals refreshed).
 // Saved run: a run of 100 vouchers shown by its number (the run row, the
 // vehicle, the vouchers with their stock, the annulled mark). Each is measured
-// against replaying the statement texts that path sent (captured on the first
-// run) through the data-access layer, their rows copied into a bare list
-// view. Both sides run in every iteration; RATIO lines at the end. The query
-// plans of the two main statements go to the standard error once.
+// against two baselines, both given the statement texts that path sent
+// (captured on a first, untimed run):
+// - zone_load_vs_replay, saved_run_vs_replay: the texts replayed through the
+//   data-access layer, their rows copied into a bare list view (what the
+//   form's own logic costs over its reads);
+// - zone_load_vs_raw, saved_run_vs_raw: SQLite's C API doing the same reads,
+//   each text translated once as the embedded engine does, prepared once on
+//   the same file, every row stepped, each value read as text
+//   (bench_lecturas_crudas.h).
+// Every side runs in every iteration, each going first in its turn; each
+// ratio is the median of the iterations' ratios. The query plans of the two
+// main statements go to the standard error once.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -17,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +42,7 @@
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "bench_corre.h"
+#include "bench_lecturas_crudas.h"
 #include "bench_lista_sola.h"
 #include "bench_support.h"
 
@@ -47,7 +57,8 @@ const int kZonas = benchsupport::size(50, 4);
 const int kEnReparto = benchsupport::size(100, 10);
 constexpr const char* kBase = "RIVEBENCH";
 
-double gZonaForm = 0, gZonaBase = 0, gRepartoForm = 0, gRepartoBase = 0;
+// Each iteration's ratios, against the replay and against the raw reads.
+std::vector<double> gZonaReplay, gZonaCrudo, gRepartoReplay, gRepartoCrudo;
 std::vector<std::string> gSentenciasZona, gSentenciasReparto;
 
 std::string id(int n) {
@@ -162,19 +173,52 @@ void muestraPlan(const std::string& titulo, const std::string& tsql) {
     sqlite3_close(db);
 }
 
-void BM_CargaDeUnaZona(benchmark::State& state) {
-    frmReparto& f = FrmReparto();
+// The form's path against its replay and its raw reads, in turns; false
+// when a baseline read other rows than the path.
+bool mide(benchmark::State& state, const std::function<void()>& camino, const std::vector<std::string>& sentencias,
+          std::vector<double>& contraReplay, std::vector<double>& contraCrudo) {
     ListaSola base(17);
     ui::Load(base);
-    for (auto _ : state) {
-        const auto t0 = Reloj::now();
-        cargaZona(f);
-        const auto t1 = Reloj::now();
-        reproduce(gSentenciasZona, base);
-        const auto t2 = Reloj::now();
-        gZonaForm += segundos(t0, t1);
-        gZonaBase += segundos(t1, t2);
+    benchsupport::LecturasCrudas crudas;
+    if (!crudas.prepara(kBase, sentencias)) {
+        state.SkipWithError(("the path's reads do not prepare raw: " + crudas.error()).c_str());
+        return false;
     }
+    long filasCrudas = 0;
+    int ronda = 0;
+    for (auto _ : state) {
+        double tForm = 0, tReplay = 0, tCrudo = 0;
+        const std::function<void()> lados[] = {
+            [&] {
+                const auto t0 = Reloj::now();
+                camino();
+                tForm = segundos(t0, Reloj::now());
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                reproduce(sentencias, base);
+                tReplay = segundos(t0, Reloj::now());
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                filasCrudas = crudas.lee();
+                tCrudo = segundos(t0, Reloj::now());
+            }};
+        for (int k = 0; k < 3; ++k) lados[(ronda + k) % 3]();
+        ++ronda;
+        contraReplay.push_back(tForm / tReplay);
+        contraCrudo.push_back(tForm / tCrudo);
+        if (filasCrudas != base.List.ListItems().Count()) {
+            state.SkipWithError("the raw reads and the replay found other rows");
+            return false;
+        }
+    }
+    return true;
+}
+
+void BM_CargaDeUnaZona(benchmark::State& state) {
+    frmReparto& f = FrmReparto();
+    if (!mide(state, [&] { cargaZona(f); }, gSentenciasZona, gZonaReplay, gZonaCrudo)) return;
     if (f.ListView1.ListItems().Count() < 1 || f.LblCpteSeleccionados.Caption() == "0")
         state.SkipWithError("the zone did not load");
 }
@@ -182,17 +226,7 @@ BENCHMARK(BM_CargaDeUnaZona)->Unit(benchmark::kMillisecond);
 
 void BM_RepartoGuardado(benchmark::State& state) {
     frmReparto& f = FrmReparto();
-    ListaSola base(17);
-    ui::Load(base);
-    for (auto _ : state) {
-        const auto t0 = Reloj::now();
-        muestraReparto(f);
-        const auto t1 = Reloj::now();
-        reproduce(gSentenciasReparto, base);
-        const auto t2 = Reloj::now();
-        gRepartoForm += segundos(t0, t1);
-        gRepartoBase += segundos(t1, t2);
-    }
+    if (!mide(state, [&] { muestraReparto(f); }, gSentenciasReparto, gRepartoReplay, gRepartoCrudo)) return;
     if (f.ListView1.ListItems().Count() != kEnReparto) state.SkipWithError("the run did not show its vouchers");
 }
 BENCHMARK(BM_RepartoGuardado)->Unit(benchmark::kMillisecond);
@@ -228,8 +262,13 @@ int main(int argc, char** argv) {
         }
 
     benchsupport::corre(argc, argv);
-    if (gZonaBase > 0) std::printf("RATIO zone_load_vs_replay %.2f\n", gZonaForm / gZonaBase);
-    if (gRepartoBase > 0) std::printf("RATIO saved_run_vs_replay %.2f\n", gRepartoForm / gRepartoBase);
+    const auto ratio = [](const char* que, const std::vector<double>& razones) {
+        if (!razones.empty()) std::printf("RATIO %s %.2f\n", que, benchsupport::mediana(razones));
+    };
+    ratio("zone_load_vs_replay", gZonaReplay);
+    ratio("zone_load_vs_raw", gZonaCrudo);
+    ratio("saved_run_vs_replay", gRepartoReplay);
+    ratio("saved_run_vs_raw", gRepartoCrudo);
 
     ui::Unload(f);
     LiberaFrmReparto();

@@ -1,15 +1,29 @@
 // Saving a large run (100 delivery notes of 10 article lines each, with their
-// stock) from the button bar, the whole GRABAR key: the delivery dates, the
-// loader, the stock posting, the batches. Baseline, in the same run: SQLite's
-// C API writing the same rows on an identical untouched database, in the same
-// transactions. While GRABAR runs, the engine's own hooks note which rows each
-// of the program's transactions changed (one per voucher's batch, the delivery
-// dates', the counters'); the rows are then read back from the database the
-// program saved and written in one transaction per program transaction, with
-// statements prepared once per table and shape, values bound. The ratio is
-// GRABAR's time against that write. The reads the program makes per voucher are printed as a plain
-// figure. Then the load guide of the saved run rendered to PDF and to a
-// spreadsheet.
+// stock) as the operator waits for it: from the GRABAR key on the shown form
+// to the form ready again (the delivery dates, the loader, the stock posting,
+// the batches, the print options answered "Cancelar", the form cleared for
+// the next run and its pending events run). Baseline, in the same run:
+// SQLite's C API writing the same rows on an identical untouched database, in
+// the same transactions. While the form works, the engine's own hooks note
+// which rows each of the program's transactions changed (one per voucher's
+// batch, the delivery dates', the counters') and, for a row it updated, which
+// columns took another value (noted in the untimed first round, whose hook
+// would slow the program's side; the timed rounds must change the same rows
+// in the same transactions); the rows are then read back from the database
+// the program saved and written in one transaction per program transaction:
+// a row added whole, a row changed only in the columns the program changed, a
+// row removed by its rowid, with statements prepared once per table and
+// shape, values bound. The raw side must leave its database exactly as the
+// program left its own. The raw side follows the save it reproduces, so it
+// cannot go first; each round is on two databases built just before it, and
+// a first round, untimed, takes the process's one-time work. The ratio is the
+// median of the rounds' GRABAR time against the raw write. The reads the
+// program makes per voucher are printed as a plain figure. Then the load
+// guide of the saved run rendered to PDF and to a spreadsheet.
+//
+// The hooks need the engine's pre-update interface, which the system's
+// SQLite is built with; its declarations are asked for here.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -71,52 +86,111 @@ void preparaBase(const std::string& nombre) {
 
 double gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0;
 long gLecturas = 0;
-size_t gFilas = 0, gCommits = 0;
+size_t gFilas = 0, gCommits = 0, gSinCambio = 0;
 std::vector<std::string> gLotes;
 std::string gViaje;
 bool gFallo = false;
 
 // What the program changed, as the engine saw it: for each transaction it
 // committed on the saved database, the rows (table, rowid) it added, changed
-// or removed, in order, and whether the GRABAR key was running. Hooks installed
-// on every connection the program opens on that file; they note rows from the
-// form's load to its unload (the form's own settings and access rows are
-// written raw too, untimed, so that both databases end alike).
+// or removed, in order, the columns that took another value in each row it
+// updated, and whether the GRABAR key was running. Hooks installed on every
+// connection the program opens on that file; they note rows from the form's
+// load to its unload (the form's own settings and access rows are written
+// raw too, untimed, so that both databases end alike).
 struct Fila {
     std::string tabla;
     sqlite3_int64 rowid;
     bool operator==(const Fila&) const = default;
 };
+// A row's columns the program's updates in one transaction changed (by index).
+struct Columnas {
+    Fila fila;
+    std::vector<char> cambiada;
+};
 struct Transaccion {
     std::vector<Fila> filas;
+    std::vector<Columnas> actualizadas;
     bool enLaTecla = false;
 };
 bool gObservando = false, gGrabando = false;
+// Whether the hooks note the columns updates change. The engine's pre-update
+// interface costs the program's side a few per cent while it is installed, so
+// only the first, untimed round notes them; the timed rounds, on databases
+// built alike, change the same rows in the same transactions and are checked
+// to, and their updates are taken to change the same columns.
+bool gNotaColumnas = false;
+long gColumnasFueraDeTiempo = 0;  // updates seen by the pre-update hook while it should not be installed
 std::vector<Transaccion> gTransacciones;
-std::vector<std::pair<sqlite3*, std::vector<Fila>>> gAbiertas;  // per connection, not yet committed
+std::vector<Transaccion> gPrimeraRonda;  // the first round's transactions, with their columns
+std::vector<std::pair<sqlite3*, Transaccion>> gAbiertas;  // per connection, not yet committed
 
-std::vector<Fila>& abiertaDe(sqlite3* h) {
-    for (auto& [c, filas] : gAbiertas)
-        if (c == h) return filas;
-    return gAbiertas.emplace_back(h, std::vector<Fila>{}).second;
+Transaccion& abiertaDe(sqlite3* h) {
+    for (auto& [c, t] : gAbiertas)
+        if (c == h) return t;
+    return gAbiertas.emplace_back(h, Transaccion{}).second;
 }
 
 void alCambiarFila(void* h, int, const char* base, const char* tabla, sqlite3_int64 rowid) {
     if (gObservando && std::string_view(base) == "main")
-        abiertaDe(static_cast<sqlite3*>(h)).push_back({tabla, rowid});
+        abiertaDe(static_cast<sqlite3*>(h)).filas.push_back({tabla, rowid});
 }
+
+bool mismoValor(sqlite3_value* a, sqlite3_value* b) {
+    const int t = sqlite3_value_type(a);
+    if (t != sqlite3_value_type(b)) return false;
+    switch (t) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        case SQLITE_FLOAT: return sqlite3_value_double(a) == sqlite3_value_double(b);
+        default: {
+            const void* x = t == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+            const void* y = t == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+            const int n = sqlite3_value_bytes(a);
+            return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(x, y, static_cast<size_t>(n)) == 0);
+        }
+    }
+}
+
+// Before each row an update writes: which columns take another value.
+void antesDeCambiar(void*, sqlite3* h, int op, const char* base, const char* tabla, sqlite3_int64 rowid,
+                    sqlite3_int64) {
+    if (!gNotaColumnas) ++gColumnasFueraDeTiempo;
+    if (!gObservando || op != SQLITE_UPDATE || std::string_view(base) != "main") return;
+    auto& actualizadas = abiertaDe(h).actualizadas;
+    Columnas* c = nullptr;
+    for (auto& a : actualizadas)
+        if (a.fila.rowid == rowid && a.fila.tabla == tabla) c = &a;
+    const int n = sqlite3_preupdate_count(h);
+    if (!c) {
+        c = &actualizadas.emplace_back();
+        c->fila = {tabla, rowid};
+        c->cambiada.assign(static_cast<size_t>(n), 0);
+    }
+    for (int i = 0; i < n && static_cast<size_t>(i) < c->cambiada.size(); ++i) {
+        sqlite3_value *antes = nullptr, *despues = nullptr;
+        if (sqlite3_preupdate_old(h, i, &antes) == SQLITE_OK && sqlite3_preupdate_new(h, i, &despues) == SQLITE_OK &&
+            !mismoValor(antes, despues))
+            c->cambiada[static_cast<size_t>(i)] = 1;
+    }
+}
+
 int alConfirmar(void* h) {
-    auto& filas = abiertaDe(static_cast<sqlite3*>(h));
-    if (gObservando && !filas.empty()) gTransacciones.push_back({std::move(filas), gGrabando});
-    filas.clear();
+    auto& t = abiertaDe(static_cast<sqlite3*>(h));
+    if (gObservando && !t.filas.empty()) {
+        t.enLaTecla = gGrabando;
+        gTransacciones.push_back(std::move(t));
+    }
+    t = Transaccion{};
     return 0;
 }
-void alDeshacer(void* h) { abiertaDe(static_cast<sqlite3*>(h)).clear(); }
+void alDeshacer(void* h) { abiertaDe(static_cast<sqlite3*>(h)) = Transaccion{}; }
 
 int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
     const char* archivo = sqlite3_db_filename(h, "main");
     if (archivo && fs::path(archivo).filename() == fs::path(benchsupport::pathOf(kBase)).filename()) {
         sqlite3_update_hook(h, alCambiarFila, h);
+        if (gNotaColumnas) sqlite3_preupdate_hook(h, antesDeCambiar, nullptr);
         sqlite3_commit_hook(h, alConfirmar, h);
         sqlite3_rollback_hook(h, alDeshacer, h);
     }
@@ -124,22 +198,26 @@ int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
 }
 
 // The dispatcher's road: a new run under the proposed number, vehicle and
-// driver, the zone MASIVA loaded (all its vouchers ticked), GRABAR.
-void armaYGraba(ui::ScriptedAnswerer& op) {
+// driver, the zone MASIVA loaded (all its vouchers ticked), GRABAR on the
+// shown form, timed until the form is ready again; `cuenta` false for the
+// untimed first round.
+void armaYGraba(ui::ScriptedAnswerer& op, bool cuenta) {
     gObservando = true;
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;
-    ui::Load(f);
+    f.Show();
+    QApplication::processEvents();
     testsupport::armaRepartoDeZona(f, kZona);
+    QApplication::processEvents();
     gViaje = f.IdReparto();
     if (f.LblCpteSeleccionados.Caption() != std::to_string(kComprobantes)) {
         std::fprintf(stderr, "the zone loaded %s vouchers\n", f.LblCpteSeleccionados.Caption().c_str());
         gFallo = true;
     }
-    op.modal([](ui::Form& form) {  // the print options after the save: declined
-        auto& d = dynamic_cast<FrmImpresion&>(form);
-        d.Aceptar = false;
-        d.Hide();
+    bool opciones = false;
+    op.modal([&opciones](ui::Form& form) {  // the print options after the save: "Cancelar"
+        opciones = true;
+        dynamic_cast<FrmImpresion&>(form).CmdCancelar.setValue(true);
     });
     ModGlobal::detalle::alEnviarLote = [](const std::string& lote) { gLotes.push_back(lote); };
     long lecturas = 0;
@@ -148,11 +226,22 @@ void armaYGraba(ui::ScriptedAnswerer& op) {
     gGrabando = true;
     const auto t0 = Reloj::now();
     f.UtilVel1_ButtonClick(tecla);
+    QApplication::processEvents();  // the form ready again: what the key left pending has run
     const auto t1 = Reloj::now();
     gGrabando = false;
     ado::setQueryObserver(nullptr);
-    gClick += segundos(t0, t1);
-    gLecturas += lecturas;
+    if (!opciones) {
+        std::fprintf(stderr, "the save did not offer the print options\n");
+        gFallo = true;
+    }
+    if (f.ListView1.ListItems().Count() != 0) {
+        std::fprintf(stderr, "the form was not cleared for the next run\n");
+        gFallo = true;
+    }
+    if (cuenta) {
+        gClick += segundos(t0, t1);
+        gLecturas += lecturas;
+    }
     ModGlobal::detalle::alEnviarLote = nullptr;
     ui::Unload(f);
     LiberaFrmReparto();
@@ -187,17 +276,36 @@ struct Tabla {
     sqlite3_stmt* fila = nullptr;     // the saved row and its rowid
     sqlite3_stmt* original = nullptr; // whether the untouched copy holds the rowid
     sqlite3_stmt* inserta = nullptr;
-    sqlite3_stmt* cambia = nullptr;
     sqlite3_stmt* borra = nullptr;
-    int columnas = 0;
+    std::vector<std::string> columnas;
+    // An UPDATE per set of columns changed together, by that set.
+    std::vector<std::pair<std::vector<char>, sqlite3_stmt*>> cambia;
 };
+
+// One transaction of the raw side: its rows written with their statements and values.
+__attribute__((noinline)) void escribeTransaccion(sqlite3* destino, sqlite3_stmt* comienza, sqlite3_stmt* confirma,
+                                                  std::vector<Cambio>& transaccion) {
+    sqlite3_step(comienza);
+    sqlite3_reset(comienza);
+    for (auto& k : transaccion) {
+        for (size_t v = 0; v < k.valores.size(); ++v) sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
+        if (k.valores.empty()) sqlite3_bind_int64(k.st, 1, k.rowid);
+        if (sqlite3_step(k.st) != SQLITE_DONE) benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
+        sqlite3_reset(k.st);
+    }
+    if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
+    sqlite3_reset(confirma);
+}
 
 // The rows the program's save changed, written raw on the untouched copy in
 // the program's own transactions: each transaction writes the rows the
 // program's matching transaction changed, as the save left them (a row the
 // program changed twice in one transaction is written once; one it changed in
-// two transactions, in both). A row the save added and removed is not written.
-__attribute__((noinline)) void reproduce() {
+// two transactions, in both). A row added is written whole; a row changed, in
+// the columns the program's updates of that transaction gave another value
+// (one that took none is not written); a row removed, by its rowid. A row the
+// save added and removed is not written.
+__attribute__((noinline)) void reproduce(bool cuenta) {
     sqlite3* guardada = abre(kBase);
     const std::string copia = benchsupport::pathOf(kCopia);
     sqlite3_stmt* at = prepara(guardada, "ATTACH DATABASE ? AS c");
@@ -212,45 +320,62 @@ __attribute__((noinline)) void reproduce() {
             if (n == tabla) return t;
         Tabla t;
         const std::string q = "\"" + tabla + "\"";
-        std::vector<std::string> columnas;
         sqlite3_stmt* c = prepara(guardada, "SELECT name FROM pragma_table_info(?)");
         sqlite3_bind_text(c, 1, tabla.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(c) == SQLITE_ROW)
-            columnas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(c, 0)));
+            t.columnas.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(c, 0)));
         sqlite3_finalize(c);
-        std::string lista, marcas, asignaciones;
-        for (size_t i = 0; i < columnas.size(); ++i) {
-            lista += ", \"" + columnas[i] + "\"";
+        std::string lista, marcas;
+        for (const auto& columna : t.columnas) {
+            lista += ", \"" + columna + "\"";
             marcas += ", ?";
-            asignaciones += std::string(i ? ", " : "") + "\"" + columnas[i] + "\" = ?";
         }
-        t.columnas = static_cast<int>(columnas.size());
         t.fila = prepara(guardada, "SELECT *, rowid FROM main." + q + " WHERE rowid = ?");
         t.original = prepara(guardada, "SELECT 1 FROM c." + q + " WHERE rowid = ?");
         t.inserta = prepara(destino, "INSERT INTO " + q + " (" + lista.substr(2) + ", rowid) VALUES (" +
                                          marcas.substr(2) + ", ?)");
-        t.cambia = prepara(destino, "UPDATE " + q + " SET " + asignaciones + " WHERE rowid = ?");
         t.borra = prepara(destino, "DELETE FROM " + q + " WHERE rowid = ?");
         return tablas.emplace_back(tabla, t).second;
+    };
+    auto cambiaDe = [&](const std::string& tabla, Tabla& t, const std::vector<char>& cambiada) {
+        for (auto& [columnas, st] : t.cambia)
+            if (columnas == cambiada) return st;
+        std::string asignaciones;
+        for (size_t i = 0; i < cambiada.size() && i < t.columnas.size(); ++i)
+            if (cambiada[i]) asignaciones += std::string(asignaciones.empty() ? "" : ", ") + "\"" + t.columnas[i] + "\" = ?";
+        sqlite3_stmt* st = prepara(destino, "UPDATE \"" + tabla + "\" SET " + asignaciones + " WHERE rowid = ?");
+        t.cambia.emplace_back(cambiada, st);
+        return st;
     };
     auto hay = [](sqlite3_stmt* st, sqlite3_int64 rowid) {
         sqlite3_bind_int64(st, 1, rowid);
         return sqlite3_step(st) == SQLITE_ROW;
     };
 
+    // The columns of the updates, as the first round noted them.
+    if (gNotaColumnas) {
+        gPrimeraRonda = gTransacciones;
+    } else {
+        bool iguales = gPrimeraRonda.size() == gTransacciones.size();
+        for (size_t n = 0; iguales && n < gTransacciones.size(); ++n) {
+            iguales = gPrimeraRonda[n].filas == gTransacciones[n].filas;
+            gTransacciones[n].actualizadas = gPrimeraRonda[n].actualizadas;
+        }
+        if (!iguales) benchsupport::falla("the save changed other rows than in the first round");
+    }
     // Which transaction writes each row how: the last one that changed a
     // removed row removes it; the first one that changed an added row adds
-    // it; every other one writes the row as saved.
+    // it; every other one writes the columns it changed, as saved.
     std::vector<std::vector<Fila>> porTransaccion;
-    for (const auto& [filas, enLaTecla] : gTransacciones) {
+    for (const auto& transaccion : gTransacciones) {
         std::vector<Fila> unicas;
-        for (const auto& f : filas)
+        for (const auto& f : transaccion.filas)
             if (std::find(unicas.begin(), unicas.end(), f) == unicas.end()) unicas.push_back(f);
         porTransaccion.push_back(std::move(unicas));
     }
     std::vector<std::vector<Cambio>> plan(porTransaccion.size());
     std::vector<Fila> escritas;  // rows already added by an earlier transaction
-    gFilas = 0;
+    size_t filas = 0, sinCambio = 0;
     for (size_t n = 0; n < porTransaccion.size(); ++n) {
         for (const auto& f : porTransaccion[n]) {
             Tabla& t = tablaDe(f.tabla);
@@ -261,9 +386,29 @@ __attribute__((noinline)) void reproduce() {
             if (guardadaLaTiene) {
                 const bool yaEsta =
                     originalLaTiene || std::find(escritas.begin(), escritas.end(), f) != escritas.end();
-                k.st = yaEsta ? t.cambia : t.inserta;
-                if (!yaEsta) escritas.push_back(f);
-                for (int i = 0; i <= t.columnas; ++i) k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(t.fila, i)));
+                if (!yaEsta) {
+                    escritas.push_back(f);
+                    k.st = t.inserta;
+                    for (size_t i = 0; i <= t.columnas.size(); ++i)
+                        k.valores.push_back(sqlite3_value_dup(sqlite3_column_value(t.fila, static_cast<int>(i))));
+                } else {
+                    // A row written again whole (a replace) has no update noted: every column.
+                    const std::vector<char> todas(t.columnas.size(), 1);
+                    const std::vector<char>* cambiada = &todas;
+                    for (const auto& a : gTransacciones[n].actualizadas)
+                        if (a.fila == f) cambiada = &a.cambiada;
+                    if (std::find(cambiada->begin(), cambiada->end(), 1) == cambiada->end()) {
+                        ++sinCambio;
+                    } else {
+                        k.st = cambiaDe(f.tabla, t, *cambiada);
+                        for (size_t i = 0; i < cambiada->size() && i < t.columnas.size(); ++i)
+                            if ((*cambiada)[i])
+                                k.valores.push_back(
+                                    sqlite3_value_dup(sqlite3_column_value(t.fila, static_cast<int>(i))));
+                        k.valores.push_back(sqlite3_value_dup(
+                            sqlite3_column_value(t.fila, static_cast<int>(t.columnas.size()))));  // the rowid
+                    }
+                }
             } else if (originalLaTiene) {
                 bool ultima = true;
                 for (size_t m = n + 1; m < porTransaccion.size() && ultima; ++m)
@@ -276,33 +421,27 @@ __attribute__((noinline)) void reproduce() {
             sqlite3_reset(t.fila);
             if (k.st) {
                 plan[n].push_back(std::move(k));
-                if (gTransacciones[n].enLaTecla) ++gFilas;
+                if (gTransacciones[n].enLaTecla) ++filas;
             }
         }
+    }
+    if (cuenta) {
+        gFilas = filas;
+        gSinCambio = sinCambio;
     }
 
     sqlite3_stmt* comienza = prepara(destino, "BEGIN");
     sqlite3_stmt* confirma = prepara(destino, "COMMIT");
-    gCommits = 0;
+    size_t commits = 0;
     for (size_t n = 0; n < plan.size(); ++n) {
         auto& transaccion = plan[n];
-        const bool cuenta = gTransacciones[n].enLaTecla;
-        gCommits += cuenta;
+        const bool enLaTecla = gTransacciones[n].enLaTecla;
+        commits += enLaTecla;
         const auto t0 = Reloj::now();
-        sqlite3_step(comienza);
-        sqlite3_reset(comienza);
-        for (auto& k : transaccion) {
-            for (size_t v = 0; v < k.valores.size(); ++v)
-                sqlite3_bind_value(k.st, static_cast<int>(v + 1), k.valores[v]);
-            if (k.valores.empty()) sqlite3_bind_int64(k.st, 1, k.rowid);
-            if (sqlite3_step(k.st) != SQLITE_DONE)
-                benchsupport::falla(std::string("raw write: ") + sqlite3_errmsg(destino));
-            sqlite3_reset(k.st);
-        }
-        if (sqlite3_step(confirma) != SQLITE_DONE) benchsupport::falla("raw commit");
-        sqlite3_reset(confirma);
-        if (cuenta) gReplay += segundos(t0, Reloj::now());
+        escribeTransaccion(destino, comienza, confirma, transaccion);
+        if (cuenta && enLaTecla) gReplay += segundos(t0, Reloj::now());
     }
+    if (cuenta) gCommits = commits;
     // The raw side must leave the copy exactly as the program left its database.
     std::vector<std::string> todas;
     sqlite3_stmt* l = prepara(guardada, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
@@ -325,8 +464,10 @@ __attribute__((noinline)) void reproduce() {
     for (auto& [n, t] : tablas)
         for (auto* st : {t.fila, t.original}) sqlite3_finalize(st);
     sqlite3_close(guardada);
-    for (auto& [n, t] : tablas)
-        for (auto* st : {t.inserta, t.cambia, t.borra}) sqlite3_finalize(st);
+    for (auto& [n, t] : tablas) {
+        for (auto* st : {t.inserta, t.borra}) sqlite3_finalize(st);
+        for (auto& [columnas, st] : t.cambia) sqlite3_finalize(st);
+    }
     sqlite3_finalize(comienza);
     sqlite3_finalize(confirma);
     sqlite3_close(destino);
@@ -375,12 +516,15 @@ int main(int argc, char** argv) {
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=2;");
 
     // One save takes a fraction of a second, and on a shared machine a burst of
-    // other work can slow either side of one round: five rounds, each on fresh
-    // databases, and the ratio is the median of the rounds' ratios.
+    // other work can slow either side of one round: after a first round that
+    // is not timed, five rounds, each on fresh databases, and the ratio is the
+    // median of the rounds' ratios.
     const int rondas = benchsupport::size(5, 1);
     std::vector<double> razones;
-    for (int ronda = 1; ronda <= rondas && !gFallo; ++ronda) {
-        LiberaGDB();
+    for (int ronda = 0; ronda <= rondas && !gFallo; ++ronda) {
+        const bool cuenta = ronda > 0;
+        LiberaGDB();  // the program's connections open again, with the hooks of this round
+        gNotaColumnas = !cuenta;
         for (const char* base : {kBase, kCopia}) {
             ado::removeEmbeddedDatabase(base);
             preparaBase(base);
@@ -388,19 +532,19 @@ int main(int argc, char** argv) {
         gLotes.clear();
         gTransacciones.clear();
         const double click0 = gClick, replay0 = gReplay;
-        armaYGraba(op);
-        reproduce();
+        armaYGraba(op, cuenta);
+        reproduce(cuenta);
         if (gReplay > replay0) razones.push_back((gClick - click0) / (gReplay - replay0));
     }
-    std::sort(razones.begin(), razones.end());
+    if (gColumnasFueraDeTiempo > 0) benchsupport::falla("the pre-update hook stayed on a timed round's connection");
     guia();
 
     benchsupport::corre(argc, argv);
     std::printf("TIME grabar_key_ms %.1f\nTIME raw_ms %.1f\nBATCHES %zu\nCOMMITS %zu\nROWS %zu\n"
-                "READS_PER_VOUCHER %.1f\n",
-                gClick * 1000 / rondas, gReplay * 1000 / rondas, gLotes.size(), gCommits, gFilas,
+                "ROWS_UPDATED_TO_THE_SAME %zu\nREADS_PER_VOUCHER %.1f\n",
+                gClick * 1000 / rondas, gReplay * 1000 / rondas, gLotes.size(), gCommits, gFilas, gSinCambio,
                 static_cast<double>(gLecturas) / rondas / kComprobantes);
-    if (!razones.empty()) std::printf("RATIO run_save_vs_raw %.2f\n", razones[razones.size() / 2]);
+    if (!razones.empty()) std::printf("RATIO run_save_vs_raw %.2f\n", benchsupport::mediana(razones));
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 
     LiberaGDB();

@@ -1,6 +1,10 @@
 // The run form on a business's database at full size: 200,000 pending
 // vouchers of about 10 lines each over 60 zones (bench_fixture.h; 20,000 when
-// the benchmarks run briefly with the tests). Each ratio in one run:
+// the benchmarks run briefly with the tests). The figures name the size they
+// were measured at ("200k", "20k"). Each measure is first made once untimed
+// (the process's one-time work: libraries, caches, the first query's plan);
+// then both sides run in every round, taking turns at going first, and each
+// ratio is the median of the rounds' ratios.
 //
 // - new_run_vs_raw: NUEVO, the proposed run number, a vehicle and a driver,
 //   each left with Enter as the operator does: every pending voucher listed,
@@ -21,13 +25,14 @@
 //   database, against the same start-up on the demo database.
 // - peak_mb_200k: the process's peak memory in MB after the new run at full
 //   size, divided by 1000 (0.400 = 400 MB).
-// - file_check_200k: the seconds the check of every page of the file takes
-//   (SQLite's own statement, on the raw connection). Printed with it: the
-//   check the program makes at every open, of the tables it writes and their
-//   indexes (ModGlobal::TablasQueEscribe, each table checked on its own).
 //
 // The query plans of the run form's statements on this database, as the
-// embedded engine translates them, are printed first (PLAN lines).
+// embedded engine translates them, are printed first (PLAN lines), then the
+// seconds the check of the file's pages takes (SQLite's own statement, on the
+// raw connection): of every page, and of the tables the program writes and
+// their indexes (ModGlobal::TablasQueEscribe, each table on its own), which is
+// the check the program makes at every open. An argument the benchmark
+// library does not know ends the program with 1 before the database is built.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -39,6 +44,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_corre.h"
 #include "bench_fixture.h"
 #include "bench_support.h"
 #include "data/DB_Dll.h"
@@ -60,6 +66,8 @@ constexpr const char* kDemo = "RIVESCALE_DEMO";
 benchsupport::BaseGrande gBase;
 double gNuevoForm = 0, gNuevoBase = 0, gTilde1 = 0, gTilde500 = 0, gZonasForm = 0, gZonasBase = 0;
 double gArranqueGrande = 0, gArranqueDemo = 0, gPicoMb = 0;
+int gRondasNuevo = 0, gRondasZonas = 0, gRondasArranque = 0;
+std::vector<double> gRazonesNuevo, gRazonesZonas, gRazonesArranque;  // each round's ratio
 std::vector<std::string> gCajas;  // boxes shown: none is expected
 bool gFalla = false;              // a benchmark's own check failed: the program ends with 1
 
@@ -187,21 +195,35 @@ void cierra() {
 
 // ---- start-up to the shown window, the full database against the demo's
 void BM_Arranque(benchmark::State& state) {
+    // The process's one-time work falls on this untimed pair, not on either side.
+    arranca(kDemo);
+    cierra();
+    arranca(kBase);
+    cierra();
     for (auto _ : state) {
-        const auto t0 = Reloj::now();
-        arranca(kDemo);
-        const auto t1 = Reloj::now();
-        cierra();
-        const auto t2 = Reloj::now();
-        frmReparto& f = arranca(kBase);
-        const auto t3 = Reloj::now();
-        if (f.LstZonaPendiente.ListItems().Count() < gBase.Zonas) falla(state, "the zones list is short");
-        cierra();
-        gArranqueDemo += segundos(t0, t1);
-        gArranqueGrande += segundos(t2, t3);
+        double demo = 0, grande = 0;
+        benchsupport::alterna(
+            gRondasArranque,
+            [&] {
+                const auto t0 = Reloj::now();
+                frmReparto& f = arranca(kBase);
+                grande = segundos(t0, Reloj::now());
+                if (f.LstZonaPendiente.ListItems().Count() < gBase.Zonas) falla(state, "the zones list is short");
+                cierra();
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                arranca(kDemo);
+                demo = segundos(t0, Reloj::now());
+                cierra();
+            });
+        ++gRondasArranque;
+        gArranqueDemo += demo;
+        gArranqueGrande += grande;
+        gRazonesArranque.push_back(grande / demo);
     }
 }
-BENCHMARK(BM_Arranque)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(5, 1));
+BENCHMARK(BM_Arranque)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(7, 2));
 
 // ---- a new run with every pending voucher listed and ticked
 struct SumaCruda {
@@ -250,15 +272,27 @@ void BM_NuevoReparto(benchmark::State& state) {
     sqlite3* db = abreCrudo();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, traduce(db, kPendientesTsql).c_str(), -1, &st, nullptr);
-    SumaCruda cruda;
+    // Once untimed on each side: the first list and the first read of the file.
+    nuevoReparto(f);
+    SumaCruda cruda = pendientesCrudo(st);
     for (auto _ : state) {
-        const auto t0 = Reloj::now();
-        nuevoReparto(f);
-        const auto t1 = Reloj::now();
-        cruda = pendientesCrudo(st);
-        const auto t2 = Reloj::now();
-        gNuevoForm += segundos(t0, t1);
-        gNuevoBase += segundos(t1, t2);
+        double form = 0, base = 0;
+        benchsupport::alterna(
+            gRondasNuevo,
+            [&] {
+                const auto t0 = Reloj::now();
+                nuevoReparto(f);
+                form = segundos(t0, Reloj::now());
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                cruda = pendientesCrudo(st);
+                base = segundos(t0, Reloj::now());
+            });
+        ++gRondasNuevo;
+        gNuevoForm += form;
+        gNuevoBase += base;
+        gRazonesNuevo.push_back(form / base);
     }
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -270,7 +304,7 @@ void BM_NuevoReparto(benchmark::State& state) {
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(BM_NuevoReparto)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(3, 1));
+BENCHMARK(BM_NuevoReparto)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(5, 2));
 
 // ---- one tick with 499 others ticked against one tick alone
 void BM_Tildes(benchmark::State& state) {
@@ -313,19 +347,34 @@ void BM_Zonas(benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, traduce(db, kZonasTsql).c_str(), -1, &st, nullptr);
     int crudas = 0;
-    for (auto _ : state) {
-        const auto t0 = Reloj::now();
-        f.CargarZonasPendientes();
-        const auto t1 = Reloj::now();
+    const auto crudo = [&] {
         sqlite3_reset(st);
         std::vector<std::string> lineas;
         while (sqlite3_step(st) == SQLITE_ROW)
             lineas.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "  (" +
                              reinterpret_cast<const char*>(sqlite3_column_text(st, 2)) + ")");
-        const auto t2 = Reloj::now();
         crudas = int(lineas.size());
-        gZonasForm += segundos(t0, t1);
-        gZonasBase += segundos(t1, t2);
+    };
+    f.CargarZonasPendientes();
+    crudo();
+    for (auto _ : state) {
+        double form = 0, base = 0;
+        benchsupport::alterna(
+            gRondasZonas,
+            [&] {
+                const auto t0 = Reloj::now();
+                f.CargarZonasPendientes();
+                form = segundos(t0, Reloj::now());
+            },
+            [&] {
+                const auto t0 = Reloj::now();
+                crudo();
+                base = segundos(t0, Reloj::now());
+            });
+        ++gRondasZonas;
+        gZonasForm += form;
+        gZonasBase += base;
+        gRazonesZonas.push_back(form / base);
     }
     if (f.LstZonaPendiente.ListItems().Count() != crudas) falla(state, "the zones list differs");
     sqlite3_finalize(st);
@@ -338,10 +387,13 @@ BENCHMARK(BM_Zonas)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::siz
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // An unknown argument is told before the database takes its seconds to build.
+    if (!benchsupport::inicializa(argc, argv)) return 1;
     ui::ScriptedAnswerer operador;
     operador.Unanswered = [](const std::string& que) { gCajas.push_back(que); };
 
     gBase = benchsupport::ArmaBaseGrande(kBase);
+    const std::string tamano = benchsupport::nombreDelTamano(gBase.Comprobantes);
     const auto esquema = ado::schemaFolder();
     ado::buildEmbeddedDatabase(kDemo, esquema, esquema / "demo");
     std::printf("fixture: %d pending vouchers, %d customers, %d zones written in %.1f s\n", gBase.Comprobantes,
@@ -349,28 +401,23 @@ int main(int argc, char** argv) {
     imprimePlanes();
     mideChequeo();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::correInicializado();
     if (gForm) cierra();
 
     for (const auto& c : gCajas) std::fprintf(stderr, "unexpected box: %s\n", c.c_str());
-    if (gNuevoBase > 0) std::printf("RATIO new_run_vs_raw %.2f\n", gNuevoForm / gNuevoBase);
+    if (!gRazonesNuevo.empty()) std::printf("RATIO new_run_vs_raw %.2f\n", benchsupport::mediana(gRazonesNuevo));
     if (gTilde1 > 0) std::printf("RATIO tick_500th_vs_1st %.2f\n", gTilde500 / gTilde1);
-    if (gZonasBase > 0) std::printf("RATIO pending_zones_vs_raw %.2f\n", gZonasForm / gZonasBase);
-    if (gArranqueDemo > 0) std::printf("RATIO startup_200k_vs_demo %.2f\n", gArranqueGrande / gArranqueDemo);
-    if (gChequeo > 0 && gBase.Comprobantes == 200000) std::printf("RATIO file_check_200k %.3f\n", gChequeo);
-    if (gPicoMb > 0) {
-        if (gBase.Comprobantes == 200000)
-            std::printf("RATIO peak_mb_200k %.3f\n", gPicoMb / 1000.0);
-        else
-            std::printf("peak memory at %d vouchers: %.0f MB\n", gBase.Comprobantes, gPicoMb);
-    }
-    std::printf("new run: %.3f s (raw %.3f s); zones list %.1f ms; start-up %.3f s (demo %.3f s)\n",
-                gNuevoForm / benchsupport::size(3, 1), gNuevoBase / benchsupport::size(3, 1),
-                1000 * gZonasForm / benchsupport::size(10, 2), gArranqueGrande / benchsupport::size(5, 1),
-                gArranqueDemo / benchsupport::size(5, 1));
+    if (!gRazonesZonas.empty())
+        std::printf("RATIO pending_zones_vs_raw %.2f\n", benchsupport::mediana(gRazonesZonas));
+    if (!gRazonesArranque.empty())
+        std::printf("RATIO startup_%s_vs_demo %.2f\n", tamano.c_str(), benchsupport::mediana(gRazonesArranque));
+    if (gPicoMb > 0) std::printf("RATIO peak_mb_%s %.3f\n", tamano.c_str(), gPicoMb / 1000.0);
+    const auto media = [](double suma, int rondas) { return rondas > 0 ? suma / rondas : 0.0; };
+    std::printf("new run: %.3f s (raw %.3f s); zones list %.1f ms (raw %.1f ms); start-up %.3f s (demo %.3f s)\n",
+                media(gNuevoForm, gRondasNuevo), media(gNuevoBase, gRondasNuevo),
+                1000 * media(gZonasForm, gRondasZonas), 1000 * media(gZonasBase, gRondasZonas),
+                media(gArranqueGrande, gRondasArranque), media(gArranqueDemo, gRondasArranque));
     ado::removeEmbeddedDatabase(kBase);
     ado::removeEmbeddedDatabase(kDemo);
-    return gCajas.empty() && !gFalla ? 0 : 1;
+    return gCajas.empty() && !gFalla ? benchsupport::salida() : 1;
 }

@@ -3,10 +3,12 @@
 // and the brief mode in which they run with the tests.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/runtime/process.h"
 
@@ -36,5 +38,30 @@ inline bool brief() {
 
 // The full size, or the small one in brief mode.
 inline int size(int full, int small) { return brief() ? small : full; }
+
+// The median of the rounds' figures; 0 when there is none.
+inline double mediana(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// Both sides of one round, taking turns at going first: the program's side
+// first in even rounds, the baseline first in odd ones, so that neither
+// always runs in the other's wake (caches, a burst of other work).
+template <class Programa, class Base>
+void alterna(int ronda, Programa&& programa, Base&& base) {
+    if (ronda % 2 == 0) {
+        programa();
+        base();
+    } else {
+        base();
+        programa();
+    }
+}
+
+// A size as its figures name it: 200000 is "200k", 2500 is "2500".
+inline std::string nombreDelTamano(long n) { return n % 1000 == 0 ? std::to_string(n / 1000) + "k" : std::to_string(n); }
 
 }  // namespace benchsupport

@@ -51,7 +51,12 @@ void Frame::syncWidget() {
 namespace {
 class Surface : public QWidget {
 public:
-    Surface(QWidget* parent, const QImage* image) : QWidget(parent), image_(image) {}
+    // The image covers the whole box (both take their size from the control's),
+    // so nothing beneath it is painted first: a progress bar redrawn at every
+    // step repaints only itself, not the list it lies over.
+    Surface(QWidget* parent, const QImage* image) : QWidget(parent), image_(image) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     void setImage(const QImage* i) { image_ = i; }
 
 protected:

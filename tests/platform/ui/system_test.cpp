@@ -1,7 +1,10 @@
 // Letting events run through the runtime's hook, suspending a list's repaint,
-// the locale's currency digits, and a picture box drawing a progress bar.
+// the locale's currency digits, and a picture box drawing a progress bar
+// over what lies under it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <clocale>
@@ -103,6 +106,57 @@ TEST(PictureBox, TextMeasuresFollowTheFont) {
     p.setFontSize(p.FontSize() / 2);
     EXPECT_DOUBLE_EQ(p.TextWidth("Grabando Stock... 40%"), ancho);
     EXPECT_DOUBLE_EQ(p.TextHeight("X"), alto);
+}
+
+// A progress bar over a list, as the run form shows its save's progress.
+class Covered : public ui::Form {
+public:
+    Covered() : Form("frmCovered") {}
+    ui::ListView List{this, "ListView1"};
+    ui::PictureBox PicMsg{this, "PicMsg"};
+
+protected:
+    void design() override {
+        List.Move(0, 0, 4000, 3000);
+        List.ColumnHeaders().Add("Comprobante", 2000);
+        PicMsg.Move(0, 1500, 4000, 300);
+    }
+};
+
+// Counts the paint events of a widget and everything inside it.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* w) {
+        w->installEventFilter(this);
+        for (QWidget* c : w->findChildren<QWidget*>()) c->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The box covers what lies under it: redrawing it at every step of a long
+// save paints the box alone, not the list under it.
+TEST(PictureBox, RedrawingTheBoxPaintsNothingUnderIt) {
+    Covered f;
+    f.Show();
+    for (int i = 0; i < 30; ++i) f.List.ListItems().Add(-1, {}, "RM 0001000000" + std::to_string(i));
+    auto& p = f.PicMsg;
+    p.setAutoRedraw(true);
+    p.setScaleWidth(100);
+    QApplication::processEvents();  // the window shown and painted as the list left it
+    PaintCount lista(f.List.widget());
+    PaintCount caja(p.widget());
+    for (int paso = 1; paso <= 5; ++paso) {
+        p.Line(0, 0, paso * 20, p.ScaleHeight(), ui::Blue, true, true);
+        p.Refresh();
+    }
+    EXPECT_GE(caja.paints, 5);
+    EXPECT_EQ(lista.paints, 0);
 }
 
 }  // namespace

@@ -56,15 +56,16 @@ void eligeEnLista(ui::ScriptedAnswerer& op, const std::string& elegido) {
     });
 }
 
-// The child's part: started by the test below with RIVE_MOVE ("mover",
+// Not a test on its own (so a plain run leaves it out): the child's part.
+// Started by the test below with RIVE_MOVE ("mover",
 // "pendiente" or "zona") and RIVE_KILL_AT (k: dies right before the move's
 // k-th statement is sent; 0: lets the move end and writes how many it sent to
 // RIVE_MOVE_COUNT).
-TEST(MoveKilledChild, MovesTheVoucher) {
+TEST(MoveKilledChild, DISABLED_MovesTheVoucher) {
     const char* que = std::getenv("RIVE_MOVE");
     const char* en = std::getenv("RIVE_KILL_AT");
     const char* cuenta = std::getenv("RIVE_MOVE_COUNT");
-    if (!que || !en || !cuenta) GTEST_SKIP() << "run by MoveKilled only";
+    ASSERT_TRUE(que && en && cuenta) << "the part of a child started by MoveKilled";
     const std::string movida = que;
     const int k = std::atoi(en);
     ui::ScriptedAnswerer op;
@@ -125,7 +126,7 @@ TEST_P(MoveKilled, LeavesTheMoveUndoneOrDoneWithItsLogRow) {
         const std::string cuenta = carpeta + "/sentencias.txt";
         db->connection()->Close();  // no connection of ours open while the child works
         const int estado = testsupport::esperaHijo(testsupport::lanzaHijo(
-            "MoveKilledChild.MovesTheVoucher",
+            "MoveKilledChild.DISABLED_MovesTheVoucher",
             {std::string("RIVE_MOVE=") + m.nombre, "RIVE_KILL_AT=" + std::to_string(k), "RIVE_MOVE_COUNT=" + cuenta}));
         if (k == 0) {
             ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "status " << estado;

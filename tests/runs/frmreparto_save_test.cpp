@@ -285,8 +285,10 @@ TEST_F(Grabacion, ARefusedLaterVoucherStopsTheSaveAndTheSavedRunIsShown) {
     ASSERT_EQ(op.shown.size(), 2u);
     std::string pendientes;
     for (size_t i = 1; i < si.size(); ++i) pendientes += "\r\n" + tc(si[i]) + " " + id(si[i]);
-    EXPECT_EQ(op.shown[1].prompt, "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:" +
-                                      pendientes);
+    // A long list is named in full in the box's detail.
+    const auto& aviso = op.shown[1];
+    EXPECT_EQ(aviso.detail.empty() ? aviso.prompt : aviso.detail,
+              "El viaje se grabó sin los siguientes comprobantes, que quedan pendientes:" + pendientes);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "1");
     EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(si[0])), "-2");
     for (size_t i = 1; i < si.size(); ++i) {

@@ -1,11 +1,15 @@
 #pragma once
 // What a person sees of a window, checked on its widgets: no visible control
 // covers a sibling (a container holds its own controls, and two frames drawn
-// edge on edge may share their one-pixel border line), and every caption,
+// edge on edge may share their one-pixel border line), every visible control
+// lies whole inside what its container shows (a tab page below its tab strip,
+// a frame, a picture box, the window's client area), and every caption,
 // label, column header, tab, title and figure fits its control at the
 // control's own font. One checker for every window of the program: forms, and
 // the desktop's own boxes. Each problem is one line of text naming the window,
-// the control and the sizes in pixels.
+// the control and the sizes in pixels. Only the page on show of a tab control
+// is seen: a window with tabs is checked once per tab, each brought up as the
+// operator brings it up.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -145,10 +149,37 @@ inline void revisaTextos(const std::string& ventana, const QWidget* w, const std
     }
 }
 
-// Checks a window: its form's controls for overlaps, and every widget in it
-// for texts that do not fit. The window must be shown.
+// The part of a container a control placed on it can be seen in, in the
+// container's own pixels: the whole container, less a tab strip laid over it
+// (a tab page covers its tab control, strip included).
+inline QRect areaVisible(const QWidget* contenedor) {
+    QRect area = contenedor->rect();
+    const QWidget* arriba = contenedor->parentWidget();
+    if (!arriba) return area;
+    for (const QTabBar* barra : arriba->findChildren<const QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!barra->isVisible() && !barra->isVisibleTo(arriba)) continue;
+        const QRect r(contenedor->mapFrom(arriba, barra->geometry().topLeft()), barra->size());
+        if (r.intersects(area) && r.top() <= area.top()) area.setTop(std::max(area.top(), r.bottom() + 1));
+    }
+    return area;
+}
+
+// The name of the container a control is placed on, as the form names it.
+inline std::string nombreContenedor(const ui::Control* c, const std::string& ventana) {
+    const ui::Control* caja = c->Container();
+    if (!caja) return ventana + " client area";
+    std::string n = caja->Index() >= 0 ? caja->Name() + "(" + std::to_string(caja->Index()) + ")" : caja->Name();
+    if (caja->TypeName() == std::string("SSTab")) n += " page " + std::to_string(std::max(0, c->ContainerPage()));
+    return n;
+}
+
+// Checks a window: its form's controls for overlaps and for parts their
+// container does not show, and every widget in it for texts that do not fit.
+// The window must be shown. A scrolling panel (named in desplazables: a panel
+// wider or taller than its place, moved by a scroll bar) may reach past its
+// container; the controls on it are checked against the panel itself.
 inline void revisaVentana(const std::string& ventana, QWidget* window, const std::vector<ui::Control*>& controles,
-                          Problemas& p) {
+                          Problemas& p, const std::vector<std::string>& desplazables = {}) {
     std::map<const QWidget*, std::string> nombres;
     for (ui::Control* c : controles)
         if (QWidget* w = c->existingWidget())
@@ -173,6 +204,35 @@ inline void revisaVentana(const std::string& ventana, QWidget* window, const std
                                       std::to_string(r.width()) + "x" + std::to_string(r.height()) + " px");
             }
 
+    // Parts a container does not show. The design's coordinates are whole
+    // pixels of its own grid: an edge that lands one pixel out in rounding is
+    // not a cut.
+    const int redondeo = 1;
+    for (ui::Control* c : controles) {
+        QWidget* w = c->existingWidget();
+        if (!w || !w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0 || w == window) continue;
+        QWidget* contenedor = w->parentWidget();
+        if (!contenedor) continue;
+        const std::string& quien = nombres[w];
+        if (std::find(desplazables.begin(), desplazables.end(), quien) != desplazables.end()) continue;
+        const QRect area = areaVisible(contenedor);
+        const QRect g = w->geometry();
+        std::string lados;
+        auto lado = [&](int fuera, const char* que) {
+            if (fuera > redondeo) lados += std::string(lados.empty() ? "" : ", ") + que + " " + std::to_string(fuera) + " px";
+        };
+        lado(area.left() - g.left(), "left");
+        lado(area.top() - g.top(), "top");
+        lado(g.right() - area.right(), "right");
+        lado(g.bottom() - area.bottom(), "bottom");
+        if (!lados.empty())
+            p.agrega(ventana, quien + " is cut by " + nombreContenedor(c, ventana) + " (" + lados + "): at " +
+                                  std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) +
+                                  "x" + std::to_string(g.height()) + ", shown area " + std::to_string(area.x()) + "," +
+                                  std::to_string(area.y()) + " " + std::to_string(area.width()) + "x" +
+                                  std::to_string(area.height()));
+    }
+
     // Texts.
     QList<QWidget*> todos = window->findChildren<QWidget*>();
     todos.prepend(window);
@@ -183,11 +243,12 @@ inline void revisaVentana(const std::string& ventana, QWidget* window, const std
 }
 
 // A form shown at its design size (modeless, offscreen) and checked.
-inline void revisaFormulario(const std::string& ventana, ui::Form& f, Problemas& p) {
+inline void revisaFormulario(const std::string& ventana, ui::Form& f, Problemas& p,
+                             const std::vector<std::string>& desplazables = {}) {
     QWidget* window = f.widget();
     window->show();
     QApplication::processEvents();
-    revisaVentana(ventana, window, f.Controls(), p);
+    revisaVentana(ventana, window, f.Controls(), p, desplazables);
 }
 
 }  // namespace layoutcheck

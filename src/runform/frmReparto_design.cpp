@@ -227,7 +227,7 @@ void frmReparto::disenoCabecera() {
         auto& o = OptOrden.add(i);
         o.setCaption(ordenes[i]);
         o.setContainer(&SSTab1, 2);
-        o.Move(4200 + 1900 * i, 2280, 1850, 255);
+        o.Move(4200 + 2040 * i, 2280, 2000, 255);
     }
     OptOrden(0).setValue(true);
 }

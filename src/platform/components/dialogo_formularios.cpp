@@ -80,7 +80,7 @@ FrmAbrirArchivo::FrmAbrirArchivo() : Form("FrmAbrirArchivo") {
 void FrmAbrirArchivo::design() {
     setWidth(9000);
     setHeight(6000);
-    Selector.Move(0, 0, 8900, 5500);
+    Selector.Move(0, 0, 9000 - FrameWidth, 5500);  // the whole client width
 }
 
 // ---------------------------------------------------------------- printer form

@@ -1,6 +1,7 @@
 // Tab control, status bar, tree view, image list, toolbar and popup menus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTabBar>
 #include <QToolBar>
@@ -113,6 +114,31 @@ TEST(StatusBar, PanelsByIndexAndKey) {
     EXPECT_EQ(labels[1]->text(), "Srv: local");
     EXPECT_EQ(labels[1]->toolTip(), "Servidor");
     EXPECT_EQ(labels[2]->text().size(), 10) << "the date panel shows the date";
+}
+
+// Panes keep their widths side by side, however narrow the bar: the ones past
+// its right end are cut by it, none is squeezed into its neighbour.
+TEST(StatusBar, PanesKeepTheirWidthsAndNeverOverlap) {
+    TabForm f;
+    auto& p = f.StatusBar1.Panels();
+    p("MENSAJE").setWidth(2400);
+    p("SERVER").setWidth(2400);
+    p("FECHA").setWidth(1200);
+    p("SERVER").setText("Srv: (embedded)");
+    p("MENSAJE").setText("Db: RIVEDEMO");
+    f.Show();
+    for (int ancho : {9000, 4000}) {
+        f.StatusBar1.Move(0, 1000, ancho, 255);
+        QApplication::processEvents();
+        auto labels = f.StatusBar1.widget()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(labels[i]->width(), ui::twipsToPixels(i == 2 ? 1200 : 2400)) << ancho << " pane " << i;
+            if (i > 0) {
+                EXPECT_GT(labels[i]->x(), labels[i - 1]->geometry().right()) << ancho << " pane " << i;
+            }
+        }
+    }
 }
 
 class TreeForm : public ui::Form {

@@ -70,6 +70,8 @@ void frmReparto::design() {
     setCaption("Rive ro Zudov");
     // Client area 12615 x 7455 as designed; the window adds its borders.
     Move(0, 0, kClienteAncho + FrameWidth, kClienteAlto + FrameHeight);
+    // Smaller, the list, the buttons and the totals would be cut.
+    setMinimumSize(kClienteAncho + FrameWidth, kClienteAlto + FrameHeight);
     setKeyPreview(true);
     disenoContenedores();
     disenoCabecera();

@@ -194,7 +194,7 @@ void FrmMvVentasTotales::disenaTotales() {
         auto& l = lblTotales.add(e.indice);
         l.setContainer(&FrameTot);
         l.setCaption(e.caption);
-        l.Move(kColEtiqueta, topFila(e.fila) + 30, e.fila >= 7 && e.fila <= 10 ? 2700 : 2160, kAlto);
+        l.Move(kColEtiqueta, topFila(e.fila) + 30, e.fila >= 7 && e.fila <= 10 ? 2760 : 2160, kAlto);
     }
     lblTotales(21).setDataField("AlicIva2");
     lblTotales(2).setDataField("AlicIva3");

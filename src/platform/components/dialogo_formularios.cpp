@@ -39,6 +39,10 @@ QWidget* SelectorArchivo::createWidget(QWidget* parent) {
     dlg->setFileMode(QFileDialog::ExistingFile);
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    // The labels' column is as wide as its widest caption in this face: some
+    // room keeps it whole in a face a little wider.
+    if (auto* buscar = dlg->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+        buscar->setMinimumWidth(buscar->fontMetrics().horizontalAdvance(buscar->text()) * 11 / 10 + 1);
     dlg->setLabelText(QFileDialog::FileName, QStringLiteral("&Nombre:"));
     dlg->setLabelText(QFileDialog::FileType, QStringLiteral("&Tipo:"));
     dlg->setLabelText(QFileDialog::Accept, QStringLiteral("&Abrir"));

@@ -259,6 +259,15 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    // Made smaller than its least size by a desktop that does not keep to it
+    // (no window manager): the window takes its least size back, and the form
+    // never lays itself out smaller.
+    const QSize least = minimumSize();
+    if (e->size().width() < least.width() || e->size().height() < least.height()) {
+        QMetaObject::invokeMethod(
+            this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
+        return;
+    }
     if (form_) runHandler([&] { form_->windowResized(e->size().width(), e->size().height()); });
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/answerer.h"
@@ -449,6 +450,14 @@ TEST(Form, TheOperatorCannotShrinkAWindowBelowItsLeastSize) {
     f.setMinimumSize(9000, 6000);
     f.Show();
     f.widget()->resize(300, 200);  // the operator drags the corner
+    QApplication::processEvents();
+    EXPECT_EQ(f.widget()->size(), QSize(ui::twipsToPixels(9000 - ui::Form::FrameWidth),
+                                        ui::twipsToPixels(6000 - ui::Form::FrameHeight)));
+    EXPECT_EQ(f.Width(), 9000);
+    // A desktop that does not keep to the least size (no window manager)
+    // resizes the window itself: it takes its least size back.
+    f.widget()->windowHandle()->resize(300, 200);
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(f.widget()->size(), QSize(ui::twipsToPixels(9000 - ui::Form::FrameWidth),
                                         ui::twipsToPixels(6000 - ui::Form::FrameHeight)));

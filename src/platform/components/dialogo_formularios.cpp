@@ -1,6 +1,7 @@
 #include "platform/components/dialogo_formularios.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QStringList>
 
 #include "platform/components/dialogo.h"

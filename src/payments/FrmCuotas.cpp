@@ -78,10 +78,10 @@ void FrmCuotas::design() {
     for (int k = 0; k < 2; ++k) {
         auto& c = lblCuotas.add(k);
         c.setCaption("CUOTAS");
-        enMarco(c, 4740 + k * 1440, 560, 680, 220);
+        enMarco(c, 4740 + k * 1440, 560, 640, 220);
         auto& r = lblRecargo.add(k);
         r.setCaption("RECARGO");
-        enMarco(r, 5440 + k * 1440, 560, 740, 220);
+        enMarco(r, 5400 + k * 1440, 560, 780, 220);
     }
     for (int i = 0; i < kPlanes; ++i) {
         auto& b = TxtBilletes.add(i);

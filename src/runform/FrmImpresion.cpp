@@ -87,11 +87,11 @@ void FrmImpresion::design() {
     auto& l0 = Label1.add(0);
     l0.setCaption("Opcion habilitada solo para usuarios con atributo Administrador");
     l0.setContainer(&SSTab1, 1);
-    l0.Move(240, 900, 4500, 300);
+    l0.Move(240, 900, 4500, 600);  // two lines: the caption wraps
     auto& l1 = Label1.add(1);
     l1.setCaption("El formato alternativo utiliza los formularios V_MV_VIAJE_MOD1 Y V_MV_VIAJE_CONSOLIDADO_MOD1");
     l1.setContainer(&SSTab1, 1);
-    l1.Move(240, 1300, 4500, 600);
+    l1.Move(240, 1560, 4500, 900);
 
     CmdAceptar.setCaption("[F2]  &Aceptar");
     CmdAceptar.Move(1800, 3240, 1600, 400);

@@ -70,6 +70,8 @@ void frmReparto::design() {
     setCaption("Rive ro Zudov");
     // Client area 12615 x 7455 as designed; the window adds its borders.
     Move(0, 0, kClienteAncho + FrameWidth, kClienteAlto + FrameHeight);
+    // Smaller, the list, the buttons and the totals would be cut.
+    setMinimumSize(kClienteAncho + FrameWidth, kClienteAlto + FrameHeight);
     setKeyPreview(true);
     disenoContenedores();
     disenoCabecera();
@@ -145,7 +147,7 @@ void frmReparto::disenoCabecera() {
     };
     const Rotulo rotulos[] = {
         {"Chofer.........................:", &filtros, -1, 120, 270, 1780},
-        {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1780},
+        {"Fecha  Comprometida : ", &filtros, -1, 120, 570, 1800},
         {"Hasta:", &filtros, -1, 2900, 570, 560},
         {"Zona...........................:", &filtros, -1, 120, 870, 1780},
         {"U.Neg:", &filtros, -1, 3460, 870, 560},
@@ -154,8 +156,8 @@ void frmReparto::disenoCabecera() {
         {"Chofer:", &reparto, -1, 5300, 270, 600},
         {"Precinto:", &reparto, -1, 8800, 270, 750},
         {"Vehiculo:", &reparto, -1, 120, 630, 750},
-        {"Observaciones:", &reparto, -1, 3000, 630, 1150},
-        {"Comprobante:", &FrmCR, -1, 120, 150, 1050},
+        {"Observaciones:", &reparto, -1, 2960, 630, 1190},
+        {"Comprobante:", &FrmCR, -1, 60, 150, 1120},
         {"Numero", &FrmCR, -1, 2760, 150, 700},
         {"Comprobantes Incluidos", &SSTab1, 2, 120, 420, 2800},
         {"Fecha de Entrega", &SSTab1, 3, 120, 2310, 1400},
@@ -227,7 +229,7 @@ void frmReparto::disenoCabecera() {
         auto& o = OptOrden.add(i);
         o.setCaption(ordenes[i]);
         o.setContainer(&SSTab1, 2);
-        o.Move(4200 + 1900 * i, 2280, 1850, 255);
+        o.Move(4200 + 2040 * i, 2280, 2000, 255);
     }
     OptOrden(0).setValue(true);
 }

@@ -122,10 +122,11 @@ void FrmMvVentasTotales::design() {
     setCaption("Totales");
     setKeyPreview(true);  // the dialog sees every key before its controls
     // The buttons stand below the tab control rather than over its foot, and
-    // the dialog is tall enough to show the whole of both.
-    Move(0, 0, 9615, 6600);
+    // the dialog is tall and wide enough to show the whole of both: the tab
+    // control starts at the client area's top and is as wide as it.
+    Move(0, 0, 9495 + FrameWidth, 6720);
 
-    FrmBtn.Move(120, 5835, 3735, 255);
+    FrmBtn.Move(120, 5955, 3735, 255);
     CmdAceptar.setContainer(&FrmBtn);
     CmdAceptar.setCaption("[F2]  Aceptar");
     CmdAceptar.Move(0, 0, 1815, 255);
@@ -135,7 +136,7 @@ void FrmMvVentasTotales::design() {
     CmdCancelar.setCancel(true);
 
     SSTab1.setTabs(2);
-    SSTab1.Move(0, -120, 9495, 5895);
+    SSTab1.Move(0, 0, 9495, 5895);
     SSTab1.setTabCaption(0, "&Totales");
     SSTab1.setTabCaption(1, "Carga de &Medios de pago");
 
@@ -193,7 +194,7 @@ void FrmMvVentasTotales::disenaTotales() {
         auto& l = lblTotales.add(e.indice);
         l.setContainer(&FrameTot);
         l.setCaption(e.caption);
-        l.Move(kColEtiqueta, topFila(e.fila) + 30, e.fila >= 7 && e.fila <= 10 ? 2700 : 2160, kAlto);
+        l.Move(kColEtiqueta, topFila(e.fila) + 30, e.fila >= 7 && e.fila <= 10 ? 2760 : 2160, kAlto);
     }
     lblTotales(21).setDataField("AlicIva2");
     lblTotales(2).setDataField("AlicIva3");
@@ -207,11 +208,11 @@ void FrmMvVentasTotales::disenaTotales() {
 
     // The cascaded discounts: beyond the frame once it is narrowed at load.
     Frame1.setContainer(&FrameTot);
-    Frame1.Move(5660, 480, 3495, 3135);
+    Frame1.Move(5740, 480, 3435, 3135);  // clear of the totals column on its left
     Label1.setContainer(&FrameTot);
     Label1.setCaption("Descuentos Múltiples");
     Label1.setFontBold(true);
-    Label1.Move(5660, 200, 3495, 255);
+    Label1.Move(5740, 200, 3435, 255);
     for (int i = 0; i < 5; ++i) {
         const int top = 240 + i * kPaso;
         auto& dto = lblTotales.add(11 + i);

@@ -203,6 +203,9 @@ protected:
 private:
     friend struct FrmMvVentasTotalesEstado;  // lets tests read the private state
 
+    // Sizes the dialog's client area and its tab control to one width, twips.
+    void anchoCliente(int twips);
+
     // ---- private state (a new form's values: 0, False, empty)
     int16_t mCampoActual = 0;
     bool mErrorCampo = false;

@@ -163,24 +163,36 @@ void FrmMvVentasTotales::Form_Load() {
     vbrt::runSteps(pasos, informe("Form_Load"));
 }
 
+// The dialog's client area and its tab control, one width: the tab control
+// shows whole, whatever the window's borders take.
+void FrmMvVentasTotales::anchoCliente(int twips) {
+    setWidth(twips + FrameWidth);
+    SSTab1.setWidth(twips);
+}
+
 void FrmMvVentasTotales::SSTab1_Click(int /*PreviousTab*/) {
     const std::vector<std::function<void()>> pasos = {
         [&] { mUsaMultiplesDescuentos = vbrt::equalsText(vbrt::trim(ModGlobal::Cfg("UsaMultiplesDescuentosCompras")), "SI"); },
         [&] {
             FrameTot.setWidth(5795);
-            setWidth(5895);
+            anchoCliente(5895);
+            // The cascaded discounts lie beyond the narrowed frame: not a strip of them.
+            Frame1.setVisible(false);
+            Label1.setVisible(false);
         },
         [&] {
             if (SSTab1.Tab() != 0) return;
             setCaption("Totales");
             if (pEsProveedores && mUsaMultiplesDescuentos) {
-                setWidth(9495);
+                anchoCliente(9495);
                 FrameTot.setWidth(9255);
+                Frame1.setVisible(true);
+                Label1.setVisible(true);
             }
         },
         [&] {
             if (SSTab1.Tab() != 1) return;
-            setWidth(9495);
+            anchoCliente(9495);
             setCaption("Totales - Carga de Medios de Pago");
             if (pCotizacion > Currency::fromWhole(1)) pTotalCobrarComanda = pTotal * pCotizacion;
         },

@@ -1,9 +1,13 @@
 // Every window of the program as a person sees it, opened offscreen at its
 // design size on the demo database: no control covers a sibling, and every
 // caption, label, column header, tab and figure fits its control at the
-// control's own font (support/layout_check.h). One checker, a table of
-// windows, each opened the way the program opens it where that is a road of
-// the run form (lookups, the date picker, the print options), else on its own.
+// control's own font, and nothing is cut by the page, frame or window that
+// holds it (support/layout_check.h). One checker, a table of windows, each
+// opened the way the program opens it where that is a road of the run form
+// (lookups, the date picker, the print options), else on its own; a window
+// with tabs is checked on every tab, each brought up as the operator does.
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +27,8 @@
 #include "platform/components/dialogo_formularios.h"
 #include "platform/components/fecha_dialogo.h"
 #include "platform/ui/answerer.h"
+#include "platform/ui/status_notice.h"
+#include "runform/FrmImpresion.h"
 #include "runform/FrmMenus.h"
 #include "runform/runform_fixture.h"
 #include "support/layout_check.h"
@@ -61,6 +67,43 @@ public:
         EXPECT_GT(f.ListView1.ListItems().Count(), 100);
         EXPECT_EQ(f.lblDifKg.Caption().substr(0, 1), "-") << f.lblDifKg.Caption();
         return f;
+    }
+
+    // Every tab of the run form: 0, 1 and 2 as Shift+Enter brings them up in
+    // turn, then the two the program selects only by code.
+    void pestanas(frmReparto& f, const std::string& ventana, Problemas& p) {
+        ASSERT_EQ(f.SSTab1.Tab(), 0);
+        layoutcheck::revisaFormulario(ventana + " tab 0", f, p);
+        for (int tab : {1, 2}) {
+            QTest::keyClick(f.widget(), Qt::Key_Return, Qt::ShiftModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(f.SSTab1.Tab(), tab);
+            layoutcheck::revisaFormulario(ventana + " tab " + std::to_string(tab), f, p);
+        }
+        for (int tab : {3, 4}) {
+            f.SSTab1.setTab(tab);
+            QApplication::processEvents();
+            layoutcheck::revisaFormulario(ventana + " tab " + std::to_string(tab), f, p);
+        }
+    }
+
+    // The totals dialog as the calculator hands it over, checked on the tab it
+    // opens at and, after Shift+Enter, on the other.
+    static void totales(Disposicion& t, const std::string& ventana, Problemas& p,
+                        const std::function<void(FrmMvVentasTotales&)>& prepara, std::string_view filas = {}) {
+        t.arranca(filas);
+        auto f = std::make_unique<FrmMvVentasTotales>();
+        prepara(*f);
+        f->Show();
+        QApplication::processEvents();
+        const int primera = f->SSTab1.Tab();
+        layoutcheck::revisaFormulario(ventana + " tab " + std::to_string(primera), *f, p);
+        int codigo = 13;
+        f->Form_KeyDown(codigo, 1);  // Shift+Enter, as the dialog's key preview hears it
+        QApplication::processEvents();
+        EXPECT_NE(f->SSTab1.Tab(), primera);
+        layoutcheck::revisaFormulario(ventana + " tab " + std::to_string(f->SSTab1.Tab()), *f, p);
+        ui::Unload(*f);
     }
 
     // A header field's lookup opened from the run form and checked while shown.
@@ -111,25 +154,43 @@ struct Caso {
 class Ventanas : public Disposicion, public ::testing::WithParamInterface<Caso> {};
 
 const Caso kVentanas[] = {
-    {"RunFormAtStart", [](Disposicion& t, Problemas& p) {
-         layoutcheck::revisaFormulario("frmReparto", t.arranca({}, true), p);
-     }},
+    {"RunFormAtStart", [](Disposicion& t, Problemas& p) { t.pestanas(t.arranca({}, true), "frmReparto", p); }},
     {"RunFormWithAZoneLoaded", [](Disposicion& t, Problemas& p) {
-         layoutcheck::revisaFormulario("frmReparto (zone)", t.conZona(), p);
+         t.pestanas(t.conZona(), "frmReparto (zone)", p);
+     }},
+    {"RunFormShrunkByTheOperator", [](Disposicion& t, Problemas& p) {
+         frmReparto& f = t.arranca({}, true);
+         const QSize diseno = f.widget()->size();
+         f.widget()->resize(800, 540);  // the operator drags the window's corner
+         QApplication::processEvents();
+         EXPECT_EQ(f.widget()->size(), diseno) << "the design size is the least";
+         layoutcheck::revisaFormulario("frmReparto (shrunk)", f, p);
      }},
     {"RunFormWithEveryPendingVoucher", [](Disposicion& t, Problemas& p) {
          layoutcheck::revisaFormulario("frmReparto (all)", t.conTodos(), p);
      }},
-    {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); }},
-    {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); }},
+    {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); },
+     {"picFields is cut", "HScroll1 is cut", "Frame1 is cut", "CmbSearch(3) is cut"}},
+    {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); },
+     {"picFields is cut", "HScroll1 is cut", "Frame1 is cut", "CmbSearch(2) is cut", "CmbSearch(3) is cut"}},
     {"DatePicker", [](Disposicion& t, Problemas& p) { t.consulta("Fecha", "FrmFecha", p); }},
     {"PrintOptions", [](Disposicion& t, Problemas& p) {
          frmReparto& f = t.arranca({}, true);
          f.Campo("sucursal").setText("1");
          f.Campo("numero").setText("1");
          f.Campo("letra").setText("X");
+         f.widget()->activateWindow();
          t.op.modal([&](ui::Form& form) {
-             layoutcheck::revisaFormulario("FrmImpresion", form, p);
+             // Opened over the run form, in its middle.
+             const QPoint centro = f.widget()->frameGeometry().center();
+             EXPECT_LE((form.widget()->frameGeometry().center() - centro).manhattanLength(), 4);
+             auto& dlg = dynamic_cast<FrmImpresion&>(form);
+             for (int tab : {0, 1}) {
+                 dlg.SSTab1.widget()->findChild<QTabBar*>()->setCurrentIndex(tab);  // the operator's click
+                 QApplication::processEvents();
+                 EXPECT_EQ(dlg.SSTab1.Tab(), tab);
+                 layoutcheck::revisaFormulario("FrmImpresion tab " + std::to_string(tab), form, p);
+             }
              form.Hide();
          });
          f.OpcionesImpresion();
@@ -145,13 +206,16 @@ const Caso kVentanas[] = {
      [](Disposicion& t, Problemas& p) { Disposicion::solo<viewers::FrmPelquinRECIBODetalle>(t, "FrmPelquinRECIBODetalle", p); }},
     {"EntryViewer",
      [](Disposicion& t, Problemas& p) { Disposicion::solo<viewers::FrmPelquinCBTECTABLE>(t, "FrmPelquinCBTECTABLE", p); }},
-    {"TotalsDialog", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmMvVentasTotales>(t, "FrmMvVentasTotales", p); }},
-    {"TotalsDialogPaymentTab", [](Disposicion& t, Problemas& p) {
-         t.arranca();
-         auto f = std::make_unique<FrmMvVentasTotales>();
-         f->SSTab1.setTab(1);
-         layoutcheck::revisaFormulario("FrmMvVentasTotales (payments)", *f, p);
-         ui::Unload(*f);
+    {"VoucherWithAccountsViewer",
+     [](Disposicion& t, Problemas& p) { Disposicion::solo<viewers::FrmPelquinCBTEDetalle>(t, "FrmPelquinCBTEDetalle", p); }},
+    {"TotalsDialogOfACashSale", [](Disposicion& t, Problemas& p) {
+         Disposicion::totales(t, "FrmMvVentasTotales (cash sale)", p,
+                              [](FrmMvVentasTotales& f) { f.pEsFacturaContado = true; });
+     }},
+    {"TotalsDialogOfAPurchase", [](Disposicion& t, Problemas& p) {
+         Disposicion::totales(
+             t, "FrmMvVentasTotales (purchase)", p, [](FrmMvVentasTotales& f) { f.pEsProveedores = true; },
+             "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('UsaMultiplesDescuentosCompras', 'SI')\n");
      }},
     {"CardData", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmDatosTarjeta>(t, "FrmDatosTarjeta", p); }},
     {"ExchangeRate", [](Disposicion& t, Problemas& p) { Disposicion::solo<FrmCotiz>(t, "FrmCotiz", p); }},
@@ -166,6 +230,25 @@ const Caso kVentanas[] = {
     {"Login", [](Disposicion& t, Problemas& p) { Disposicion::solo<frmAcceso>(t, "frmAcceso", p); }},
     {"FileChooser", [](Disposicion& t, Problemas& p) { Disposicion::solo<Zentrax2::FrmAbrirArchivo>(t, "FrmAbrirArchivo", p); }},
     {"PrinterChooser", [](Disposicion& t, Problemas& p) { Disposicion::solo<Zentrax2::FrmImpresora>(t, "FrmImpresora", p); }},
+    {"BusyDatabaseNotice", [](Disposicion&, Problemas& p) {
+         ui::showStatusNotice("La base de datos RIVEDEMO está ocupada por otro programa. Esperando a que la libere...");
+         QLabel* aviso = nullptr;
+         for (QWidget* w : QApplication::topLevelWidgets())
+             if (auto* l = qobject_cast<QLabel*>(w); l && l->isVisible()) aviso = l;
+         ASSERT_NE(aviso, nullptr);
+         layoutcheck::revisaVentana("busy notice", aviso, {}, p);
+         ui::clearStatusNotice();
+     }},
+    {"InputBox", [](Disposicion&, Problemas& p) {
+         ui::QtAnswerer desktop;
+         QTimer::singleShot(0, [&] {
+             auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+             ASSERT_NE(box, nullptr);
+             layoutcheck::revisaVentana("input box", box, {}, p);
+             box->reject();
+         });
+         desktop.inputBox("Ingrese la Cantidad del Articulo...", "Carga de Datos", "1");
+     }},
     {"MessageBoxes", [](Disposicion&, Problemas& p) {
          Disposicion::caja("¿Confirma la anulación del reparto?", ui::vbYesNo + ui::vbQuestion, p);
          Disposicion::caja("No se pudo grabar el reparto.\nEl número ya existe.", ui::vbAbortRetryIgnore + ui::vbCritical, p);

@@ -5,7 +5,7 @@
 // lies whole inside what its container shows (a tab page below its tab strip,
 // a frame, a picture box, the window's client area), and every caption,
 // label, column header, tab, title and figure fits its control at the
-// control's own font. One checker for every window of the program: forms, and
+// control's own font (a label's caption with a little room to spare). One checker for every window of the program: forms, and
 // the desktop's own boxes. Each problem is one line of text naming the window,
 // the control and the sizes in pixels. Only the page on show of a tab control
 // is seen: a window with tabs is checked once per tab, each brought up as the
@@ -97,7 +97,8 @@ struct Problemas {
 };
 
 // The texts of one widget that must fit (caption, title, header sections, tabs).
-inline void revisaTextos(const std::string& ventana, const QWidget* w, const std::string& quien, Problemas& p) {
+inline void revisaTextos(const std::string& ventana, const QWidget* w, const std::string& quien, Problemas& p,
+                         bool deFormulario = false) {
     auto mide = [&](const QString& s, int espacio, const std::string& que) {
         const QString t = sinMarcas(s);
         if (t.trimmed().isEmpty()) return;
@@ -114,7 +115,17 @@ inline void revisaTextos(const std::string& ventana, const QWidget* w, const std
                                       " px of height, has " + std::to_string(l->height()));
             return;
         }
-        mide(l->text(), espacioTexto(w), "");
+        if (!deFormulario) {  // laid out by the desktop to its text
+            mide(l->text(), espacioTexto(w), "");
+            return;
+        }
+        // A caption that just fits this face is cut by a face a little wider
+        // (another desktop's default): a form's label leaves its caption some room.
+        const QString t = sinMarcas(l->text());
+        const int holgado = (anchoTexto(w, t) * 103 + 99) / 100;
+        if (!t.trimmed().isEmpty() && holgado > espacioTexto(w))
+            p.agrega(ventana, quien + " \"" + texto(t) + "\" needs " + std::to_string(holgado) +
+                                  " px with room for a wider face, has " + std::to_string(espacioTexto(w)));
     } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
         mide(b->text(), espacioTexto(w), "");
         // A caption broken onto several lines must fit the button's height too.
@@ -238,7 +249,7 @@ inline void revisaVentana(const std::string& ventana, QWidget* window, const std
     todos.prepend(window);
     for (QWidget* w : todos) {
         if (!w->isVisibleTo(window) && w != window) continue;
-        revisaTextos(ventana, w, nombre(w, nombres), p);
+        revisaTextos(ventana, w, nombre(w, nombres), p, nombres.count(w) > 0);
     }
 }
 

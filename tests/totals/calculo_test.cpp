@@ -47,7 +47,7 @@ TEST(CalcularTotales, CascadedSupplierDiscounts) {
     // A second run does not compound the discounts; the purchase widens the tab.
     f.CalcularTotales();
     EXPECT_EQ(f.pNetoGravado, C(810));
-    EXPECT_EQ(f.Width(), 9495);
+    EXPECT_EQ(f.ScaleWidth(), 9495);
 }
 
 TEST(CalcularTotales, AdvanceOverTheNets) {

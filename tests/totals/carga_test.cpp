@@ -111,7 +111,7 @@ TEST(CargaTotales, PerKindDiscountsAndCaptions) {
     EXPECT_TRUE(f.lblPorcDto(1).Visible());
     EXPECT_EQ(f.lbldescArticulos.Caption(), "Repuestos Y Varios");
     EXPECT_EQ(f.lbldescServicios.Caption(), "");  // key missing
-    EXPECT_EQ(f.Width(), 5895);                     // a sale keeps the narrow tab
+    EXPECT_EQ(f.ScaleWidth(), 5895);                // a sale keeps the narrow tab
     EXPECT_EQ(FrmMvVentasTotalesEstado::Anterior(f, 4), Dialogo::campo(f, "AlicIva").Text());
 
     FrmMvVentasTotales p;

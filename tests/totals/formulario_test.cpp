@@ -110,7 +110,8 @@ TEST(FrmMvVentasTotales, TabsAndPaymentControls) {
     EXPECT_EQ(f.lblTotales(15).Caption(), "% Dto 5");
     EXPECT_EQ(f.lblTotales(20).Caption(), "Subtotal");
     EXPECT_EQ(f.Label1.Caption(), "Descuentos Múltiples");
-    EXPECT_EQ(f.Frame1.Left(), 5660);
+    EXPECT_EQ(f.Frame1.Left(), 5740);
+    EXPECT_FALSE(f.Frame1.Visible()) << "beyond the narrowed frame";
     EXPECT_EQ(f.FrameTot.Width(), 5795);  // narrowed by the tab handler on a sale
     EXPECT_EQ(f.MSFlexGrid2.Width(), 9255);
     EXPECT_EQ(f.txtFields(12).Container(), &f.FrameTot);

@@ -1,6 +1,7 @@
 #include "platform/components/dialogo_formularios.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QStringList>
 
 #include "platform/components/dialogo.h"
@@ -39,6 +40,10 @@ QWidget* SelectorArchivo::createWidget(QWidget* parent) {
     dlg->setFileMode(QFileDialog::ExistingFile);
     dlg->setAcceptMode(QFileDialog::AcceptOpen);
     dlg->setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
+    // The labels' column is as wide as its widest caption in this face: some
+    // room keeps it whole in a face a little wider.
+    if (auto* buscar = dlg->findChild<QLabel*>(QStringLiteral("lookInLabel")))
+        buscar->setMinimumWidth(buscar->fontMetrics().horizontalAdvance(buscar->text()) * 11 / 10 + 1);
     dlg->setLabelText(QFileDialog::FileName, QStringLiteral("&Nombre:"));
     dlg->setLabelText(QFileDialog::FileType, QStringLiteral("&Tipo:"));
     dlg->setLabelText(QFileDialog::Accept, QStringLiteral("&Abrir"));
@@ -80,7 +85,7 @@ FrmAbrirArchivo::FrmAbrirArchivo() : Form("FrmAbrirArchivo") {
 void FrmAbrirArchivo::design() {
     setWidth(9000);
     setHeight(6000);
-    Selector.Move(0, 0, 8900, 5500);
+    Selector.Move(0, 0, 9000 - FrameWidth, 5500);  // the whole client width
 }
 
 // ---------------------------------------------------------------- printer form

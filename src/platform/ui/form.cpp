@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -259,6 +260,15 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
+    // Made smaller than its least size by a desktop that does not keep to it
+    // (no window manager): the window takes its least size back, and the form
+    // never lays itself out smaller.
+    const QSize least = minimumSize();
+    if (e->size().width() < least.width() || e->size().height() < least.height()) {
+        QMetaObject::invokeMethod(
+            this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
+        return;
+    }
     if (form_) runHandler([&] { form_->windowResized(e->size().width(), e->size().height()); });
 }
 
@@ -374,6 +384,7 @@ void Form::Show(int modal) {
     ensureLoaded();
     if (modal && shown_) vbrt::raise(400, "El formulario ya se muestra; no se puede mostrar en forma modal");
     QWidget* w = widget();
+    if (!w->isVisible()) placeOverOpener(modal != 0);
     shown_ = true;
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     applyWindowState();
@@ -577,6 +588,37 @@ void Form::placeWindow() {
     resizing_ = false;
 }
 
+void Form::placeOverOpener(bool modal) {
+    if (s_.left != 0 || s_.top != 0 || s_.windowState != 0) return;  // placed by its code
+    // The opener: the program's window in front, else (a dialog with none,
+    // as at start-up) the screen.
+    QWidget* opener = QApplication::activeWindow();
+    if (opener == window_ || (opener && !opener->isVisible())) opener = nullptr;
+    if (!opener)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window_ && w->isVisible() && dynamic_cast<FormWindow*>(w)) opener = w;
+    if (!opener && !modal) return;
+    QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect sobre = opener ? opener->frameGeometry() : screen->availableGeometry();
+    QRect r(QPoint(0, 0), clientPixels());
+    r.moveCenter(sobre.center());
+    // Whole on the screen where it can be: its top-left corner first.
+    const QRect pantalla = screen->availableGeometry();
+    r.moveLeft(std::max(pantalla.left(), std::min(r.left(), pantalla.right() + 1 - r.width())));
+    r.moveTop(std::max(pantalla.top(), std::min(r.top(), pantalla.bottom() + 1 - r.height())));
+    s_.left = pixelsToTwips(r.left());
+    s_.top = pixelsToTwips(r.top());
+    if (window_) window_->move(r.topLeft());
+}
+
+void Form::setMinimumSize(int widthTwips, int heightTwips) {
+    ensureLoaded();
+    s_.minWidth = std::max(0, widthTwips);
+    s_.minHeight = std::max(0, heightTwips);
+    if (window_) syncWindow();
+}
+
 QSize Form::clientPixels() const { return {twipsToPixels(ScaleWidth()), twipsToPixels(ScaleHeight())}; }
 
 void Form::windowResized(int w, int h) {
@@ -627,6 +669,8 @@ void Form::setBackColor(uint32_t c) {
 
 void Form::syncWindow() {
     window_->setWindowTitle(qs(s_.caption));
+    window_->setMinimumSize(s_.minWidth > 0 ? twipsToPixels(std::max(0, s_.minWidth - FrameWidth)) : 0,
+                            s_.minHeight > 0 ? twipsToPixels(std::max(0, s_.minHeight - FrameHeight)) : 0);
     placeWindow();
     if (!s_.icon.empty()) window_->setWindowIcon(QIcon(qs(s_.icon)));
     QPalette pal = window_->palette();

@@ -73,6 +73,9 @@ public:
     // caption take this much of it (the design's allowance, whatever the
     // desktop draws), and the rest is the client area the controls sit on.
     static constexpr int FrameWidth = 130, FrameHeight = 410;
+    // The smallest outer size the operator can give the window, twips (0 for
+    // no limit); a main window keeps its design size as its least.
+    void setMinimumSize(int widthTwips, int heightTwips);
     // The client area, twips.
     int ScaleWidth() const;
     int ScaleHeight() const;
@@ -161,6 +164,8 @@ private:
     void endModal();
     void syncWindow();
     void placeWindow();
+    // A window the code has not placed opens centred over the one that opened it.
+    void placeOverOpener(bool modal);
     QSize clientPixels() const;
     void runResize();
     void realize(Control& c);
@@ -174,6 +179,7 @@ private:
         int windowState = 0, mousePointer = 0;
         std::string icon;
         uint32_t backColor = 0x8000000Fu;
+        int minWidth = 0, minHeight = 0;
     };
     State s_, design_;
     std::vector<Control*> controls_;   // design order

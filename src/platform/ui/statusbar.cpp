@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTime>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
@@ -32,6 +34,36 @@ public:
 
 private:
     QWidget* bar_;
+};
+
+// The panes side by side from the left, each at its own width; a pane with
+// no width shares what the others leave. Panes never squeeze into one
+// another: those past the bar's right end are cut by it.
+class PaneRow : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<std::pair<QLabel*, int>> panes;  // label, width in pixels (0: shares the rest)
+    void place() {
+        constexpr int margin = 2, gap = 2;
+        int fixed = 0, shared = 0;
+        for (auto& [l, w] : panes) {
+            if (w > 0) fixed += w;
+            else ++shared;
+        }
+        const int rest = width() - 2 * margin - fixed - gap * std::max(0, int(panes.size()) - 1);
+        int x = margin;
+        for (auto& [l, w] : panes) {
+            const int ancho = w > 0 ? w : std::max(0, rest / std::max(1, shared));
+            l->setGeometry(x, 1, ancho, std::max(0, height() - 2));
+            x += ancho + gap;
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        place();
+    }
 };
 }  // namespace
 
@@ -120,28 +152,21 @@ void StatusBar::panelsChanged() {
 }
 
 QWidget* StatusBar::createWidget(QWidget* parent) {
-    auto* bar = new QWidget(parent);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->setSpacing(2);
-    return bar;
+    return new PaneRow(parent);
 }
 
 void StatusBar::syncWidget() {
     Control::syncWidget();
-    QWidget* bar = existingWidget();
+    auto* bar = static_cast<PaneRow*>(existingWidget());
     applyColors(bar, true);
-    auto* layout = static_cast<QHBoxLayout*>(bar->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    for (auto& pane : bar->panes) delete pane.first;
+    bar->panes.clear();
     auto addLabel = [&](const QString& text, const QString& tip, int width) {
         auto* l = new QLabel(text, bar);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setToolTip(tip);
-        if (width > 0) l->setMinimumWidth(twipsToPixels(width));
-        layout->addWidget(l, width > 0 ? 0 : 1);
+        l->show();
+        bar->panes.emplace_back(l, width > 0 ? twipsToPixels(width) : 0);
     };
     if (s_.style == 1) {
         addLabel(qs(s_.simpleText), {}, 0);
@@ -153,6 +178,7 @@ void StatusBar::syncWidget() {
             addLabel(text, qs(p->toolTip_), p->width_);
         }
     }
+    bar->place();
     if (auto* dock = bar->findChild<QObject*>(QStringLiteral("bottomDock"), Qt::FindDirectChildrenOnly))
         static_cast<BottomDock*>(dock)->place();
     else

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -276,8 +277,35 @@ void Label::setBorderStyle(int v) {
     if (existingWidget()) syncWidget();
 }
 
+namespace {
+
+// A label's caption breaks at words onto the lines its height holds; one
+// line high, it stays on its line (WordWrap only lets a label grow to its
+// text, and this layer keeps design sizes).
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool wrapSet = false;  // the control's WordWrap
+    void applyWrap() {
+        const bool lines = height() >= 2 * fontMetrics().height();
+        if (wordWrap() != (wrapSet || lines)) setWordWrap(wrapSet || lines);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        applyWrap();
+    }
+    void changeEvent(QEvent* e) override {
+        QLabel::changeEvent(e);
+        if (e->type() == QEvent::FontChange) applyWrap();
+    }
+};
+
+}  // namespace
+
 QWidget* Label::createWidget(QWidget* parent) {
-    auto* l = new QLabel(parent);
+    auto* l = new CaptionLabel(parent);
     l->setTextFormat(Qt::PlainText);
     return l;
 }
@@ -288,7 +316,8 @@ void Label::syncWidget() {
     applyColors(l, true);
     l->setText(shownCaption(s_.caption));
     l->setAlignment((qtAlign(s_.alignment) & ~Qt::AlignVCenter) | Qt::AlignTop);
-    l->setWordWrap(s_.wordWrap);
+    static_cast<CaptionLabel*>(l)->wrapSet = s_.wordWrap;
+    static_cast<CaptionLabel*>(l)->applyWrap();
     l->setAutoFillBackground(s_.backStyle == 1 && !isSystemColor(c_.backColor));
     l->setFrameStyle(s_.borderStyle ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
 }

@@ -1,8 +1,9 @@
 // Tab control, status bar, tree view, image list, toolbar and popup menus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/system.h"
 #include "platform/ui/textbox.h"
 #include "platform/ui/treeview.h"
+#include "platform/ui/units.h"
 
 #include "error_number.h"
 
@@ -65,15 +67,35 @@ TEST(SSTab, HiddenAndDisabledTabsCanBeSelectedByCodeAndKeepTheirControlsVisible)
     f.TxtOnTab3.setText("still used by code");
     EXPECT_EQ(f.TxtOnTab3.Text(), "still used by code");
     f.SSTab1.setTabCaption(0, "Comprobantes Aplicados");
-    EXPECT_EQ(qobject_cast<QTabWidget*>(f.SSTab1.widget())->tabText(0), "Comprobantes Aplicados");
+    EXPECT_EQ(f.SSTab1.widget()->findChild<QTabBar*>()->tabText(0), "Comprobantes Aplicados");
 }
 
 TEST(SSTab, TheOperatorsTabChangeRaisesClick) {
     TabForm f;
     f.Show();
-    qobject_cast<QTabWidget*>(f.SSTab1.widget())->setCurrentIndex(1);
+    f.SSTab1.widget()->findChild<QTabBar*>()->setCurrentIndex(1);
     EXPECT_EQ(f.SSTab1.Tab(), 1);
     EXPECT_EQ(f.clicks, std::vector<int>{0});
+}
+
+// A control on a page is placed from the tab control's top-left corner, strip
+// included, as the forms give it: one placed below the strip shows where it was
+// put and whole, down to the tab control's bottom edge.
+TEST(SSTab, APageIsMeasuredFromTheTabControlsCorner) {
+    TabForm f;
+    f.SSTab1.Move(0, 0, 6000, 3000);
+    f.SSTab1.setTab(3);
+    f.TxtOnTab3.Move(120, 420, 5760, 3000 - 420 - 60);
+    f.Show();
+    QWidget* tab = f.SSTab1.widget();
+    QWidget* caja = f.TxtOnTab3.widget();
+    ASSERT_TRUE(caja->isVisible());
+    const QRect enTab(caja->mapTo(tab, QPoint(0, 0)), caja->size());
+    EXPECT_EQ(enTab.topLeft(), QPoint(ui::twipsToPixels(120), ui::twipsToPixels(420)));
+    // Nothing of it is cut: the page shows it whole, below the strip.
+    EXPECT_TRUE(caja->parentWidget()->rect().contains(caja->geometry())) << caja->parentWidget()->rect().height();
+    EXPECT_GE(enTab.top(), tab->findChild<QTabBar*>()->geometry().bottom());
+    EXPECT_EQ(caja->visibleRegion().boundingRect().size(), caja->size());
 }
 
 TEST(StatusBar, PanelsByIndexAndKey) {
@@ -92,6 +114,31 @@ TEST(StatusBar, PanelsByIndexAndKey) {
     EXPECT_EQ(labels[1]->text(), "Srv: local");
     EXPECT_EQ(labels[1]->toolTip(), "Servidor");
     EXPECT_EQ(labels[2]->text().size(), 10) << "the date panel shows the date";
+}
+
+// Panes keep their widths side by side, however narrow the bar: the ones past
+// its right end are cut by it, none is squeezed into its neighbour.
+TEST(StatusBar, PanesKeepTheirWidthsAndNeverOverlap) {
+    TabForm f;
+    auto& p = f.StatusBar1.Panels();
+    p("MENSAJE").setWidth(2400);
+    p("SERVER").setWidth(2400);
+    p("FECHA").setWidth(1200);
+    p("SERVER").setText("Srv: (embedded)");
+    p("MENSAJE").setText("Db: RIVEDEMO");
+    f.Show();
+    for (int ancho : {9000, 4000}) {
+        f.StatusBar1.Move(0, 1000, ancho, 255);
+        QApplication::processEvents();
+        auto labels = f.StatusBar1.widget()->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(labels[i]->width(), ui::twipsToPixels(i == 2 ? 1200 : 2400)) << ancho << " pane " << i;
+            if (i > 0) {
+                EXPECT_GT(labels[i]->x(), labels[i - 1]->geometry().right()) << ancho << " pane " << i;
+            }
+        }
+    }
 }
 
 class TreeForm : public ui::Form {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/answerer.h"
@@ -405,6 +406,63 @@ TEST(TextBox, MultiLineKeepsCrLfLineEnds) {
     QTest::keyClick(f.TxtNotes.widget(), Qt::Key_Return);
     QTest::keyClicks(f.TxtNotes.widget(), "tres");
     EXPECT_EQ(f.TxtNotes.Text(), "uno\r\ndos\r\ntres");
+}
+
+// A dialog the code does not place opens centred over the window in front
+// (the one that opened it); one its code placed opens where it was put.
+TEST(Form, ADialogOpensCentredOverTheWindowThatOpenedIt) {
+    LoginForm principal;
+    principal.Move(1500, 1200, 9000, 6000);
+    principal.Show();
+    principal.widget()->activateWindow();
+    QApplication::processEvents();
+    const QPoint centro = principal.widget()->frameGeometry().center();
+    struct Caso {
+        int left, top;
+        bool centrado;
+    } casos[] = {{0, 0, true}, {300, 450, false}};
+    for (const auto& c : casos) {
+        LoginForm dialogo;
+        dialogo.Move(c.left, c.top, 4000, 3000);
+        ui::ScriptedAnswerer op;
+        QRect visto;
+        op.modal([&](ui::Form& form) {
+            visto = form.widget()->frameGeometry();
+            form.Hide();
+        });
+        dialogo.Show(ui::vbModal);
+        ASSERT_TRUE(op.done());
+        if (c.centrado) {
+            EXPECT_LE(std::abs(visto.center().x() - centro.x()), 2) << visto.center().x() << " vs " << centro.x();
+            EXPECT_LE(std::abs(visto.center().y() - centro.y()), 2) << visto.center().y() << " vs " << centro.y();
+            EXPECT_EQ(dialogo.Left(), ui::pixelsToTwips(visto.left()));
+        } else {
+            EXPECT_EQ(visto.topLeft(), QPoint(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top)));
+        }
+    }
+    ui::Unload(principal);
+}
+
+// A window with a least size cannot be made smaller by the operator.
+TEST(Form, TheOperatorCannotShrinkAWindowBelowItsLeastSize) {
+    LoginForm f;
+    f.Move(0, 0, 9000, 6000);
+    f.setMinimumSize(9000, 6000);
+    f.Show();
+    f.widget()->resize(300, 200);  // the operator drags the corner
+    QApplication::processEvents();
+    EXPECT_EQ(f.widget()->size(), QSize(ui::twipsToPixels(9000 - ui::Form::FrameWidth),
+                                        ui::twipsToPixels(6000 - ui::Form::FrameHeight)));
+    EXPECT_EQ(f.Width(), 9000);
+    // A desktop that does not keep to the least size (no window manager)
+    // resizes the window itself: it takes its least size back.
+    f.widget()->windowHandle()->resize(300, 200);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(f.widget()->size(), QSize(ui::twipsToPixels(9000 - ui::Form::FrameWidth),
+                                        ui::twipsToPixels(6000 - ui::Form::FrameHeight)));
+    EXPECT_EQ(f.Width(), 9000);
+    ui::Unload(f);
 }
 
 }  // namespace

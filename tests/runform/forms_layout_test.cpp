@@ -106,13 +106,15 @@ public:
         ui::Unload(*f);
     }
 
-    // A header field's lookup opened from the run form and checked while shown.
+    // A header field's lookup opened from the run form and checked while shown
+    // (a list lookup's column panel scrolls under HScroll1: it may reach past
+    // its frame).
     void consulta(const char* campo, const std::string& ventana, Problemas& p) {
         frmReparto& f = arranca({}, true);
         f.DetalleOn(true);
         f.Campo(campo).SetFocus();
         op.modal([&](ui::Form& form) {
-            layoutcheck::revisaFormulario(ventana, form, p);
+            layoutcheck::revisaFormulario(ventana, form, p, {"picFields"});
             if (auto* lista = dynamic_cast<Lib_FrmCons3*>(&form)) lista->CmdCancelar_Click();
             else form.Hide();
         });
@@ -169,10 +171,8 @@ const Caso kVentanas[] = {
     {"RunFormWithEveryPendingVoucher", [](Disposicion& t, Problemas& p) {
          layoutcheck::revisaFormulario("frmReparto (all)", t.conTodos(), p);
      }},
-    {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); },
-     {"picFields is cut", "HScroll1 is cut", "Frame1 is cut", "CmbSearch(3) is cut"}},
-    {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); },
-     {"picFields is cut", "HScroll1 is cut", "Frame1 is cut", "CmbSearch(2) is cut", "CmbSearch(3) is cut"}},
+    {"VehicleLookup", [](Disposicion& t, Problemas& p) { t.consulta("VEHICULO", "Lib_FrmCons3 (vehicles)", p); }},
+    {"DriverLookup", [](Disposicion& t, Problemas& p) { t.consulta("CHOFER", "Lib_FrmCons3 (drivers)", p); }},
     {"DatePicker", [](Disposicion& t, Problemas& p) { t.consulta("Fecha", "FrmFecha", p); }},
     {"PrintOptions", [](Disposicion& t, Problemas& p) {
          frmReparto& f = t.arranca({}, true);

@@ -21,7 +21,7 @@ using startuptest::Arranque;
 
 TEST(StartUpBusyDatabase, TheWaitIsToldAndStaysWithinTheTimeOut) {
     // A time-out of one second, and the notice after 0.3 s instead of a few seconds.
-    Arranque a({}, "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', 'TIMEOUT', '1')");
+    Arranque a("", "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', 'TIMEOUT', '1')");
     ado::setLockWaitNoticeDelay(milliseconds(300));
     std::vector<std::string> avisos;
     auto anterior = ui::setStatusNoticeSink([&](const std::string& texto) { avisos.push_back(texto); });

@@ -36,7 +36,8 @@ public:
         : db(filas, filasEstadisticas) {
         reinicia();
     }
-    // On the demo database (its day's rows), plus `filas`.
+    // On the demo database (its day's rows), plus `filas`. (A first argument
+    // written `{}` picks this one: name the business rows "" instead.)
     explicit Arranque(testsupport::EmbeddedDb::Contents contenido, std::string_view filas = {})
         : db(contenido, filas) {
         reinicia();

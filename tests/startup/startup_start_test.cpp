@@ -31,7 +31,7 @@ TEST(StartUp, ConnectsAndLoadsTheSettings) {
 
 TEST(StartUp, TimeOutComesFromTheStatisticsDatabase) {
     {
-        Arranque a({}, "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', 'TIMEOUT', '120')");
+        Arranque a("", "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', 'TIMEOUT', '120')");
         a.inicia();
         EXPECT_EQ(ModGlobal::gTimeOut, 120);
         EXPECT_EQ(gDB().gCnn->CommandTimeout, 120);

@@ -1,23 +1,30 @@
 #include "platform/ui/browser.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/units.h"
 
 namespace ui {
 
@@ -41,9 +48,21 @@ QUrl localUrlOf(const QString& address) {
     }
     if (a.startsWith('/') || a.startsWith('\\') || isWindowsDrivePath(a)) {
         a.replace('\\', '/');
+        // A path followed by "?query" or "#fragment", as the handler text gives a link.
+        QString fragment, query;
+        if (const qsizetype hash = a.indexOf('#'); hash >= 0) {
+            fragment = a.mid(hash + 1);
+            a.truncate(hash);
+        }
+        if (const qsizetype mark = a.indexOf('?'); mark >= 0) {
+            query = a.mid(mark + 1);
+            a.truncate(mark);
+        }
         QUrl u;
         u.setScheme("file");
         u.setPath(a, QUrl::TolerantMode);
+        if (!query.isNull()) u.setQuery(query, QUrl::DecodedMode);
+        if (!fragment.isNull()) u.setFragment(fragment, QUrl::DecodedMode);
         return u;
     }
     return {};
@@ -256,6 +275,29 @@ bool inside(const std::string& path, const std::string& folder) {
            (folder.back() == '/' || full[folder.size()] == '/');
 }
 
+// Tables set side by side in the cells of another keep a gap between them,
+// as the old engine drew them; the pages give their cells no padding.
+void spaceNestedTables(QTextDocument& page) {
+    constexpr qreal kGap = 8;
+    std::vector<QTextFrame*> pending{page.rootFrame()};
+    while (!pending.empty()) {
+        QTextFrame* frame = pending.back();
+        pending.pop_back();
+        for (QTextFrame* child : frame->childFrames()) {
+            pending.push_back(child);
+            auto* table = qobject_cast<QTextTable*>(child);
+            auto* outer = qobject_cast<QTextTable*>(frame);
+            if (!table || !outer) continue;
+            // The gap is the holding cell's: a table as wide as its cell still fits.
+            QTextTableCell cell = outer->cellAt(table->firstPosition());
+            if (!cell.isValid()) continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setRightPadding(std::max(format.rightPadding(), kGap));
+            cell.setFormat(format);
+        }
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the page and its view
@@ -263,7 +305,16 @@ bool inside(const std::string& path, const std::string& folder) {
 // The shown page; lives with the browser, so pages load without a window.
 class PageDocument : public QTextDocument {
 public:
-    using QTextDocument::QTextDocument;
+    PageDocument() {
+        // Lines break between words only: a name, a date or an amount is
+        // never cut inside, a table too narrow for its words grows instead.
+        QTextOption option = defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        setDefaultTextOption(option);
+    }
+
+    // The folder the page's images may come from ("" for any).
+    std::string folder;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
@@ -272,11 +323,24 @@ protected:
         if (type == QTextDocument::ImageResource) {
             const QUrl u = baseUrl().resolved(name);
             if (u.isLocalFile()) {
-                QImage image(qs(filePathOf(u)));
-                if (!image.isNull()) return image;
+                const std::string path = filePathOf(u);
+                if (inside(path, folder)) {
+                    QImage image(qs(path));
+                    if (!image.isNull()) return image;
+                }
             }
+            // An image refused or missing still gets a picture: given none,
+            // the document would open a full path by itself.
+            return missingImage();
         }
         return {};
+    }
+
+private:
+    static QImage missingImage() {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
     }
 };
 
@@ -288,14 +352,34 @@ public:
         setOpenExternalLinks(false);
         setReadOnly(true);
         setDocument(page);
+        setWordWrapMode(QTextOption::WordWrap);
         connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             if (browser_) browser_->linkClicked(ss(url.toString(QUrl::FullyEncoded)));
         });
     }
     void detach() { browser_ = nullptr; }
 
+    // Scrolls to the named anchor now, or once the view is laid out and shown.
+    void showAnchor(const QString& anchor) {
+        pendingAnchor_ = anchor;
+        if (isVisible()) scrollToPending();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QTextBrowser::showEvent(event);
+        scrollToPending();
+    }
+
 private:
+    void scrollToPending() {
+        if (pendingAnchor_.isEmpty()) return;
+        scrollToAnchor(pendingAnchor_);
+        pendingAnchor_.clear();
+    }
+
     WebBrowser* browser_;
+    QString pendingAnchor_;
 };
 
 struct WebBrowser::ViewHolder {
@@ -316,6 +400,7 @@ WebBrowser::~WebBrowser() { widgetDestroyed(); }
 QWidget* WebBrowser::createWidget(QWidget* parent) {
     auto* view = new BrowserView(this, &view_->page, parent);
     view_->view = view;
+    view->showAnchor(anchor_);
     return view;
 }
 
@@ -364,6 +449,7 @@ void WebBrowser::load(const std::string& address) {
     QTextDocument* v = &view_->page;
     location_ = address;
     found_ = false;
+    anchor_.clear();
     const QUrl local = localUrlOf(qs(address));
     if (startsWithNoCase(qs(address), "about:blank") || address.empty()) {
         v->setDefaultStyleSheet({});
@@ -387,17 +473,46 @@ void WebBrowser::load(const std::string& address) {
             const QUrl folder = QUrl::fromLocalFile(qs(path)).adjusted(QUrl::RemoveFilename);
             QString css;
             for (const QString& sheet : linkedStyleSheets(html)) {
+                // A sheet, like a link, is read only from the pages folder.
                 std::string cssBytes;
                 const QUrl sheetUrl = folder.resolved(QUrl(QString(sheet).replace('\\', '/')));
-                if (sheetUrl.isLocalFile() && readFile(filePathOf(sheetUrl), cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
+                if (!sheetUrl.isLocalFile()) continue;
+                const std::string sheetPath = filePathOf(sheetUrl);
+                if (inside(sheetPath, folder_) && readFile(sheetPath, cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
             }
+            view_->page.folder = folder_;
             v->setBaseUrl(folder);
             v->setDefaultStyleSheet(defaultLinkStyle() + mendStyleSheet(css));
             v->setHtml(lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html)))));
+            spaceNestedTables(*v);
+            anchor_ = local.fragment(QUrl::FullyDecoded);
             found_ = true;
         }
     }
+    if (view_->view) view_->view->showAnchor(anchor_);
     if (DocumentComplete) DocumentComplete(address);
+}
+
+int WebBrowser::PageWidth() {
+    // Measured in the face the view shows it in: the view is made first.
+    widget();
+    // The page laid out as narrow as it goes: each table at the width of its
+    // widest words, lines broken between words only.
+    // A table's columns share out the width they are given, so the page is
+    // laid out again at the width it took until it takes no more.
+    QTextDocument& page = view_->page;
+    const qreal before = page.textWidth();
+    qreal narrowest = 1;
+    for (int round = 0; round < 8; ++round) {
+        page.setTextWidth(narrowest);
+        const qreal taken = page.documentLayout()->documentSize().width();
+        if (taken <= narrowest + 0.5) break;
+        narrowest = taken;
+    }
+    page.setTextWidth(before);
+    const QStyle* style = QApplication::style();
+    const int chrome = style->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return pixelsToTwips(static_cast<int>(std::ceil(narrowest)) + chrome);
 }
 
 std::string WebBrowser::documentText() const {

@@ -126,4 +126,27 @@ TEST_F(VentanasDeEnlace, TheEntryLinkOfAVoucherWithoutEntryShowsWhichVoucherItIs
     EXPECT_TRUE(op.shown.empty());
 }
 
+// Where the view shows the end of a text, by its occurrence in the page.
+int finDeTexto(QTextBrowser* v, const QString& texto, int vez = 0) {
+    QTextCursor c(v->document());
+    for (int i = 0; i <= vez; ++i) c = v->document()->find(texto, c, QTextDocument::FindCaseSensitively);
+    if (c.isNull()) return -1;
+    QTextCursor fin(v->document());
+    fin.setPosition(c.selectionEnd());
+    return v->cursorRect(fin).left();
+}
+
+TEST_F(VentanasDeEnlace, TheEntrysSumsStandUnderItsDebitAndCreditColumns) {
+    viewers::VisorVinculado* f = abre("_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000001_LETRA_X");
+    ASSERT_NE(f, nullptr);
+    QTextBrowser* v = vista(*f);
+    ASSERT_NE(v, nullptr);
+    v->document()->documentLayout()->documentSize();
+    // The credit line's amount, then the two sums.
+    EXPECT_NEAR(finDeTexto(v, "DEBE"), finDeTexto(v, "122162,5", 1), 4) << "the debit sum under DEBE";
+    EXPECT_NEAR(finDeTexto(v, "HABER"), finDeTexto(v, "122162,5", 2), 4) << "the credit sum under HABER";
+    EXPECT_NEAR(finDeTexto(v, "HABER"), finDeTexto(v, "122162,5", 0), 4) << "the credit line under HABER";
+    EXPECT_TRUE(op.shown.empty());
+}
+
 }  // namespace ventanas

@@ -230,6 +230,51 @@ QString mendBareReferences(const QString& html) {
     return out;
 }
 
+// Tables nested as a browser nests them. A table opened between the rows of
+// another (not inside one of its cells) closes that one first, and rows and
+// cells written where no table is open are no table at all: the toolkit would
+// otherwise nest the first inside an invented cell and build an invented
+// table of the others, squeezing a page's sections into a part of its width
+// or side by side.
+QString mendTableNesting(const QString& html) {
+    static const QRegularExpression tag(R"(<!--.*?-->|<(/?)(table|tr|td|th)\b[^>]*>)",
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    struct Open {
+        bool inCell = false;
+    };
+    std::vector<Open> tables;
+    QString out;
+    out.reserve(html.size());
+    qsizetype last = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out += html.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString name = m.captured(2).toLower();
+        if (name.isEmpty()) {  // a comment stays as written
+            out += m.captured(0);
+            continue;
+        }
+        const bool closing = !m.captured(1).isEmpty();
+        if (name == "table" && !closing) {
+            while (!tables.empty() && !tables.back().inCell) {
+                out += "</table>";
+                tables.pop_back();
+            }
+            tables.push_back({});
+            out += m.captured(0);
+            continue;
+        }
+        if (tables.empty()) continue;  // a row, a cell or an end of table with no table open
+        if (name == "table") tables.pop_back();
+        else tables.back().inCell = !closing && name != "tr";
+        out += m.captured(0);
+    }
+    out += html.mid(last);
+    return out;
+}
+
 // Links look as a browser shows them unless the page's own sheet, applied
 // after this one, says otherwise.
 QString defaultLinkStyle() {
@@ -483,7 +528,8 @@ void WebBrowser::load(const std::string& address) {
             view_->page.folder = folder_;
             v->setBaseUrl(folder);
             v->setDefaultStyleSheet(defaultLinkStyle() + mendStyleSheet(css));
-            v->setHtml(lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html)))));
+            v->setHtml(mendTableNesting(
+                lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html))))));
             spaceNestedTables(*v);
             anchor_ = local.fragment(QUrl::FullyDecoded);
             found_ = true;

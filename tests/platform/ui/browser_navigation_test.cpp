@@ -556,3 +556,51 @@ TEST_F(Pages, WordsDatesAndFiguresNeverBreakInsideANarrowCell) {
     EXPECT_GT(view()->horizontalScrollBar()->maximum(), 0);
     EXPECT_GT(browser.PageWidth(), ui::pixelsToTwips(300));
 }
+
+// Where the view shows the end of a text's first occurrence.
+int rightEdgeOf(QTextBrowser* v, const QString& text) {
+    const QTextCursor found = v->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull()) return -1;
+    QTextCursor end(v->document());
+    end.setPosition(found.selectionEnd());
+    return v->cursorRect(end).left();
+}
+
+// A table opened between the rows of another closes it, as a browser reads
+// it, and rows written where no table is open are no table: a section's
+// table then spans the page as the sums table under it does.
+TEST_F(Pages, ATableOpenedBetweenTheRowsOfAnotherStandsOnItsOwn) {
+    const std::string fila = "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>";
+    const std::string tabla = "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
+    writeAnsi(folder + "Asiento.htm",
+              {"<html><body>" + tabla + "<TR VALIGN=TOP><TD COLSPAN=77>&nbsp;</TD></TR>",
+               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76>Recibo - 000100000001 X</TD><TD>&nbsp;</TD></TR>",
+               "<TABLE><TR><TD><B>Concepto:</B></TD><TD>Cobranza</TD></TR></TABLE>",
+               fila + "<B>ASIENTOS</B>" + tabla + "<TR><TD>CUENTA</TD><TD>DESCRIPCION</TD>" +
+                   "<TD ALIGN=RIGHT>DEBE</TD><TD ALIGN=RIGHT>HABER</TD></TR>",
+               "<TR><TD>1110101</TD><TD>Caja en pesos</TD><TD ALIGN=RIGHT>2500,5</TD><TD ALIGN=RIGHT></TD></TR>",
+               "<TR><TD>000108</TD><TD></TD><TD ALIGN=RIGHT></TD><TD ALIGN=RIGHT>2500,5</TD></TR></TABLE>",
+               "</table></table><table width=100% BORDER=0 CELLSPACING=0 CELLPADDING=0><tr><td><B>Suma:</B></td>"
+               "<td></td> <td></td> <td align=right>2500,5</td><td align=right>2500,5</td></TR></TABLE>",
+               fila + "</TABLE><B>OTRA</B>" + tabla + "<TR><TD>ALTA</TD><TD>cobranzas</TD></TR></TABLE>",
+               "</body></html>"});
+    browser.widget()->resize(700, 400);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Asiento.htm");
+    QApplication::processEvents();
+    QTextBrowser* v = view();
+    QTextDocument* doc = v->document();
+    doc->documentLayout()->documentSize();
+    std::vector<QRectF> tables;
+    for (QTextFrame* f : doc->rootFrame()->childFrames()) {
+        if (qobject_cast<QTextTable*>(f)) tables.push_back(doc->documentLayout()->frameBoundingRect(f));
+        EXPECT_TRUE(f->childFrames().isEmpty()) << "no table within another";
+    }
+    ASSERT_EQ(tables.size(), 5u);
+    // The entry's lines end where its sums end, at the page's right edge.
+    EXPECT_NEAR(tables[2].right(), tables[3].right(), 1);
+    EXPECT_NEAR(tables[2].left(), tables[3].left(), 1);
+    EXPECT_GT(rightEdgeOf(v, "HABER"), v->viewport()->width() * 9 / 10);
+    EXPECT_NE(browser.documentText().find("OTRA"), std::string::npos);
+}

@@ -45,8 +45,10 @@ void VentanaVisor::wbExplorer_BeforeNavigate2(const std::string& URL, bool& Canc
 
 void VentanaVisor::AnchoParaLaPagina() {
     if (Visible()) return;  // the operator's size stays
-    const int ancho = std::min(ui::ScreenWidth(), wbExplorer.PageWidth() + kMargenAncho);
-    if (ancho > Width()) setWidth(ancho);
+    // Never wider than the screen's work area: there the page scrolls across.
+    const int pagina = wbExplorer.PageWidth(std::max(0, Width() - kMargenAncho)) + kMargenAncho;
+    const int ancho = std::min(ui::WorkAreaWidth(), std::max(Width(), pagina));
+    if (ancho != Width()) setWidth(ancho);
 }
 
 void VentanaVisor::Form_Resize() {

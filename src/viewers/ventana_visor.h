@@ -27,8 +27,9 @@ protected:
     static constexpr int kMargenAncho = 130;
     static constexpr int kMargenAlto = 410;
 
-    // Before the window first shows: widens it, up to the screen's width, so
-    // the browser shows its page's whole design width.
+    // Before the window first shows: widens it, up to the screen's work area,
+    // so the browser shows its page's whole width with no horizontal scroll
+    // bar; a window wider than the work area is narrowed to it.
     void AnchoParaLaPagina();
 
     virtual void Form_Load();

@@ -6,6 +6,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QApplication>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextLayout>
 #include <QTextTable>
@@ -15,6 +17,7 @@
 
 #include "data/DB_Dll.h"
 #include "platform/runtime/locale.h"
+#include "platform/ui/system.h"
 #include "platform/ui/scripted_answerer.h"
 #include "support/db_fixture.h"
 #include "viewers/despacho.h"
@@ -95,8 +98,14 @@ TEST_F(VentanasDeEnlace, OpenWideEnoughForTheirPageWithNoWordBroken) {
         QTextDocument* doc = v->document();
         doc->documentLayout()->documentSize();
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) EXPECT_EQ(palabraCortada(b), "");
-        // Never narrower than its design; wider where the page needs it.
+        // Never narrower than its design; wider where the page needs it, up
+        // to the screen's work area: then no scroll bar across the page.
         EXPECT_GE(f->Width(), 8790 + 130);
+        EXPECT_LE(f->Width(), ui::WorkAreaWidth());
+        QApplication::processEvents();
+        if (f->Width() < ui::WorkAreaWidth()) {
+            EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0) << "the page's whole width shows";
+        }
         // The table that holds the text lies inside what the window shows.
         QTextCursor c0 = doc->find(c.texto);
         ASSERT_FALSE(c0.isNull());

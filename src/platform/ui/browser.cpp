@@ -539,15 +539,15 @@ void WebBrowser::load(const std::string& address) {
     if (DocumentComplete) DocumentComplete(address);
 }
 
-int WebBrowser::PageWidth() {
+int WebBrowser::PageWidth(int from) {
     // Measured in the face the view shows it in: the view is made first.
-    widget();
-    // The page laid out as narrow as it goes: each table at the width of its
-    // widest words, lines broken between words only.
-    // A table's columns share out the width they are given, so the page is
-    // laid out again at the width it took until it takes no more.
+    QWidget* view = widget();
     QTextDocument& page = view_->page;
     const qreal before = page.textWidth();
+    // The page laid out as narrow as it goes: each table at the width of its
+    // widest words, lines broken between words only. A table's columns share
+    // out the width they are given, so the page is laid out again at the
+    // width it took until it takes no more.
     qreal narrowest = 1;
     for (int round = 0; round < 8; ++round) {
         page.setTextWidth(narrowest);
@@ -555,10 +555,30 @@ int WebBrowser::PageWidth() {
         if (taken <= narrowest + 0.5) break;
         narrowest = taken;
     }
-    page.setTextWidth(before);
+    // The toolkit's tables do not settle at one width: laid out at a width,
+    // a page may take a few pixels more, or fewer. So each candidate width
+    // is tried as the view will show it, with the vertical scroll bar when
+    // the page is taller than the view and without it otherwise, and the
+    // next candidate is the width the page took.
     const QStyle* style = QApplication::style();
-    const int chrome = style->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    return pixelsToTwips(static_cast<int>(std::ceil(narrowest)) + chrome);
+    const int bar = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int height = view->height() - frame;
+    auto takes = [&page](int width) {
+        page.setTextWidth(width);
+        return page.documentLayout()->documentSize();
+    };
+    int outer = std::max(twipsToPixels(from), static_cast<int>(std::ceil(narrowest)) + frame + bar);
+    for (int round = 0; round < 64; ++round) {
+        const QSizeF wide = takes(outer - frame);
+        if (wide.height() <= height && wide.width() <= outer - frame) break;
+        const QSizeF barred = takes(outer - frame - bar);
+        if (barred.height() > height && barred.width() <= outer - frame - bar) break;
+        const int next = static_cast<int>(std::ceil(std::min(wide.width() + frame, barred.width() + frame + bar)));
+        outer = std::max(outer + 1, next);
+    }
+    page.setTextWidth(before);
+    return pixelsToTwips(outer);
 }
 
 std::string WebBrowser::documentText() const {

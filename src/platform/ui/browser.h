@@ -67,11 +67,12 @@ public:
     std::string documentText() const;
     // Whether the last navigation found its page file.
     bool pageFound() const { return found_; }
-    // The narrowest width, in twips, that shows the page whole with no word
-    // broken (its widest table or line), the browser's frame and scroll bar
-    // included: the width a window needs to show the page as designed.
-    // Makes the browser's window (not shown) when it has none yet.
-    int PageWidth();
+    // The narrowest width, in twips, from `from` up, at which the browser
+    // shows its page with no horizontal scroll bar (its widest table or line
+    // whole, no word broken), its frame and scroll bar included: the width a
+    // window needs to show the page as designed. Makes the browser's window
+    // (not shown) when it has none yet.
+    int PageWidth(int from = 0);
 
     // Accepted and kept; they change nothing in this viewer.
     bool FullScreen = false;

@@ -558,7 +558,7 @@ TEST_F(Pages, WordsDatesAndFiguresNeverBreakInsideANarrowCell) {
 }
 
 // Where the view shows the end of a text's first occurrence.
-int rightEdgeOf(QTextBrowser* v, const QString& text) {
+static int rightEdgeOf(QTextBrowser* v, const QString& text) {
     const QTextCursor found = v->document()->find(text, 0, QTextDocument::FindCaseSensitively);
     if (found.isNull()) return -1;
     QTextCursor end(v->document());
@@ -569,11 +569,18 @@ int rightEdgeOf(QTextBrowser* v, const QString& text) {
 // A table opened between the rows of another closes it, as a browser reads
 // it, and rows written where no table is open are no table: a section's
 // table then spans the page as the sums table under it does.
-TEST_F(Pages, ATableOpenedBetweenTheRowsOfAnotherStandsOnItsOwn) {
+// A page shaped as the accounting-entry page: a title table left open, a
+// table opened between its rows, sections opened with rows outside any
+// table, and a sums table.
+static void writeEntryPage(const std::string& folder) {
     const std::string fila = "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>";
     const std::string tabla = "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
     writeAnsi(folder + "Asiento.htm",
-              {"<html><body>" + tabla + "<TR VALIGN=TOP><TD COLSPAN=77>&nbsp;</TD></TR>",
+              {"<html><body>" + tabla + "<TR VALIGN=TOP><TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4><B><I>" +
+                   "Distribuidora del Centro &amp; Asociados S.A.</I></B></FONT></TD> <TD COLSPAN=15> </TD>" +
+                   "<TD COLSPAN=10><FONT SIZE=1><I>Fecha</I></FONT></TD><TD> </TD> <TD COLSPAN=7 NOWRAP>" +
+                   "<FONT SIZE=2><I>13/12/2026</I></FONT></TD> </TR> <TR VALIGN=TOP> </TR> </TABLE>",
+               tabla + "<TR VALIGN=TOP><TD COLSPAN=77>&nbsp;</TD></TR>",
                "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76>Recibo - 000100000001 X</TD><TD>&nbsp;</TD></TR>",
                "<TABLE><TR><TD><B>Concepto:</B></TD><TD>Cobranza</TD></TR></TABLE>",
                fila + "<B>ASIENTOS</B>" + tabla + "<TR><TD>CUENTA</TD><TD>DESCRIPCION</TD>" +
@@ -584,6 +591,10 @@ TEST_F(Pages, ATableOpenedBetweenTheRowsOfAnotherStandsOnItsOwn) {
                "<td></td> <td></td> <td align=right>2500,5</td><td align=right>2500,5</td></TR></TABLE>",
                fila + "</TABLE><B>OTRA</B>" + tabla + "<TR><TD>ALTA</TD><TD>cobranzas</TD></TR></TABLE>",
                "</body></html>"});
+}
+
+TEST_F(Pages, ATableOpenedBetweenTheRowsOfAnotherStandsOnItsOwn) {
+    writeEntryPage(folder);
     browser.widget()->resize(700, 400);
     browser.widget()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
@@ -597,10 +608,27 @@ TEST_F(Pages, ATableOpenedBetweenTheRowsOfAnotherStandsOnItsOwn) {
         if (qobject_cast<QTextTable*>(f)) tables.push_back(doc->documentLayout()->frameBoundingRect(f));
         EXPECT_TRUE(f->childFrames().isEmpty()) << "no table within another";
     }
-    ASSERT_EQ(tables.size(), 5u);
+    ASSERT_EQ(tables.size(), 6u);
     // The entry's lines end where its sums end, at the page's right edge.
-    EXPECT_NEAR(tables[2].right(), tables[3].right(), 1);
-    EXPECT_NEAR(tables[2].left(), tables[3].left(), 1);
+    EXPECT_NEAR(tables[3].right(), tables[4].right(), 1);
+    EXPECT_NEAR(tables[3].left(), tables[4].left(), 1);
     EXPECT_GT(rightEdgeOf(v, "HABER"), v->viewport()->width() * 9 / 10);
     EXPECT_NE(browser.documentText().find("OTRA"), std::string::npos);
+}
+
+TEST_F(Pages, AtThePageWidthFromAnyStartNoScrollBarRunsAcross) {
+    writeEntryPage(folder);
+    browser.widget()->resize(400, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Asiento.htm");
+    QTextBrowser* v = view();
+    for (int start = 300; start <= 800; start += 23) {
+        SCOPED_TRACE(start);
+        const int width = ui::twipsToPixels(browser.PageWidth(ui::pixelsToTwips(start)));
+        EXPECT_GE(width, start);
+        browser.widget()->resize(width, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0) << "at " << width;
+    }
 }

@@ -150,11 +150,39 @@ TEST_F(VentanasDeEnlace, TheEntrysSumsStandUnderItsDebitAndCreditColumns) {
     ASSERT_NE(f, nullptr);
     QTextBrowser* v = vista(*f);
     ASSERT_NE(v, nullptr);
+    // At the opening width and wider: the credit line's amount, then the two sums.
+    for (const int ancho : {f->Width(), f->Width() + 3000, f->Width() + 6000}) {
+        SCOPED_TRACE(ancho);
+        f->setWidth(ancho);
+        QApplication::processEvents();
+        v->document()->documentLayout()->documentSize();
+        EXPECT_NEAR(finDeTexto(v, "DEBE"), finDeTexto(v, "122162,5", 1), 4) << "the debit sum under DEBE";
+        EXPECT_NEAR(finDeTexto(v, "HABER"), finDeTexto(v, "122162,5", 2), 4) << "the credit sum under HABER";
+        EXPECT_NEAR(finDeTexto(v, "HABER"), finDeTexto(v, "122162,5", 0), 4) << "the credit line under HABER";
+    }
+    EXPECT_TRUE(op.shown.empty());
+}
+
+// Where the view shows the start of a text's first occurrence.
+int inicioDeTexto(QTextBrowser* v, const QString& texto) {
+    const QTextCursor c = v->document()->find(texto, 0, QTextDocument::FindCaseSensitively);
+    if (c.isNull()) return -1;
+    QTextCursor inicio(v->document());
+    inicio.setPosition(c.selectionStart());
+    return v->cursorRect(inicio).left();
+}
+
+TEST_F(VentanasDeEnlace, TheReceiptsChequeNumberAndBankStandApart) {
+    viewers::VisorVinculado* f = abre("_TC_CB_SUCURSAL_0001_NUMERO_00000001_LETRA_X");
+    ASSERT_NE(f, nullptr);
+    QTextBrowser* v = vista(*f);
+    ASSERT_NE(v, nullptr);
     v->document()->documentLayout()->documentSize();
-    // The credit line's amount, then the two sums.
-    EXPECT_NEAR(finDeTexto(v, "DEBE"), finDeTexto(v, "122162,5", 1), 4) << "the debit sum under DEBE";
-    EXPECT_NEAR(finDeTexto(v, "HABER"), finDeTexto(v, "122162,5", 2), 4) << "the credit sum under HABER";
-    EXPECT_NEAR(finDeTexto(v, "HABER"), finDeTexto(v, "122162,5", 0), 4) << "the credit line under HABER";
+    const int numero = finDeTexto(v, "0001-00012345");
+    const int banco = inicioDeTexto(v, "7 BANCO REGIONAL");
+    ASSERT_GE(numero, 0);
+    EXPECT_GE(banco - numero, 8) << "a gap between the cheque's number and its bank";
+    EXPECT_GE(inicioDeTexto(v, "BANCO") - finDeTexto(v, "NUMERO"), 8) << "and between their headings";
     EXPECT_TRUE(op.shown.empty());
 }
 

@@ -275,6 +275,25 @@ QString mendTableNesting(const QString& html) {
     return out;
 }
 
+// A table that asks for no cell padding gets a browser's pixel around each
+// cell's text (the toolkit gives none), so neighbouring cells never touch.
+QString mendCellPadding(const QString& html) {
+    static const QRegularExpression table(R"(<table\b([^>]*)>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression padding(R"(\bcellpadding\s*=)", QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(html.size() + 64);
+    qsizetype last = 0;
+    for (auto it = table.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (padding.match(m.captured(1)).hasMatch()) continue;
+        out += html.mid(last, m.capturedEnd(1) - last);
+        out += " cellpadding=1";
+        last = m.capturedEnd(1);
+    }
+    out += html.mid(last);
+    return out;
+}
+
 // Links look as a browser shows them unless the page's own sheet, applied
 // after this one, says otherwise.
 QString defaultLinkStyle() {
@@ -340,6 +359,77 @@ void spaceNestedTables(QTextDocument& page) {
             format.setRightPadding(std::max(format.rightPadding(), kGap));
             cell.setFormat(format);
         }
+    }
+}
+
+// The widest line of a table cell's text, its padding included.
+qreal widestLineOf(const QTextTableCell& cell, qreal padding) {
+    qreal widest = 0;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextLayout* layout = it.currentBlock().layout();
+        if (!it.currentBlock().isValid() || !layout) continue;
+        for (int i = 0; i < layout->lineCount(); ++i) widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+    }
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const auto side = [&](QTextFormat::Property p) {
+        return format.hasProperty(p) ? format.doubleProperty(p) : padding;
+    };
+    return widest + side(QTextFormat::TableCellLeftPadding) + side(QTextFormat::TableCellRightPadding);
+}
+
+// A table as wide as its page shares the width over its columns in proportion
+// to their widest text, as a browser shares it (the toolkit gives each column
+// the same part): two such tables, one under the other, keep their last
+// columns one under the other although they have more or fewer columns.
+// Tables with joined cells or tables within are left as the toolkit lays them.
+void shareWidthAsABrowser(QTextDocument& page) {
+    std::vector<QTextTable*> simple;
+    std::vector<QTextFrame*> pending{page.rootFrame()};
+    while (!pending.empty()) {
+        QTextFrame* frame = pending.back();
+        pending.pop_back();
+        for (QTextFrame* child : frame->childFrames()) pending.push_back(child);
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || !frame->childFrames().isEmpty()) continue;
+        const QTextTableFormat format = table->format();
+        if (format.width().type() != QTextLength::PercentageLength) continue;
+        const auto constraints = format.columnWidthConstraints();
+        if (std::any_of(constraints.begin(), constraints.end(),
+                        [](const QTextLength& l) { return l.type() != QTextLength::VariableLength; }))
+            continue;  // the page gives its columns' widths
+        bool joined = false;
+        for (int r = 0; r < table->rows() && !joined; ++r)
+            for (int c = 0; c < table->columns() && !joined; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                joined = cell.rowSpan() > 1 || cell.columnSpan() > 1;
+            }
+        if (!joined && table->columns() > 1) simple.push_back(table);
+    }
+    if (simple.empty()) return;
+    // Each text on one line: the widest a column asks for.
+    const qreal before = page.textWidth();
+    page.setTextWidth(100000);
+    page.documentLayout()->documentSize();
+    std::vector<std::vector<qreal>> widths;
+    for (QTextTable* table : simple) {
+        std::vector<qreal> widest(static_cast<size_t>(table->columns()), 0);
+        const qreal padding = table->format().cellPadding();
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c)
+                widest[static_cast<size_t>(c)] =
+                    std::max(widest[static_cast<size_t>(c)], widestLineOf(table->cellAt(r, c), padding));
+        widths.push_back(std::move(widest));
+    }
+    page.setTextWidth(before);
+    for (size_t t = 0; t < simple.size(); ++t) {
+        qreal total = 0;
+        for (const qreal w : widths[t]) total += w;
+        if (total <= 0) continue;
+        QList<QTextLength> shares;
+        for (const qreal w : widths[t]) shares.append(QTextLength(QTextLength::PercentageLength, 100 * w / total));
+        QTextTableFormat format = simple[t]->format();
+        format.setColumnWidthConstraints(shares);
+        simple[t]->setFormat(format);
     }
 }
 
@@ -528,9 +618,10 @@ void WebBrowser::load(const std::string& address) {
             view_->page.folder = folder_;
             v->setBaseUrl(folder);
             v->setDefaultStyleSheet(defaultLinkStyle() + mendStyleSheet(css));
-            v->setHtml(mendTableNesting(
-                lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html))))));
+            v->setHtml(mendCellPadding(mendTableNesting(
+                lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html)))))));
             spaceNestedTables(*v);
+            shareWidthAsABrowser(*v);
             anchor_ = local.fragment(QUrl::FullyDecoded);
             found_ = true;
         }
@@ -541,7 +632,7 @@ void WebBrowser::load(const std::string& address) {
 
 int WebBrowser::PageWidth(int from) {
     // Measured in the face the view shows it in: the view is made first.
-    QWidget* view = widget();
+    widget();
     QTextDocument& page = view_->page;
     const qreal before = page.textWidth();
     // The page laid out as narrow as it goes: each table at the width of its
@@ -556,26 +647,23 @@ int WebBrowser::PageWidth(int from) {
         narrowest = taken;
     }
     // The toolkit's tables do not settle at one width: laid out at a width,
-    // a page may take a few pixels more, or fewer. So each candidate width
-    // is tried as the view will show it, with the vertical scroll bar when
-    // the page is taller than the view and without it otherwise, and the
-    // next candidate is the width the page took.
+    // a page may take a few pixels more, or fewer. So each candidate width is
+    // tried as the view may show it, with the vertical scroll bar and without
+    // it (which of the two the view shows depends on the way it got there),
+    // and the next candidate is the width the page took.
     const QStyle* style = QApplication::style();
     const int bar = style->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const int height = view->height() - frame;
-    auto takes = [&page](int width) {
+    auto overflow = [&page](int width) {
         page.setTextWidth(width);
-        return page.documentLayout()->documentSize();
+        return static_cast<int>(std::ceil(page.documentLayout()->documentSize().width())) - width;
     };
     int outer = std::max(twipsToPixels(from), static_cast<int>(std::ceil(narrowest)) + frame + bar);
-    for (int round = 0; round < 64; ++round) {
-        const QSizeF wide = takes(outer - frame);
-        if (wide.height() <= height && wide.width() <= outer - frame) break;
-        const QSizeF barred = takes(outer - frame - bar);
-        if (barred.height() > height && barred.width() <= outer - frame - bar) break;
-        const int next = static_cast<int>(std::ceil(std::min(wide.width() + frame, barred.width() + frame + bar)));
-        outer = std::max(outer + 1, next);
+    for (int round = 0; round < 100; ++round) {
+        const int wide = overflow(outer - frame);
+        const int barred = overflow(outer - frame - bar);
+        if (wide <= 0 && barred <= 0) break;
+        outer += std::max({1, wide, barred});
     }
     page.setTextWidth(before);
     return pixelsToTwips(outer);

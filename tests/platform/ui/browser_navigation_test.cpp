@@ -632,3 +632,58 @@ TEST_F(Pages, AtThePageWidthFromAnyStartNoScrollBarRunsAcross) {
         EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0) << "at " << width;
     }
 }
+
+// Where the view shows the start of a text's first occurrence.
+static int leftEdgeOf(QTextBrowser* v, const QString& text) {
+    const QTextCursor found = v->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull()) return -1;
+    QTextCursor start(v->document());
+    start.setPosition(found.selectionStart());
+    return v->cursorRect(start).left();
+}
+
+TEST_F(Pages, CellsGetABrowsersPaddingWhenTheTableAsksNone) {
+    struct Case {
+        const char* table;
+        int gap;  // between one cell's text and the next's, in a table at its narrowest
+    } cases[] = {
+        {"<table>", 4},                             // two pixels apart, one pixel of padding on each side
+        {"<table cellspacing=0>", 2},               // the padding alone
+        {"<table cellspacing=0 cellpadding=0>", 0}, // as the page asks
+        {"<TABLE CELLPADDING=3 CELLSPACING=0>", 6},
+    };
+    browser.widget()->resize(120, 200);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        writeAnsi(folder + "Celdas.htm", {std::string("<html><body>") + c.table +
+                                              "<tr><td>0001-00012345</td><td>BANCO</td></tr></table></body></html>"});
+        browser.Navigate("file://" + folder + "Celdas.htm");
+        QApplication::processEvents();
+        QTextBrowser* v = view();
+        EXPECT_NEAR(leftEdgeOf(v, "BANCO") - rightEdgeOf(v, "0001-00012345"), c.gap, 1);
+    }
+}
+
+TEST_F(Pages, APageWideTableSharesItsWidthInProportionToItsColumnsText) {
+    writeAnsi(folder + "Columnas.htm",
+              {"<html><body><table width=100% cellspacing=0 cellpadding=0><tr><td>xxxx</td>"
+               "<td>xxxxxxxxxxxx</td></tr></table></body></html>"});
+    browser.widget()->resize(700, 200);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Columnas.htm");
+    QApplication::processEvents();
+    QTextBrowser* v = view();
+    QTextDocument* doc = v->document();
+    doc->documentLayout()->documentSize();
+    auto* table = qobject_cast<QTextTable*>(doc->rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    const QRectF whole = doc->documentLayout()->frameBoundingRect(table);
+    QTextCursor second(doc);
+    second.setPosition(table->cellAt(0, 1).firstPosition());
+    const qreal first = v->cursorRect(second).left() - whole.left();
+    const qreal rest = whole.right() - v->cursorRect(second).left();
+    EXPECT_NEAR(rest / first, 3.0, 0.3) << first << " and " << rest;
+}

@@ -275,8 +275,9 @@ QString mendTableNesting(const QString& html) {
     return out;
 }
 
-// A table that asks for no cell padding gets a browser's pixel around each
-// cell's text (the toolkit gives none), so neighbouring cells never touch.
+// A table whose page does not set its cell padding gets a browser's pixel
+// around each cell's text (the toolkit gives none); one that sets it, even
+// to nothing, keeps what it sets.
 QString mendCellPadding(const QString& html) {
     static const QRegularExpression table(R"(<table\b([^>]*)>)", QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression padding(R"(\bcellpadding\s*=)", QRegularExpression::CaseInsensitiveOption);

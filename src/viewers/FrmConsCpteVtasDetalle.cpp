@@ -63,6 +63,7 @@ void FrmConsCpteVtasDetalle::MostrarHTML(const std::string& ruta) {
     wbExplorer.FullScreen = true;
     wbExplorer.Navigate("file://" + ruta);
     wbExplorer.TheaterMode = false;
+    AnchoParaLaPagina();
 }
 
 namespace {

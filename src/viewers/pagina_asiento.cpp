@@ -124,8 +124,7 @@ private:
             const std::string fila =
                 "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("CUENTA").Value()) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("DESCRIPCION").Value()) + "</TD>" +
-                "<TD CLASS=TableRowdETALLE>" +
-                HtmlTexto(TextoCampo(r, "NROCOMPROBANTEBANCARIO") + TextoCampo(r, "DESCRIPCIONBANCO")) + "</TD>" +
+                "<TD CLASS=TableRowdETALLE>" + HtmlTexto(cheque(r)) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE>" + Html(r.Fields("VENCIMIENTO").Value()) + "</TD>" +
                 "<TD CLASS=TableRowdETALLE ALIGN=RIGHT>" + (esTexto(dh, "D") ? Html(importe) : std::string()) +
                 "</TD>" + "<TD CLASS=TableROWDetalle ALIGN=RIGHT  >" +
@@ -140,6 +139,13 @@ private:
             }
             return fila;
         });
+    }
+
+    // The cheque's number and its bank, a blank between them when both are there.
+    static std::string cheque(ado::Recordset& r) {
+        const std::string numero = TextoCampo(r, "NROCOMPROBANTEBANCARIO");
+        const std::string banco = TextoCampo(r, "DESCRIPCIONBANCO");
+        return numero + (vbrt::trim(numero).empty() || vbrt::trim(banco).empty() ? "" : " ") + banco;
     }
 
     void sumas() {

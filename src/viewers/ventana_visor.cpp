@@ -7,6 +7,7 @@
 #include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/system.h"
 #include "startup/ModGlobal.h"
 #include "viewers/despacho.h"
 
@@ -40,6 +41,14 @@ void VentanaVisor::Form_Unload(int& /*Cancel*/) { Hide(); }
 void VentanaVisor::wbExplorer_BeforeNavigate2(const std::string& URL, bool& Cancel) {
     // The window's own page goes through; a link of the page opens its viewer.
     DespachaEnlace(tipo_, URL, carpeta_, Cancel);
+}
+
+void VentanaVisor::AnchoParaLaPagina() {
+    if (Visible()) return;  // the operator's size stays
+    // Never wider than the screen's work area: there the page scrolls across.
+    const int pagina = wbExplorer.PageWidth(std::max(0, Width() - kMargenAncho)) + kMargenAncho;
+    const int ancho = std::min(ui::WorkAreaWidth(), std::max(Width(), pagina));
+    if (ancho != Width()) setWidth(ancho);
 }
 
 void VentanaVisor::Form_Resize() {

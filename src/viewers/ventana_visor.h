@@ -1,6 +1,7 @@
 #pragma once
 // VentanaVisor: what every viewer window shares. One browser fills the client
-// area and follows the window's size; loading runs the start-up again on the
+// area and follows the window's size; a window opens wide enough for its
+// page's design width; loading runs the start-up again on the
 // open connection; Ctrl+Break closes the window; a link of the page goes to
 // the dispatcher (despacho.h) with the window's kind.
 #include <string>
@@ -25,6 +26,11 @@ protected:
     // Outer size beyond the client area, as the browser's margins are kept.
     static constexpr int kMargenAncho = 130;
     static constexpr int kMargenAlto = 410;
+
+    // Before the window first shows: widens it, up to the screen's work area,
+    // so the browser shows its page's whole width with no horizontal scroll
+    // bar; a window wider than the work area is narrowed to it.
+    void AnchoParaLaPagina();
 
     virtual void Form_Load();
     // Hides the window: it goes with its widgets.

@@ -61,7 +61,7 @@ void VisorVinculado::muestra(const Documento& d) {
 
 void VisorVinculado::MostrarHTML(const std::string& ruta) {
     vbrt::runSteps({[this] { wbExplorer.FullScreen = true; }, [&] { wbExplorer.Navigate("file://" + ruta); },
-                    [this] { wbExplorer.TheaterMode = false; }},
+                    [this] { wbExplorer.TheaterMode = false; }, [this] { AnchoParaLaPagina(); }},
                    vbrt::ignoreAll());
 }
 

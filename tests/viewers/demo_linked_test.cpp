@@ -87,7 +87,7 @@ TEST_F(DemoVinculados, TheEntriesOfInvoiceAndReceiptBalance) {
         {"FC", "000100000004A", "-00000041</TD>",
          {">000108<", "Ventas de mercaderias", "IVA debito fiscal"}},
         {"CB", "000100000001X", "-00000042</TD>",
-         {"Caja en pesos", "Valores a depositar", "0001-00012345BANCO REGIONAL DEL CENTRO", ">000108<"}},
+         {"Caja en pesos", "Valores a depositar", "0001-00012345 BANCO REGIONAL DEL CENTRO", ">000108<"}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tc);

@@ -2,11 +2,15 @@
 // show modeless; its keys, its size and its navigation handler.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 #include <fstream>
 #include <filesystem>
 
 #include "platform/ui/keys.h"
+#include "platform/ui/system.h"
 #include "viewers/FrmConsCpteVtasDetalle.h"
 #include "viewers/despacho.h"
 #include "viewers/visores_vinculados.h"
@@ -161,3 +165,21 @@ TEST_F(Visor, AStyleSheetOrPageTakenByAFolderIsReportedNotThrown) {
 }
 
 }  // namespace
+
+TEST_F(Visor, OpensAtItsPagesWidthUpToTheScreensWorkArea) {
+    // A voucher page is wider than the window's design: the window opens as
+    // wide as the page, or as the work area when the page is wider still.
+    auto& f = abre("FC", "000100000004A");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.widget()));
+    QApplication::processEvents();
+    auto* v = qobject_cast<QTextBrowser*>(f.wbExplorer.widget());
+    ASSERT_NE(v, nullptr);
+    EXPECT_LE(f.Width(), ui::WorkAreaWidth());
+    if (f.Width() < ui::WorkAreaWidth()) {
+        EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0) << "the page's whole width shows";
+        EXPECT_GT(f.Width(), 11400) << "wider than the design, as its page";
+    } else {
+        EXPECT_EQ(f.Width(), ui::WorkAreaWidth());
+    }
+    EXPECT_TRUE(op.shown.empty());
+}

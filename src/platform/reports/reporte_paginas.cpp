@@ -4,8 +4,10 @@
 // widest line fits the page; each cell is drawn in its own column's box (a
 // right-aligned figure against the box's right edge), so a device whose glyphs
 // come out wider than measured (the preview draws at screen resolution) cuts
-// at most inside a cell, never the page's last column. The preview pages are
-// the PDF's: the same paper and margins.
+// at most inside a cell, never the page's last column; the face is measured on
+// the device itself, so a coarse one (the preview) gets a face that fits it.
+// The preview pages are the PDF's: the same paper and margins, the whole page
+// shown at the largest size the screen allows.
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
@@ -13,10 +15,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPointer>
 #include <QApplication>
+#include <algorithm>
 #include <vector>
 
 #include "platform/reports/reporte_salidas.h"
@@ -63,16 +69,21 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     fuente.setStyleHint(QFont::TypeWriter);
     fuente.setPointSizeF(10);
     p.setFont(fuente);
-    {
-        // A little room to spare: hinting may widen the glyphs a device draws.
-        const double ancho =
-            QFontMetricsF(fuente, &dispositivo).horizontalAdvance(QString(anchoEnCaracteres(r), u'M')) * 1.02;
-        if (ancho > area.width()) fuente.setPointSizeF(10 * area.width() / ancho);
-        p.setFont(fuente);
+    // One character of the grid; a little room to spare: hinting may widen
+    // the glyphs a device draws.
+    auto pasoDe = [&](const QFont& f) { return QFontMetricsF(f, &dispositivo).horizontalAdvance(QString(100, u'M')) / 100; };
+    const int caracteres = anchoEnCaracteres(r);
+    // A small face on a coarse device (the preview's screen) advances more than
+    // its size says: it is measured again at each size until the line fits.
+    for (int intento = 0; intento < 8; ++intento) {
+        const double ancho = pasoDe(fuente) * caracteres * 1.02;
+        if (ancho <= area.width()) break;
+        fuente.setPointSizeF(fuente.pointSizeF() * area.width() / ancho);
     }
+    p.setFont(fuente);
     const QFontMetricsF fm(fuente, &dispositivo);
     const double alto = fm.lineSpacing();
-    const double paso = fm.horizontalAdvance(QString(100, u'M')) / 100;  // one character
+    const double paso = pasoDe(fuente);  // one character
     const std::vector<int> desde = inicios(r.columnas);
     const int fijas = static_cast<int>(r.empresa.size() + r.cabecera.size()) + 6;
     const int porPagina = std::max(5, static_cast<int>(area.height() / alto) - fijas - 2);
@@ -193,6 +204,15 @@ void MuestraVistaPrevia(const Reporte& r) {
             // The printer of the preview could not start: the window stays empty.
         }
     });
+    // The whole page at the largest size the screen allows: as tall as the
+    // screen's free height, as wide as the page then needs.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect libre = pantalla->availableGeometry();
+        const int alto = libre.height() * 9 / 10;
+        const int ancho = std::min(libre.width() * 9 / 10, alto * 210 / 297 + 120);
+        dlg->resize(std::max(ancho, dlg->sizeHint().width()), alto);
+    }
+    if (auto* vista = dlg->findChild<QPrintPreviewWidget*>()) vista->setZoomMode(QPrintPreviewWidget::FitInView);
     dlg->show();
     vistas().emplace_back(dlg);
 }

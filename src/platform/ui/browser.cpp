@@ -1,23 +1,30 @@
 #include "platform/ui/browser.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/runtime/files.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/units.h"
 
 namespace ui {
 
@@ -41,9 +48,21 @@ QUrl localUrlOf(const QString& address) {
     }
     if (a.startsWith('/') || a.startsWith('\\') || isWindowsDrivePath(a)) {
         a.replace('\\', '/');
+        // A path followed by "?query" or "#fragment", as the handler text gives a link.
+        QString fragment, query;
+        if (const qsizetype hash = a.indexOf('#'); hash >= 0) {
+            fragment = a.mid(hash + 1);
+            a.truncate(hash);
+        }
+        if (const qsizetype mark = a.indexOf('?'); mark >= 0) {
+            query = a.mid(mark + 1);
+            a.truncate(mark);
+        }
         QUrl u;
         u.setScheme("file");
         u.setPath(a, QUrl::TolerantMode);
+        if (!query.isNull()) u.setQuery(query, QUrl::DecodedMode);
+        if (!fragment.isNull()) u.setFragment(fragment, QUrl::DecodedMode);
         return u;
     }
     return {};
@@ -211,6 +230,71 @@ QString mendBareReferences(const QString& html) {
     return out;
 }
 
+// Tables nested as a browser nests them. A table opened between the rows of
+// another (not inside one of its cells) closes that one first, and rows and
+// cells written where no table is open are no table at all: the toolkit would
+// otherwise nest the first inside an invented cell and build an invented
+// table of the others, squeezing a page's sections into a part of its width
+// or side by side.
+QString mendTableNesting(const QString& html) {
+    static const QRegularExpression tag(R"(<!--.*?-->|<(/?)(table|tr|td|th)\b[^>]*>)",
+                                        QRegularExpression::CaseInsensitiveOption |
+                                            QRegularExpression::DotMatchesEverythingOption);
+    struct Open {
+        bool inCell = false;
+    };
+    std::vector<Open> tables;
+    QString out;
+    out.reserve(html.size());
+    qsizetype last = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out += html.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString name = m.captured(2).toLower();
+        if (name.isEmpty()) {  // a comment stays as written
+            out += m.captured(0);
+            continue;
+        }
+        const bool closing = !m.captured(1).isEmpty();
+        if (name == "table" && !closing) {
+            while (!tables.empty() && !tables.back().inCell) {
+                out += "</table>";
+                tables.pop_back();
+            }
+            tables.push_back({});
+            out += m.captured(0);
+            continue;
+        }
+        if (tables.empty()) continue;  // a row, a cell or an end of table with no table open
+        if (name == "table") tables.pop_back();
+        else tables.back().inCell = !closing && name != "tr";
+        out += m.captured(0);
+    }
+    out += html.mid(last);
+    return out;
+}
+
+// A table whose page does not set its cell padding gets a browser's pixel
+// around each cell's text (the toolkit gives none); one that sets it, even
+// to nothing, keeps what it sets.
+QString mendCellPadding(const QString& html) {
+    static const QRegularExpression table(R"(<table\b([^>]*)>)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression padding(R"(\bcellpadding\s*=)", QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(html.size() + 64);
+    qsizetype last = 0;
+    for (auto it = table.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (padding.match(m.captured(1)).hasMatch()) continue;
+        out += html.mid(last, m.capturedEnd(1) - last);
+        out += " cellpadding=1";
+        last = m.capturedEnd(1);
+    }
+    out += html.mid(last);
+    return out;
+}
+
 // Links look as a browser shows them unless the page's own sheet, applied
 // after this one, says otherwise.
 QString defaultLinkStyle() {
@@ -256,6 +340,100 @@ bool inside(const std::string& path, const std::string& folder) {
            (folder.back() == '/' || full[folder.size()] == '/');
 }
 
+// Tables set side by side in the cells of another keep a gap between them,
+// as the old engine drew them; the pages give their cells no padding.
+void spaceNestedTables(QTextDocument& page) {
+    constexpr qreal kGap = 8;
+    std::vector<QTextFrame*> pending{page.rootFrame()};
+    while (!pending.empty()) {
+        QTextFrame* frame = pending.back();
+        pending.pop_back();
+        for (QTextFrame* child : frame->childFrames()) {
+            pending.push_back(child);
+            auto* table = qobject_cast<QTextTable*>(child);
+            auto* outer = qobject_cast<QTextTable*>(frame);
+            if (!table || !outer) continue;
+            // The gap is the holding cell's: a table as wide as its cell still fits.
+            QTextTableCell cell = outer->cellAt(table->firstPosition());
+            if (!cell.isValid()) continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setRightPadding(std::max(format.rightPadding(), kGap));
+            cell.setFormat(format);
+        }
+    }
+}
+
+// The widest line of a table cell's text, its padding included.
+qreal widestLineOf(const QTextTableCell& cell, qreal padding) {
+    qreal widest = 0;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        const QTextLayout* layout = it.currentBlock().layout();
+        if (!it.currentBlock().isValid() || !layout) continue;
+        for (int i = 0; i < layout->lineCount(); ++i) widest = std::max(widest, layout->lineAt(i).naturalTextWidth());
+    }
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const auto side = [&](QTextFormat::Property p) {
+        return format.hasProperty(p) ? format.doubleProperty(p) : padding;
+    };
+    return widest + side(QTextFormat::TableCellLeftPadding) + side(QTextFormat::TableCellRightPadding);
+}
+
+// A table as wide as its page shares the width over its columns in proportion
+// to their widest text, as a browser shares it (the toolkit gives each column
+// the same part): two such tables, one under the other, keep their last
+// columns one under the other although they have more or fewer columns.
+// Tables with joined cells or tables within are left as the toolkit lays them.
+void shareWidthAsABrowser(QTextDocument& page) {
+    std::vector<QTextTable*> simple;
+    std::vector<QTextFrame*> pending{page.rootFrame()};
+    while (!pending.empty()) {
+        QTextFrame* frame = pending.back();
+        pending.pop_back();
+        for (QTextFrame* child : frame->childFrames()) pending.push_back(child);
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || !frame->childFrames().isEmpty()) continue;
+        const QTextTableFormat format = table->format();
+        if (format.width().type() != QTextLength::PercentageLength) continue;
+        const auto constraints = format.columnWidthConstraints();
+        if (std::any_of(constraints.begin(), constraints.end(),
+                        [](const QTextLength& l) { return l.type() != QTextLength::VariableLength; }))
+            continue;  // the page gives its columns' widths
+        bool joined = false;
+        for (int r = 0; r < table->rows() && !joined; ++r)
+            for (int c = 0; c < table->columns() && !joined; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                joined = cell.rowSpan() > 1 || cell.columnSpan() > 1;
+            }
+        if (!joined && table->columns() > 1) simple.push_back(table);
+    }
+    if (simple.empty()) return;
+    // Each text on one line: the widest a column asks for.
+    const qreal before = page.textWidth();
+    page.setTextWidth(100000);
+    page.documentLayout()->documentSize();
+    std::vector<std::vector<qreal>> widths;
+    for (QTextTable* table : simple) {
+        std::vector<qreal> widest(static_cast<size_t>(table->columns()), 0);
+        const qreal padding = table->format().cellPadding();
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c)
+                widest[static_cast<size_t>(c)] =
+                    std::max(widest[static_cast<size_t>(c)], widestLineOf(table->cellAt(r, c), padding));
+        widths.push_back(std::move(widest));
+    }
+    page.setTextWidth(before);
+    for (size_t t = 0; t < simple.size(); ++t) {
+        qreal total = 0;
+        for (const qreal w : widths[t]) total += w;
+        if (total <= 0) continue;
+        QList<QTextLength> shares;
+        for (const qreal w : widths[t]) shares.append(QTextLength(QTextLength::PercentageLength, 100 * w / total));
+        QTextTableFormat format = simple[t]->format();
+        format.setColumnWidthConstraints(shares);
+        simple[t]->setFormat(format);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the page and its view
@@ -263,7 +441,16 @@ bool inside(const std::string& path, const std::string& folder) {
 // The shown page; lives with the browser, so pages load without a window.
 class PageDocument : public QTextDocument {
 public:
-    using QTextDocument::QTextDocument;
+    PageDocument() {
+        // Lines break between words only: a name, a date or an amount is
+        // never cut inside, a table too narrow for its words grows instead.
+        QTextOption option = defaultTextOption();
+        option.setWrapMode(QTextOption::WordWrap);
+        setDefaultTextOption(option);
+    }
+
+    // The folder the page's images may come from ("" for any).
+    std::string folder;
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override {
@@ -272,11 +459,24 @@ protected:
         if (type == QTextDocument::ImageResource) {
             const QUrl u = baseUrl().resolved(name);
             if (u.isLocalFile()) {
-                QImage image(qs(filePathOf(u)));
-                if (!image.isNull()) return image;
+                const std::string path = filePathOf(u);
+                if (inside(path, folder)) {
+                    QImage image(qs(path));
+                    if (!image.isNull()) return image;
+                }
             }
+            // An image refused or missing still gets a picture: given none,
+            // the document would open a full path by itself.
+            return missingImage();
         }
         return {};
+    }
+
+private:
+    static QImage missingImage() {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
     }
 };
 
@@ -288,14 +488,34 @@ public:
         setOpenExternalLinks(false);
         setReadOnly(true);
         setDocument(page);
+        setWordWrapMode(QTextOption::WordWrap);
         connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             if (browser_) browser_->linkClicked(ss(url.toString(QUrl::FullyEncoded)));
         });
     }
     void detach() { browser_ = nullptr; }
 
+    // Scrolls to the named anchor now, or once the view is laid out and shown.
+    void showAnchor(const QString& anchor) {
+        pendingAnchor_ = anchor;
+        if (isVisible()) scrollToPending();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QTextBrowser::showEvent(event);
+        scrollToPending();
+    }
+
 private:
+    void scrollToPending() {
+        if (pendingAnchor_.isEmpty()) return;
+        scrollToAnchor(pendingAnchor_);
+        pendingAnchor_.clear();
+    }
+
     WebBrowser* browser_;
+    QString pendingAnchor_;
 };
 
 struct WebBrowser::ViewHolder {
@@ -316,6 +536,7 @@ WebBrowser::~WebBrowser() { widgetDestroyed(); }
 QWidget* WebBrowser::createWidget(QWidget* parent) {
     auto* view = new BrowserView(this, &view_->page, parent);
     view_->view = view;
+    view->showAnchor(anchor_);
     return view;
 }
 
@@ -364,6 +585,7 @@ void WebBrowser::load(const std::string& address) {
     QTextDocument* v = &view_->page;
     location_ = address;
     found_ = false;
+    anchor_.clear();
     const QUrl local = localUrlOf(qs(address));
     if (startsWithNoCase(qs(address), "about:blank") || address.empty()) {
         v->setDefaultStyleSheet({});
@@ -387,17 +609,65 @@ void WebBrowser::load(const std::string& address) {
             const QUrl folder = QUrl::fromLocalFile(qs(path)).adjusted(QUrl::RemoveFilename);
             QString css;
             for (const QString& sheet : linkedStyleSheets(html)) {
+                // A sheet, like a link, is read only from the pages folder.
                 std::string cssBytes;
                 const QUrl sheetUrl = folder.resolved(QUrl(QString(sheet).replace('\\', '/')));
-                if (sheetUrl.isLocalFile() && readFile(filePathOf(sheetUrl), cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
+                if (!sheetUrl.isLocalFile()) continue;
+                const std::string sheetPath = filePathOf(sheetUrl);
+                if (inside(sheetPath, folder_) && readFile(sheetPath, cssBytes)) css += fromAnsiFile(cssBytes) + '\n';
             }
+            view_->page.folder = folder_;
             v->setBaseUrl(folder);
             v->setDefaultStyleSheet(defaultLinkStyle() + mendStyleSheet(css));
-            v->setHtml(lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html)))));
+            v->setHtml(mendCellPadding(mendTableNesting(
+                lowerClassAttributes(mendColourAttributes(mendBareReferences(mendLoneLessThan(html)))))));
+            spaceNestedTables(*v);
+            shareWidthAsABrowser(*v);
+            anchor_ = local.fragment(QUrl::FullyDecoded);
             found_ = true;
         }
     }
+    if (view_->view) view_->view->showAnchor(anchor_);
     if (DocumentComplete) DocumentComplete(address);
+}
+
+int WebBrowser::PageWidth(int from) {
+    // Measured in the face the view shows it in: the view is made first.
+    widget();
+    QTextDocument& page = view_->page;
+    const qreal before = page.textWidth();
+    // The page laid out as narrow as it goes: each table at the width of its
+    // widest words, lines broken between words only. A table's columns share
+    // out the width they are given, so the page is laid out again at the
+    // width it took until it takes no more.
+    qreal narrowest = 1;
+    for (int round = 0; round < 8; ++round) {
+        page.setTextWidth(narrowest);
+        const qreal taken = page.documentLayout()->documentSize().width();
+        if (taken <= narrowest + 0.5) break;
+        narrowest = taken;
+    }
+    // The toolkit's tables do not settle at one width: laid out at a width,
+    // a page may take a few pixels more, or fewer. So each candidate width is
+    // tried as the view may show it, with the vertical scroll bar and without
+    // it (which of the two the view shows depends on the way it got there),
+    // and the next candidate is the width the page took.
+    const QStyle* style = QApplication::style();
+    const int bar = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    auto overflow = [&page](int width) {
+        page.setTextWidth(width);
+        return static_cast<int>(std::ceil(page.documentLayout()->documentSize().width())) - width;
+    };
+    int outer = std::max(twipsToPixels(from), static_cast<int>(std::ceil(narrowest)) + frame + bar);
+    for (int round = 0; round < 100; ++round) {
+        const int wide = overflow(outer - frame);
+        const int barred = overflow(outer - frame - bar);
+        if (wide <= 0 && barred <= 0) break;
+        outer += std::max({1, wide, barred});
+    }
+    page.setTextWidth(before);
+    return pixelsToTwips(outer);
 }
 
 std::string WebBrowser::documentText() const {

@@ -15,7 +15,15 @@
 // other address the browser shows a short notice page of its own, as it does
 // for a page file that is missing.  The folder of the page the form navigated
 // to is the pages folder: a link the handler lets through to a file anywhere
-// else ("/etc/passwd", "../../x") is refused as an unknown address.
+// else ("/etc/passwd", "../../x") is refused as an unknown address. The
+// images and style sheets a page names are read from that folder alone: an
+// image from anywhere else shows as an empty box, a sheet is left out. A page
+// of the folder named with "?query" shows as the page itself, and with
+// "#fragment" scrolls to that anchor.
+//
+// Lines break between words only, so a name, a date or an amount is never
+// cut inside; a table too narrow for its words widens the page instead.
+// Tables set side by side in another table's cells keep a gap between them.
 //
 // Pages are read as a browser reads them: named references without ";" by the
 // HTML5 rule ("&nbsp0" is a no-break space and "0"), links underlined in the
@@ -28,6 +36,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <QString>
 
 #include "platform/ui/control.h"
 
@@ -57,6 +67,12 @@ public:
     std::string documentText() const;
     // Whether the last navigation found its page file.
     bool pageFound() const { return found_; }
+    // The narrowest width, in twips, from `from` up, at which the browser
+    // shows its page with no horizontal scroll bar (its widest table or line
+    // whole, no word broken), its frame and scroll bar included: the width a
+    // window needs to show the page as designed. Makes the browser's window
+    // (not shown) when it has none yet.
+    int PageWidth(int from = 0);
 
     // Accepted and kept; they change nothing in this viewer.
     bool FullScreen = false;
@@ -78,6 +94,7 @@ private:
 
     std::string location_;
     std::string folder_;  // the pages folder, resolved ("" before the form's first page)
+    QString anchor_;      // the fragment of the page's address, scrolled to when shown
     bool found_ = false;
     struct ViewHolder;
     std::unique_ptr<ViewHolder> view_;

@@ -69,6 +69,12 @@ QSize screenPixels() {
 int ScreenWidth() { return pixelsToTwips(screenPixels().width()); }
 int ScreenHeight() { return pixelsToTwips(screenPixels().height()); }
 
+int WorkAreaWidth() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return ScreenWidth();
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? pixelsToTwips(s->availableGeometry().width()) : ScreenWidth();
+}
+
 int localeCurrencyDigits() {
     // The operator's monetary locale, read without changing the program's own.
     locale_t loc = newlocale(LC_MONETARY_MASK, "", nullptr);

@@ -40,6 +40,9 @@ void InvalidateRect(Control& control);
 // The screen's size in twips.
 int ScreenWidth();
 int ScreenHeight();
+// The width, in twips, of the part of the screen windows may take (the
+// desktop's panels left out).
+int WorkAreaWidth();
 
 // The number of currency decimals of the operator's locale; 0 when the locale
 // does not tell.

@@ -260,3 +260,63 @@ TEST(ReportOutputs, ThePreviewShowsTheWholePageThePdfShows) {
     EXPECT_LE(tinta, derecha - margen * 0.6) << "the ink stops at the right margin, as on the PDF's page";
     CierraVistasPrevias();
 }
+
+namespace {
+
+// The run's load guide: thirteen columns, the amounts last.
+Reporte guiaDeCarga() {
+    Reporte r = ejemplo(0);
+    r.columnas = {{"Comprobante", 18}, {"Fecha", 10},    {"Cuenta", 8}, {"Cliente", 22}, {"Domicilio", 22},
+                  {"Localidad", 14},   {"Telefono", 12}, {"Vend.", 5},  {"Entrega", 10}, {"Kilos", 10, true},
+                  {"Bultos", 8, true}, {"M3", 8, true},  {"Importe", 12, true}};
+    r.lineas.clear();
+    for (int i = 1; i <= 20; ++i)
+        r.lineas.push_back({TipoLinea::Detalle,
+                            {"RM 000100000001R", "12/12/2026", "000101", "ALMACEN LA ESQUINA", "Av. Belgrano 1250",
+                             "Centro", "0351-4100000", "1", "14/12/2026", "256.80", "20.00", "0.372", "165010.00"}});
+    return r;
+}
+
+}  // namespace
+
+// As it opens, the preview shows the whole page, and no cell runs into the
+// page's margin (which the preview washes out): the amounts of the last
+// column are as dark as the rest.
+TEST(ReportOutputs, ThePreviewOpensOnTheWholePageWithTheLastColumnWhole) {
+    CierraVistasPrevias();
+    MuestraVistaPrevia(guiaDeCarga());
+    QPrintPreviewDialog* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    auto* vista = dlg->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(vista, nullptr);
+    QApplication::processEvents();
+    const QImage imagen = vista->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The page: the white on the picture.
+    int izquierda = imagen.width(), derecha = -1, arriba = imagen.height(), abajo = -1;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (imagen.pixel(x, y) == qRgb(255, 255, 255)) {
+                izquierda = std::min(izquierda, x), derecha = std::max(derecha, x);
+                arriba = std::min(arriba, y), abajo = std::max(abajo, y);
+            }
+    ASSERT_GT(derecha - izquierda, 300) << "a page large enough to read";
+    EXPECT_GT(izquierda, 0);
+    EXPECT_LT(derecha, imagen.width() - 1);
+    EXPECT_GT(arriba, 0) << "the top of the page shows";
+    EXPECT_LT(abajo, imagen.height() - 1) << "the foot of the page shows";
+    const double ancho = derecha - izquierda + 1;
+    const int margen = static_cast<int>(ancho * 12 / 210);
+    // Any ink in the right margin (washed-out text included) is a cell that ran off its page.
+    int enMargen = 0, tinta = -1;
+    for (int y = arriba; y <= abajo; ++y)
+        for (int x = izquierda; x <= derecha; ++x) {
+            const int gris = qGray(imagen.pixel(x, y));
+            if (gris < 128) tinta = std::max(tinta, x);
+            if (gris < 235 && x > derecha - margen + 1) ++enMargen;
+        }
+    EXPECT_EQ(enMargen, 0);
+    EXPECT_GT(tinta, izquierda + ancho * 0.8) << "the last column reaches across the page";
+    CierraVistasPrevias();
+}

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +18,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +30,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/browser.h"
 #include "platform/ui/form.h"
+#include "platform/ui/units.h"
 
 using ui::WebBrowser;
 
@@ -401,4 +409,281 @@ TEST_F(Pages, LinksOpenOnlyThePagesFoldersFiles) {
         EXPECT_TRUE(browser.pageFound()) << allowed;
         EXPECT_NE(browser.documentText().find(shown), std::string::npos) << allowed;
     }
+}
+
+namespace {
+
+// Counts the times files of a folder are opened, by the kernel's notices.
+class OpenCounter {
+public:
+    explicit OpenCounter(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpenCounter() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool ready() const { return fd_ >= 0; }
+    int count() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len) seen_.emplace_back(e->name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        return static_cast<int>(seen_.size());
+    }
+
+private:
+    int fd_;
+    std::vector<std::string> seen_;
+};
+
+}  // namespace
+
+TEST_F(Pages, ImagesAndSheetsOutsideThePagesFolderAreNeverRead) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const std::string away = outside.path().toStdString();
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(away + "/foto.png")));
+    writeAnsi(away + "/ajena.css", {".secreto { color: #FF0000 }"});
+    QImage green(20, 10, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(QString::fromStdString(folder + "propia.png")));
+    const std::string up = "../../../../../../../../.." + away;
+    writeAnsi(folder + "Recursos.htm",
+              {"<html><head><link rel=stylesheet href=\"" + away + "/ajena.css\">",
+               "<link rel=stylesheet href=\"file://" + up + "/ajena.css\"></head><body>",
+               "<p class=secreto>texto</p>", "<img src=\"" + away + "/foto.png\"> <img src=\"file://" + away +
+                   "/foto.png\"> <img src=\"" + up + "/foto.png\"> <img src=\"propia.png\">",
+               "<table><tr><td style=\"background-image: url(" + away + "/foto.png)\">celda</td></tr></table>",
+               "</body></html>"});
+    OpenCounter opened(away);
+    ASSERT_TRUE(opened.ready());
+    browser.widget()->resize(600, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Recursos.htm");
+    ASSERT_TRUE(browser.pageFound());
+    browser.widget()->grab();  // drawn, images and all
+    browser.Refresh();
+    browser.widget()->grab();
+    EXPECT_EQ(opened.count(), 0) << "nothing outside the pages folder is opened";
+    QTextDocument* doc = view()->document();
+    QTextCursor c = doc->find("texto");
+    ASSERT_FALSE(c.isNull());
+    EXPECT_NE(c.charFormat().foreground().color(), QColor(Qt::red)) << "the outside sheet is not applied";
+    const QImage own = doc->resource(QTextDocument::ImageResource, QUrl("propia.png")).value<QImage>();
+    EXPECT_EQ(own.size(), QSize(20, 10)) << "the folder's own image shows";
+    const QImage refused =
+        doc->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(away + "/foto.png"))).value<QImage>();
+    EXPECT_FALSE(refused.isNull()) << "a refused image is an empty box, not left to the document";
+    EXPECT_NE(refused.size(), QSize(40, 30));
+}
+
+TEST_F(Pages, ALinkWithAQueryOrAFragmentOpensThePageOfTheFolder) {
+    std::vector<std::string> lines = {"<html><body><p>Principio</p>"};
+    for (int i = 0; i < 200; ++i) lines.push_back("<p>renglón " + std::to_string(i) + "</p>");
+    lines.push_back("<p><a name=fin>Final de la página</a></p></body></html>");
+    writeAnsi(folder + "Larga.htm", lines);
+    writeAnsi(folder + "Enlaces.htm", {"<html><body><a href=\"Larga.htm?desde=3\">[CONSULTA]</a> "
+                                       "<a href=\"Larga.htm#fin\">[FINAL]</a> <a href=\"Larga.htm?a=1#fin\">[AMBOS]</a>"
+                                       "</body></html>"});
+    cancelLinks = false;
+    browser.widget()->resize(600, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    struct Case {
+        const char* link;
+        bool scrolled;
+    };
+    for (const Case& c : {Case{"[CONSULTA]", false}, Case{"[FINAL]", true}, Case{"[AMBOS]", true}}) {
+        SCOPED_TRACE(c.link);
+        browser.Navigate("file://" + folder + "Enlaces.htm");
+        clickLink(c.link);
+        EXPECT_TRUE(browser.pageFound());
+        const std::string text = browser.documentText();
+        EXPECT_EQ(text.find("No se encuentra la página"), std::string::npos) << text.substr(0, 200);
+        EXPECT_NE(text.find("renglón 199"), std::string::npos);
+        QApplication::processEvents();
+        QTextBrowser* v = view();
+        const QRect shown = v->viewport()->rect();
+        const QRect end = v->cursorRect(v->document()->find("Final de la página"));
+        const QRect start = v->cursorRect(v->document()->find("Principio"));
+        if (c.scrolled) {
+            EXPECT_TRUE(shown.intersects(end)) << "the anchor is on show";
+            EXPECT_GT(v->verticalScrollBar()->value(), 0);
+        } else {
+            EXPECT_TRUE(shown.intersects(start)) << "the page opens at its top";
+        }
+    }
+}
+
+// Whether a line of a laid-out block starts inside a word.
+bool breaksAWord(const QTextBlock& block) {
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int i = 1; i < layout->lineCount(); ++i) {
+        const int at = layout->lineAt(i).textStart();
+        if (at > 0 && at < text.size() && !text[at - 1].isSpace() && !text[at].isSpace()) return true;
+    }
+    return false;
+}
+
+TEST_F(Pages, WordsDatesAndFiguresNeverBreakInsideANarrowCell) {
+    writeAnsi(folder + "Angosta.htm",
+              {"<html><body><table width=100%><tr><td><b>Domicilio</b></td><td>Rivadavia 760</td>"
+               "<td><b>Localidad</b></td><td>Los Alamos</td><td><b>Vendedor:</b></td><td>Tomas Aguirre</td>"
+               "<td><b>Observaciones</b></td><td>Cliente de reparto de los martes</td><td>11/12/2026</td>"
+               "<td>0001-00012345</td><td>-13552,50</td><td>122162,5</td></tr></table></body></html>"});
+    browser.widget()->resize(300, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Angosta.htm");
+    QApplication::processEvents();
+    QTextDocument* doc = view()->document();
+    doc->documentLayout()->documentSize();  // laid out
+    int blocks = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty()) continue;
+        ++blocks;
+        EXPECT_FALSE(breaksAWord(b)) << b.text().toStdString();
+    }
+    EXPECT_EQ(blocks, 12);
+    // The page is wider than the view: the operator scrolls across it.
+    EXPECT_GT(view()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(browser.PageWidth(), ui::pixelsToTwips(300));
+}
+
+// Where the view shows the end of a text's first occurrence.
+static int rightEdgeOf(QTextBrowser* v, const QString& text) {
+    const QTextCursor found = v->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull()) return -1;
+    QTextCursor end(v->document());
+    end.setPosition(found.selectionEnd());
+    return v->cursorRect(end).left();
+}
+
+// A table opened between the rows of another closes it, as a browser reads
+// it, and rows written where no table is open are no table: a section's
+// table then spans the page as the sums table under it does.
+// A page shaped as the accounting-entry page: a title table left open, a
+// table opened between its rows, sections opened with rows outside any
+// table, and a sums table.
+static void writeEntryPage(const std::string& folder) {
+    const std::string fila = "<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>";
+    const std::string tabla = "<TABLE ALIGN=BLEEDLEFT WIDTH=100% CELLSPACING=0 CELLPADDING=0 BORDER=0>";
+    writeAnsi(folder + "Asiento.htm",
+              {"<html><body>" + tabla + "<TR VALIGN=TOP><TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4><B><I>" +
+                   "Distribuidora del Centro &amp; Asociados S.A.</I></B></FONT></TD> <TD COLSPAN=15> </TD>" +
+                   "<TD COLSPAN=10><FONT SIZE=1><I>Fecha</I></FONT></TD><TD> </TD> <TD COLSPAN=7 NOWRAP>" +
+                   "<FONT SIZE=2><I>13/12/2026</I></FONT></TD> </TR> <TR VALIGN=TOP> </TR> </TABLE>",
+               tabla + "<TR VALIGN=TOP><TD COLSPAN=77>&nbsp;</TD></TR>",
+               "<TR VALIGN=TOP><TD ALIGN=CENTER COLSPAN=76>Recibo - 000100000001 X</TD><TD>&nbsp;</TD></TR>",
+               "<TABLE><TR><TD><B>Concepto:</B></TD><TD>Cobranza</TD></TR></TABLE>",
+               fila + "<B>ASIENTOS</B>" + tabla + "<TR><TD>CUENTA</TD><TD>DESCRIPCION</TD>" +
+                   "<TD ALIGN=RIGHT>DEBE</TD><TD ALIGN=RIGHT>HABER</TD></TR>",
+               "<TR><TD>1110101</TD><TD>Caja en pesos</TD><TD ALIGN=RIGHT>2500,5</TD><TD ALIGN=RIGHT></TD></TR>",
+               "<TR><TD>000108</TD><TD></TD><TD ALIGN=RIGHT></TD><TD ALIGN=RIGHT>2500,5</TD></TR></TABLE>",
+               "</table></table><table width=100% BORDER=0 CELLSPACING=0 CELLPADDING=0><tr><td><B>Suma:</B></td>"
+               "<td></td> <td></td> <td align=right>2500,5</td><td align=right>2500,5</td></TR></TABLE>",
+               fila + "</TABLE><B>OTRA</B>" + tabla + "<TR><TD>ALTA</TD><TD>cobranzas</TD></TR></TABLE>",
+               "</body></html>"});
+}
+
+TEST_F(Pages, ATableOpenedBetweenTheRowsOfAnotherStandsOnItsOwn) {
+    writeEntryPage(folder);
+    browser.widget()->resize(700, 400);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Asiento.htm");
+    QApplication::processEvents();
+    QTextBrowser* v = view();
+    QTextDocument* doc = v->document();
+    doc->documentLayout()->documentSize();
+    std::vector<QRectF> tables;
+    for (QTextFrame* f : doc->rootFrame()->childFrames()) {
+        if (qobject_cast<QTextTable*>(f)) tables.push_back(doc->documentLayout()->frameBoundingRect(f));
+        EXPECT_TRUE(f->childFrames().isEmpty()) << "no table within another";
+    }
+    ASSERT_EQ(tables.size(), 6u);
+    // The entry's lines end where its sums end, at the page's right edge.
+    EXPECT_NEAR(tables[3].right(), tables[4].right(), 1);
+    EXPECT_NEAR(tables[3].left(), tables[4].left(), 1);
+    EXPECT_GT(rightEdgeOf(v, "HABER"), v->viewport()->width() * 9 / 10);
+    EXPECT_NE(browser.documentText().find("OTRA"), std::string::npos);
+}
+
+TEST_F(Pages, AtThePageWidthFromAnyStartNoScrollBarRunsAcross) {
+    writeEntryPage(folder);
+    browser.widget()->resize(400, 300);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Asiento.htm");
+    QTextBrowser* v = view();
+    for (int start = 300; start <= 800; start += 23) {
+        SCOPED_TRACE(start);
+        const int width = ui::twipsToPixels(browser.PageWidth(ui::pixelsToTwips(start)));
+        EXPECT_GE(width, start);
+        browser.widget()->resize(width, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(v->horizontalScrollBar()->maximum(), 0) << "at " << width;
+    }
+}
+
+// Where the view shows the start of a text's first occurrence.
+static int leftEdgeOf(QTextBrowser* v, const QString& text) {
+    const QTextCursor found = v->document()->find(text, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull()) return -1;
+    QTextCursor start(v->document());
+    start.setPosition(found.selectionStart());
+    return v->cursorRect(start).left();
+}
+
+TEST_F(Pages, CellsGetABrowsersPaddingWhenTheTableAsksNone) {
+    struct Case {
+        const char* table;
+        int gap;  // between one cell's text and the next's, in a table at its narrowest
+    } cases[] = {
+        {"<table>", 4},                             // two pixels apart, one pixel of padding on each side
+        {"<table cellspacing=0>", 2},               // the padding alone
+        {"<table cellspacing=0 cellpadding=0>", 0}, // as the page asks
+        {"<TABLE CELLPADDING=3 CELLSPACING=0>", 6},
+    };
+    browser.widget()->resize(120, 200);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        writeAnsi(folder + "Celdas.htm", {std::string("<html><body>") + c.table +
+                                              "<tr><td>0001-00012345</td><td>BANCO</td></tr></table></body></html>"});
+        browser.Navigate("file://" + folder + "Celdas.htm");
+        QApplication::processEvents();
+        QTextBrowser* v = view();
+        EXPECT_NEAR(leftEdgeOf(v, "BANCO") - rightEdgeOf(v, "0001-00012345"), c.gap, 1);
+    }
+}
+
+TEST_F(Pages, APageWideTableSharesItsWidthInProportionToItsColumnsText) {
+    writeAnsi(folder + "Columnas.htm",
+              {"<html><body><table width=100% cellspacing=0 cellpadding=0><tr><td>xxxx</td>"
+               "<td>xxxxxxxxxxxx</td></tr></table></body></html>"});
+    browser.widget()->resize(700, 200);
+    browser.widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
+    browser.Navigate("file://" + folder + "Columnas.htm");
+    QApplication::processEvents();
+    QTextBrowser* v = view();
+    QTextDocument* doc = v->document();
+    doc->documentLayout()->documentSize();
+    auto* table = qobject_cast<QTextTable*>(doc->rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    const QRectF whole = doc->documentLayout()->frameBoundingRect(table);
+    QTextCursor second(doc);
+    second.setPosition(table->cellAt(0, 1).firstPosition());
+    const qreal first = v->cursorRect(second).left() - whole.left();
+    const qreal rest = whole.right() - v->cursorRect(second).left();
+    EXPECT_NEAR(rest / first, 3.0, 0.3) << first << " and " << rest;
 }

@@ -49,3 +49,23 @@ TEST(HeldNotices, DroppedNoticesAreNeverShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error is shown at once (the program may end right after it), and a held
+// notice keeps the detail it came with.
+TEST(HeldNotices, ErrorsGoThroughAndDetailsAreKept) {
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbOK).answer(ui::vbOK);
+    {
+        ui::HeldNotices avisos;
+        ui::MsgBox("lista corta", ui::vbExclamation, "Aviso al Operador", "lista entera");
+        ui::MsgBox("El archivo está dañado", ui::vbCritical, " Error de Conexion a Base de Datos");
+        EXPECT_EQ(prompts(op), (std::vector<std::string>{"El archivo está dañado"}));
+    }
+    ASSERT_EQ(prompts(op), (std::vector<std::string>{"El archivo está dañado", "lista corta"}));
+    EXPECT_EQ(op.shown[1].detail, "lista entera");
+    EXPECT_TRUE(op.done());
+}
+
+}  // namespace

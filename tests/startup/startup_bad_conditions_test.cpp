@@ -134,6 +134,27 @@ TEST(StartUpBadDatabase, OneMessageNamingTheFileThenTheStartUpEndsAndTheFileStay
     }
 }
 
+// The pages are checked once per file as it stands: a file found whole at one
+// start and damaged on disk before the next start in the same process is
+// checked again and refused.
+TEST(StartUpBadDatabase, AFileDamagedAfterAnEarlierStartIsFoundAtTheNext) {
+    Arranque a(testsupport::EmbeddedDb::Contents::DemoData);
+    a.inicia();
+    ASSERT_TRUE(gDB().gOpenFlag);
+    EXPECT_TRUE(a.op.shown.empty());
+    ModGlobal::FinalizaSistema();
+    const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
+    const auto p = testsupport::paginasDe(archivo, "MV_VIAJES");
+    testsupport::estropeaPagina(archivo, p, p.raiz);
+    Fin fin;
+    a.op.answer(ui::vbNo);  // "Desea Intentarlo Nuevamente???": no
+    a.inicia();
+    EXPECT_TRUE(fin.termino);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_NE(a.op.shown[0].prompt.find("Codigo Nativo: 824"), std::string::npos) << a.op.shown[0].prompt;
+}
+
 TEST(StartUpBadDatabase, ADatabaseWithoutTheSystemsTablesIsToldOnceAndTheStartUpEnds) {
     const std::pair<const char*, std::function<void()>> casos[] = {
         // What an empty file became when opened by older versions: a database with no table.

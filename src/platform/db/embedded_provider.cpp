@@ -2,6 +2,7 @@
 // Server dialect through the translator, reporting errors as SQL Server does.
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include <cstring>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/db/embedded_file_check.h"
@@ -29,6 +33,27 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSource = "Motor de datos incrustado";
+
+// The files whose pages this process found whole, each as it stood then (its
+// device, inode, size and time of change). The program opens one file on
+// several connections (the data layer's, the lookups', every viewer's); the
+// check of its pages, which reads every table it writes, is made at the first
+// and again only when the file changed on disk since. Damage that comes later
+// is found by the statement that meets it.
+using EstadoArchivo = std::tuple<dev_t, ino_t, off_t, long long>;
+
+std::optional<EstadoArchivo> estadoDe(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return EstadoArchivo{st.st_dev, st.st_ino, st.st_size,
+                         static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+std::mutex gRevisadosMutex;
+std::set<EstadoArchivo>& revisados() {
+    static std::set<EstadoArchivo> r;
+    return r;
+}
 
 std::string quoteIdent(std::string_view name) {
     std::string out = "\"";
@@ -358,11 +383,21 @@ private:
             sqlite3_close_v2(db);
             throw loginFailure(name);
         }
-        if (auto fault = unusable(db)) {
+        const auto estado = estadoDe(path);
+        bool yaRevisado = false;
+        if (estado) {
+            std::lock_guard<std::mutex> lock(gRevisadosMutex);
+            yaRevisado = revisados().count(*estado) > 0;
+        }
+        if (auto fault = unusable(db, yaRevisado)) {
             sqlite3_close_v2(db);
             FileCheck found = check;
             found.fault = *fault;
             throw fileFailure(found, name, path);
+        }
+        if (estado && !yaRevisado) {
+            std::lock_guard<std::mutex> lock(gRevisadosMutex);
+            revisados().insert(*estado);
         }
         close();
         db_ = db;
@@ -397,13 +432,14 @@ private:
     // Why a freshly opened file cannot serve, found by reading its schema and
     // checking its pages (their structure and their indexes against their
     // rows; values are not compared with their constraints), before anything
-    // is written to it.
-    static std::optional<FileFault> unusable(sqlite3* db) {
+    // is written to it. A file found whole as it stands now is not checked
+    // page by page again.
+    static std::optional<FileFault> unusable(sqlite3* db, bool paginasRevisadas) {
         if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
         int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         // The check reads the indexes, which sort with the program's collation.
         if (rc == SQLITE_OK) rc = tsql::installFunctions(db, false);
-        if (rc == SQLITE_OK) {
+        if (rc == SQLITE_OK && !paginasRevisadas) {
             std::vector<std::string> checks;
             const auto& tables = tablesCheckedAtOpen();
             if (tables.empty()) checks.push_back("PRAGMA quick_check(1)");

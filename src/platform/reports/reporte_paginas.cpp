@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/reports/reporte_salidas.h"
+#include "platform/ui/placement.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 
@@ -212,8 +213,11 @@ void MuestraVistaPrevia(const Reporte& r) {
         const int ancho = std::min(libre.width() * 9 / 10, alto * 210 / 297 + 120);
         dlg->resize(std::max(ancho, dlg->sizeHint().width()), alto);
     }
+    QWidget* abre = ui::ventanaQueAbre(dlg);
     if (auto* vista = dlg->findChild<QPrintPreviewWidget*>()) vista->setZoomMode(QPrintPreviewWidget::FitInView);
     dlg->show();
+    // Placed once shown: its tool bar widens it to what it needs.
+    dlg->move(ui::esquinaCentrada(abre, dlg->frameGeometry().size()));
     vistas().emplace_back(dlg);
 }
 

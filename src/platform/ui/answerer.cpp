@@ -19,6 +19,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/qt_detail.h"
 
 namespace ui {
@@ -161,6 +162,8 @@ void CajaMensaje::showEvent(QShowEvent* e) {
     QMessageBox::showEvent(e);
     nombraDetalle();
     anchoDelTitulo();
+    // Over the window the operator was working in, not the screen's middle.
+    if (!e->spontaneous()) move(esquinaCentrada(ventanaQueAbre(this), frameGeometry().size()));
 }
 
 void CajaMensaje::ponDetalle(const QString& texto) {

@@ -18,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/font_measures.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/placement.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/system.h"
 #include "platform/ui/units.h"
@@ -590,26 +591,34 @@ void Form::placeWindow() {
 
 void Form::placeOverOpener(bool modal) {
     if (s_.left != 0 || s_.top != 0 || s_.windowState != 0) return;  // placed by its code
-    // The opener: the program's window in front, else (a dialog with none,
-    // as at start-up) the screen.
+    // A dialog with no opener (as at start-up) opens over the screen.
+    const QWidget* opener = ventanaQueAbre(window_);
+    if (!opener && !modal) return;
+    const QPoint esquina = esquinaCentrada(opener, clientPixels());
+    s_.left = pixelsToTwips(esquina.x());
+    s_.top = pixelsToTwips(esquina.y());
+    if (window_) window_->move(esquina);
+}
+
+QWidget* ventanaQueAbre(const QWidget* self) {
     QWidget* opener = QApplication::activeWindow();
-    if (opener == window_ || (opener && !opener->isVisible())) opener = nullptr;
+    if (opener == self || (opener && !opener->isVisible())) opener = nullptr;
     if (!opener)
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != window_ && w->isVisible() && dynamic_cast<FormWindow*>(w)) opener = w;
-    if (!opener && !modal) return;
+            if (w != self && w->isVisible() && dynamic_cast<FormWindow*>(w)) opener = w;
+    return opener;
+}
+
+QPoint esquinaCentrada(const QWidget* opener, QSize size) {
     QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect sobre = opener ? opener->frameGeometry() : screen->availableGeometry();
-    QRect r(QPoint(0, 0), clientPixels());
-    r.moveCenter(sobre.center());
-    // Whole on the screen where it can be: its top-left corner first.
+    if (!screen) return {};
     const QRect pantalla = screen->availableGeometry();
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(opener ? opener->frameGeometry().center() : pantalla.center());
+    // Whole on the screen where it can be: its top-left corner first.
     r.moveLeft(std::max(pantalla.left(), std::min(r.left(), pantalla.right() + 1 - r.width())));
     r.moveTop(std::max(pantalla.top(), std::min(r.top(), pantalla.bottom() + 1 - r.height())));
-    s_.left = pixelsToTwips(r.left());
-    s_.top = pixelsToTwips(r.top());
-    if (window_) window_->move(r.topLeft());
+    return r.topLeft();
 }
 
 void Form::setMinimumSize(int widthTwips, int heightTwips) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
@@ -282,6 +284,32 @@ Reporte guiaDeCarga() {
 // As it opens, the preview shows the whole page, and no cell runs into the
 // page's margin (which the preview washes out): the amounts of the last
 // column are as dark as the rest.
+// The preview opens centred over the window the operator printed from, kept
+// on the screen.
+TEST(ReportOutputs, ThePreviewOpensCentredOverTheWindowInFront) {
+    CierraVistasPrevias();
+    QWidget principal;
+    const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+    principal.setGeometry(libre.left() + libre.width() / 2 - 20, libre.top() + 40, libre.width() / 3, 200);
+    principal.show();
+    principal.activateWindow();
+    QApplication::processEvents();
+    MuestraVistaPrevia(guiaDeCarga());
+    QPrintPreviewDialog* dlg = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    QApplication::processEvents();
+    const QRect r = dlg->frameGeometry();
+    EXPECT_TRUE(libre.contains(r)) << "whole on the screen";
+    // Centred over the window where the screen leaves room, else as near as it can.
+    const int quiere = principal.frameGeometry().center().x() - r.width() / 2;
+    const int puede = std::max(libre.left(), std::min(quiere, libre.right() + 1 - r.width()));
+    EXPECT_LE(std::abs(r.left() - puede), 2) << r.left() << " vs " << puede;
+    EXPECT_NE(r.center().x(), libre.center().x()) << "not the screen's middle";
+    CierraVistasPrevias();
+}
+
 TEST(ReportOutputs, ThePreviewOpensOnTheWholePageWithTheLastColumnWhole) {
     CierraVistasPrevias();
     MuestraVistaPrevia(guiaDeCarga());

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -440,6 +443,31 @@ TEST(Form, ADialogOpensCentredOverTheWindowThatOpenedIt) {
             EXPECT_EQ(visto.topLeft(), QPoint(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top)));
         }
     }
+    ui::Unload(principal);
+}
+
+// The desktop's message box opens centred over the window in front too, not
+// in the middle of the screen.
+TEST(Form, AMessageBoxOpensCentredOverTheWindowInFront) {
+    LoginForm principal;
+    principal.Move(300, 300, 7000, 4500);
+    principal.Show();
+    principal.widget()->activateWindow();
+    QApplication::processEvents();
+    const QPoint centro = principal.widget()->frameGeometry().center();
+    ui::QtAnswerer desktop;
+    QRect visto;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        visto = box->frameGeometry();
+        box->buttons().front()->click();
+    });
+    desktop.msgBox("Debe seleccionar al menos un Comprobante!", ui::vbOKOnly + ui::vbExclamation,
+                   "Aviso al Operador");
+    ASSERT_TRUE(visto.isValid());
+    EXPECT_LE(std::abs(visto.center().x() - centro.x()), 2) << visto.center().x() << " vs " << centro.x();
+    EXPECT_LE(std::abs(visto.center().y() - centro.y()), 2) << visto.center().y() << " vs " << centro.y();
     ui::Unload(principal);
 }
 

@@ -205,6 +205,21 @@ while [ "$rows" != "$zone_count" ]; do
   rows=$(grep -c -F "frmReparto|ListView1#row|" "$map" 2>/dev/null)
 done
 
+# to_pdf: the print options accepted (F2), the printer dialog's "Archivo PDF"
+# entry, the message saying where the file went.
+to_pdf() {
+  keys F2
+  window "^Imprimir"
+  focus "$WINDOW"
+  point FrmImpresora LstImpresoras -1
+  click
+  keys End Return
+  window "^Atenci"
+  focus "$WINDOW"
+  keys Return
+  sleep 0.5
+}
+
 # 6. Space on the first row unticks it: that voucher stays out of the run.
 point frmReparto ListView1#row 1
 left_out=$(cut -d'|' -f8 <<<"$LINE")
@@ -220,16 +235,7 @@ near_left FrmImpresion ChkTipo 0
 click
 near_left FrmImpresion OptDestino 1
 click
-keys F2
-window "^Imprimir"
-focus "$WINDOW"
-point FrmImpresora LstImpresoras -1
-click
-keys End Return
-window "^Atenci"
-focus "$WINDOW"
-keys Return
-sleep 0.5
+to_pdf
 
 # ---- what the database holds after the save
 run=$(sql "SELECT trim(IDCOMPROBANTE) FROM MV_VIAJES WHERE trim(TC) = 'VJ' AND ID > $last_run ORDER BY ID DESC LIMIT 1")
@@ -259,22 +265,13 @@ wait_rows() {
   done
 }
 # print_guide: REPORTE (F7), the options as last accepted (the load guide to
-# the printer), the "Archivo PDF" entry, the message saying where it went.
+# the printer), then as to_pdf.
 print_guide() {
   focus "$main"
   keys F7
   window "Opciones de Impresion"
   focus "$WINDOW"
-  keys F2
-  window "^Imprimir"
-  focus "$WINDOW"
-  point FrmImpresora LstImpresoras -1
-  click
-  keys End Return
-  window "^Atenci"
-  focus "$WINDOW"
-  keys Return
-  sleep 0.5
+  to_pdf
 }
 
 # 8. The saved run opened again: NUEVO (F3), its number typed over the

@@ -283,6 +283,41 @@ TEST_F(Listas, DoubleClickOpensTheVoucherInTheViewer) {
     EXPECT_FALSE(FrmConsCpteVtasDetalleForm().Loaded());
 }
 
+// The operator closes the voucher's page with Alt+F4 (the desktop takes F4,
+// the page hears only Alt), then clicks a row of the run's list and presses
+// Space: the page's window is gone, and the list takes the key as ever.
+TEST_F(Listas, AfterThePageIsClosedWithAltF4TheListTakesItsKeys) {
+    frmReparto& f = arranca({}, true);
+    f.ListView1.ListItems().Clear();
+    for (const char* id : {"000100012345A", "000100012346A"}) {
+        auto& fila = f.ListView1.ListItems().Add();
+        fila.setSubItems(1, "FC");
+        fila.setSubItems(2, id);
+        fila.setChecked(true);
+    }
+    QApplication::processEvents();
+    auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
+    auto punto = [&](int fila) { return tw->visualRect(tw->model()->index(fila, 2)).center(); };
+    QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, punto(0));
+    QTest::mouseDClick(tw->viewport(), Qt::LeftButton, {}, punto(0));
+    auto& visor = FrmConsCpteVtasDetalleForm();
+    ASSERT_TRUE(visor.Visible());
+    QWidget* pagina = visor.widget();
+    pagina->activateWindow();
+    QWidget* conTeclado = pagina->focusWidget() ? pagina->focusWidget() : visor.wbExplorer.widget();
+    QTest::keyPress(conTeclado, Qt::Key_Alt, Qt::AltModifier);
+    pagina->close();  // what the desktop does on Alt+F4
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(visor.Loaded());
+
+    f.widget()->activateWindow();
+    QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, punto(1));
+    QTest::keyPress(tw, Qt::Key_Space);
+    QTest::keyRelease(tw, Qt::Key_Space);
+    EXPECT_FALSE(f.ListView1.ListItems()(2).Checked()) << "Space unticks the row clicked";
+    EXPECT_TRUE(f.ListView1.ListItems()(1).Checked());
+}
+
 TEST_F(Listas, NoRowTextCanBeTypedOver) {
     frmReparto& f = arranca();
     for (ui::ListView* lv : {&f.ListView1, &f.ListView2}) {

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/answerer.h"
+#include "platform/ui/qt_detail.h"
 #include "platform/ui/scripted_answerer.h"
 
 namespace ui {
@@ -9,6 +10,14 @@ namespace ui {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    // A key climbs from the focused widget to its window within this one
+    // call: whatever the controls remembered of it ends with it.
+    struct FinDeLaTecla {
+        const QEvent* e;
+        ~FinDeLaTecla() {
+            if (e) keyDelivered(e);
+        }
+    } fin{event->type() == QEvent::KeyPress ? event : nullptr};
     try {
         return QApplication::notify(receiver, event);
     } catch (const UnansweredPrompt&) {

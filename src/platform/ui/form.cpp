@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
@@ -35,10 +36,18 @@ bool equalsNoCase(const std::string& a, const std::string& b) {
 namespace {
 // The key event now travelling up the widget tree after a control handled it,
 // and the widget it was meant for: ancestors (containers, the window) must not
-// handle it a second time.
+// handle it a second time. Both are forgotten when the event's delivery ends
+// (keyDelivered); the widget is watched besides, as a key's window may close
+// before the delivery ends, and an event of later may take the address of one
+// gone.
 const QEvent* routedKey = nullptr;
-const QObject* routedFrom = nullptr;
+QPointer<const QObject> routedFrom;
 bool resending = false;  // a key typed in place of the one the handler changed
+
+void forgetRoutedKey() {
+    routedKey = nullptr;
+    routedFrom = nullptr;
+}
 
 bool isPropagation(const QEvent* e, const QObject* at) {
     if (e != routedKey || !routedFrom || at == routedFrom) return false;
@@ -47,6 +56,10 @@ bool isPropagation(const QEvent* e, const QObject* at) {
     return false;
 }
 }  // namespace
+
+void keyDelivered(const QEvent* e) {
+    if (e == routedKey) forgetRoutedKey();
+}
 
 // --- keys --------------------------------------------------------------------------
 
@@ -177,7 +190,7 @@ bool ControlFilter::filter(QObject* watched, QEvent* event) {
             resending = true;
             QCoreApplication::sendEvent(watched, &other);
             resending = false;
-            routedKey = nullptr;
+            forgetRoutedKey();
             return true;
         }
         routedKey = event;
@@ -185,7 +198,7 @@ bool ControlFilter::filter(QObject* watched, QEvent* event) {
         return false;
     }
     case QEvent::KeyRelease: {
-        if (watched == routedFrom) routedKey = nullptr;
+        if (watched == routedFrom) forgetRoutedKey();
         if (watched != input) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         int code = keyCodeOf(ke);

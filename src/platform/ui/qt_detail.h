@@ -37,6 +37,10 @@ int keyCodeOf(const QKeyEvent* e);
 int shiftOf(Qt::KeyboardModifiers m);
 int mouseButtonOf(Qt::MouseButton b);
 
+// The end of a key event's delivery (the application tells it for every event
+// it delivered): the routing of that key is forgotten.
+void keyDelivered(const QEvent* e);
+
 // Routes the key, focus and mouse events of a control's widgets to the control
 // and its form.
 class ControlFilter : public QObject {

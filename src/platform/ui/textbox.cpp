@@ -1,5 +1,6 @@
 #include "platform/ui/textbox.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,40 @@ bool dropNul(std::string& t) {
     t.erase(end, t.end());
     return true;
 }
+
+// A box shows its selection only while it has the focus, as desktop text
+// boxes do: the others keep theirs (SelStart, SelLength) unseen. The code
+// selects a field's text as the field takes the focus, also while another
+// window is in front; no box but the focused one may then look selected.
+void seleccionVisible(QWidget* w) {
+    const bool ver = w->hasFocus();
+    QPalette pal = w->palette();
+    const QPalette def = QApplication::palette(w);
+    for (auto grupo : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(grupo, QPalette::Highlight,
+                     ver ? def.color(grupo, QPalette::Highlight) : pal.color(grupo, QPalette::Base));
+        pal.setColor(grupo, QPalette::HighlightedText,
+                     ver ? def.color(grupo, QPalette::HighlightedText) : pal.color(grupo, QPalette::Text));
+    }
+    if (pal != w->palette()) w->setPalette(pal);
+}
+
+// Follows the box's focus and its window's activation.
+class SeleccionConFoco : public QObject {
+public:
+    explicit SeleccionConFoco(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::ActivationChange:
+            if (auto* w = qobject_cast<QWidget*>(watched)) seleccionVisible(w);
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
 
 Qt::Alignment qtAlign(int a) {
     switch (a) {
@@ -183,10 +218,12 @@ QWidget* TextBox::createWidget(QWidget* parent) {
         QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] {
             runHandler([&] { textFromWidget(fromView(pe->toPlainText())); });
         });
+        new SeleccionConFoco(pe);
         return pe;
     }
     auto* le = new QLineEdit(parent);
     QObject::connect(le, &QLineEdit::textChanged, f, [this](const QString& t) { runHandler([&] { textFromWidget(ss(t)); }); });
+    new SeleccionConFoco(le);
     return le;
 }
 
@@ -194,6 +231,7 @@ void TextBox::syncWidget() {
     Control::syncWidget();
     QWidget* w = existingWidget();
     applyColors(w, false);
+    seleccionVisible(w);
     syncing_ = true;
     if (auto* le = qobject_cast<QLineEdit*>(w)) {
         if (le->text() != qs(s_.text)) le->setText(qs(s_.text));

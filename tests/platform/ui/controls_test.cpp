@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QPalette>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -192,6 +195,75 @@ TEST(TextBox, LockedStillTakesTheFocus) {
     EXPECT_TRUE(f.TxtSearch.HasFocus());
     QTest::keyClicks(f.TxtSearch.widget(), "yz");
     EXPECT_EQ(f.TxtSearch.Text(), "x");
+}
+
+// Fields that select their text as they take the focus, as the run form's do.
+class Fields : public ui::Form {
+public:
+    Fields() : Form("FrmFields") {
+        for (ui::TextBox* t : {&TxtSucursal, &TxtNumero, &TxtLetra})
+            t->GotFocus = [t] {
+                t->setSelStart(0);
+                t->setSelLength(int(t->Text().size()));
+            };
+    }
+    ui::TextBox TxtSucursal{this, "TxtSucursal"};
+    ui::TextBox TxtNumero{this, "TxtNumero"};
+    ui::TextBox TxtLetra{this, "TxtLetra"};
+
+protected:
+    void design() override {
+        TxtSucursal.Move(120, 120, 1800);
+        TxtNumero.Move(120, 520, 1800);
+        TxtLetra.Move(120, 920, 1800);
+        TxtSucursal.setText("0001");
+        TxtNumero.setText("00000002");
+        TxtLetra.setText("X");
+    }
+};
+
+// The pixels of a box painted in the desktop's selection colour.
+int selectionPixels(ui::TextBox& t) {
+    QWidget* w = t.widget();
+    const QImage img = w->grab().toImage();
+    const QPalette def = QApplication::palette(w);
+    const QRgb active = def.color(QPalette::Active, QPalette::Highlight).rgb();
+    const QRgb inactive = def.color(QPalette::Inactive, QPalette::Highlight).rgb();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (const QRgb p = img.pixel(x, y) | 0xFF000000u; p == active || p == inactive) ++n;
+    return n;
+}
+
+// The code moves the focus from field to field while a window is over the
+// form (a message, a lookup); back on the form, only the field with the
+// focus shows its text selected, and the selection follows the operator's Tab.
+TEST(TextBox, OnlyTheFocusedBoxShowsItsSelection) {
+    Fields f;
+    f.Show();
+    f.widget()->activateWindow();
+    QApplication::processEvents();
+    {
+        QWidget encima;
+        encima.setGeometry(600, 400, 200, 100);
+        encima.show();
+        encima.activateWindow();
+        QApplication::processEvents();
+        for (ui::TextBox* t : {&f.TxtSucursal, &f.TxtNumero, &f.TxtLetra}) t->SetFocus();
+    }
+    f.widget()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.TxtLetra.widget()->hasFocus());
+    EXPECT_EQ(f.TxtSucursal.SelLength(), 4) << "a box keeps its selection unseen";
+    EXPECT_EQ(selectionPixels(f.TxtSucursal), 0);
+    EXPECT_EQ(selectionPixels(f.TxtNumero), 0);
+    EXPECT_GT(selectionPixels(f.TxtLetra), 0);
+    QTest::keyClick(f.TxtLetra.widget(), Qt::Key_Tab);
+    ASSERT_TRUE(f.TxtSucursal.widget()->hasFocus());
+    EXPECT_GT(selectionPixels(f.TxtSucursal), 0);
+    EXPECT_EQ(selectionPixels(f.TxtNumero), 0);
+    EXPECT_EQ(selectionPixels(f.TxtLetra), 0);
 }
 
 TEST(ComboBox, EntriesIndexesAndErrors) {

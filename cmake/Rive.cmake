@@ -77,3 +77,15 @@ function(rive_test target)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
   endforeach()
 endfunction()
+
+# Runs the tests of `target` that `filter` names once more where the desktop
+# has not framed its windows yet (offscreen windows drawn with no frame) and
+# the screen's work area does not start at the desktop's corner: a window's
+# title bar must still open on the screen.
+function(rive_test_unframed target filter)
+  set(_name ${target}_unframed)
+  add_test(NAME ${_name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
+  set_tests_properties(${_name} PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/qt/screen_unframed.json;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};LANG=C.UTF-8")
+endfunction()

@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils unzip locales
-  xvfb xdotool sqlite3
+  xvfb xdotool openbox x11-utils sqlite3
 )
 
 missing=()

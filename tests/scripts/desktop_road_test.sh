@@ -8,18 +8,23 @@
 # opener, a stand-in here, finds no program for it). Then the saved run opened
 # again (F3, its number, Enter), one voucher clicked and "Mover a Pendiente",
 # the guide printed again (REPORTE, F7), the run annulled (BORRAR, F8, "Sí"),
-# and CERRAR (F10).
+# and CERRAR (F10). On the way, under a window manager (openbox), a voucher of
+# the run's list opened with a double-click and its page closed with Alt+F4
+# before the keys go on in the run form, and the guide shown in the preview.
 #
 # Afterwards: the database held the run with its vehicle, driver and vouchers
 # (the unticked one still pending), the list followed the move (no row left
 # for the moved voucher), the guide printed after the move gives "Totales del
 # viaje" equal to the sums of the vouchers it lists, the zones list after the
-# annulment counts what the database holds pending, the program ended with
+# annulment counts what the database holds pending, the frames the window
+# manager drew round the voucher's page and the preview lie whole on the
+# screen, the program ended with
 # exit code 0, its own access-log row has its exit, and both PDFs are load
 # guides.
 #
 # Arguments: the program, the demo-database tool. When Xvfb, xdotool,
-# sqlite3 or pdftotext is missing or the X server does not start, the test
+# openbox, xprop and xwininfo, sqlite3 or pdftotext is missing or the X
+# server or the window manager does not start, the test
 # is skipped (exit code 77) and says why, also in the file RIVE_SKIPPED_LOG
 # names; where the CI variable is set
 # (as .ci/run sets it) everything is installed, so that is a failure instead.
@@ -28,7 +33,7 @@ set -uo pipefail
 program=$1
 demo_tool=$2
 SKIP=77
-deadline=$((SECONDS + 200))  # the whole road, start to end
+deadline=$((SECONDS + 210))  # the whole road, start to end
 
 # The test cannot be made here, for the reason given.
 skip() {
@@ -42,14 +47,20 @@ skip() {
 }
 command -v Xvfb >/dev/null 2>&1 || skip "Xvfb is not installed (Debian package xvfb)"
 command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (Debian package xdotool)"
+command -v openbox >/dev/null 2>&1 || skip "openbox is not installed (Debian package openbox)"
+command -v xprop >/dev/null 2>&1 || skip "xprop is not installed (Debian package x11-utils)"
+command -v xwininfo >/dev/null 2>&1 || skip "xwininfo is not installed (Debian package x11-utils)"
 command -v sqlite3 >/dev/null 2>&1 || skip "sqlite3 is not installed (Debian package sqlite3)"
 command -v pdftotext >/dev/null 2>&1 || skip "pdftotext is not installed (Debian package poppler-utils)"
 
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
@@ -90,6 +101,21 @@ done
 [ -n "$display" ] || skip "Xvfb could not start: $(tail -n 3 "$work/xvfb.log" 2>/dev/null)"
 export DISPLAY=$display
 unset WAYLAND_DISPLAY
+screen_w=1280
+screen_h=1024
+
+# ---- the window manager, with its own settings (Alt+F4 closes a window)
+HOME_WM="$work/wm"
+mkdir -p "$HOME_WM"
+XDG_CONFIG_HOME="$HOME_WM" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm_pid" 2>/dev/null || break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  skip "openbox could not start: $(tail -n 3 "$work/openbox.log" 2>/dev/null)"
 export QT_QPA_PLATFORM=xcb
 # Under the memory checks, the desktop's own libraries read strings in ways the
 # strict string check takes for overflows: that check is for the program's code.
@@ -127,8 +153,8 @@ window() {
   WINDOW=$(timeout "$(left)" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1)
   [ -n "$WINDOW" ] || fail "no window \"$1\""
 }
-# Gives the keyboard to a window (there is no window manager to do it).
-focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
+# Gives the keyboard to a window, as the window manager does on a click.
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
 keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
 
@@ -158,6 +184,34 @@ near_left() {
   POINT="$((x + 8)) $((y + h / 2))"
 }
 click() { xdotool mousemove --sync $POINT click 1; sleep 0.3; }
+# frame_on_screen WINDOW WHAT: the frame the window manager drew round the
+# window (its client area and the frame's extents) lies whole on the screen.
+frame_on_screen() {
+  local extents="" x y w h l r t b
+  while [ -z "$extents" ]; do
+    check_time "waiting for the frame of $2"
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+    [ -n "$extents" ] || sleep 0.2
+  done
+  sleep 0.3  # placed by the program once shown
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
+  IFS=', ' read -r l r t b <<<"$extents"
+  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+  w=$(xwininfo -id "$1" | sed -n 's/.*Width: *//p')
+  h=$(xwininfo -id "$1" | sed -n 's/.*Height: *//p')
+  [ "${t:-0}" -gt 0 ] || fail "$2 has no title bar (frame extents '$extents')"
+  local fx=$((x - l)) fy=$((y - t)) fw=$((w + l + r)) fh=$((h + t + b))
+  [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$screen_w" ] && [ $((fy + fh)) -le "$screen_h" ] ||
+    fail "the frame of $2 at $fx,$fy ${fw}x$fh is not whole on the ${screen_w}x$screen_h screen"
+}
+# gone TITLE-PATTERN: waits until no shown window has that title.
+gone() {
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    check_time "waiting for \"$1\" to close"
+    sleep 0.2
+  done
+}
 double_click() { xdotool mousemove --sync $POINT click --repeat 2 --delay 120 1; sleep 0.5; }
 
 # 1. The run form shows, with the zones listed.
@@ -220,7 +274,19 @@ to_pdf() {
   sleep 0.5
 }
 
-# 6. Space on the first row unticks it: that voucher stays out of the run.
+# 6. The second voucher's page: a double-click opens it, its frame on the
+#    screen; Alt+F4 closes it, and the run form goes on with its keys. Then
+#    Space on the first row unticks it: that voucher stays out of the run.
+point frmReparto ListView1#row 2
+double_click
+window "^Detalle del Comprobante"
+page=$WINDOW
+frame_on_screen "$page" "the voucher's page"
+focus "$page"
+keys alt+F4
+gone "^Detalle del Comprobante"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended as the voucher's page closed"
+focus "$main"
 point frmReparto ListView1#row 1
 left_out=$(cut -d'|' -f8 <<<"$LINE")
 click
@@ -330,6 +396,21 @@ IFS='|' read -r found lines kg bl m3 tkg tbl tm3 <<<"$sums"
 [ "$kg|$bl|$m3" = "$tkg|$tbl|$tm3" ] ||
   fail "\"Totales del viaje\" $tkg kg $tbl bultos $tm3 m3, the vouchers listed sum $kg kg $bl bultos $m3 m3"
 
+# 10b. The guide in the preview (REPORTE, F7, "Pantalla"): its frame on the
+#     screen; Alt+F4 closes it.
+focus "$main"
+keys F7
+window "Opciones de Impresion"
+focus "$WINDOW"
+near_left FrmImpresion OptDestino 0
+click
+keys F2
+window "^Guia de Carga"
+frame_on_screen "$WINDOW" "the preview"
+focus "$WINDOW"
+keys alt+F4
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended as the preview closed"
+
 # 11. BORRAR (F8), "Sí": the run is annulled; the zones list counts what the
 #     database holds pending, zone by zone.
 focus "$main"
@@ -372,7 +453,9 @@ program_pid=""
 # ---- what the database holds at the end
 stamped=$(sql "SELECT group_concat(EGRESO IS NOT NULL, '') FROM (SELECT EGRESO FROM CONTROL_ACCESO
                WHERE ID > $last_access ORDER BY ID)")
-[ "$stamped" = "1" ] || fail "the access-log rows of this run (exit stamped or not, in order): '$stamped'"
+# The program's own row first, its exit stamped; the voucher's page wrote one
+# of its own as it opened.
+[ "$stamped" = "10" ] || fail "the access-log rows of this run (exit stamped or not, in order): '$stamped'"
 
 # ---- the PDFs: the guide printed at the save and the one after the move
 for f in "$work/first.pdf" "$pdf"; do

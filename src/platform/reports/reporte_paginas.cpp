@@ -217,7 +217,7 @@ void MuestraVistaPrevia(const Reporte& r) {
     if (auto* vista = dlg->findChild<QPrintPreviewWidget*>()) vista->setZoomMode(QPrintPreviewWidget::FitInView);
     dlg->show();
     // Placed once shown: its tool bar widens it to what it needs.
-    dlg->move(ui::esquinaCentrada(abre, dlg->frameGeometry().size()));
+    ui::colocaVentana(dlg, ui::esquinaCentrada(dlg, abre, dlg->size()), dlg->size());
     vistas().emplace_back(dlg);
 }
 

@@ -163,7 +163,7 @@ void CajaMensaje::showEvent(QShowEvent* e) {
     nombraDetalle();
     anchoDelTitulo();
     // Over the window the operator was working in, not the screen's middle.
-    if (!e->spontaneous()) move(esquinaCentrada(ventanaQueAbre(this), frameGeometry().size()));
+    if (!e->spontaneous()) colocaVentana(this, esquinaCentrada(this, ventanaQueAbre(this), size()), size());
 }
 
 void CajaMensaje::ponDetalle(const QString& texto) {

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -597,8 +596,7 @@ void Form::runResize() {
 
 void Form::placeWindow() {
     resizing_ = true;
-    window_->move(twipsToPixels(s_.left), twipsToPixels(s_.top));
-    window_->resize(clientPixels());
+    colocaVentana(window_, QPoint(twipsToPixels(s_.left), twipsToPixels(s_.top)), clientPixels());
     resizing_ = false;
 }
 
@@ -607,31 +605,10 @@ void Form::placeOverOpener(bool modal) {
     // A dialog with no opener (as at start-up) opens over the screen.
     const QWidget* opener = ventanaQueAbre(window_);
     if (!opener && !modal) return;
-    const QPoint esquina = esquinaCentrada(opener, clientPixels());
+    const QPoint esquina = esquinaCentrada(window_, opener, clientPixels());
     s_.left = pixelsToTwips(esquina.x());
     s_.top = pixelsToTwips(esquina.y());
-    if (window_) window_->move(esquina);
-}
-
-QWidget* ventanaQueAbre(const QWidget* self) {
-    QWidget* opener = QApplication::activeWindow();
-    if (opener == self || (opener && !opener->isVisible())) opener = nullptr;
-    if (!opener)
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != self && w->isVisible() && dynamic_cast<FormWindow*>(w)) opener = w;
-    return opener;
-}
-
-QPoint esquinaCentrada(const QWidget* opener, QSize size) {
-    QScreen* screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    const QRect pantalla = screen->availableGeometry();
-    QRect r(QPoint(0, 0), size);
-    r.moveCenter(opener ? opener->frameGeometry().center() : pantalla.center());
-    // Whole on the screen where it can be: its top-left corner first.
-    r.moveLeft(std::max(pantalla.left(), std::min(r.left(), pantalla.right() + 1 - r.width())));
-    r.moveTop(std::max(pantalla.top(), std::min(r.top(), pantalla.bottom() + 1 - r.height())));
-    return r.topLeft();
+    if (window_) colocaVentana(window_, esquina, clientPixels());
 }
 
 void Form::setMinimumSize(int widthTwips, int heightTwips) {

@@ -25,6 +25,7 @@
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
+#include "support/window_frame.h"
 
 namespace {
 
@@ -300,8 +301,8 @@ TEST(ReportOutputs, ThePreviewOpensCentredOverTheWindowInFront) {
         if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) dlg = d;
     ASSERT_NE(dlg, nullptr);
     QApplication::processEvents();
-    const QRect r = dlg->frameGeometry();
-    EXPECT_TRUE(libre.contains(r)) << "whole on the screen";
+    const QRect r = testsupport::marcoVisto(dlg);
+    EXPECT_TRUE(libre.contains(r)) << "its frame whole on the screen";
     // Centred over the window where the screen leaves room, else as near as it can.
     const int quiere = principal.frameGeometry().center().x() - r.width() / 2;
     const int puede = std::max(libre.left(), std::min(quiere, libre.right() + 1 - r.width()));

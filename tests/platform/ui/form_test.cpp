@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QAbstractButton>
@@ -18,6 +20,7 @@
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/textbox.h"
 #include "platform/ui/units.h"
+#include "support/window_frame.h"
 
 namespace {
 
@@ -412,63 +415,89 @@ TEST(TextBox, MultiLineKeepsCrLfLineEnds) {
 }
 
 // A dialog the code does not place opens centred over the window in front
-// (the one that opened it); one its code placed opens where it was put.
+// (the one that opened it), its frame on the screen; one its code placed
+// opens where it was put (its Left and Top are its frame's corner). Over a
+// window at the top of the screen, the dialog's title bar stays on it.
 TEST(Form, ADialogOpensCentredOverTheWindowThatOpenedIt) {
-    LoginForm principal;
-    principal.Move(1500, 1200, 9000, 6000);
-    principal.Show();
-    principal.widget()->activateWindow();
-    QApplication::processEvents();
-    const QPoint centro = principal.widget()->frameGeometry().center();
-    struct Caso {
-        int left, top;
-        bool centrado;
-    } casos[] = {{0, 0, true}, {300, 450, false}};
-    for (const auto& c : casos) {
-        LoginForm dialogo;
-        dialogo.Move(c.left, c.top, 4000, 3000);
-        ui::ScriptedAnswerer op;
-        QRect visto;
-        op.modal([&](ui::Form& form) {
-            visto = form.widget()->frameGeometry();
-            form.Hide();
-        });
-        dialogo.Show(ui::vbModal);
-        ASSERT_TRUE(op.done());
-        if (c.centrado) {
-            EXPECT_LE(std::abs(visto.center().x() - centro.x()), 2) << visto.center().x() << " vs " << centro.x();
-            EXPECT_LE(std::abs(visto.center().y() - centro.y()), 2) << visto.center().y() << " vs " << centro.y();
-            EXPECT_EQ(dialogo.Left(), ui::pixelsToTwips(visto.left()));
-        } else {
-            EXPECT_EQ(visto.topLeft(), QPoint(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top)));
+    const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int arriba : {ui::pixelsToTwips(libre.top()) + 1200, ui::pixelsToTwips(libre.top())}) {
+        SCOPED_TRACE(arriba);
+        LoginForm principal;
+        principal.Move(ui::pixelsToTwips(libre.left()) + 1500, arriba, 9000, 1500);
+        principal.Show();
+        principal.widget()->activateWindow();
+        QApplication::processEvents();
+        const QPoint centro = testsupport::marcoVisto(principal.widget()).center();
+        struct Caso {
+            int left, top;
+            bool centrado;
+        } casos[] = {{0, 0, true}, {ui::pixelsToTwips(libre.left()) + 300, ui::pixelsToTwips(libre.top()) + 450, false}};
+        for (const auto& c : casos) {
+            LoginForm dialogo;
+            dialogo.Move(c.left, c.top, 4000, 3000);
+            ui::ScriptedAnswerer op;
+            QRect visto, cliente, dibujado;
+            op.modal([&](ui::Form& form) {
+                visto = testsupport::marcoVisto(form.widget());
+                cliente = form.widget()->geometry();
+                dibujado = form.widget()->frameGeometry();
+                form.Hide();
+            });
+            dialogo.Show(ui::vbModal);
+            ASSERT_TRUE(op.done());
+            EXPECT_TRUE(libre.contains(visto)) << "the frame on the screen";
+            const QPoint puesto(ui::twipsToPixels(dialogo.Left()), ui::twipsToPixels(dialogo.Top()));
+            if (c.centrado) {
+                EXPECT_LE(std::abs(visto.center().x() - centro.x()), 2) << visto.center().x() << " vs " << centro.x();
+                if (visto.height() / 2 <= centro.y() - libre.top()) {
+                    EXPECT_LE(std::abs(visto.center().y() - centro.y()), 2) << visto.center().y() << " vs " << centro.y();
+                }
+            } else {
+                EXPECT_EQ(puesto, QPoint(ui::twipsToPixels(c.left), ui::twipsToPixels(c.top)));
+            }
+            // The frame's corner where the desktop drew it; until then, the
+            // client area inside from it.
+            if (dibujado != cliente) {
+                EXPECT_EQ(dibujado.topLeft(), puesto);
+            } else {
+                EXPECT_TRUE(cliente.left() >= puesto.x() && cliente.top() > puesto.y());
+            }
         }
+        ui::Unload(principal);
     }
-    ui::Unload(principal);
 }
 
 // The desktop's message box opens centred over the window in front too, not
 // in the middle of the screen.
+// Over a window at the top of the screen, the box's title bar stays on it.
 TEST(Form, AMessageBoxOpensCentredOverTheWindowInFront) {
-    LoginForm principal;
-    principal.Move(300, 300, 7000, 4500);
-    principal.Show();
-    principal.widget()->activateWindow();
-    QApplication::processEvents();
-    const QPoint centro = principal.widget()->frameGeometry().center();
-    ui::QtAnswerer desktop;
-    QRect visto;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        visto = box->frameGeometry();
-        box->buttons().front()->click();
-    });
-    desktop.msgBox("Debe seleccionar al menos un Comprobante!", ui::vbOKOnly + ui::vbExclamation,
-                   "Aviso al Operador");
-    ASSERT_TRUE(visto.isValid());
-    EXPECT_LE(std::abs(visto.center().x() - centro.x()), 2) << visto.center().x() << " vs " << centro.x();
-    EXPECT_LE(std::abs(visto.center().y() - centro.y()), 2) << visto.center().y() << " vs " << centro.y();
-    ui::Unload(principal);
+    const QRect libre = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int arriba : {ui::pixelsToTwips(libre.top()) + 300, ui::pixelsToTwips(libre.top())}) {
+        SCOPED_TRACE(arriba);
+        LoginForm principal;
+        principal.Move(ui::pixelsToTwips(libre.left()) + 300, arriba, 7000, arriba > 300 ? 4500 : 1200);
+        principal.Show();
+        principal.widget()->activateWindow();
+        QApplication::processEvents();
+        const QPoint centro = testsupport::marcoVisto(principal.widget()).center();
+        ui::QtAnswerer desktop;
+        QRect visto;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            visto = testsupport::marcoVisto(box);
+            box->buttons().front()->click();
+        });
+        desktop.msgBox("Debe seleccionar al menos un Comprobante!", ui::vbOKOnly + ui::vbExclamation,
+                       "Aviso al Operador");
+        ASSERT_TRUE(visto.isValid());
+        EXPECT_TRUE(libre.contains(visto)) << "the frame on the screen";
+        EXPECT_LE(std::abs(visto.center().x() - centro.x()), 2) << visto.center().x() << " vs " << centro.x();
+        if (visto.height() / 2 <= centro.y() - libre.top()) {
+            EXPECT_LE(std::abs(visto.center().y() - centro.y()), 2) << visto.center().y() << " vs " << centro.y();
+        }
+        ui::Unload(principal);
+    }
 }
 
 // A window with a least size cannot be made smaller by the operator.

@@ -150,8 +150,13 @@ check_time() { [ "$(left)" -gt 0 ] || fail "the road took too long ($1)"; }
 # These helpers set a variable instead of printing, so a failure ends the test.
 # window TITLE-PATTERN: WINDOW, the shown window of that title (waits for it).
 window() {
-  WINDOW=$(timeout "$(left)" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1)
-  [ -n "$WINDOW" ] || fail "no window \"$1\""
+  WINDOW=""
+  while [ -z "$WINDOW" ]; do
+    check_time "waiting for the window \"$1\""
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while waiting for the window \"$1\""
+    WINDOW=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$WINDOW" ] || sleep 0.2
+  done
 }
 # Gives the keyboard to a window, as the window manager does on a click.
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.2; }
@@ -291,6 +296,7 @@ point frmReparto ListView1#row 1
 left_out=$(cut -d'|' -f8 <<<"$LINE")
 click
 keys space
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended at Space in the run's list after the page closed"
 
 # 7. GRABAR (F2): the print options; the load guide to the printer, the
 #    "Archivo PDF" entry, the message saying where the file went.

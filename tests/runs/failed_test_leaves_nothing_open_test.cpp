@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QXmlStreamReader>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -93,12 +95,16 @@ std::map<std::string, std::string> resultados(const std::string& archivo) {
 TEST(UnaPruebaQueFalla, LeavesNothingOpenForTheNextTest) {
     testsupport::TempDataDir carpeta;
     const std::string informe = (carpeta.path() / "casos.xml").string();
+    const std::string salida = (carpeta.path() / "salida.txt").string();
+    // Its output apart: the failure on purpose is no failure of this program.
     const int estado = testsupport::esperaHijo(
-        testsupport::lanzaHijo("DejaAbierto.DISABLED_*", {"GTEST_OUTPUT=xml:" + informe}));
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << "status " << estado;
+        testsupport::lanzaHijo("DejaAbierto.DISABLED_*", {"GTEST_OUTPUT=xml:" + informe}, salida));
+    std::ifstream in(salida);
+    const std::string dicho((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << "status " << estado << "\n" << dicho;
     const std::map<std::string, std::string> esperado = {{"DISABLED_A_FailsWithThePrintOptionsAndABoxShown", "failed"},
                                                          {"DISABLED_B_SavesARunAsAnyTestDoes", "passed"}};
-    EXPECT_EQ(resultados(informe), esperado);
+    EXPECT_EQ(resultados(informe), esperado) << dicho;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // save stopped at the print options its script has no answer for (the form
 // stays shown) with a desktop box left open beside it; the second finds no
 // window shown and saves a run, declining the print options, as any save test
-// does. The first case fails; the second passes.
+// does. The first case fails; the second passes, and the program ends
+// without a crash.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -102,6 +103,8 @@ TEST(UnaPruebaQueFalla, LeavesNothingOpenForTheNextTest) {
     std::ifstream in(salida);
     const std::string dicho((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) != 0) << "status " << estado << "\n" << dicho;
+    // A form left shown used to bring the program down on its way out.
+    EXPECT_EQ(dicho.find("AddressSanitizer"), std::string::npos) << dicho;
     const std::map<std::string, std::string> esperado = {{"DISABLED_A_FailsWithThePrintOptionsAndABoxShown", "failed"},
                                                          {"DISABLED_B_SavesARunAsAnyTestDoes", "passed"}};
     EXPECT_EQ(resultados(informe), esperado) << dicho;

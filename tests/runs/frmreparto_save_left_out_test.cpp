@@ -1,19 +1,24 @@
 // Vouchers a save leaves out: one another dispatcher took (before the save
-// read it, or while its stock was being posted), all of them taken, and one the
-// database itself refuses halfway through its statements. A voucher left out
+// read it, or while its stock was being posted), all of them taken, one the
+// database itself refuses halfway through its statements, and those after the
+// run was annulled or finished by another dispatcher. A voucher left out
 // keeps nothing of the save (state, link, stock, inputs, entry lines,
 // reservations, the inputs book's counter), the operator is told which and
 // why, and a run that was saved carries the totals of the vouchers on it.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/numbers.h"
+#include "runs/other_dispatcher.h"
 #include "runs/run_operator.h"
 #include "startup/ModGlobal_script.h"
 #include "support/child_process.h"
 #include "support/pending_run_notes.h"
+#include "support/run_totals.h"
 
 namespace runformtest {
 namespace {
@@ -25,10 +30,13 @@ const std::string kOtroViaje = "000100000099X";  // the other dispatcher's run
 class Descartes : public OperadorReparto {
 protected:
     // The zone's three notes ticked on a new run; the run's identity and the
-    // notes in the order of the list.
-    frmReparto& arma() {
-        frmReparto& f = arranca(kNotas.inserts("\n") + "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, vehiculo) VALUES "
-                                                        "('VJ', '" + kOtroViaje + "', 'OTRO')\n");
+    // notes in the order of the list. `variante`: rows loaded first (the
+    // order-note variant, whose list of other vouchers then holds the notes).
+    frmReparto& arma(const std::string& variante = {}) {
+        frmReparto& f = arranca(variante + kNotas.inserts("\n") +
+                                    "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, vehiculo) VALUES ('VJ', '" + kOtroViaje +
+                                    "', 'OTRO')\n");
+        if (!variante.empty()) f.cboTCs.setListIndex(1);
         testsupport::armaRepartoDeZona(f, kZona);
         idViaje = f.IdReparto();
         for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) ids.push_back(f.ListView1.ListItems()(i).SubItems(2));
@@ -286,6 +294,77 @@ TEST_F(Descartes, ARunSavedUnderAnotherNumberSaysItInTheClosingMessage) {
     EXPECT_EQ(estado(ids[2]), guardado());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE IDCOMPROBANTE = '" + nuevo + "'"), "2");
 }
+
+// Another dispatcher annuls or finishes the run while its save is under way,
+// once its first note is saved: the notes after that point stay pending,
+// whole, and the operator is told so; the run keeps what it had then.
+struct Cierre {
+    const char* nombre;
+    const char* accion;  // the other dispatcher's, on the run form
+    bool notasPedido;    // the order-note variant, where a run is finished
+};
+
+void PrintTo(const Cierre& c, std::ostream* os) { *os << c.nombre; }
+
+class CerradoPorOtro : public Descartes, public ::testing::WithParamInterface<Cierre> {};
+
+TEST_P(CerradoPorOtro, TheVouchersAfterThatPointStayPending) {
+    std::string variante;
+    if (GetParam().notasPedido) {
+        // The order-note variant of the demo day, kept with the run form's tests.
+        std::string dir = RIVE_TEST_DATA_DIR;
+        dir.replace(dir.rfind("runs/data"), 9, "runform/data");
+        std::ifstream in(dir + "/variante_notas_pedido.sql");
+        variante = std::string(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(variante.empty());
+    }
+    frmReparto& f = arma(variante);
+    LoQueVio otro;
+    bool actuo = false;
+    // The hook goes with the test, also when it fails on the way.
+    struct SinGancho {
+        ~SinGancho() { ModGlobal::detalle::alEnviarLote = nullptr; }
+    } sinGancho;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+        // The second note's batch is about to go: the first one's committed.
+        if (actuo || lote.find("'" + ids[1] + "'") == std::string::npos) return;
+        actuo = true;
+        otro = otroDespachante(GetParam().accion, idViaje.substr(4, 8));
+    };
+    // A box out of turn is a failure, and the save still ends: what it wrote is then seen.
+    op.Unanswered = [](const std::string& que) { ADD_FAILURE() << que; };
+    op.answer(ui::vbOK);
+    sinImpresion();
+    grabar(f);
+    ASSERT_TRUE(actuo);
+    EXPECT_TRUE(otro.termino) << "the other dispatcher's program did not end well";
+    EXPECT_TRUE(op.done()) << "the print options of the run saved were offered";
+
+    std::vector<std::string> dichos;
+    for (const auto& m : mensajes()) dichos.push_back(m.prompt);
+    EXPECT_EQ(dichos, std::vector<std::string>{"El viaje se grabó sin los siguientes comprobantes, que quedan "
+                                               "pendientes:\r\nRM " + ids[1] + "\r\nRM " + ids[2]});
+    EXPECT_EQ(estado(ids[1]), pendiente());
+    EXPECT_EQ(estado(ids[2]), pendiente());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + idViaje + "'"),
+              std::string(GetParam().notasPedido ? "1" : "0"));
+    if (GetParam().notasPedido) {
+        EXPECT_EQ(estado(ids[0]), guardado());
+        EXPECT_NE(valor("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "NULL");
+        mismosTotales(totales(), 1);
+    } else {
+        EXPECT_EQ(estado(ids[0]), pendiente()) << "the annulment gave it back";
+        EXPECT_NE(valor("SELECT ANULADO FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "0");
+        mismosTotales(totales(), 0);
+    }
+    EXPECT_EQ(testsupport::desfaseTotales(db->rows(testsupport::sqlTotalesDelViaje(idViaje))), "");
+    EXPECT_EQ(movido("VJ", contadorVJ), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAnotherDispatcher, CerradoPorOtro,
+                         ::testing::Values(Cierre{"Annulled", "BORRAR", false},
+                                           Cierre{"Finished", "FINALIZAR", true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(Notes, RehusadoPorLaBase,
                          ::testing::Values(Rehusado{"TheFirst", 0}, Rehusado{"ALaterOne", 1}),

@@ -1,9 +1,11 @@
 // GRABAR's order: the header is checked only when a new run is to be
 // written (vouchers ticked on a new run), then the delivery dates, then the
 // check that a voucher is ticked, then the save. The empty new run and the
-// delivered vouchers' tab ask for no driver or vehicle.
+// delivered vouchers' tab ask for no driver or vehicle, and clear the dates
+// only of the unticked vouchers still on a run.
 #include <QApplication>
 
+#include "runs/other_dispatcher.h"
 #include "runs/run_operator.h"
 
 namespace runformtest {
@@ -72,6 +74,51 @@ TEST_F(OrdenAlGrabar, TheDeliveredTabOnlyRecordsDates) {
                   "NULL")
             << id;
     EXPECT_EQ(huella(), antes);
+}
+
+// The delivered tab loaded, two vouchers of one run unticked; meanwhile
+// another dispatcher moves the first back to pending. F2 clears the date of
+// the one still on its run; the one now pending keeps its delivery date.
+TEST_F(OrdenAlGrabar, TheDeliveredTabLeavesTheDateOfAVoucherReturnedToPendingMeanwhile) {
+    frmReparto& forma = arranca({}, true);
+    db->execute("UPDATE V_MV_CPTE SET fechaentcpte = '2026-01-02 10:00:00' WHERE IDREPARTO <> -1");
+    forma.Campo("Zona_Desde").SetFocus();
+    f(forma, Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(forma.SSTab1.Tab(), 1);
+    forma.CmdCargarCptes.Click();
+    // Two listed vouchers on one run, by the run's links.
+    auto viajeDe = [&](const std::string& id) {
+        return valor("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '" + id + "'");
+    };
+    std::string viaje;
+    std::vector<int> filas;
+    auto& lista = forma.ListView2.ListItems();
+    for (int i = 1; i <= lista.Count() && filas.size() < 2; ++i) {
+        const std::string v = viajeDe(lista(i).SubItems(2));
+        if (v.size() != 13 || (!viaje.empty() && v != viaje)) continue;
+        viaje = v;
+        filas.push_back(i);
+    }
+    ASSERT_EQ(filas.size(), 2u) << "the demo day lists two vouchers of one run";
+    const std::string devuelto = lista(filas[0]).SubItems(2), sigue = lista(filas[1]).SubItems(2);
+    for (int i : filas) marca(forma.ListView2, i, false);
+
+    const LoQueVio otro = otroDespachante("PENDIENTE", viaje.substr(4, 8), devuelto);
+    ASSERT_TRUE(otro.termino) << "the other dispatcher's program did not end well";
+    ASSERT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '" + devuelto + "'"), "-1")
+        << "the other dispatcher moved it back to pending";
+
+    auto fecha = [&](const std::string& id) {
+        return valor("SELECT COALESCE(fechaentcpte, 'NULL') FROM V_MV_CPTE WHERE IDCOMPROBANTE = '" + id + "'");
+    };
+    const std::string suFecha = fecha(devuelto);
+    ASSERT_NE(suFecha, "NULL");
+    op.answer(ui::vbOK);
+    f(forma, Qt::Key_F2);
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].prompt, "Debe seleccionar al menos un Comprobante!");
+    EXPECT_EQ(fecha(devuelto), suFecha) << "a voucher another dispatcher returned to pending keeps its date";
+    EXPECT_EQ(fecha(sigue), "NULL") << "the unticked voucher still on its run loses its date";
 }
 
 // Vouchers loaded by a zone's double-click while the header is still closed:

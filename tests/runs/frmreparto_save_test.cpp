@@ -2,10 +2,14 @@
 // (number, vehicle, driver, a zone's vouchers ticked, F2) and what the
 // database then holds; the duplicate-number retry; a refused later voucher;
 // a voucher that does not load; a second save of stock already issued; the
-// configuration and article reads a save makes, and what it must read anew.
+// configuration and article reads a save makes, and what it must read anew;
+// the run's totals at every commit of a save, counted by the form's rule.
 #include <QApplication>
+#include <algorithm>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "data/memo_lecturas.h"
 #include "numbering/ast_numbering.h"
@@ -14,6 +18,8 @@
 #include "platform/runtime/text.h"
 #include "runs/run_operator.h"
 #include "startup/ModGlobal.h"
+#include "startup/ModGlobal_script.h"
+#include "support/run_totals.h"
 
 namespace runformtest {
 namespace {
@@ -57,6 +63,9 @@ protected:
         tecla(f.Campo("NUMERO"), Qt::Key_F2);
         QApplication::processEvents();
     }
+
+    // "" when the run's totals are the sums of its linked vouchers' figures.
+    std::string desfase() { return testsupport::desfaseTotales(db->rows(testsupport::sqlTotalesDelViaje(idViaje))); }
 
     std::string propuesto;
     std::string idViaje;
@@ -119,6 +128,76 @@ TEST_F(Grabacion, TheOperatorsRoadSavesTheTickedVouchersAndOnlyThem) {
 // Every voucher line asks the configuration and the article master the same
 // things: within one save each of those statements reaches the database once
 // (the saved result is the road's above), and after the save nothing is kept.
+// The run's totals after each voucher's transaction of a save are the sums of
+// the vouchers then on it, counted as the form counts the ticked ones (the
+// totals it shows before F2): no packages while the unit of packages is empty,
+// nothing for a voucher whose account has no delivery data (the zone's list
+// leaves it out; the operator adds it by its code).
+TEST_F(Grabacion, TheRunsTotalsFollowTheFormsCountAtEveryCommit) {
+    struct Caso {
+        const char* nombre;
+        const char* filas;
+        const char* porCodigo;  // FC of point of sale 0001 added by its number, or none
+    } casos[] = {
+        {"the unit of packages empty", "UPDATE TA_CONFIGURACION SET Valor = '' WHERE Clave = 'UNIDADDEMEDIDA_BL'",
+         nullptr},
+        {"a voucher without delivery data", "DELETE FROM MA_CUENTASADIC WHERE Codigo = '000109'", "00000005"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        op.shown.clear();
+        frmReparto& f = armaReparto(c.filas);
+        if (c.porCodigo) {
+            const std::string fc = std::string("FC|0001") + c.porCodigo + "A";
+            auto listado = [&] {
+                const auto v = marcados(f.ListView1);
+                return std::find(v.begin(), v.end(), fc) != v.end();
+            };
+            ASSERT_FALSE(listado()) << "the zone's list leaves it out";
+            f.Campo("BTC").setText("FC");
+            f.Campo("BSUCURSAL").setText("0001");
+            f.Campo("BNUMERO").setText(c.porCodigo);
+            f.Campo("BLETRA").setText("A");
+            f.CmdBuscar.setValue(true);
+            ASSERT_TRUE(listado()) << "added by its code, ticked";
+        }
+        const auto si = marcados(f.ListView1);
+        ASSERT_GE(si.size(), 2u);
+        // The form's count of the ticked vouchers, as the run's totals are written.
+        auto cifra = [](const ui::Label& l) { return testsupport::cifra(l.Caption()); };
+        const std::string enElFormulario = cifra(f.LblKilosSeleccionados) + "/" + cifra(f.LblBultosSeleccionados) +
+                                           "/" + cifra(f.LblM3Seleccionados);
+        // Whenever a batch is about to go, all before it have committed: from
+        // the run row on, its totals are looked at each time.
+        std::vector<std::string> desfases;
+        // The hook goes with the case, also when it fails on the way.
+        struct SinGancho {
+            ~SinGancho() { ModGlobal::detalle::alEnviarLote = nullptr; }
+        } sinGancho;
+        ModGlobal::detalle::alEnviarLote = [&](const std::string&) {
+            const std::string d = desfase();
+            if (d != "no run row") desfases.push_back(d);
+        };
+        sinImpresion();
+        grabar(f);
+        EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+        desfases.push_back(desfase());
+        EXPECT_GE(desfases.size(), si.size()) << "looked at after each voucher's transaction";
+        EXPECT_EQ(desfases, std::vector<std::string>(desfases.size(), "")) << "the totals at each commit";
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + idViaje + "'"),
+                  std::to_string(si.size()));
+        const auto t = db->rows("SELECT Total_kilos, Total_bultos, Total_m3 FROM MV_VIAJES WHERE IDCOMPROBANTE = '" +
+                                idViaje + "'");
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(testsupport::cifra(t[0][0]) + "/" + testsupport::cifra(t[0][1]) + "/" + testsupport::cifra(t[0][2]),
+                  enElFormulario);
+        QApplication::processEvents();
+        LiberaFrmReparto();
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+    }
+}
+
 TEST_F(Grabacion, ASaveAsksTheConfigurationAndTheArticleMasterOnce) {
     frmReparto& f = armaReparto();
     ASSERT_GE(f.ListView1.ListItems().Count(), 2);

@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -11,7 +12,7 @@ extern char** environ;
 
 namespace testsupport {
 
-pid_t lanzaHijo(const std::string& filtro, const std::vector<std::string>& variables) {
+pid_t lanzaHijo(const std::string& filtro, const std::vector<std::string>& variables, const std::string& salida) {
     auto dada = [&](const std::string& v) {
         for (const auto& d : variables)
             if (v.rfind(d.substr(0, d.find('=') + 1), 0) == 0) return true;
@@ -33,9 +34,16 @@ pid_t lanzaHijo(const std::string& filtro, const std::vector<std::string>& varia
     std::string exe = "/proc/self/exe", filtroArg = "--gtest_filter=" + filtro,
                 deshabilitados = "--gtest_also_run_disabled_tests";
     char* argv[] = {exe.data(), filtroArg.data(), deshabilitados.data(), nullptr};
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    if (!salida.empty()) {
+        posix_spawn_file_actions_addopen(&acciones, 1, salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&acciones, 1, 2);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-    return pid;
+    const int r = posix_spawn(&pid, exe.c_str(), &acciones, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&acciones);
+    return r == 0 ? pid : -1;
 }
 
 int esperaHijo(pid_t pid) {

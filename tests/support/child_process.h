@@ -16,8 +16,12 @@ namespace testsupport {
 // a child's part is one, so that a plain run leaves it out) and the parent's
 // environment, less any variable named in `variables` and the parent's test
 // selection, plus `variables` ("NAME=value") and the data folder as its own.
-// The child's process id, or -1 when it could not be started.
-pid_t lanzaHijo(const std::string& filtro, const std::vector<std::string>& variables);
+// The child's process id, or -1 when it could not be started. With `salida`
+// the child's output (standard and error) goes to that file instead of the
+// parent's: a child whose tests fail on purpose then leaves no failure lines in
+// the parent's log.
+pid_t lanzaHijo(const std::string& filtro, const std::vector<std::string>& variables,
+                const std::string& salida = {});
 
 // Waits for the child; its wait status (-1 when it cannot be waited for).
 int esperaHijo(pid_t pid);

@@ -333,6 +333,9 @@ private:
     std::string validaNumeroReparto();
     // why the book of runs cannot give the header's number ("" when it can)
     std::string fueraDelTalonario();
+    // whether a book of runs gives the header's number: its point of sale is a
+    // book's and the number lies within that book; nothing is told
+    bool numeroDeTalonario();
 
     // guarded changes of single vouchers (src/runs: _buscar.cpp, _quitar.cpp, _mover.cpp)
     // What became of one voucher's change: done; declined (or nothing to

@@ -334,5 +334,64 @@ TEST_F(OtroPrograma, AZoneChangeFromAStaleNewRunLeavesTheOthersSavedVouchersAndN
             << notas.id(i) << "\n" << aviso;
 }
 
+// The book of runs has one number left. B and C, each in his program, and A
+// here assemble a run under the number proposed to all three, each of other
+// vouchers of the zone; A saves first, then B and C press GRABAR at once.
+TEST_F(OtroPrograma, RunsSavedUnderTheLastNumberOfTheBookLieInTheBook) {
+    const testsupport::NotasPendientes notas{6, 1, "0077", "CARRERA"};
+    frmReparto& a = arranca(notas.inserts("\n") + "UPDATE V_TA_CPTE SET X_NRO_HASTA = 3 WHERE CODIGO = '  VJ'\n",
+                            true);
+    const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
+    ASSERT_EQ(valor(contador), "2");
+    const std::string usadosAntes = valor(usados);
+    const std::string viajesAntes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    const std::string propuesto = a.IdReparto();
+    ASSERT_EQ(propuesto, "000100000002X");
+
+    std::string adelante = "RIVE_OTRO_ESPERA=1";
+    const pid_t b = otro("B", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=3,4,", adelante});
+    const pid_t c = otro("C", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=5,6,", adelante});
+    const bool armados = espera(archivo("armado", "B")) && espera(archivo("armado", "C"));
+    EXPECT_TRUE(armados) << "the others never assembled their runs";
+    if (armados) {
+        EXPECT_EQ(leeArchivo(archivo("armado", "B")), propuesto);
+        EXPECT_EQ(leeArchivo(archivo("armado", "C")), propuesto);
+    }
+
+    armaNuevo(a, "CARRERA", {1, 2});
+    sinImpresion();
+    op.answer(ui::vbOK);  // the book used up, when the next number is proposed to A
+    tecla(a.Campo("OBSERVACIONES"), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_TRUE(op.done());
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].prompt, kTalonarios);
+    escribe(archivo("adelante"), "");
+    const auto dichoB = termina(b, "B");
+    const auto dichoC = termina(c, "C");
+
+    // Only A's run was saved, under the number the book gave.
+    EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES")), std::stoi(viajesAntes) + 1);
+    for (const auto& fila : db->rows("SELECT IDCOMPROBANTE FROM MV_VIAJES")) {
+        SCOPED_TRACE(fila[0]);
+        EXPECT_EQ(fila[0].substr(0, 4), "0001") << "a point of sale of the book";
+        EXPECT_LE(std::stoi(fila[0].substr(4, 8)), 3) << "within the book";
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + propuesto + "'"),
+              "2");
+    // The counter moved with the one run.
+    EXPECT_EQ(valor(contador), "3");
+    EXPECT_EQ(std::stoi(valor(usados)), std::stoi(usadosAntes) + 1);
+    // B's and C's vouchers are pending, on no run.
+    for (int i = 3; i <= 6; ++i)
+        EXPECT_EQ(valor("SELECT CAST(IDREPARTO AS varchar) FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '" +
+                        notas.id(i) + "'"),
+                  "-1")
+            << notas.id(i);
+    // Each of them was told, once, that the books are used up; nothing else.
+    EXPECT_EQ(dichoB, std::vector<std::string>{kTalonarios});
+    EXPECT_EQ(dichoC, std::vector<std::string>{kTalonarios});
+}
+
 }  // namespace
 }  // namespace runformtest

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -167,14 +168,23 @@ public:
 
 class OtroPrograma : public CambiosReparto {
 protected:
+    // A test that stopped early lets the others' programs go on and end.
+    ~OtroPrograma() override {
+        if (hijos.empty()) return;
+        escribe(archivo("adelante"), "");
+        for (pid_t pid : hijos) testsupport::esperaHijo(pid);
+    }
     // Another dispatcher (RIVE_OTRO_QUIEN `quien`) starts his program on this
     // database and acts as `variables` say; returns his process.
-    static pid_t otro(const std::string& quien, std::vector<std::string> variables) {
+    pid_t otro(const std::string& quien, std::vector<std::string> variables) {
         variables.push_back("RIVE_OTRO_QUIEN=" + quien);
-        return testsupport::lanzaHijo("OtroDespachanteHijo.DISABLED_Actua", variables);
+        const pid_t pid = testsupport::lanzaHijo("OtroDespachanteHijo.DISABLED_Actua", variables);
+        if (pid > 0) hijos.push_back(pid);
+        return pid;
     }
     // Waits for his program to end; the boxes he was shown.
-    static std::vector<std::string> termina(pid_t pid, const std::string& quien) {
+    std::vector<std::string> termina(pid_t pid, const std::string& quien) {
+        hijos.erase(std::remove(hijos.begin(), hijos.end(), pid), hijos.end());
         const int estado = testsupport::esperaHijo(pid);
         EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << quien << " status " << estado;
         std::vector<std::string> r;
@@ -186,7 +196,7 @@ protected:
         return r;
     }
     // The other dispatcher's whole part, to its end.
-    static std::vector<std::string> otroHasta(const std::string& quien, const std::vector<std::string>& variables) {
+    std::vector<std::string> otroHasta(const std::string& quien, const std::vector<std::string>& variables) {
         return termina(otro(quien, variables), quien);
     }
     std::vector<std::vector<std::string>> fotos() {
@@ -213,6 +223,7 @@ protected:
             marca(f.ListView1, i, marcar);
         }
     }
+    std::vector<pid_t> hijos;  // the others' programs not yet waited for
 };
 
 // The three moves out of a saved run, as the operator presses them.
@@ -334,21 +345,28 @@ TEST_F(OtroPrograma, AZoneChangeFromAStaleNewRunLeavesTheOthersSavedVouchersAndN
             << notas.id(i) << "\n" << aviso;
 }
 
-// The book of runs has one number left. B and C, each in his program, and A
-// here assemble a run under the number proposed to all three, each of other
-// vouchers of the zone; A saves first, then B and C press GRABAR at once.
-TEST_F(OtroPrograma, RunsSavedUnderTheLastNumberOfTheBookLieInTheBook) {
+class UltimosNumeros : public OtroPrograma, public ::testing::WithParamInterface<int> {};
+
+// The book of runs has one or two numbers left (0001-00000002 and -3). B and
+// C, each in his program, and A here assemble a run under the number
+// proposed to all three (the 2), each of other vouchers of the zone; A saves
+// first, then B and C press GRABAR at once. Their saves meet A's number and
+// are tried again under the next number a book gives, while there is one.
+TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
+    const int libres = GetParam();
+    const int hasta = 2 + libres;  // the chooser gives a number while the counter is below the book's end
     const testsupport::NotasPendientes notas{6, 1, "0077", "CARRERA"};
-    frmReparto& a = arranca(notas.inserts("\n") + "UPDATE V_TA_CPTE SET X_NRO_HASTA = 3 WHERE CODIGO = '  VJ'\n",
+    frmReparto& a = arranca(notas.inserts("\n") + "UPDATE V_TA_CPTE SET X_NRO_HASTA = " + std::to_string(hasta) +
+                                " WHERE CODIGO = '  VJ'\n",
                             true);
     const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
     ASSERT_EQ(valor(contador), "2");
-    const std::string usadosAntes = valor(usados);
-    const std::string viajesAntes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    const int usadosAntes = std::stoi(valor(usados));
+    const int viajesAntes = std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES"));
     const std::string propuesto = a.IdReparto();
     ASSERT_EQ(propuesto, "000100000002X");
 
-    std::string adelante = "RIVE_OTRO_ESPERA=1";
+    const std::string adelante = "RIVE_OTRO_ESPERA=1";
     const pid_t b = otro("B", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=3,4,", adelante});
     const pid_t c = otro("C", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=5,6,", adelante});
     const bool armados = espera(archivo("armado", "B")) && espera(archivo("armado", "C"));
@@ -360,38 +378,51 @@ TEST_F(OtroPrograma, RunsSavedUnderTheLastNumberOfTheBookLieInTheBook) {
 
     armaNuevo(a, "CARRERA", {1, 2});
     sinImpresion();
-    op.answer(ui::vbOK);  // the book used up, when the next number is proposed to A
+    if (libres == 1) op.answer(ui::vbOK);  // the book used up, when the next number is proposed to A
     tecla(a.Campo("OBSERVACIONES"), Qt::Key_F2);
     QApplication::processEvents();
     EXPECT_TRUE(op.done());
-    ASSERT_EQ(mensajes().size(), 1u);
-    EXPECT_EQ(mensajes()[0].prompt, kTalonarios);
+    EXPECT_EQ(mensajes().size(), libres == 1 ? 1u : 0u);
+    if (libres == 1 && !mensajes().empty()) {
+        EXPECT_EQ(mensajes()[0].prompt, kTalonarios);
+    }
     escribe(archivo("adelante"), "");
-    const auto dichoB = termina(b, "B");
-    const auto dichoC = termina(c, "C");
+    const std::vector<std::string> dicho[] = {termina(b, "B"), termina(c, "C")};
 
-    // Only A's run was saved, under the number the book gave.
-    EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES")), std::stoi(viajesAntes) + 1);
+    // One run per number the book had left, each under a number of the book.
+    EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES")), viajesAntes + libres);
     for (const auto& fila : db->rows("SELECT IDCOMPROBANTE FROM MV_VIAJES")) {
         SCOPED_TRACE(fila[0]);
         EXPECT_EQ(fila[0].substr(0, 4), "0001") << "a point of sale of the book";
-        EXPECT_LE(std::stoi(fila[0].substr(4, 8)), 3) << "within the book";
+        EXPECT_LE(std::stoi(fila[0].substr(4, 8)), hasta) << "within the book";
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + propuesto + "'"),
               "2");
-    // The counter moved with the one run.
-    EXPECT_EQ(valor(contador), "3");
-    EXPECT_EQ(std::stoi(valor(usados)), std::stoi(usadosAntes) + 1);
-    // B's and C's vouchers are pending, on no run.
-    for (int i = 3; i <= 6; ++i)
-        EXPECT_EQ(valor("SELECT CAST(IDREPARTO AS varchar) FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '" +
-                        notas.id(i) + "'"),
-                  "-1")
-            << notas.id(i);
-    // Each of them was told, once, that the books are used up; nothing else.
-    EXPECT_EQ(dichoB, std::vector<std::string>{kTalonarios});
-    EXPECT_EQ(dichoC, std::vector<std::string>{kTalonarios});
+    // The counter moved with the runs, one number each.
+    EXPECT_EQ(valor(contador), std::to_string(hasta));
+    EXPECT_EQ(std::stoi(valor(usados)), usadosAntes + libres);
+    // With a second number left one of B and C saved his run under it (the
+    // other's vouchers stay pending); with none, both stay pending.
+    const std::string siguiente = "000100000003X";
+    const std::string enElSiguiente =
+        valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + siguiente + "'");
+    EXPECT_EQ(enElSiguiente, libres == 2 ? "2" : "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'RM' AND IDREPARTO = -1 AND IDCOMPROBANTE LIKE "
+                    "'0077%'"),
+              libres == 2 ? "2" : "4");
+    // The one who stopped was told, once, that the books are used up, and
+    // nothing else; the one who saved, the number his run got.
+    int guardaron = 0;
+    for (const auto& d : dicho) {
+        if (d == std::vector<std::string>{kTalonarios}) continue;
+        ++guardaron;
+        EXPECT_EQ(d, (std::vector<std::string>{kTalonarios, "El numero asignado es: 0001 00000003X"}));
+    }
+    EXPECT_EQ(guardaron, libres - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(RunBook, UltimosNumeros, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "Left"; });
 
 }  // namespace
 }  // namespace runformtest

@@ -279,8 +279,8 @@ public:
     // ---- changing a saved run: removing, finishing, annulling (frmReparto_quitar.cpp, _anular.cpp)
     // Takes the voucher out of the run of the header: its link, its pending
     // state and what the run's save issued for it, in one transaction guarded
-    // on the link; true when it was taken out (not declined, not refused, and
-    // its link to the run was still there).
+    // on the run still open and on the link; true when it was taken out (not
+    // declined, not refused, the run open and its link to it still there).
     bool Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso = false);
     // Annuls the run of the header: one guarded batch per link, then the run
     // row. A refused batch, a run that does not exist or is no longer open, or
@@ -333,12 +333,17 @@ private:
     std::string validaNumeroReparto();
     // why the book of runs cannot give the header's number ("" when it can)
     std::string fueraDelTalonario();
+    // whether a book of runs gives the header's number: its point of sale is a
+    // book's and the number lies within that book; nothing is told
+    bool numeroDeTalonario();
 
     // guarded changes of single vouchers (src/runs: _buscar.cpp, _quitar.cpp, _mover.cpp)
     // What became of one voucher's change: done; declined (or nothing to
     // write); found changed by another dispatcher (Motivo says how); refused
-    // (the operator has been told).
-    enum class Cambio { Hecho, Declinado, Cambiado, Rechazado };
+    // (the operator has been told); or the run the voucher was to leave is
+    // gone or no longer open (annulled or finished meanwhile), so nothing was
+    // written and no other voucher can leave it either.
+    enum class Cambio { Hecho, Declinado, Cambiado, Rechazado, Cerrado };
     // BuscarCpte; a move out of a saved run names the run left (Origen), whose
     // link goes in the same transaction as the new one, with the Extra
     // statements of the caller (its action-log row).

@@ -7,7 +7,10 @@
 // dates included), records the delivery dates, requires a ticked voucher and
 // saves,
 // retrying under the next proposed number while the save reports that its
-// first batch met a duplicate run number (six attempts in all). A save that
+// first batch met a duplicate run number (six attempts in all). A retry runs
+// only under a number a book of runs gives: when the books are used up the
+// save stops there, nothing of it written, with the numbering's own message
+// (a run is never saved under a number outside the books). A save that
 // stopped at a later voucher leaves the run saved: the form then shows it.
 //
 // BORRAR annuls the run on show after its question. Annulled, the form is
@@ -181,9 +184,18 @@ void frmReparto::grabarDesdeBarra() {
                      AsignarNumeroComprobante();
                      salir = true;
                  } else if (mDuplicado) {
+                     // Another workstation saved a run under this number
+                     // meanwhile; nothing of this one was written. It is tried
+                     // again under the next number a book gives; when no book
+                     // gives one (the numbering has said so), the save stops.
                      AsignarNumeroComprobante();
-                     mError = false;
                      mDuplicado = false;
+                     if (!numeroDeTalonario()) {
+                         mNroAsignado.clear();
+                         salir = true;
+                         return;
+                     }
+                     mError = false;
                      mNroAsignado = Campo("SUCURSAL").Text() + " " + Campo("NUMERO").Text() + Campo("LETRA").Text();
                  } else {
                      // Stopped at a later voucher: the run exists with the vouchers before it.

@@ -51,11 +51,6 @@ bool viajeAbierto(const std::string& viaje) {
     return hay;
 }
 
-void noAbierto(const std::string& viaje) {
-    ui::MsgBox("El reparto " + viaje + " no existe o ya se encuentra anulado o finalizado!", ui::vbInformation,
-               "Aviso al Operador");
-}
-
 }  // namespace
 
 bool frmReparto::AnularReparto() {
@@ -89,7 +84,7 @@ bool frmReparto::AnularReparto() {
         // A link that is gone was taken by another dispatcher: it is not this
         // run's to undo. A run no longer open is not annulled at all.
         if (r.estado == reparto::Resultado::SinCambio && r.Paso == 0) {
-            noAbierto(id);
+            reparto::AvisaViajeNoAbierto(id);
             mError = true;
             return false;
         }
@@ -105,7 +100,7 @@ bool frmReparto::AnularReparto() {
                            "anulaba.\r\nVuelva a mostrarlo e intente nuevamente.",
                            ui::vbExclamation, "Aviso al Operador");
             else
-                noAbierto(id);
+                reparto::AvisaViajeNoAbierto(id);
         }
         mError = true;
         return false;

@@ -8,8 +8,9 @@
 // A saved run, or a destination run given by a move, gets its link and the
 // voucher its delivery state at once, both in one transaction guarded on the
 // run still open, on the voucher still pending (or, in a move out of a saved
-// run, on its link to that run, deleted in the same transaction) and on no
-// link of it to the run standing yet: a voucher is never on two runs. The
+// run, on that run still open and on its link to it, deleted in the same
+// transaction) and on no link of it to the run standing yet: a voucher is
+// never on two runs, and never leaves a run that was finished or annulled. The
 // same transaction adds the voucher's figures to the run's totals (and takes
 // them off the run a move leaves) and carries the caller's own statements
 // (a move's action-log row).
@@ -173,12 +174,17 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
     const std::string sep = " , ";
     reparto::Pasos pasos = {reparto::ViajeAbierto(idViaje)};
     // A move out of a saved run takes the voucher from there in the same
-    // transaction; any other link takes a pending voucher.
-    if (!Origen.empty())
+    // transaction, while that run is still open; any other link takes a
+    // pending voucher.
+    const long pasoOrigen = static_cast<long>(pasos.size());
+    if (!Origen.empty()) {
+        pasos.push_back(reparto::ViajeAbierto(Origen));
         pasos.push_back(reparto::BorraVinculo(Origen, vbrt::trim(tc), id));
-    else
+    } else {
         pasos.push_back(reparto::Guarda(" update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) +
                                         " and idcomprobante = " + quoted(idGuardado) + " and IdReparto = -1"));
+    }
+    const long pasoVoucher = static_cast<long>(pasos.size()) - 1;
     pasos.push_back(reparto::Guarda(
         std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
                     "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)") +
@@ -196,14 +202,14 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
     const auto r = reparto::Envia(pasos);
     if (r.ok()) return Cambio::Hecho;
     if (r.estado == reparto::Resultado::Rechazado) return Cambio::Rechazado;
-    switch (r.Paso == pasoTotales ? 0 : r.Paso) {
-        case 0: Motivo = "no pudo ir al reparto " + idViaje + ": no existe o ya se encuentra anulado o finalizado"; break;
-        case 1:
-            Motivo = Origen.empty() ? std::string("ya no está pendiente de reparto")
-                                    : "ya no se encuentra en el reparto " + Origen;
-            break;
-        default: Motivo = "ya se encuentra en el reparto " + idViaje; break;
-    }
+    if (!Origen.empty() && r.Paso == pasoOrigen) return Cambio::Cerrado;
+    if (r.Paso == 0 || r.Paso == pasoTotales)
+        Motivo = "no pudo ir al reparto " + idViaje + ": no existe o ya se encuentra anulado o finalizado";
+    else if (r.Paso == pasoVoucher)
+        Motivo = Origen.empty() ? std::string("ya no está pendiente de reparto")
+                                : "ya no se encuentra en el reparto " + Origen;
+    else
+        Motivo = "ya se encuentra en el reparto " + idViaje;
     return Cambio::Cambiado;
 }
 

@@ -11,15 +11,21 @@
 //   destination that is the run on show itself is refused before anything;
 // - to another zone or back to pending: Quitar's statements (the link, the
 //   pending state, what the run's save issued taken back), and the zone.
+// Every move out of a saved run is also guarded on that run still open: a
+// run another dispatcher finished or annulled while this form showed it keeps
+// its vouchers, the move stops at the first voucher it refuses and the
+// operator is told that the run is no longer open.
 // The voucher's figures leave the run's totals (and join the destination's)
 // and its row in the voucher action log is written in that same transaction,
-// so a move is either not done or done and logged. The vouchers that another
-// dispatcher changed meanwhile are named at the end; a refusal of the database
-// has been told by the batch runner. Afterwards the list and its totals show
-// what the database holds (no emptied row stays), and so does the zones list.
+// so a move is either not done or done and logged. On the list of a new run
+// the vouchers are pending: a zone change takes only a voucher that still is
+// (another dispatcher may have saved it on his run meanwhile). The vouchers
+// that another dispatcher changed meanwhile are named at the end, in one box;
+// a refusal of the database has been told by the batch runner. Afterwards the
+// list and its totals show what the database holds (no emptied row stays),
+// and so does the zones list.
 #include <cstdint>
 
-#include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
 #include "platform/runtime/text.h"
@@ -112,6 +118,10 @@ void frmReparto::CmdMover_Click() {
         const Cambio r =
             buscaComprobante(id, tc, destino, deja, motivo, {registro(tc, id, "Movido de " + origen + " a " + destino)});
         if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
+        if (r == Cambio::Cerrado) {
+            reparto::AvisaViajeNoAbierto(deja);
+            break;
+        }
     }
     avisaNoMovidos(noMovidos);
     // The form shows the destination run: its whole identity, not only its number.
@@ -132,27 +142,41 @@ void frmReparto::CmdMoverZona_Click() {
         vbrt::trim(ConsultaLista("", "select zona from ma_cuentasadic group by zona", "zona"));
     if (zona.empty()) return;
     auto& items = ListView1.ListItems();
+    // A voucher changes zone only while it is pending: on the list of a new
+    // run it is, and on a saved run it has just become so in the same
+    // transaction, after its link went.
     auto sentenciaZona = [&](const std::string& tc, const std::string& id) {
         return "update v_mv_cpte set idpalm=" + reparto::Q(zona) + " where idcomprobante=" + reparto::Q(id) +
-               " and tc=" + reparto::Q(vbrt::trim(tc));
+               " and tc=" + reparto::Q(vbrt::trim(tc)) + " and IdReparto = -1";
     };
+    const std::string yaNoPendiente = "ya no está pendiente de reparto";
+    std::vector<std::string> noMovidos;
     if (marcadas) {
-        for (int i : filas) gDB().EjecutaConsultaSQL(sentenciaZona(items(i).SubItems(1), items(i).SubItems(2)));
+        for (int i : filas) {
+            const std::string tc = items(i).SubItems(1), id = items(i).SubItems(2);
+            const auto r = reparto::Envia({reparto::Guarda(sentenciaZona(tc, id))});
+            if (r.estado == reparto::Resultado::SinCambio) noMovidos.push_back(renglon(tc, id, yaNoPendiente));
+        }
+        avisaNoMovidos(noMovidos);
     } else if (ui::MsgBox("Mover  los Comprobantes seleccionados a la Zona " + zona + " ?",
                           ui::vbYesNo + ui::vbQuestion, "Aviso al Operador") == ui::vbYes) {
         const std::string origen = RepartoDeCabecera();
-        std::vector<std::string> noMovidos;
         for (int i : filas) {
             ui::ListItem& fila = items(i);
             const std::string tc = fila.SubItems(1);
             const std::string id = fila.SubItems(2);
             const std::string accion = registro(tc, id, "Movido de " + origen + " a Pendiente zona " + zona);
             if (mAlta) {
-                reparto::Envia({reparto::Paso(sentenciaZona(tc, id)), reparto::Paso(accion)});
+                const auto r = reparto::Envia({reparto::Guarda(sentenciaZona(tc, id)), reparto::Paso(accion)});
+                if (r.estado == reparto::Resultado::SinCambio) noMovidos.push_back(renglon(tc, id, yaNoPendiente));
             } else {
                 std::string motivo;
                 const Cambio r = quitaComprobante(id, tc, true, {sentenciaZona(tc, id), accion}, motivo);
                 if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
+                if (r == Cambio::Cerrado) {
+                    reparto::AvisaViajeNoAbierto(IdReparto());
+                    break;
+                }
             }
         }
         for (int i : filas) vaciaFila(items(i));
@@ -183,6 +207,10 @@ void frmReparto::CmdPendiente_Click() {
         std::string motivo;
         const Cambio r = quitaComprobante(id, tc, true, {registro(tc, id, comentario)}, motivo);
         if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
+        if (r == Cambio::Cerrado) {
+            reparto::AvisaViajeNoAbierto(IdReparto());
+            break;
+        }
     }
     avisaNoMovidos(noMovidos);
     if (mAlta)

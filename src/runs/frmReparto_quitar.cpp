@@ -1,9 +1,11 @@
 // frmReparto: taking one voucher out of the run on show, and finishing the
 // run (order-note variant).
 //
-// Taking a voucher out is one guarded transaction: the link to the run on
-// show is deleted (the guard: a link another dispatcher removed or moved
-// meanwhile leaves the voucher alone and writes nothing), the voucher returns
+// Taking a voucher out is one guarded transaction: the run on show must
+// still be open (a run another dispatcher finished or annulled meanwhile
+// keeps its vouchers, and nothing is written), the link to it is deleted (a
+// link another dispatcher removed or moved meanwhile leaves the voucher alone
+// and writes nothing), the voucher returns
 // to pending from "on a run", its figures leave the run's totals, and what the
 // run's save issued for it is taken back, as the annulment does (the routine
 // is shared). A pending voucher never
@@ -34,7 +36,9 @@ bool frmReparto::confirmaQuitar(const std::string& Cpte, bool sinaviso) {
 
 bool frmReparto::Quitar(const std::string& Cpte, const std::string& TC, bool sinaviso) {
     std::string motivo;
-    return quitaComprobante(Cpte, TC, sinaviso, {}, motivo) == Cambio::Hecho;
+    const Cambio r = quitaComprobante(Cpte, TC, sinaviso, {}, motivo);
+    if (r == Cambio::Cerrado) reparto::AvisaViajeNoAbierto(IdReparto());
+    return r == Cambio::Hecho;
 }
 
 frmReparto::Cambio frmReparto::quitaComprobante(const std::string& Cpte, const std::string& TC, bool sinaviso,
@@ -45,6 +49,7 @@ frmReparto::Cambio frmReparto::quitaComprobante(const std::string& Cpte, const s
     const std::string letra = vbrt::midClamped(Cpte, 13, 1);
     const std::string id = IdReparto();
     reparto::Pasos pasos = {
+        reparto::ViajeAbierto(id),
         reparto::BorraVinculo(id, TC, Cpte),
         reparto::Guarda("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE TC = " + q(TC) + " AND IDCOMPROBANTE = " +
                         q(suc + nro + letra) + " AND IDREPARTO = -2"),
@@ -55,6 +60,7 @@ frmReparto::Cambio frmReparto::quitaComprobante(const std::string& Cpte, const s
     const auto r = reparto::Envia(pasos);
     if (r.ok()) return Cambio::Hecho;
     if (r.estado == reparto::Resultado::Rechazado) return Cambio::Rechazado;
+    if (r.Paso == 0) return Cambio::Cerrado;
     Motivo = "ya no se encuentra en el reparto " + id;
     return Cambio::Cambiado;
 }

@@ -61,6 +61,15 @@ std::string frmReparto::fueraDelTalonario() {
     return inicio == std::string::npos ? std::string() : mensaje.substr(inicio);
 }
 
+bool frmReparto::numeroDeTalonario() {
+    const std::string id = IdReparto();
+    std::string numero;
+    // The point of sale first: a number is only checked against the books of
+    // its own point of sale.
+    if (ast::ObtieneProximoNumero("VJ", id.substr(0, 4), id.substr(12), numero, 0, "") == 0) return false;
+    return fueraDelTalonario().empty();
+}
+
 std::string frmReparto::IdReparto() {
     auto fija = [](const std::string& relleno, const std::string& t) {
         const std::string s = relleno + t;

@@ -3,6 +3,7 @@
 
 #include "data/dialect.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/answerer.h"
 #include "startup/ModGlobal_config.h"
 
 namespace reparto {
@@ -53,6 +54,11 @@ Resultado Envia(const Pasos& pasos) {
 ModGlobal::PasoGuardado ViajeAbierto(const std::string& IdViaje) {
     return Guarda(" UPDATE MV_VIAJES SET ANULADO = 0 WHERE TC = 'VJ' AND IDCOMPROBANTE = " + Q(IdViaje) +
                   " AND ANULADO = 0 AND FECHA_FINALIZACION IS NULL");
+}
+
+void AvisaViajeNoAbierto(const std::string& IdViaje) {
+    ui::MsgBox("El reparto " + IdViaje + " no existe o ya se encuentra anulado o finalizado!", ui::vbInformation,
+               "Aviso al Operador");
 }
 
 ModGlobal::PasoGuardado BorraVinculo(const std::string& IdViaje, const std::string& TC,

@@ -34,8 +34,13 @@ std::string Q(const std::string& Valor);
 
 // The guard that the run is still open (neither annulled nor finished). It
 // rewrites the run row's own value, so it also holds the row against an
-// annulment that runs at the same time.
+// annulment that runs at the same time. Every change that takes a voucher
+// out of a run or puts one on it names the state of that run with it.
 ModGlobal::PasoGuardado ViajeAbierto(const std::string& IdViaje);
+
+// Tells the operator that the run is gone or no longer open (annulled or
+// finished meanwhile), so that nothing of his change was written.
+void AvisaViajeNoAbierto(const std::string& IdViaje);
 
 // The guard that deletes the voucher's link to the run IdViaje (13 characters:
 // point of sale, number, letter); IdComprobante is the voucher's 13 characters.

@@ -79,6 +79,8 @@ struct Fuente {
 // Only blanks, or nothing: a statement left out of the batch.
 bool enBlanco(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+bool finDeLinea(char c) { return c == '\r' || c == '\n'; }
+
 // Sends the steps of one transaction and settles it; the body of both runners.
 // The text before the first guarding step goes with "BEGIN TRANSACTION "; each
 // guarding step goes alone, so the rows it changed are its own; the plain
@@ -177,9 +179,16 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
                 lote.clear();
                 armado = &lote;
                 size_t largo = 0;
-                for (const auto& e : envios) largo += e.texto.size();
+                for (const auto& e : envios) largo += e.texto.size() + kCR.size();
                 lote.reserve(largo);
-                for (const auto& e : envios) lote += e.texto;
+                // Each text starts on a line of its own, as the statements
+                // within a text do: a guarding step stands alone, with no
+                // line end of its own before or after it.
+                for (const auto& e : envios) {
+                    if (!lote.empty() && !finDeLinea(lote.back()) && !e.texto.empty() && !finDeLinea(e.texto.front()))
+                        lote += kCR;
+                    lote += e.texto;
+                }
             },
             [&] {
                 if (envios.empty() || enviado) return;

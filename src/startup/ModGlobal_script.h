@@ -70,7 +70,8 @@ struct PasoGuardado {
 // GActualizarDatoScript handles it (HuboError, NroError, the AUX_ERR row, the box
 // unless MuestraMensaje is false) and gives false. True when all was committed
 // (or there was nothing to send). detalle::alEnviarLote sees the whole text once,
-// before the first send.
+// before the first send; that text, as the AUX_ERR row keeps it, has each
+// statement on a line of its own.
 bool GActualizarDatoScriptGuardado(const std::vector<PasoGuardado>& Pasos, bool& HuboError, int32_t& NroError,
                                    long& PasoSinFilas, bool IgnoraClaveDuplicada = false,
                                    bool IgnoraRestriccion = false, bool MuestraMensaje = true);

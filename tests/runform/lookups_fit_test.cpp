@@ -121,7 +121,7 @@ TEST_F(ConsultasDelReparto, EachLookupOfTheRunFormShowsItsControlsWholeInsideIt)
     revisaAlAbrir("vehicles (F5 on Vehiculo)");
     f5En(f, "VEHICULO");
     // "Mover a Zona" on a ticked voucher of the list.
-    f.CargarList1(comprobante("RM", "000100000009R"), true);
+    f.CargarList1(comprobante("RM", "000100000001R"), true);
     f.ListView1.setCheckboxes(true);
     f.ListView1.ListItems()(1).setChecked(true);
     revisaAlAbrir("zones (Mover a Zona)");

@@ -92,7 +92,7 @@ const CasoDeConsulta kCasos[] = {
     {"ZoneLookup", [](ConsultasEnPantalla& t, Problemas& p) { t.f5En("Zona_Desde", "Lib_FrmCons3 (zones)", p); }},
     {"ZoneLookupOfAMove", [](ConsultasEnPantalla& t, Problemas& p) {
          frmReparto& f = t.arranca({}, true);
-         f.CargarList1(t.comprobante("RM", "000100000009R"), true);
+         f.CargarList1(t.comprobante("RM", "000100000001R"), true);
          f.ListView1.setCheckboxes(true);
          f.ListView1.ListItems()(1).setChecked(true);
          t.revisaLaProxima("Lib_FrmCons3 (Mover a Zona)", p);

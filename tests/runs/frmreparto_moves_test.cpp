@@ -149,16 +149,16 @@ TEST_F(Mover, ToAnotherZoneOnASavedRun) {
 
 TEST_F(Mover, ToAnotherZoneWhileAssemblingChangesTheTickedOnly) {
     frmReparto& f = arranca("INSERT INTO MA_CUENTASADIC (Codigo, Zona) VALUES ('T002', 'OESTE')\n", true);
-    f.CargarList1(comprobante("RM", "000100000009R"), true);
+    f.CargarList1(comprobante("RM", "000100000001R"), true);
     f.ListView1.setCheckboxes(true);
     ASSERT_GE(f.ListView1.ListItems().Count(), 1);
     f.ListView1.ListItems()(1).setChecked(true);
-    const size_t antes = acciones("000100000009R").size();
+    const size_t antes = acciones("000100000001R").size();
     eligeEnLista("OESTE");
     f.CmdMoverZona.Click();
     EXPECT_EQ(op.shown.size(), 1u) << "nothing asked";
-    EXPECT_EQ(valor("SELECT IDPALM FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000009R'"), "OESTE");
-    EXPECT_EQ(acciones("000100000009R").size(), antes) << "no move record";
+    EXPECT_EQ(valor("SELECT IDPALM FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000001R'"), "OESTE");
+    EXPECT_EQ(acciones("000100000001R").size(), antes) << "no move record";
 }
 
 // The three moves as the operator starts them, with the answers each asks for

@@ -84,12 +84,10 @@ TEST_F(DosDespachantes, AMoveOutOfARunAnnulledWhileTheDestinationWasChosenMovesN
     });
     op.answer(ui::vbYes);  // the second's annulment
     op.answer(ui::vbYes);  // the first's removal question
-    op.answer(ui::vbOK);   // the vouchers not moved
+    op.answer(ui::vbOK);   // the run left is no longer open
     a.CmdMover.Click();
     EXPECT_TRUE(op.done());
-    EXPECT_EQ(op.shown.back().prompt,
-              "Los siguientes comprobantes no se movieron porque otro usuario los cambió:\r\n"
-              "El comprobante FC 000100000101A ya no se encuentra en el reparto 000100000050X");
+    EXPECT_EQ(op.shown.back().prompt, "El reparto 000100000050X no existe o ya se encuentra anulado o finalizado!");
     EXPECT_EQ(corridas("000100000101A"), std::vector<std::string>{}) << "on no run: pending";
     EXPECT_EQ(estado("FC", "000100000101A"), "-1 links=0 vj=0 otras=1 pe=0 asvj=0 as=1")
         << "the annulment took back what the save issued, once";

@@ -142,6 +142,41 @@ TEST(GuardedScriptRunner, ATextLongerThanItsColumnIsToldInOneBox) {
     }
 }
 
+// A refused batch of guarded and plain statements, as the error log keeps it
+// and the hook sees it: every statement on a line of its own, in order.
+TEST(GuardedScriptRunner, TheBatchLoggedAndSeenHasEachStatementOnItsOwnLine) {
+    Fixture f;
+    f.b.db.execute("INSERT INTO TA_USUARIOS (Nombre) VALUES ('dup')");
+    const std::vector<PasoGuardado> pasos = {guarda(1, -1, -2), guarda(2, -1, -2), inserta("antes"),
+                                             inserta("medio"),  guarda(1, -2, -3), inserta("dup")};
+    std::vector<std::string> vistos;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) { vistos.push_back(lote); };
+    f.b.op.answer(ui::vbOK);
+    const Resultado r = corre(pasos);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.nroError, 2627);
+    const auto aux = f.b.db.rows("SELECT SQL FROM AUX_ERR");
+    ASSERT_EQ(aux.size(), 1u);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(aux[0][0], vistos[0]) << "the text logged is the text seen";
+    // The non-blank lines of the text, each without its surrounding blanks.
+    std::vector<std::string> lineas;
+    std::string linea;
+    for (const char c : aux[0][0] + "\n") {
+        if (c != '\r' && c != '\n') {
+            linea += c;
+            continue;
+        }
+        const size_t a = linea.find_first_not_of(' '), z = linea.find_last_not_of(' ');
+        if (a != std::string::npos) lineas.push_back(linea.substr(a, z - a + 1));
+        linea.clear();
+    }
+    std::vector<std::string> esperadas = {"BEGIN TRANSACTION"};
+    for (const auto& p : pasos) esperadas.push_back(p.Sentencia);
+    EXPECT_EQ(lineas, esperadas);
+}
+
 TEST(GuardedScriptRunner, NothingToSendIsNoFailure) {
     Fixture f;
     const Resultado r = corre({{"", false}, {"  ", true}});

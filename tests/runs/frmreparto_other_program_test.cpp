@@ -1,0 +1,428 @@
+// A dispatcher's form showing what it read a while ago, while another
+// dispatcher, in another program process on the same database, changes it:
+// he finishes the run on show, or saves the pending vouchers of the zone
+// being assembled, or saves under the run number both were proposed. The
+// first dispatcher here is this test's own form, driven by keys and clicks;
+// the others are child processes of this program, each with its run form.
+// Whatever the first then presses changes nothing the other made: a move out
+// of a finished run is refused and said so, a zone change leaves the vouchers
+// the other saved as they are and names them, and a save whose number was
+// taken stops, when the books have no number left, with the numbering's own
+// message. Every run saved lies in a book and the book's counter follows the
+// runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runs/changes_fixture.h"
+#include "startup/ModGlobal_script.h"
+#include "support/child_process.h"
+#include "support/pending_run_notes.h"
+
+namespace runformtest {
+namespace {
+
+constexpr const char* kFinMensaje = "\n<fin>\n";
+const std::string kNoAbierto = "El reparto 000100000050X no existe o ya se encuentra anulado o finalizado!";
+const std::string kTalonarios = "Todos los talonarios del comprobante VJ se encuentran utilizados, debe dar de alta "
+                                "un nuevo talonario para el comprobante VJ";
+
+void escribe(const std::string& archivo, const std::string& texto) {
+    std::ofstream(archivo + ".tmp") << texto;
+    std::filesystem::rename(archivo + ".tmp", archivo);
+}
+
+// Waits for the file to appear, at most a minute (sanitized processes start slowly).
+bool espera(const std::string& archivo) {
+    for (int i = 0; i < 30000; ++i) {
+        if (std::filesystem::exists(archivo)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+std::string leeArchivo(const std::string& archivo) {
+    std::ifstream in(archivo);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The lines of a batch's text on which a statement does not start the line
+// or another one follows it ("" when each statement has a line of its own).
+std::string lineasConVariasSentencias(const std::string& lote) {
+    std::string r, linea;
+    auto revisa = [&] {
+        std::string mayus = linea;
+        for (char& ch : mayus) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        const size_t inicio = mayus.find_first_not_of(' ');
+        int cuantas = 0;
+        bool fueraDelInicio = false;
+        for (const char* palabra : {"UPDATE ", "DELETE ", "INSERT "})
+            for (size_t p = mayus.find(palabra); p != std::string::npos; p = mayus.find(palabra, p + 1)) {
+                ++cuantas;
+                fueraDelInicio = fueraDelInicio || p != inicio;
+            }
+        if (cuantas > 1 || fueraDelInicio) r += linea + "\n";
+        linea.clear();
+    };
+    for (char ch : lote) {
+        if (ch == '\r' || ch == '\n')
+            revisa();
+        else
+            linea += ch;
+    }
+    revisa();
+    return r;
+}
+
+std::string variable(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v ? v : "";
+}
+
+// The other dispatcher's files in the data folder: "armado-B" (B assembled
+// his run), "dicho-B" (the boxes B was shown), and the one he waits for
+// before he saves, "adelante".
+std::string archivo(const std::string& que, const std::string& quien = {}) {
+    return vbrt::dataDir() + "/" + que + (quien.empty() ? std::string() : "-" + quien);
+}
+
+// Not a test on its own (so a plain run leaves it out): the other
+// dispatcher's part, run by the tests below in a child process. With
+// RIVE_OTRO_QUE "finaliza" he shows run RIVE_OTRO_NUMERO and finishes it; with
+// "graba" he assembles a new run of zone RIVE_OTRO_ZONA under the number
+// proposed to him, ticks only the rows RIVE_OTRO_FILAS names (as "3,4,"; all
+// when empty), says so, waits for "adelante" when RIVE_OTRO_ESPERA is set,
+// and presses GRABAR (the print options, if offered, declined). Each box
+// gets its first button; what the boxes said goes to "dicho-" + RIVE_OTRO_QUIEN.
+TEST(OtroDespachanteHijo, DISABLED_Actua) {
+    const std::string que = variable("RIVE_OTRO_QUE"), quien = variable("RIVE_OTRO_QUIEN");
+    ASSERT_FALSE(que.empty() || quien.empty()) << "the part of a child started by the tests below";
+    ui::ScriptedAnswerer op;
+    op.Unanswered = [](const std::string&) {};
+    vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
+                         ";@Usuario=DESPACHO;@Caja=2;");
+    frmReparto& f = FrmReparto();
+    f.FinPrograma = [](int) {};
+    f.Show();
+    if (que == "finaliza") {
+        f.Campo("NUMERO").setText(variable("RIVE_OTRO_NUMERO"));
+        f.CampoValida(f.Campo("NUMERO"));
+        op.answer(ui::vbYes).answer(ui::vbOK);
+        f.cmdFinalizar.Click();
+    } else {
+        testsupport::armaRepartoDeZona(f, variable("RIVE_OTRO_ZONA"));
+        const std::string marcadas = variable("RIVE_OTRO_FILAS");
+        auto& filas = f.ListView1.ListItems();
+        for (int i = 1; i <= filas.Count(); ++i) {
+            const bool marcada = marcadas.empty() || marcadas.find(std::to_string(i) + ",") != std::string::npos;
+            if (marcada == filas(i).Checked()) continue;
+            // As the list does when its box is clicked.
+            filas(i).setChecked(marcada);
+            f.ListView1.ItemCheck(filas(i));
+        }
+        escribe(archivo("armado", quien), f.IdReparto());
+        if (!variable("RIVE_OTRO_ESPERA").empty()) {
+            ASSERT_TRUE(espera(archivo("adelante")));
+        }
+        // An unanswered modal form is closed: the print options declined.
+        std::string tecla = "GRABAR";
+        f.UtilVel1_ButtonClick(tecla);
+    }
+    std::string dicho;
+    for (const auto& s : op.shown)
+        if (s.kind == ui::ScriptedAnswerer::Kind::Message) dicho += s.prompt + kFinMensaje;
+    escribe(archivo("dicho", quien), dicho);
+    QApplication::processEvents();
+    ui::Unload(f);
+    LiberaFrmReparto();
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+}
+
+// The batches sent while it lives, each as the error log would keep it.
+class Lotes {
+public:
+    explicit Lotes(std::vector<std::string>& lotes) {
+        ModGlobal::detalle::alEnviarLote = [&lotes](const std::string& lote) { lotes.push_back(lote); };
+    }
+    ~Lotes() { ModGlobal::detalle::alEnviarLote = nullptr; }
+    Lotes(const Lotes&) = delete;
+    Lotes& operator=(const Lotes&) = delete;
+};
+
+class OtroPrograma : public CambiosReparto {
+protected:
+    // A test that stopped early lets the others' programs go on and end.
+    ~OtroPrograma() override {
+        if (hijos.empty()) return;
+        escribe(archivo("adelante"), "");
+        for (pid_t pid : hijos) testsupport::esperaHijo(pid);
+    }
+    // Another dispatcher (RIVE_OTRO_QUIEN `quien`) starts his program on this
+    // database and acts as `variables` say; returns his process.
+    pid_t otro(const std::string& quien, std::vector<std::string> variables) {
+        variables.push_back("RIVE_OTRO_QUIEN=" + quien);
+        const pid_t pid = testsupport::lanzaHijo("OtroDespachanteHijo.DISABLED_Actua", variables);
+        if (pid > 0) hijos.push_back(pid);
+        return pid;
+    }
+    // Waits for his program to end; the boxes he was shown.
+    std::vector<std::string> termina(pid_t pid, const std::string& quien) {
+        hijos.erase(std::remove(hijos.begin(), hijos.end(), pid), hijos.end());
+        const int estado = testsupport::esperaHijo(pid);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << quien << " status " << estado;
+        std::vector<std::string> r;
+        std::string resto = leeArchivo(archivo("dicho", quien));
+        for (size_t p; (p = resto.find(kFinMensaje)) != std::string::npos;) {
+            r.push_back(resto.substr(0, p));
+            resto = resto.substr(p + std::string(kFinMensaje).size());
+        }
+        return r;
+    }
+    // The other dispatcher's whole part, to its end.
+    std::vector<std::string> otroHasta(const std::string& quien, const std::vector<std::string>& variables) {
+        return termina(otro(quien, variables), quien);
+    }
+    std::vector<std::vector<std::string>> fotos() {
+        return {foto("V_MV_STOCK"), foto("MV_ASIENTOS"), foto("V_MV_RESERVAS"), foto("V_MV_CPTE"),
+                foto("MV_APLICACION"), foto("MV_VIAJES"), foto("V_MV_CPTEACCIONES"), foto("AUX_ERR")};
+    }
+    // A new run of the zone under the number proposed, as the operator builds
+    // it: number, vehicle and driver typed, the zone's vouchers loaded, only
+    // the rows `marcadas` (from 1) left ticked (all when empty).
+    void armaNuevo(frmReparto& f, const std::string& zona, const std::vector<int>& marcadas = {}) {
+        teclea(f, "NUMERO", f.Campo("NUMERO").Text());
+        ASSERT_TRUE(f.mAlta);
+        teclea(f, "VEHICULO", "AE321JK");
+        teclea(f, "CHOFER", "1");
+        f.SSTab1.setTab(0);
+        f.Campo("Zona_Desde").setText(zona);
+        f.CmdCargarCptes.Click();
+        QApplication::processEvents();
+        auto& filas = f.ListView1.ListItems();
+        ASSERT_GT(filas.Count(), 0);
+        for (int i = 1; i <= filas.Count(); ++i) {
+            bool marcar = marcadas.empty();
+            for (int m : marcadas) marcar = marcar || m == i;
+            marca(f.ListView1, i, marcar);
+        }
+    }
+    std::vector<pid_t> hijos;  // the others' programs not yet waited for
+};
+
+// The three moves out of a saved run, as the operator presses them.
+enum class Movida { Pendiente, OtroViaje, Zona };
+
+void PrintTo(Movida m, std::ostream* os) {
+    *os << (m == Movida::Pendiente ? "Mover a Pendiente" : m == Movida::OtroViaje ? "Mover" : "Mover a Zona");
+}
+
+class MovidaDeViajeFinalizado : public OtroPrograma, public ::testing::WithParamInterface<Movida> {};
+
+// B finishes run 50 while A's form shows it with its vouchers selected; then A
+// moves them: back to pending, to run 60, or to another zone.
+TEST_P(MovidaDeViajeFinalizado, IsRefusedAndChangesNothing) {
+    frmReparto& a = arranca(varianteNotasPedido() +
+                                corridaConStock("00000050", {{"FC", "000100000101A"},
+                                                             {"NC", "000100000103A"},
+                                                             {"RM", "000100000104R"}}) +
+                                corridaConStock("00000060", {{"RM", "000100000105R"}}) +
+                                "INSERT INTO MA_CUENTASADIC (Codigo, Zona) VALUES ('T002', 'OESTE')\n",
+                            true);
+    teclea(a, "NUMERO", "50");
+    ASSERT_EQ(a.ListView1.ListItems().Count(), 3);
+    clic(a.ListView1, 1);
+    clic(a.ListView1, 3, Qt::ShiftModifier);
+    ASSERT_EQ(op.shown.size(), 0u);
+
+    const auto dichoB = otroHasta("B", {"RIVE_OTRO_QUE=finaliza", "RIVE_OTRO_NUMERO=50"});
+    ASSERT_FALSE(dichoB.empty());
+    ASSERT_EQ(dichoB.back(), "Reparto finalizado con éxito!!!");
+    ASSERT_NE(valor("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000050X'"), "<none>");
+    const auto antes = fotos();
+
+    std::vector<std::string> lotes;
+    {
+        const Lotes vistos(lotes);
+        // The answers his boxes get, the refusal's OK last.
+        switch (GetParam()) {
+            case Movida::Pendiente:
+                op.answer(ui::vbOK);
+                a.CmdPendiente.Click();
+                break;
+            case Movida::OtroViaje:
+                eligeEnLista("000100000060X");
+                op.answer(ui::vbYes);  // the removal's question of the first voucher
+                op.answer(ui::vbOK);
+                a.CmdMover.Click();
+                break;
+            case Movida::Zona:
+                eligeEnLista("OESTE");
+                op.answer(ui::vbYes);  // "Mover  los Comprobantes seleccionados a la Zona OESTE ?"
+                op.answer(ui::vbOK);
+                a.CmdMoverZona.Click();
+                break;
+        }
+    }
+    EXPECT_TRUE(op.done());
+    const auto vistos = mensajes();
+    ASSERT_FALSE(vistos.empty()) << "A is told nothing";
+    EXPECT_EQ(vistos.back().prompt, kNoAbierto);
+    EXPECT_EQ(vistos.back().title, "Aviso al Operador");
+    for (const auto& m : vistos) EXPECT_EQ(m.prompt.find("Los siguientes"), std::string::npos) << m.prompt;
+    EXPECT_EQ(fotos(), antes) << "no link, state, zone, total, stock or log row changed";
+    EXPECT_EQ(kilos("000100000050X"), "30") << "the finished run keeps its vouchers";
+    EXPECT_EQ(lotes.size(), 1u) << "the move stops at the first voucher it refuses";
+    // The batch as kept for the error log: each statement on its own line.
+    for (const auto& lote : lotes) EXPECT_EQ(lineasConVariasSentencias(lote), "") << lote;
+}
+
+INSTANTIATE_TEST_SUITE_P(StaleForm, MovidaDeViajeFinalizado,
+                         ::testing::Values(Movida::Pendiente, Movida::OtroViaje, Movida::Zona),
+                         [](const auto& info) {
+                             return std::string(info.param == Movida::Pendiente   ? "ToPending"
+                                                : info.param == Movida::OtroViaje ? "ToAnotherRun"
+                                                                                  : "ToAnotherZone");
+                         });
+
+// A assembles a new run of zone ZONA1, every voucher ticked; B saves the first
+// four of them on his run; A then moves his ticked vouchers to zone ZONA3.
+TEST_F(OtroPrograma, AZoneChangeFromAStaleNewRunLeavesTheOthersSavedVouchersAndNamesThem) {
+    const testsupport::NotasPendientes notas{6, 1, "0077", "ZONA1"};
+    frmReparto& a = arranca(notas.inserts("\n") + "INSERT INTO MA_CUENTASADIC (Codigo, Zona) VALUES ('T003', 'ZONA3')\n",
+                            true);
+    armaNuevo(a, "ZONA1");
+    ASSERT_EQ(a.ListView1.ListItems().Count(), 6);
+
+    const auto dichoB =
+        otroHasta("B", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=ZONA1", "RIVE_OTRO_FILAS=1,2,3,4,"});
+    EXPECT_TRUE(dichoB.empty()) << dichoB.front();
+    const std::string viajeB = leeArchivo(archivo("armado", "B"));
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + viajeB + "'"), "4");
+    const auto viajesAntes = foto("MV_VIAJES");
+    const auto vinculosAntes = foto("MV_APLICACION");
+
+    eligeEnLista("ZONA3");
+    op.answer(ui::vbOK);  // the vouchers left as they are
+    a.CmdMoverZona.Click();
+    EXPECT_TRUE(op.done());
+    auto deB = [&](int i) {
+        return valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + viajeB +
+                     "' AND IDCOMPROBANTE_ORIGEN = '" + notas.id(i) + "'") == "1";
+    };
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(notas.id(i));
+        const std::string zona = valor("SELECT IDPALM FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '" +
+                                       notas.id(i) + "'");
+        EXPECT_EQ(zona, deB(i) ? "ZONA1" : "ZONA3") << "B's saved vouchers keep the zone they were saved with";
+    }
+    EXPECT_EQ(foto("MV_VIAJES"), viajesAntes);
+    EXPECT_EQ(foto("MV_APLICACION"), vinculosAntes);
+    ASSERT_EQ(mensajes().size(), 1u) << "one box names them all";
+    const std::string aviso = mensajes()[0].prompt;
+    EXPECT_EQ(aviso.rfind("Los siguientes comprobantes no se movieron porque otro usuario los cambió:", 0), 0u)
+        << aviso;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(aviso.find("El comprobante RM " + notas.id(i) + " ya no está pendiente de reparto") !=
+                      std::string::npos,
+                  deB(i))
+            << notas.id(i) << "\n" << aviso;
+}
+
+class UltimosNumeros : public OtroPrograma, public ::testing::WithParamInterface<int> {};
+
+// The book of runs has one or two numbers left (0001-00000002 and -3). B and
+// C, each in his program, and A here assemble a run under the number
+// proposed to all three (the 2), each of other vouchers of the zone; A saves
+// first, then B and C press GRABAR at once. Their saves meet A's number and
+// are tried again under the next number a book gives, while there is one.
+TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
+    const int libres = GetParam();
+    const int hasta = 2 + libres;  // the chooser gives a number while the counter is below the book's end
+    const testsupport::NotasPendientes notas{6, 1, "0077", "CARRERA"};
+    frmReparto& a = arranca(notas.inserts("\n") + "UPDATE V_TA_CPTE SET X_NRO_HASTA = " + std::to_string(hasta) +
+                                " WHERE CODIGO = '  VJ'\n",
+                            true);
+    const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
+    ASSERT_EQ(valor(contador), "2");
+    const int usadosAntes = std::stoi(valor(usados));
+    const int viajesAntes = std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES"));
+    const std::string propuesto = a.IdReparto();
+    ASSERT_EQ(propuesto, "000100000002X");
+
+    const std::string adelante = "RIVE_OTRO_ESPERA=1";
+    const pid_t b = otro("B", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=3,4,", adelante});
+    const pid_t c = otro("C", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=5,6,", adelante});
+    const bool armados = espera(archivo("armado", "B")) && espera(archivo("armado", "C"));
+    EXPECT_TRUE(armados) << "the others never assembled their runs";
+    if (armados) {
+        EXPECT_EQ(leeArchivo(archivo("armado", "B")), propuesto);
+        EXPECT_EQ(leeArchivo(archivo("armado", "C")), propuesto);
+    }
+
+    armaNuevo(a, "CARRERA", {1, 2});
+    sinImpresion();
+    if (libres == 1) op.answer(ui::vbOK);  // the book used up, when the next number is proposed to A
+    tecla(a.Campo("OBSERVACIONES"), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_TRUE(op.done());
+    EXPECT_EQ(mensajes().size(), libres == 1 ? 1u : 0u);
+    if (libres == 1 && !mensajes().empty()) {
+        EXPECT_EQ(mensajes()[0].prompt, kTalonarios);
+    }
+    escribe(archivo("adelante"), "");
+    const std::vector<std::string> dicho[] = {termina(b, "B"), termina(c, "C")};
+
+    // One run per number the book had left, each under a number of the book.
+    EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES")), viajesAntes + libres);
+    for (const auto& fila : db->rows("SELECT IDCOMPROBANTE FROM MV_VIAJES")) {
+        SCOPED_TRACE(fila[0]);
+        EXPECT_EQ(fila[0].substr(0, 4), "0001") << "a point of sale of the book";
+        EXPECT_LE(std::stoi(fila[0].substr(4, 8)), hasta) << "within the book";
+    }
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + propuesto + "'"),
+              "2");
+    // The counter moved with the runs, one number each.
+    EXPECT_EQ(valor(contador), std::to_string(hasta));
+    EXPECT_EQ(std::stoi(valor(usados)), usadosAntes + libres);
+    // With a second number left one of B and C saved his run under it (the
+    // other's vouchers stay pending); with none, both stay pending.
+    const std::string siguiente = "000100000003X";
+    const std::string enElSiguiente =
+        valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + siguiente + "'");
+    EXPECT_EQ(enElSiguiente, libres == 2 ? "2" : "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE TC = 'RM' AND IDREPARTO = -1 AND IDCOMPROBANTE LIKE "
+                    "'0077%'"),
+              libres == 2 ? "2" : "4");
+    // The one who stopped was told, once, that the books are used up, and
+    // nothing else; the one who saved, the number his run got.
+    int guardaron = 0;
+    for (const auto& d : dicho) {
+        if (d == std::vector<std::string>{kTalonarios}) continue;
+        ++guardaron;
+        EXPECT_EQ(d, (std::vector<std::string>{kTalonarios, "El numero asignado es: 0001 00000003X"}));
+    }
+    EXPECT_EQ(guardaron, libres - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunBook, UltimosNumeros, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "Left"; });
+
+}  // namespace
+}  // namespace runformtest

@@ -127,6 +127,9 @@ void frmReparto::Form_KeyDown(int& KeyCode, int Shift) {
         SSTab1.setTabVisible(siguiente, true);
         SSTab1.setTabEnabled(siguiente, true);
         SSTab1.setTab(siguiente);
+        // The key is the form's alone: no field, list or grid takes it as its
+        // Enter (the run number's would start a new run and reload the list).
+        KeyCode = 0;
     }
 }
 

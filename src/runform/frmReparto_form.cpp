@@ -167,6 +167,8 @@ void frmReparto::Inicializa() {
                 for (int t : {1, 3, 2, 4}) SSTab1.setTabVisible(t, false);
                 SSTab1.setTab(0);
             },
+            // Back to a new run: the first tab's caption follows the mode.
+            [this] { SSTab1.setTabCaption(0, "Comprobantes Pendientes"); },
             [this] { CmdCargarCptes.setEnabled(true); },
             [this] {
                 for (ui::Label* l : {&lblCapKG, &lblCapM3, &lblDifKg, &lblDifM3}) l->setCaption("0.00");

@@ -78,7 +78,7 @@ void FrmCuotas::design() {
     for (int k = 0; k < 2; ++k) {
         auto& c = lblCuotas.add(k);
         c.setCaption("CUOTAS");
-        enMarco(c, 4740 + k * 1440, 560, 640, 220);
+        enMarco(c, 4740 + k * 1440, 560, 660, 220);
         auto& r = lblRecargo.add(k);
         r.setCaption("RECARGO");
         enMarco(r, 5400 + k * 1440, 560, 780, 220);

@@ -127,6 +127,9 @@ void frmReparto::Form_KeyDown(int& KeyCode, int Shift) {
         SSTab1.setTabVisible(siguiente, true);
         SSTab1.setTabEnabled(siguiente, true);
         SSTab1.setTab(siguiente);
+        // The key is the form's alone: no field, list or grid takes it as its
+        // Enter (the run number's would start a new run and reload the list).
+        KeyCode = 0;
     }
 }
 
@@ -164,6 +167,8 @@ void frmReparto::Inicializa() {
                 for (int t : {1, 3, 2, 4}) SSTab1.setTabVisible(t, false);
                 SSTab1.setTab(0);
             },
+            // Back to a new run: the first tab's caption follows the mode.
+            [this] { SSTab1.setTabCaption(0, "Comprobantes Pendientes"); },
             [this] { CmdCargarCptes.setEnabled(true); },
             [this] {
                 for (ui::Label* l : {&lblCapKG, &lblCapM3, &lblDifKg, &lblDifM3}) l->setCaption("0.00");

@@ -61,7 +61,7 @@ void FrmConsCpteVtasDetalle::Generar(const std::string& ruta, const std::string&
 
 void FrmConsCpteVtasDetalle::MostrarHTML(const std::string& ruta) {
     wbExplorer.FullScreen = true;
-    wbExplorer.Navigate("file://" + ruta);
+    wbExplorer.Navigate(ui::WebBrowser::FileAddress(ruta));
     wbExplorer.TheaterMode = false;
     AnchoParaLaPagina();
 }

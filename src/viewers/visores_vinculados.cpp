@@ -60,7 +60,8 @@ void VisorVinculado::muestra(const Documento& d) {
 }
 
 void VisorVinculado::MostrarHTML(const std::string& ruta) {
-    vbrt::runSteps({[this] { wbExplorer.FullScreen = true; }, [&] { wbExplorer.Navigate("file://" + ruta); },
+    vbrt::runSteps({[this] { wbExplorer.FullScreen = true; },
+                    [&] { wbExplorer.Navigate(ui::WebBrowser::FileAddress(ruta)); },
                     [this] { wbExplorer.TheaterMode = false; }, [this] { AnchoParaLaPagina(); }},
                    vbrt::ignoreAll());
 }

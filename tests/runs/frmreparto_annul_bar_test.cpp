@@ -27,6 +27,12 @@ protected:
         EXPECT_EQ(forma.Campo("VEHICULO").Text(), "AD789GH");
         return forma;
     }
+    // Another dispatcher annuls run 50 meanwhile.
+    void anuladoPorOtro() {
+        db->execute(std::string("DELETE FROM MV_APLICACION WHERE IDCOMPROBANTE = '") + kViaje + "'");
+        db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE IDCOMPROBANTE IN ('000100000101A', '000100000102R')");
+        db->execute(std::string("UPDATE MV_VIAJES SET ANULADO = 1 WHERE IDCOMPROBANTE = '") + kViaje + "'");
+    }
     size_t preguntas() const {
         size_t n = 0;
         for (const auto& m : mensajes())
@@ -73,6 +79,37 @@ TEST_F(BorrarDesdeLaBarra, AfterAnAnnulmentTheFormIsReadyForANewRun) {
     EXPECT_FALSE(forma.UtilVel1.BotonHabilitado(7));
 }
 
+// The first tab names the mode: "Comprobantes Aplicados" while run 50 is on
+// show, "Comprobantes Pendientes" once the form is back to a new run, by an
+// annulment (F8 and Yes) or by NUEVO (F3); a refused annulment keeps the run
+// on show and its caption.
+TEST_F(BorrarDesdeLaBarra, TheFirstTabsCaptionFollowsTheMode) {
+    const struct {
+        const char* que;
+        Qt::Key tecla;
+        bool anulado;  // the run is annulled meanwhile by another dispatcher: F8 is refused
+        const char* titulo;
+    } casos[] = {
+        {"annulled", Qt::Key_F8, false, "Comprobantes Pendientes"},
+        {"annulment refused", Qt::Key_F8, true, "Comprobantes Aplicados"},
+        {"NUEVO", Qt::Key_F3, false, "Comprobantes Pendientes"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        frmReparto& forma = muestraViaje();
+        ASSERT_EQ(forma.SSTab1.TabCaption(0), "Comprobantes Aplicados");
+        if (c.anulado) anuladoPorOtro();
+        if (c.tecla == Qt::Key_F8) op.answer(ui::vbYes);
+        if (c.anulado) op.answer(ui::vbOK);  // the refusal's message
+        f(forma, c.tecla);
+        EXPECT_TRUE(op.done());
+        EXPECT_EQ(forma.mAlta, !c.anulado);
+        EXPECT_EQ(forma.SSTab1.TabCaption(0), c.titulo);
+        QApplication::processEvents();
+        LiberaFrmReparto();
+    }
+}
+
 // Another dispatcher annulled run 50 while it was on show here: the
 // annulment is refused and the form stays with the run on show, so F8 asks
 // again and F2 does what it does for a saved run whose rows are not ticked
@@ -80,9 +117,7 @@ TEST_F(BorrarDesdeLaBarra, AfterAnAnnulmentTheFormIsReadyForANewRun) {
 TEST_F(BorrarDesdeLaBarra, ARefusedAnnulmentLeavesTheFormInItsMode) {
     frmReparto& forma = muestraViaje();
     const int filas = forma.ListView1.ListItems().Count();
-    db->execute(std::string("DELETE FROM MV_APLICACION WHERE IDCOMPROBANTE = '") + kViaje + "'");
-    db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -1 WHERE IDCOMPROBANTE IN ('000100000101A', '000100000102R')");
-    db->execute(std::string("UPDATE MV_VIAJES SET ANULADO = 1 WHERE IDCOMPROBANTE = '") + kViaje + "'");
+    anuladoPorOtro();
     op.answer(ui::vbYes).answer(ui::vbOK);
     f(forma, Qt::Key_F8);
     ASSERT_TRUE(op.done());

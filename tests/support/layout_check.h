@@ -5,11 +5,12 @@
 // lies whole inside what its container shows (a tab page below its tab strip,
 // a frame, a picture box, the window's client area), and every caption,
 // label, column header, tab, title and figure fits its control at the
-// control's own font (a label's caption with a little room to spare). One checker for every window of the program: forms, and
-// the desktop's own boxes. Each problem is one line of text naming the window,
-// the control and the sizes in pixels. Only the page on show of a tab control
-// is seen: a window with tabs is checked once per tab, each brought up as the
-// operator brings it up.
+// control's own font (a label's caption with a little room to spare, over
+// its width with every letter on whole pixels). One checker for every window
+// of the program: forms, and the desktop's own boxes. Each problem is one
+// line of text naming the window, the control and the sizes in pixels. Only
+// the page on show of a tab control is seen: a window with tabs is checked
+// once per tab, each brought up as the operator brings it up.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +52,20 @@ inline int anchoTexto(const QWidget* w, const QString& s) {
     const QFontMetrics fm(w->font());
     int ancho = 0;
     for (const QString& linea : s.split(u'\n')) ancho = std::max(ancho, fm.horizontalAdvance(linea));
+    return ancho;
+}
+
+// The same on a desktop that sets each letter on whole pixels (no fractional
+// positions): every letter's advance rounded, so a short caption of wide
+// capitals may take a pixel or two more than its measured width.
+inline int anchoPixelesEnteros(const QWidget* w, const QString& s) {
+    const QFontMetricsF fm(w->font());
+    int ancho = 0;
+    for (const QString& linea : s.split(u'\n')) {
+        int suma = 0;
+        for (const QChar c : linea) suma += qRound(fm.horizontalAdvance(c));
+        ancho = std::max(ancho, suma);
+    }
     return ancho;
 }
 
@@ -120,9 +135,13 @@ inline void revisaTextos(const std::string& ventana, const QWidget* w, const std
             return;
         }
         // A caption that just fits this face is cut by a face a little wider
-        // (another desktop's default): a form's label leaves its caption some room.
-        const QString t = sinMarcas(l->text());
-        const int holgado = (anchoTexto(w, t) * 103 + 99) / 100;
+        // (another desktop's default), or by this one set on whole pixels: a
+        // form's label leaves its caption some room over the wider of the two.
+        // Blanks after a left-aligned caption show nothing: they need no room.
+        QString t = sinMarcas(l->text());
+        if (!(l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)))
+            while (t.endsWith(u' ')) t.chop(1);
+        const int holgado = (std::max(anchoTexto(w, t), anchoPixelesEnteros(w, t)) * 103 + 99) / 100;
         if (!t.trimmed().isEmpty() && holgado > espacioTexto(w))
             p.agrega(ventana, quien + " \"" + texto(t) + "\" needs " + std::to_string(holgado) +
                                   " px with room for a wider face, has " + std::to_string(espacioTexto(w)));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTextBrowser>
 #include <QtTest/QTest>
 #include <chrono>
 #include <cstdlib>
@@ -193,6 +194,43 @@ TEST_F(Enlaces, AWorkFolderNamedWithAMarkerStillShowsItsPage) {
     EXPECT_NE(detalle.wbExplorer.documentText().find("INSUMOS"), std::string::npos);
     EXPECT_FALSE(navega(detalle, "_TC_CB_SUCURSAL_0001_NUMERO_00000001_LETRA_X"));
     EXPECT_EQ(abiertas(), std::vector<std::string>{"FrmPelquinRECIBODetalle CB|0001|00000001|X|V|"});
+}
+
+// A data folder whose name holds a "#", "?", "%" or blanks: the detail
+// viewer shows its page, and a link of the page clicked with the mouse opens
+// the entry window, which shows its own page from the same folder.
+TEST_F(Enlaces, PagesShowFromADataFolderWhoseNameHoldsMarks) {
+    for (const char* nombre : {"x y#1", "a?b", "c%41d", "e f#g?h"}) {
+        SCOPED_TRACE(nombre);
+        usaDatos(db.folder() / nombre);
+        auto& detalle = FrmConsCpteVtasDetalleForm();
+        ui::Load(detalle);
+        detalle.Mostrar("FC", "0001", "00000004", "A", true);
+        detalle.Show();
+        EXPECT_EQ(detalle.RutaPagina(), (temporal / "FrmConsCpteVtasDetalle.htm").string());
+        EXPECT_TRUE(detalle.wbExplorer.pageFound());
+        EXPECT_NE(detalle.wbExplorer.documentText().find("INSUMOS"), std::string::npos)
+            << detalle.wbExplorer.documentText();
+
+        // The operator clicks "[VER ASIENTO]".
+        auto* vista = qobject_cast<QTextBrowser*>(detalle.wbExplorer.widget());
+        ASSERT_NE(vista, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(detalle.widget()));
+        QTextCursor c = vista->document()->find("[VER ASIENTO]");
+        ASSERT_FALSE(c.isNull());
+        c.setPosition(c.selectionStart() + 2);
+        vista->setTextCursor(c);
+        vista->ensureCursorVisible();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->cursorRect(c).center());
+        FrmPelquinCBTECTABLE* asiento = FrmPelquinCBTECTABLEAbierta();
+        ASSERT_NE(asiento, nullptr) << "the link opened nothing";
+        EXPECT_EQ(asiento->Caption(), "Detalle del Comprobante Contable FC 000100000004A");
+        EXPECT_TRUE(asiento->wbExplorer.pageFound());
+        EXPECT_NE(asiento->RutaPagina().find(nombre), std::string::npos);
+        EXPECT_TRUE(detalle.wbExplorer.pageFound()) << "the link did not navigate";
+        cierraTodas();
+        LiberaFrmConsCpteVtasDetalle();
+    }
 }
 
 TEST_F(Enlaces, EveryVoucherLinkOpensANewWindowAndEntryLinksShareOne) {

@@ -547,46 +547,65 @@ void WebBrowser::widgetDestroyed() {
     view_->view = nullptr;
 }
 
-std::string WebBrowser::handlerAddress(const std::string& url, const std::string& pageUrl) {
+namespace {
+
+// The local file an address names, a link resolved against the page it was
+// found on (`page`, empty for none); an empty URL for any other address.
+QUrl targetOf(const std::string& url, const QUrl& page) {
     const QString address = qs(url);
     QUrl local = localUrlOf(address);
-    if (local.isEmpty() && !pageUrl.empty()) {
+    if (local.isEmpty() && !page.isEmpty()) {
         // A link written relative to its page: resolved against the page's folder.
-        const QUrl page = localUrlOf(qs(pageUrl));
         const QUrl link(QString(address).replace('\\', '/'), QUrl::TolerantMode);
-        if (!page.isEmpty() && link.isRelative() && !address.isEmpty()) local = page.resolved(link);
+        if (link.isRelative() && !address.isEmpty()) local = page.resolved(link);
     }
-    if (local.isEmpty() || !local.isLocalFile()) return url;
-    return ss(decodedLocalText(local).replace('/', '\\'));
+    return local.isLocalFile() ? local : QUrl();
 }
 
-void WebBrowser::Navigate(const std::string& url) { go(url, {}); }
+// The text the handler sees for an address and the local file it names.
+std::string handlerText(const std::string& url, const QUrl& local) {
+    return local.isEmpty() ? url : ss(decodedLocalText(local).replace('/', '\\'));
+}
 
-void WebBrowser::linkClicked(const std::string& href) { go(href, location_); }
+}  // namespace
 
-void WebBrowser::go(const std::string& url, const std::string& from) {
-    const std::string address = handlerAddress(url, from);
+std::string WebBrowser::handlerAddress(const std::string& url, const std::string& pageUrl) {
+    return handlerText(url, targetOf(url, pageUrl.empty() ? QUrl() : localUrlOf(qs(pageUrl))));
+}
+
+std::string WebBrowser::FileAddress(const std::string& path) {
+    QString p = qs(path);
+    p.replace('\\', '/');
+    return ss(QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded));
+}
+
+void WebBrowser::Navigate(const std::string& url) { go(url, false); }
+
+void WebBrowser::linkClicked(const std::string& href) { go(href, true); }
+
+void WebBrowser::go(const std::string& url, bool link) {
+    // The file is taken from the address as given, never from the handler's
+    // text: a "#" or "?" in a folder's name there reads as a fragment or query.
+    const QUrl local = targetOf(url, link ? page_ : QUrl());
+    const std::string address = handlerText(url, local);
     bool cancel = false;
     if (BeforeNavigate2) BeforeNavigate2(address, cancel);
     if (cancel) return;
-    if (from.empty()) {
-        // The form's own page names the folder whose pages its links may open.
-        const QUrl local = localUrlOf(qs(address));
-        if (!local.isEmpty()) folder_ = folderOf(filePathOf(local));
-    }
-    load(address);
+    // The form's own page names the folder whose pages its links may open.
+    if (!link && !local.isEmpty()) folder_ = folderOf(filePathOf(local));
+    load(address, local);
 }
 
 void WebBrowser::Refresh() {
-    if (!location_.empty()) load(location_);
+    if (!location_.empty()) load(location_, page_);
 }
 
-void WebBrowser::load(const std::string& address) {
+void WebBrowser::load(const std::string& address, const QUrl& local) {
     QTextDocument* v = &view_->page;
     location_ = address;
+    page_ = local;
     found_ = false;
     anchor_.clear();
-    const QUrl local = localUrlOf(qs(address));
     if (startsWithNoCase(qs(address), "about:blank") || address.empty()) {
         v->setDefaultStyleSheet({});
         v->setHtml({});

@@ -19,7 +19,9 @@
 // images and style sheets a page names are read from that folder alone: an
 // image from anywhere else shows as an empty box, a sheet is left out. A page
 // of the folder named with "?query" shows as the page itself, and with
-// "#fragment" scrolls to that anchor.
+// "#fragment" scrolls to that anchor. The file is always the one the address
+// names, never one read back from the handler's text (where a "#" in a
+// folder's name could not be told from a fragment's).
 //
 // Lines break between words only, so a name, a date or an amount is never
 // cut inside; a table too narrow for its words widens the page instead.
@@ -38,6 +40,7 @@
 #include <string>
 
 #include <QString>
+#include <QUrl>
 
 #include "platform/ui/control.h"
 
@@ -81,6 +84,10 @@ public:
     // The text the before-navigation handler receives for an address, given
     // the address of the page it was found on ("" for none).
     static std::string handlerAddress(const std::string& url, const std::string& pageUrl = {});
+    // The address to navigate to for a page file: the path taken whole ("\"
+    // read as "/"), so a "#", "?", "%" or blank in a folder's or file's name
+    // stays part of the name. ("file://" + path reads "#..." as a fragment.)
+    static std::string FileAddress(const std::string& path);
 
 protected:
     QWidget* createWidget(QWidget* parent) override;
@@ -88,11 +95,13 @@ protected:
 
 private:
     friend class BrowserView;
-    void go(const std::string& url, const std::string& from);
-    void load(const std::string& url);
+    // `link`: an address the operator clicked on the page, resolved against it.
+    void go(const std::string& url, bool link);
+    void load(const std::string& address, const QUrl& local);
     void linkClicked(const std::string& href);
 
     std::string location_;
+    QUrl page_;           // the local file shown, links resolve against it (empty for none)
     std::string folder_;  // the pages folder, resolved ("" before the form's first page)
     QString anchor_;      // the fragment of the page's address, scrolled to when shown
     bool found_ = false;

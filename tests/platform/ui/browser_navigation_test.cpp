@@ -121,6 +121,9 @@ TEST(BrowserAddress, TextSeenByTheHandlerIsTheDecodedPathWithBackslashes) {
         {"/tmp/viewer/Detalle.htm", "", "\\tmp\\viewer\\Detalle.htm"},
         {"FILE:///tmp/Mi%20Carpeta/Detalle.htm", "", "\\tmp\\Mi Carpeta\\Detalle.htm"},
         {"file:///tmp/a%C3%B1o/x.htm", "", "\\tmp\\año\\x.htm"},
+        // A page file's address keeps every mark of its path in the path.
+        {WebBrowser::FileAddress("/tmp/x y#1/a?b%41/Detalle.htm"), "", "\\tmp\\x y#1\\a?b%41\\Detalle.htm"},
+        {WebBrowser::FileAddress("\\tmp\\año\\x.htm"), "", "\\tmp\\año\\x.htm"},
         // Links resolved against the page's folder.
         {"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A", page,
          "\\tmp\\viewer\\_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A"},
@@ -136,6 +139,7 @@ TEST(BrowserAddress, TextSeenByTheHandlerIsTheDecodedPathWithBackslashes) {
         {"_TC_X_LETRA_#1", page, "\\tmp\\viewer\\_TC_X_LETRA_#1"},
         {"sub/otra.htm", page, "\\tmp\\viewer\\sub\\otra.htm"},
         {"../arriba.htm", page, "\\tmp\\arriba.htm"},
+        {"_TC_X?a=1#f", WebBrowser::FileAddress("/tmp/x y#1/Detalle.htm"), "\\tmp\\x y#1\\_TC_X?a=1#f"},
         // Other addresses go to the handler as they are.
         {"about:blank", page, "about:blank"},
         {"http://www.example.com/a%20b?q=1", page, "http://www.example.com/a%20b?q=1"},
@@ -483,26 +487,41 @@ TEST_F(Pages, ImagesAndSheetsOutsideThePagesFolderAreNeverRead) {
     EXPECT_NE(refused.size(), QSize(40, 30));
 }
 
+// The pages' folder may hold "#", "?", "%" and blanks in its name: the page
+// is navigated to by its file address, and its links keep their query and
+// fragment.
 TEST_F(Pages, ALinkWithAQueryOrAFragmentOpensThePageOfTheFolder) {
-    std::vector<std::string> lines = {"<html><body><p>Principio</p>"};
-    for (int i = 0; i < 200; ++i) lines.push_back("<p>renglón " + std::to_string(i) + "</p>");
-    lines.push_back("<p><a name=fin>Final de la página</a></p></body></html>");
-    writeAnsi(folder + "Larga.htm", lines);
-    writeAnsi(folder + "Enlaces.htm", {"<html><body><a href=\"Larga.htm?desde=3\">[CONSULTA]</a> "
-                                       "<a href=\"Larga.htm#fin\">[FINAL]</a> <a href=\"Larga.htm?a=1#fin\">[AMBOS]</a>"
-                                       "</body></html>"});
     cancelLinks = false;
     browser.widget()->resize(600, 300);
     browser.widget()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.widget()));
     struct Case {
+        std::string sub;  // the pages' folder below the test's own
         const char* link;
         bool scrolled;
     };
-    for (const Case& c : {Case{"[CONSULTA]", false}, Case{"[FINAL]", true}, Case{"[AMBOS]", true}}) {
-        SCOPED_TRACE(c.link);
-        browser.Navigate("file://" + folder + "Enlaces.htm");
+    std::vector<Case> cases;
+    for (const char* sub : {"", "x y#1/", "a?b%41 c#/"})
+        for (const auto& [link, scrolled] : {std::pair{"[CONSULTA]", false}, {"[FINAL]", true}, {"[AMBOS]", true}})
+            cases.push_back({sub, link, scrolled});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub + " " + c.link);
+        const std::string pages = folder + c.sub;
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(pages)));
+        std::vector<std::string> lines = {"<html><body><p>Principio</p>"};
+        for (int i = 0; i < 200; ++i) lines.push_back("<p>renglón " + std::to_string(i) + "</p>");
+        lines.push_back("<p><a name=fin>Final de la página</a></p></body></html>");
+        writeAnsi(pages + "Larga.htm", lines);
+        writeAnsi(pages + "Enlaces.htm", {"<html><body><a href=\"Larga.htm?desde=3\">[CONSULTA]</a> "
+                                          "<a href=\"Larga.htm#fin\">[FINAL]</a> <a href=\"Larga.htm?a=1#fin\">[AMBOS]</a>"
+                                          "</body></html>"});
+        seen.clear();
+        browser.Navigate(WebBrowser::FileAddress(pages + "Enlaces.htm"));
+        EXPECT_TRUE(browser.pageFound()) << browser.documentText();
         clickLink(c.link);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0], slashToBack(pages) + "Enlaces.htm");
+        EXPECT_EQ(seen[1].substr(0, slashToBack(pages).size() + 9), slashToBack(pages) + "Larga.htm");
         EXPECT_TRUE(browser.pageFound());
         const std::string text = browser.documentText();
         EXPECT_EQ(text.find("No se encuentra la página"), std::string::npos) << text.substr(0, 200);

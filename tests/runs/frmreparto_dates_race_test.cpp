@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
 #include "data/DB_Dll.h"
 #include "platform/db/schema_loader.h"
@@ -25,6 +20,7 @@
 #include "startup/ModGlobal.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
+#include "support/marker_files.h"
 #include "support/pending_run_notes.h"
 
 namespace carrera_fechas {
@@ -34,20 +30,6 @@ const testsupport::NotasPendientes kNotasFechas{4, 2, "0055", kZonaFechas};
 
 std::string marcaFechas(const std::string& carpeta, const std::string& que, const std::string& quien) {
     return carpeta + "/" + que + "-" + quien;
-}
-
-void escribeFechas(const std::string& archivo, const std::string& texto) {
-    std::ofstream(archivo + ".tmp") << texto;
-    std::filesystem::rename(archivo + ".tmp", archivo);
-}
-
-// Waits for the file to appear, at most a minute (sanitized processes start slowly).
-bool esperaFechas(const std::string& archivo) {
-    for (int i = 0; i < 30000; ++i) {
-        if (std::filesystem::exists(archivo)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
 }
 
 // The child's part, a test that exists only in a process started with
@@ -81,8 +63,8 @@ void DespachanteFechas::TestBody() {
     testsupport::armaRepartoDeZona(f, kZonaFechas);
     EXPECT_EQ(f.ListView1.ListItems().Count(), kNotasFechas.cuantas);
     f.Campo("OBSERVACIONES").setText(yo);
-    escribeFechas(marcaFechas(carpeta, "listo", yo), "");
-    const bool ya = esperaFechas(marcaFechas(carpeta, "ya", yo));
+    testsupport::escribeArchivo(marcaFechas(carpeta, "listo", yo), "");
+    const bool ya = testsupport::esperaArchivo(marcaFechas(carpeta, "ya", yo));
     EXPECT_TRUE(ya) << "never told to save";
     if (ya) {
         vbrt::ScopedNow reloj(vbrt::makeDate(2026, 12, 12, std::atoi(hora), 0, 0));
@@ -92,7 +74,7 @@ void DespachanteFechas::TestBody() {
     std::string dicho;
     for (const auto& s : op.shown)
         if (s.kind == ui::ScriptedAnswerer::Kind::Message) dicho += s.prompt + "\n";
-    escribeFechas(marcaFechas(carpeta, "dicho", yo), dicho);
+    testsupport::escribeArchivo(marcaFechas(carpeta, "dicho", yo), dicho);
     ui::Unload(f);
     LiberaFrmReparto();
     LiberaGDB();
@@ -112,7 +94,7 @@ TEST(DeliveryDatesRace, AStaleListLeavesTheWinnersDeliveryDates) {
                                                "RIVE_FECHAS_HORA=" + std::to_string(hora)});
     // Both lists are read before anyone saves: B's is stale once A saved.
     for (const char* quien : {"A", "B"})
-        ASSERT_TRUE(esperaFechas(marcaFechas(carpeta, "listo", quien))) << quien << " never ready";
+        ASSERT_TRUE(testsupport::esperaArchivo(marcaFechas(carpeta, "listo", quien))) << quien << " never ready";
 
     auto cn = ado::Connection::create();
     auto fechas = [&] {
@@ -125,7 +107,7 @@ TEST(DeliveryDatesRace, AStaleListLeavesTheWinnersDeliveryDates) {
         return r;
     };
     auto termina = [&](const std::string& quien) {
-        escribeFechas(marcaFechas(carpeta, "ya", quien), "");
+        testsupport::escribeArchivo(marcaFechas(carpeta, "ya", quien), "");
         const int estado = testsupport::esperaHijo(hijos[quien]);
         EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << quien << " status " << estado;
     };
@@ -143,10 +125,8 @@ TEST(DeliveryDatesRace, AStaleListLeavesTheWinnersDeliveryDates) {
     ASSERT_EQ(viajes.size(), 1u);
     EXPECT_EQ(viajes[0][0], "A");
     cn->Close();
-    std::ifstream in(marcaFechas(carpeta, "dicho", "B"));
-    std::stringstream dicho;
-    dicho << in.rdbuf();
-    EXPECT_NE(dicho.str().find("Ya los tomó otro despachante:"), std::string::npos) << dicho.str();
+    const std::string dicho = testsupport::leeArchivo(marcaFechas(carpeta, "dicho", "B"));
+    EXPECT_NE(dicho.find("Ya los tomó otro despachante:"), std::string::npos) << dicho;
 }
 
 }  // namespace carrera_fechas

@@ -11,56 +11,27 @@
 // message. Every run saved lies in a book and the book's counter follows the
 // runs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 
-#include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runs/changes_fixture.h"
+#include "runs/other_dispatcher.h"
 #include "startup/ModGlobal_script.h"
-#include "support/child_process.h"
+#include "support/marker_files.h"
 #include "support/pending_run_notes.h"
 
 namespace runformtest {
 namespace {
 
-constexpr const char* kFinMensaje = "\n<fin>\n";
 const std::string kNoAbierto = "El reparto 000100000050X no existe o ya se encuentra anulado o finalizado!";
 const std::string kTalonarios = "Todos los talonarios del comprobante VJ se encuentran utilizados, debe dar de alta "
                                 "un nuevo talonario para el comprobante VJ";
-
-void escribe(const std::string& archivo, const std::string& texto) {
-    std::ofstream(archivo + ".tmp") << texto;
-    std::filesystem::rename(archivo + ".tmp", archivo);
-}
-
-// Waits for the file to appear, at most a minute (sanitized processes start slowly).
-bool espera(const std::string& archivo) {
-    for (int i = 0; i < 30000; ++i) {
-        if (std::filesystem::exists(archivo)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
-std::string leeArchivo(const std::string& archivo) {
-    std::ifstream in(archivo);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The lines of a batch's text on which a statement does not start the line
 // or another one follows it ("" when each statement has a line of its own).
@@ -90,71 +61,6 @@ std::string lineasConVariasSentencias(const std::string& lote) {
     return r;
 }
 
-std::string variable(const char* nombre) {
-    const char* v = std::getenv(nombre);
-    return v ? v : "";
-}
-
-// The other dispatcher's files in the data folder: "armado-B" (B assembled
-// his run), "dicho-B" (the boxes B was shown), and the one he waits for
-// before he saves, "adelante".
-std::string archivo(const std::string& que, const std::string& quien = {}) {
-    return vbrt::dataDir() + "/" + que + (quien.empty() ? std::string() : "-" + quien);
-}
-
-// Not a test on its own (so a plain run leaves it out): the other
-// dispatcher's part, run by the tests below in a child process. With
-// RIVE_OTRO_QUE "finaliza" he shows run RIVE_OTRO_NUMERO and finishes it; with
-// "graba" he assembles a new run of zone RIVE_OTRO_ZONA under the number
-// proposed to him, ticks only the rows RIVE_OTRO_FILAS names (as "3,4,"; all
-// when empty), says so, waits for "adelante" when RIVE_OTRO_ESPERA is set,
-// and presses GRABAR (the print options, if offered, declined). Each box
-// gets its first button; what the boxes said goes to "dicho-" + RIVE_OTRO_QUIEN.
-TEST(OtroDespachanteHijo, DISABLED_Actua) {
-    const std::string que = variable("RIVE_OTRO_QUE"), quien = variable("RIVE_OTRO_QUIEN");
-    ASSERT_FALSE(que.empty() || quien.empty()) << "the part of a child started by the tests below";
-    ui::ScriptedAnswerer op;
-    op.Unanswered = [](const std::string&) {};
-    vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
-                         ";@Usuario=DESPACHO;@Caja=2;");
-    frmReparto& f = FrmReparto();
-    f.FinPrograma = [](int) {};
-    f.Show();
-    if (que == "finaliza") {
-        f.Campo("NUMERO").setText(variable("RIVE_OTRO_NUMERO"));
-        f.CampoValida(f.Campo("NUMERO"));
-        op.answer(ui::vbYes).answer(ui::vbOK);
-        f.cmdFinalizar.Click();
-    } else {
-        testsupport::armaRepartoDeZona(f, variable("RIVE_OTRO_ZONA"));
-        const std::string marcadas = variable("RIVE_OTRO_FILAS");
-        auto& filas = f.ListView1.ListItems();
-        for (int i = 1; i <= filas.Count(); ++i) {
-            const bool marcada = marcadas.empty() || marcadas.find(std::to_string(i) + ",") != std::string::npos;
-            if (marcada == filas(i).Checked()) continue;
-            // As the list does when its box is clicked.
-            filas(i).setChecked(marcada);
-            f.ListView1.ItemCheck(filas(i));
-        }
-        escribe(archivo("armado", quien), f.IdReparto());
-        if (!variable("RIVE_OTRO_ESPERA").empty()) {
-            ASSERT_TRUE(espera(archivo("adelante")));
-        }
-        // An unanswered modal form is closed: the print options declined.
-        std::string tecla = "GRABAR";
-        f.UtilVel1_ButtonClick(tecla);
-    }
-    std::string dicho;
-    for (const auto& s : op.shown)
-        if (s.kind == ui::ScriptedAnswerer::Kind::Message) dicho += s.prompt + kFinMensaje;
-    escribe(archivo("dicho", quien), dicho);
-    QApplication::processEvents();
-    ui::Unload(f);
-    LiberaFrmReparto();
-    LiberaGDB();
-    LiberaGDBEstadisticas();
-}
-
 // The batches sent while it lives, each as the error log would keep it.
 class Lotes {
 public:
@@ -168,36 +74,18 @@ public:
 
 class OtroPrograma : public CambiosReparto {
 protected:
-    // A test that stopped early lets the others' programs go on and end.
-    ~OtroPrograma() override {
-        if (hijos.empty()) return;
-        escribe(archivo("adelante"), "");
-        for (pid_t pid : hijos) testsupport::esperaHijo(pid);
-    }
-    // Another dispatcher (RIVE_OTRO_QUIEN `quien`) starts his program on this
-    // database and acts as `variables` say; returns his process.
-    pid_t otro(const std::string& quien, std::vector<std::string> variables) {
-        variables.push_back("RIVE_OTRO_QUIEN=" + quien);
-        const pid_t pid = testsupport::lanzaHijo("OtroDespachanteHijo.DISABLED_Actua", variables);
-        if (pid > 0) hijos.push_back(pid);
-        return pid;
-    }
+    // Another dispatcher (`quien`) starts his program on this database and
+    // goes at `encargo`; returns his process.
+    pid_t otro(const std::string& quien, const Encargo& encargo) { return otros.empieza(quien, encargo); }
     // Waits for his program to end; the boxes he was shown.
     std::vector<std::string> termina(pid_t pid, const std::string& quien) {
-        hijos.erase(std::remove(hijos.begin(), hijos.end(), pid), hijos.end());
-        const int estado = testsupport::esperaHijo(pid);
-        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << quien << " status " << estado;
-        std::vector<std::string> r;
-        std::string resto = leeArchivo(archivo("dicho", quien));
-        for (size_t p; (p = resto.find(kFinMensaje)) != std::string::npos;) {
-            r.push_back(resto.substr(0, p));
-            resto = resto.substr(p + std::string(kFinMensaje).size());
-        }
-        return r;
+        const LoQueVio r = otros.termina(pid, quien);
+        EXPECT_TRUE(r.termino) << quien << " status " << r.estado;
+        return r.mensajes;
     }
     // The other dispatcher's whole part, to its end.
-    std::vector<std::string> otroHasta(const std::string& quien, const std::vector<std::string>& variables) {
-        return termina(otro(quien, variables), quien);
+    std::vector<std::string> otroHasta(const std::string& quien, const Encargo& encargo) {
+        return termina(otro(quien, encargo), quien);
     }
     std::vector<std::vector<std::string>> fotos() {
         return {foto("V_MV_STOCK"), foto("MV_ASIENTOS"), foto("V_MV_RESERVAS"), foto("V_MV_CPTE"),
@@ -223,7 +111,8 @@ protected:
             marca(f.ListView1, i, marcar);
         }
     }
-    std::vector<pid_t> hijos;  // the others' programs not yet waited for
+    // A test that stopped early lets the others' programs go on and end.
+    OtrosDespachantes otros;
 };
 
 // The three moves out of a saved run, as the operator presses them.
@@ -251,7 +140,7 @@ TEST_P(MovidaDeViajeFinalizado, IsRefusedAndChangesNothing) {
     clic(a.ListView1, 3, Qt::ShiftModifier);
     ASSERT_EQ(op.shown.size(), 0u);
 
-    const auto dichoB = otroHasta("B", {"RIVE_OTRO_QUE=finaliza", "RIVE_OTRO_NUMERO=50"});
+    const auto dichoB = otroHasta("B", {.accion = "FINALIZAR", .numero = "50"});
     ASSERT_FALSE(dichoB.empty());
     ASSERT_EQ(dichoB.back(), "Reparto finalizado con éxito!!!");
     ASSERT_NE(valor("SELECT FECHA_FINALIZACION FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000050X'"), "<none>");
@@ -310,10 +199,9 @@ TEST_F(OtroPrograma, AZoneChangeFromAStaleNewRunLeavesTheOthersSavedVouchersAndN
     armaNuevo(a, "ZONA1");
     ASSERT_EQ(a.ListView1.ListItems().Count(), 6);
 
-    const auto dichoB =
-        otroHasta("B", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=ZONA1", "RIVE_OTRO_FILAS=1,2,3,4,"});
+    const auto dichoB = otroHasta("B", {.accion = "GRABAR", .zona = "ZONA1", .filas = {1, 2, 3, 4}});
     EXPECT_TRUE(dichoB.empty()) << dichoB.front();
-    const std::string viajeB = leeArchivo(archivo("armado", "B"));
+    const std::string viajeB = testsupport::leeArchivo(archivoDelOtro("armado", "B"));
     ASSERT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + viajeB + "'"), "4");
     const auto viajesAntes = foto("MV_VIAJES");
     const auto vinculosAntes = foto("MV_APLICACION");
@@ -366,14 +254,14 @@ TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
     const std::string propuesto = a.IdReparto();
     ASSERT_EQ(propuesto, "000100000002X");
 
-    const std::string adelante = "RIVE_OTRO_ESPERA=1";
-    const pid_t b = otro("B", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=3,4,", adelante});
-    const pid_t c = otro("C", {"RIVE_OTRO_QUE=graba", "RIVE_OTRO_ZONA=CARRERA", "RIVE_OTRO_FILAS=5,6,", adelante});
-    const bool armados = espera(archivo("armado", "B")) && espera(archivo("armado", "C"));
+    const pid_t b = otro("B", {.accion = "GRABAR", .zona = "CARRERA", .filas = {3, 4}, .esperaAdelante = true});
+    const pid_t c = otro("C", {.accion = "GRABAR", .zona = "CARRERA", .filas = {5, 6}, .esperaAdelante = true});
+    const bool armados = testsupport::esperaArchivo(archivoDelOtro("armado", "B")) &&
+                         testsupport::esperaArchivo(archivoDelOtro("armado", "C"));
     EXPECT_TRUE(armados) << "the others never assembled their runs";
     if (armados) {
-        EXPECT_EQ(leeArchivo(archivo("armado", "B")), propuesto);
-        EXPECT_EQ(leeArchivo(archivo("armado", "C")), propuesto);
+        EXPECT_EQ(testsupport::leeArchivo(archivoDelOtro("armado", "B")), propuesto);
+        EXPECT_EQ(testsupport::leeArchivo(archivoDelOtro("armado", "C")), propuesto);
     }
 
     armaNuevo(a, "CARRERA", {1, 2});
@@ -386,7 +274,7 @@ TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
     if (libres == 1 && !mensajes().empty()) {
         EXPECT_EQ(mensajes()[0].prompt, kTalonarios);
     }
-    escribe(archivo("adelante"), "");
+    OtrosDespachantes::adelante();
     const std::vector<std::string> dicho[] = {termina(b, "B"), termina(c, "C")};
 
     // One run per number the book had left, each under a number of the book.

@@ -19,15 +19,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/DB_Dll.h"
@@ -41,6 +37,7 @@
 #include "startup/ModGlobal_script.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
+#include "support/marker_files.h"
 #include "support/pending_run_notes.h"
 
 namespace {
@@ -49,7 +46,6 @@ constexpr int kComprobantes = 8;
 constexpr int kLineas = 4;
 constexpr const char* kZona = "CARRERA";
 const testsupport::NotasPendientes kNotas{kComprobantes, kLineas, "0077", kZona};
-constexpr const char* kFinMensaje = "\n<fin>\n";
 
 // A marker file of the round: "armado-A" (A assembled his run; it holds the
 // run's number), "retenido-A" (A stopped before his first voucher's
@@ -60,26 +56,9 @@ std::string marca(const std::string& carpeta, const std::string& que, const std:
     return carpeta + "/" + que + "-" + quien;
 }
 
-void escribe(const std::string& archivo, const std::string& texto) {
-    std::ofstream(archivo + ".tmp") << texto;
-    std::filesystem::rename(archivo + ".tmp", archivo);
-}
-
-// Waits for the file to appear, at most a minute (sanitized processes start slowly).
-bool espera(const std::string& archivo) {
-    for (int i = 0; i < 30000; ++i) {
-        if (std::filesystem::exists(archivo)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-}
-
-std::string leeArchivo(const std::string& archivo) {
-    std::ifstream in(archivo);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::escribeArchivo;
+using testsupport::esperaArchivo;
+using testsupport::leeArchivo;
 
 int entero(const char* variable) {
     const char* v = std::getenv(variable);
@@ -160,25 +139,24 @@ TEST(SaveRaceChild, DISABLED_SavesTheRun) {
         f.ListView1.ItemCheck(filas(i));
     }
     f.Campo("OBSERVACIONES").setText(yo);
-    escribe(marca(carpeta, "armado", yo), f.IdReparto());
+    escribeArchivo(marca(carpeta, "armado", yo), f.IdReparto());
     int lotes = 0;
     ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
         if (++lotes == 1) {
-            escribe(marca(carpeta, "retenido", yo), comprobantesDe(lote));
+            escribeArchivo(marca(carpeta, "retenido", yo), comprobantesDe(lote));
             EXPECT_TRUE(pasaCompuerta(compuerta)) << "the gate did not open";
         } else if (lotes == 2) {
-            escribe(marca(carpeta, "pasado", yo), "");
+            escribeArchivo(marca(carpeta, "pasado", yo), "");
         }
     };
     std::string tecla = "GRABAR";
     f.UtilVel1_ButtonClick(tecla);
     ModGlobal::detalle::alEnviarLote = nullptr;
-    if (lotes < 2) escribe(marca(carpeta, "pasado", yo), "");
-    std::string dicho;
+    if (lotes < 2) escribeArchivo(marca(carpeta, "pasado", yo), "");
+    std::vector<std::string> dicho;
     for (const auto& s : op.shown)
-        if (s.kind == ui::ScriptedAnswerer::Kind::Message)
-            dicho += std::to_string(s.buttons) + " " + s.prompt + kFinMensaje;
-    escribe(marca(carpeta, "dicho", yo), dicho);
+        if (s.kind == ui::ScriptedAnswerer::Kind::Message) dicho.push_back(std::to_string(s.buttons) + " " + s.prompt);
+    testsupport::escribeMensajes(marca(carpeta, "dicho", yo), dicho);
     ui::Unload(f);
     LiberaFrmReparto();
     LiberaGDB();
@@ -235,7 +213,7 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
     // Each saves a run of his own number: the second assembles his once the
     // book's counter was moved on, as another workstation's save moves it.
     lanza(orden[0]);
-    EXPECT_TRUE(espera(marca(carpeta, "armado", orden[0]))) << orden[0] << " never assembled his run";
+    EXPECT_TRUE(esperaArchivo(marca(carpeta, "armado", orden[0]))) << orden[0] << " never assembled his run";
     {
         auto cn = ado::Connection::create();
         cn->Open(ado::embeddedConnectionText(testsupport::EmbeddedDb::kName));
@@ -251,7 +229,7 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
     // The overlap every round is built on: both saves read the first voucher as
     // pending and stand before its transaction at the same time.
     std::map<std::string, bool> retenido;
-    for (const auto& quien : orden) retenido[quien] = espera(marca(carpeta, "retenido", quien));
+    for (const auto& quien : orden) retenido[quien] = esperaArchivo(marca(carpeta, "retenido", quien));
     EXPECT_TRUE(retenido["A"] && retenido["B"]) << "both saves never stood before their first transaction at once";
     const std::string primero = r.salida == Salida::PrimeroB ? "B" : "A";
     const std::string segundo = primero == "A" ? "B" : "A";
@@ -264,7 +242,8 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
         if (r.salida == Salida::ATerminaAntes)
             termina(primero);
         else
-            EXPECT_TRUE(espera(marca(carpeta, "pasado", primero))) << primero << " never went past his first transaction";
+            EXPECT_TRUE(esperaArchivo(marca(carpeta, "pasado", primero)))
+                << primero << " never went past his first transaction";
         EXPECT_FALSE(std::filesystem::exists(marca(carpeta, "pasado", segundo))) << segundo << " did not wait";
         (primero == "A" ? compuertaB : compuertaA).abre();
     }
@@ -363,12 +342,7 @@ TEST_P(SaveRace, EveryVoucherEndsOnOneRunWithWhatItIssuedOnce) {
     const bool aTerminaAntes = r.salida == Salida::ATerminaAntes;
     for (const auto& quien : orden) {
         SCOPED_TRACE(quien);
-        std::vector<std::string> mensajes;
-        std::string resto = leeArchivo(marca(carpeta, "dicho", quien));
-        for (size_t p; (p = resto.find(kFinMensaje)) != std::string::npos;) {
-            mensajes.push_back(resto.substr(0, p));
-            resto = resto.substr(p + std::string(kFinMensaje).size());
-        }
+        const std::vector<std::string> mensajes = testsupport::leeMensajes(marca(carpeta, "dicho", quien));
         // Each line starts with the box's flags; its icon is in bits 4 to 6.
         // The only boxes a dispatcher sees are the one that names what his
         // save left out and the one of his run under another number: not the

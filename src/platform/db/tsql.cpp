@@ -422,7 +422,8 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
     }
 }
 
-// INSERT INTO t [(cols)] VALUES (...)[, (...)]: each literal meets its column.
+// INSERT INTO t [(cols)] VALUES (...)[, (...)]: each literal meets its column
+// (and so does a text of an INSERT ... SELECT's list, see selectIntoColumns).
 void Rewriter::insertValues(size_t b, size_t e) {
     size_t i = b;
     if (!t_[i].is("insert")) return;
@@ -437,6 +438,9 @@ void Rewriter::insertValues(size_t b, size_t e) {
         for (size_t q = i + 1; q < static_cast<size_t>(t_[i].match); ++q)
             if (isIdent(t_[q])) names.push_back(lower(t_[q].name()));
         i = nextKept(static_cast<size_t>(t_[i].match), e);
+    } else if (i < e && t_[i].is("select")) {
+        for (const auto& n : cols->order)
+            if (n != cols->identity) names.push_back(n);
     } else if (i < e && t_[i].is("values")) {
         // Without a column list the server fills every column but the identity one.
         std::string list;
@@ -446,6 +450,10 @@ void Rewriter::insertValues(size_t b, size_t e) {
                 list += (list.empty() ? "" : ", ") + std::string("\"") + n + "\"";
             }
         if (!cols->identity.empty()) t_[i].pre = "(" + list + ") " + t_[i].pre;
+    }
+    if (i < e && t_[i].is("select")) {
+        selectIntoColumns(i, e, *cols, names);
+        return;
     }
     if (i >= e || !t_[i].is("values")) return;
     i = nextKept(i, e);
@@ -466,6 +474,39 @@ void Rewriter::insertValues(size_t b, size_t e) {
         }
         i = nextKept(close, e);
         if (i < e && t_[i].isOp(",")) i = nextKept(i, e);
+    }
+}
+
+// INSERT INTO t (cols) SELECT ...: a text given as a whole item of the select
+// list meets its date column as a VALUES item does (the server reads
+// '13/12/26' as a date there too). Other types keep their literals as written.
+void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& cols,
+                                 const std::vector<std::string>& names) {
+    const int depth = t_[select].depth;
+    size_t q = nextKept(select, e);
+    if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
+    if (q < e && t_[q].is("top")) {
+        q = nextKept(q, e);
+        if (q < e) q = nextKept(after(q) - 1, e);
+    }
+    size_t col = 0, first = e, kept = 0;
+    while (true) {
+        const bool atEnd = q >= e || (t_[q].depth == depth && (t_[q].is("from") || t_[q].is("where") ||
+                                                               t_[q].is("union") || t_[q].is("group") ||
+                                                               t_[q].is("order")));
+        if (atEnd || (t_[q].depth == depth && t_[q].isOp(","))) {
+            if (kept == 1 && t_[first].type == TokType::String && col < names.size()) {
+                const auto it = cols.types.find(names[col]);
+                if (it != cols.types.end() && it->second == ColType::Date) coerce(ColType::Date, t_[first]);
+            }
+            if (atEnd) return;
+            ++col;
+            kept = 0;
+            ++q;
+            continue;
+        }
+        if (!t_[q].drop && kept++ == 0) first = q;
+        q = after(q);
     }
 }
 
@@ -937,6 +978,26 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
     throw syntaxNear(head);
 }
 
+// The shapes of the date texts the server reads by their digits, as GLOB
+// patterns over the text with a blank added: a day-first date (day and month
+// of one or two digits, a year of one, two or four), a year-first one, or
+// yyyymmdd, each followed by a blank (and whatever time). A text of one of
+// these shapes that is no date has a part out of range.
+static const std::vector<std::string>& dateShapes() {
+    static const std::vector<std::string> shapes = [] {
+        const std::string d = "[0-9]", s = "[/.-]";
+        std::vector<std::string> r;
+        for (const std::string& day : {d, d + d})
+            for (const std::string& month : {d, d + d})
+                for (const std::string& year : {d, d + d, d + d + d + d}) r.push_back(day + s + month + s + year + " *");
+        for (const std::string& month : {d, d + d})
+            for (const std::string& day : {d, d + d}) r.push_back(d + d + d + d + s + month + s + day + "[ T]*");
+        r.push_back(d + d + d + d + d + d + d + d + " *");
+        return r;
+    }();
+    return shapes;
+}
+
 // Column definition of CREATE TABLE / ALTER TABLE ADD, over kept token indices k.
 std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
                                        std::string& columnName) {
@@ -1046,6 +1107,24 @@ std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::
         out += std::string(" CONSTRAINT \"") + kLengthCheckPrefix + columnName + "\" CHECK (length(" + value +
                ") <= " + length + " AND (instr(" + tok(0).text + ", char(0)) = 0 OR length(CAST(" + value +
                " AS BLOB)) <= " + length + "))";
+    }
+    if (cls == TypeClass::Date) {
+        // Numbers are date serials and stay; a text must be a stored date from
+        // 1753 on (the engine's own date() reads it back to the same day). Of
+        // the other texts, those of a date's shape are dates out of range,
+        // checked second; anything else is no date at all.
+        const std::string& c = tok(0).text;
+        const std::string stored = c + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(" + c +
+                                   ", 1, 4) >= '1753' AND date(" + c + ") IS substr(" + c + ", 1, 10)";
+        std::string dateLike;
+        for (const std::string& shape : dateShapes()) {
+            if (!dateLike.empty()) dateLike += " OR ";
+            dateLike += "(ltrim(" + c + ") || ' ') GLOB '" + shape + "'";
+        }
+        out += std::string(" CONSTRAINT \"") + kDateCheckPrefix + columnName + "\" CHECK (typeof(" + c +
+               ") <> 'text' OR (" + stored + ") OR (" + dateLike + "))";
+        out += std::string(" CONSTRAINT \"") + kDateRangeCheckPrefix + columnName + "\" CHECK (typeof(" + c +
+               ") <> 'text' OR (" + stored + "))";
     }
     return out;
 }

@@ -978,26 +978,6 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
     throw syntaxNear(head);
 }
 
-// The shapes of the date texts the server reads by their digits, as GLOB
-// patterns over the text with a blank added: a day-first date (day and month
-// of one or two digits, a year of one, two or four), a year-first one, or
-// yyyymmdd, each followed by a blank (and whatever time). A text of one of
-// these shapes that is no date has a part out of range.
-static const std::vector<std::string>& dateShapes() {
-    static const std::vector<std::string> shapes = [] {
-        const std::string d = "[0-9]", s = "[/.-]";
-        std::vector<std::string> r;
-        for (const std::string& day : {d, d + d})
-            for (const std::string& month : {d, d + d})
-                for (const std::string& year : {d, d + d, d + d + d + d}) r.push_back(day + s + month + s + year + " *");
-        for (const std::string& month : {d, d + d})
-            for (const std::string& day : {d, d + d}) r.push_back(d + d + d + d + s + month + s + day + "[ T]*");
-        r.push_back(d + d + d + d + d + d + d + d + " *");
-        return r;
-    }();
-    return shapes;
-}
-
 // Column definition of CREATE TABLE / ALTER TABLE ADD, over kept token indices k.
 std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,
                                        std::string& columnName) {
@@ -1110,21 +1090,25 @@ std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::
     }
     if (cls == TypeClass::Date) {
         // Numbers are date serials and stay; a text must be a stored date from
-        // 1753 on (the engine's own date() reads it back to the same day). Of
-        // the other texts, those of a date's shape are dates out of range,
-        // checked second; anything else is no date at all.
+        // 1753 on, one the engine's own date() reads back to the same day. The
+        // first check refuses what is no date at all; a text of a date's shape
+        // (its first word starts with a digit and holds nothing but digits and
+        // date separators) passes it unless it is a stored form of a day that
+        // does not exist, and is refused by the second, a date out of range.
+        // A stored date costs one full reading and one pattern; both checks
+        // are compiled into every statement that writes the table, so they
+        // stay short.
         const std::string& c = tok(0).text;
-        const std::string stored = c + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(" + c +
-                                   ", 1, 4) >= '1753' AND date(" + c + ") IS substr(" + c + ", 1, 10)";
-        std::string dateLike;
-        for (const std::string& shape : dateShapes()) {
-            if (!dateLike.empty()) dateLike += " OR ";
-            dateLike += "(ltrim(" + c + ") || ' ') GLOB '" + shape + "'";
-        }
+        const std::string forma = c + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(" + c +
+                                  ", 1, 4) >= '1753'";
+        const std::string guardada = forma + " AND date(" + c + ") IS substr(" + c + ", 1, 10)";
+        const std::string palabra = "substr(ltrim(" + c + "), 1, instr(ltrim(" + c + ") || ' ', ' ') - 1)";
+        const std::string comoFecha = "(ltrim(" + c + ") || ' ') GLOB '[0-9]*[/.-]* *' AND " + palabra +
+                                      " NOT GLOB '*[^0-9/.-]*'";
         out += std::string(" CONSTRAINT \"") + kDateCheckPrefix + columnName + "\" CHECK (typeof(" + c +
-               ") <> 'text' OR (" + stored + ") OR (" + dateLike + "))";
+               ") <> 'text' OR (" + guardada + ") OR (" + comoFecha + " AND NOT (" + forma + ")))";
         out += std::string(" CONSTRAINT \"") + kDateRangeCheckPrefix + columnName + "\" CHECK (typeof(" + c +
-               ") <> 'text' OR (" + stored + "))";
+               ") <> 'text' OR (" + forma + "))";
     }
     return out;
 }

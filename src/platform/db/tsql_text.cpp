@@ -305,10 +305,11 @@ DateRefusal readDate(std::string_view text, DateTime& d) {
         ++r.i;
         if (r.digits(d.month, 2) == 0 || r.peek() != sep) return DateRefusal::NotADate;
         ++r.i;
-        // One or two digits: the server's two-digit year cutoff, 2049.
+        // One or two digits: the server's two-digit year cutoff, 2049; three
+        // are a year before 1753.
         const int ny = r.digits(d.year, 4);
         if (ny == 1 || ny == 2) d.year += d.year <= 49 ? 2000 : 1900;
-        else if (ny != 4) return DateRefusal::NotADate;
+        else if (ny == 0) return DateRefusal::NotADate;
     } else {
         return DateRefusal::NotADate;
     }

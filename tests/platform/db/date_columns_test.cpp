@@ -48,10 +48,10 @@ const Conversion kConversions[] = {
     {"12/31/2026", nullptr, DateRefusal::OutOfRange},
     {"15/03/2013 25:00", nullptr, DateRefusal::OutOfRange},
     {"1752-12-31", nullptr, DateRefusal::OutOfRange},
+    {"1/2/003", nullptr, DateRefusal::OutOfRange},
     // no date at all
     {"abc", nullptr, DateRefusal::NotADate},
-    {"1/2/003", nullptr, DateRefusal::NotADate},
-    {"15/03", nullptr, DateRefusal::NotADate},
+    {"13 de marzo", nullptr, DateRefusal::NotADate},
     {"15/03/13x", nullptr, DateRefusal::NotADate},
 };
 

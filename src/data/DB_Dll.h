@@ -18,6 +18,7 @@
 // failed step, 5 ignore and go on; 0 when no box was shown.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -177,6 +178,10 @@ public:
                     const std::optional<vbrt::Variant>& ValorDefault = std::nullopt);
     void AddField(const std::string& Tabla, const std::string& Campo, const std::string& Tipo,
                   bool PermiteNulos, const std::optional<vbrt::Variant>& ValorDefault = std::nullopt);
+    // The longest text each character column of the table holds, by column
+    // name in capitals; other columns are left out. Empty when the schema is
+    // not read (Oracle) or cannot be: callers then keep limits of their own.
+    std::map<std::string, long> LargosCamposDB(const std::string& Tabla);
 
     // The statement with the restricted views applied (non-administrators) and the
     // "@Admin_" markers removed.

@@ -1,7 +1,9 @@
-// Schema checks (does a table or column exist, add a missing column) and the
-// routines that take object names and file paths apart.
+// Schema checks (does a table or column exist, how long a text each column
+// holds, add a missing column) and the routines that take object names and
+// file paths apart.
 #include "data/DB_Dll.h"
 #include "platform/db/ado_constants.h"
+#include "platform/db/field_types.h"
 #include "platform/runtime/text.h"
 
 namespace {
@@ -49,6 +51,28 @@ bool DB_Dll::ExisteCampoDB(const std::string& Tabla, const std::string& Campo) {
          [&] { existe = hayFila(rs, "COLUMN_NAME", Campo); }},
         reportaEnGDB("VerificaCampos"));
     return existe;
+}
+
+std::map<std::string, long> DB_Dll::LargosCamposDB(const std::string& Tabla) {
+    std::map<std::string, long> largos;
+    if (vbrt::inStr(gDB().gProveedor, "ORACLE", Compare::Text) > 0) return largos;
+    ado::RecordsetPtr rs;
+    vbrt::runSteps(
+        {[&] {
+             rs = gCnn->OpenSchema(ado::adSchemaColumns,
+                                   {vbrt::Variant(gDBName), vbrt::Variant(), vbrt::Variant(Tabla), vbrt::Variant()});
+         },
+         [&] {
+             if (!rs) vbrt::raise(91);  // the schema was not read (its failure was passed over)
+             for (; !rs->Eof(); rs->MoveNext()) {
+                 const long tipo = vbrt::clng(rs->Fields("DATA_TYPE").Value());
+                 const vbrt::Variant largo = rs->Fields("CHARACTER_MAXIMUM_LENGTH").Value();
+                 if (!ado::isTextType(tipo) || largo.isNull() || vbrt::clng(largo) <= 0) continue;
+                 largos[vbrt::ucase(vbrt::trim(rs->Fields("COLUMN_NAME").Value().textOrEmpty()))] = vbrt::clng(largo);
+             }
+         }},
+        reportaEnGDB("LargosCamposDB"));
+    return largos;
 }
 
 bool DB_Dll::VerCampoDB(const std::string& Tabla, const std::string& Campo, bool Agregar, const std::string& Tipo,

@@ -152,6 +152,8 @@ public:
     std::string ConsultaLista(const std::string& Tabla, const std::string& SQL, const std::string& CampoDevuelto);
     // The element of txtFields whose data field matches (the lowest index).
     ui::TextBox& Campo(const std::string& DataField);
+    // The run header's boxes take no longer a text than the run row's columns hold.
+    void LargosDeCabecera();
 
     // ---- voucher lists, tabs and list events
     void CargarList1(const ado::RecordsetPtr& Rs, bool Marcar = false);

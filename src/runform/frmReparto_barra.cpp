@@ -4,9 +4,9 @@
 // GRABAR checks a new run's header again when a new run is to be written
 // (vouchers ticked on a new run: the operator may have left a field without
 // Enter; a refused field takes the focus and nothing is written, the delivery
-// dates included), records the delivery dates, requires a ticked voucher and
-// saves,
-// retrying under the next proposed number while the save reports that its
+// dates included), records the delivery dates (a new run's vouchers get
+// theirs from the save, each with the voucher), requires a ticked voucher and
+// saves, retrying under the next proposed number while the save reports that its
 // first batch met a duplicate run number (six attempts in all). A retry runs
 // only under a number a book of runs gives: when the books are used up the
 // save stops there, nothing of it written, with the numbering's own message

@@ -1,6 +1,9 @@
-// frmReparto: the header text boxes - focus colours, the key filter, Enter
-// moving on after the field's check, the lookup of the field in focus, and the
-// warning about a driver still on an unfinished run.
+// frmReparto: the header text boxes - their length limits, focus colours, the
+// key filter, Enter moving on after the field's check, the lookup of the field
+// in focus, and the warning about a driver still on an unfinished run.
+#include <algorithm>
+#include <climits>
+
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -22,6 +25,23 @@ constexpr uint32_t kColorNormal = 0xFFFFFFu; // white
 std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
 
 }  // namespace
+
+// Each box of the run header takes at most what the run row's column of the
+// same name holds, as the database's schema says, so a text typed there is
+// never refused by the save for its length; a box whose own limit is smaller
+// keeps it. Boxes with no text column of their name keep theirs.
+void frmReparto::LargosDeCabecera() {
+    const auto largos = gDB().LargosCamposDB(mTablaActiva);
+    if (largos.empty()) return;
+    const ui::Control* cabecera = &frmRepartoFrame(1);
+    txtFields.forEach([&](ui::TextBox& t) {
+        if (t.Container() != cabecera) return;
+        const auto it = largos.find(vbrt::ucase(vbrt::trim(t.DataField())));
+        if (it == largos.end()) return;
+        const int columna = static_cast<int>(std::min<long>(it->second, INT_MAX));
+        if (t.MaxLength() == 0 || t.MaxLength() > columna) t.setMaxLength(columna);
+    });
+}
 
 void frmReparto::txtFields_GotFocus(int Index) {
     auto& t = txtFields(Index);

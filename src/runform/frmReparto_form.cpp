@@ -45,6 +45,7 @@ void frmReparto::Form_Load() {
             [this] { ModGlobal::DecoraForm(*this); },
             [&util] { util.EstadoEspera(0); },
             [this] { mTablaActiva = "MV_VIAJES"; },
+            [this] { LargosDeCabecera(); },
             [this] { mTransporteCombustibles = esSI("TransporteCombustibles"); },
             [this] { FrmHelp.setVisible(mTransporteCombustibles); },
             [this] { Inicializa(); },

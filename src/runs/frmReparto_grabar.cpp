@@ -2,7 +2,8 @@
 //
 // A new run is written voucher by voucher, one transaction per ticked
 // voucher. The first statement of a voucher's transaction takes it from
-// pending onto the run (its delivery state and date), and only while it is
+// pending onto the run (its delivery state and date, and the date and time it
+// was handed over, taken once when the save starts), and only while it is
 // still pending ("and IdReparto = -1"): when that changes no row, another
 // dispatcher took the voucher meanwhile, nothing else of it is sent and its
 // transaction is rolled back whole. Otherwise its stock movements follow
@@ -132,6 +133,9 @@ void frmReparto::grabaNuevoReparto() {
         mError = true;
         return;
     }
+    // Recorded with each voucher as it goes onto the run, in its transaction: a
+    // voucher the save leaves pending keeps the date it had.
+    const std::string entregado = q(vbrt::cstr(vbrt::Variant(vbrt::now())));
     const std::string idViaje = IdReparto();
     const std::string suc = idViaje.substr(0, 4), nro = idViaje.substr(4, 8);
     std::string letra = idViaje.substr(12);
@@ -286,7 +290,8 @@ void frmReparto::grabaNuevoReparto() {
 
         const std::string sep = " , ";
         std::vector<ModGlobal::PasoGuardado> pasos;
-        pasos.push_back({" Update v_mv_cpte set fechaEntrega = " + q(fecha) + ", IdReparto=-2 " + " where tc = " +
+        pasos.push_back({" Update v_mv_cpte set fechaEntrega = " + q(fecha) + ", fechaentcpte = " + entregado +
+                             ", IdReparto=-2 " + " where tc = " +
                              q(tc) + " and idcomprobante = " + q(id) + " and IdReparto = -1",
                          true});
         if (cabeceraPendiente) pasos.push_back({cabecera});

@@ -2,13 +2,15 @@
 //
 // The hand-over copies a voucher's header into the hidden voucher header
 // fields before the save loads that voucher into the hidden grids; it is their
-// only writer. The delivery-date recording stamps the ticked vouchers of the
-// first list with the current date and time, or clears the date of the
-// unticked vouchers of the delivered list, all of them in one transaction of
-// their own before the save starts, each guarded on the state the list showed
-// (pending for a new run, on the run for a saved one, on a run for the
-// delivered list). List values reach the statement quoted, embedded quotes
-// doubled.
+// only writer. The delivery-date recording stamps the ticked vouchers of a
+// saved run's first list with the current date and time, or clears the date of
+// the unticked vouchers of the delivered list, all of them in one transaction
+// of their own before the save starts, each guarded on the state the list
+// showed (on the run for a saved one, on a run for the delivered list). A new
+// run's vouchers are stamped by the save itself, each in the transaction that
+// puts it on the run: a save refused or cut short leaves no pending voucher
+// with a delivery date. List values reach the statement quoted, embedded
+// quotes doubled.
 #include <string>
 #include <vector>
 #include "data/DB_Dll.h"
@@ -64,7 +66,10 @@ void frmReparto::ActualizarFechaEntrega() {
     ui::ListView* lista = nullptr;
     bool marcadas = true;
     switch (SSTab1.Tab()) {
-    case 0: lista = &ListView1; break;
+    case 0:
+        if (mAlta) return;  // the save stamps each voucher it puts on the run
+        lista = &ListView1;
+        break;
     case 1: lista = &ListView2; marcadas = false; break;
     default: return;
     }
@@ -76,7 +81,6 @@ void frmReparto::ActualizarFechaEntrega() {
     const std::string viaje = quoted(IdReparto());
     auto estadoEsperado = [&](const std::string& tc, const std::string& id) -> std::string {
         if (!marcadas) return " and IdReparto <> -1";  // delivered: on a run
-        if (mAlta) return " and IdReparto = -1";       // a new run's: still pending
         // a saved run's: still on it
         return " and IdReparto = -2 and exists (select 1 from MV_APLICACION where TC = 'VJ' and IDCOMPROBANTE = " +
                viaje + " and TCO_ORIGEN = " + quoted(vbrt::trim(tc)) + " and IDCOMPROBANTE_ORIGEN = " +

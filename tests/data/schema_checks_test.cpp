@@ -32,6 +32,23 @@ TEST(SchemaChecks, OnOracleEveryColumnIsTakenToBeThere) {
     EXPECT_TRUE(otro.ExisteCampoDB("NO_EXISTE", "NADA"));
 }
 
+// The longest text of each character column, by its name in capitals; dates
+// and numbers have none. Oracle's schema is not asked.
+TEST(SchemaChecks, TextLengthsOfATable) {
+    BaseDePrueba b;
+    const auto largos = gDB().LargosCamposDB("mv_viajes");
+    EXPECT_EQ(largos.at("PRECINTO"), 50);
+    EXPECT_EQ(largos.at("NOMBRE_CHOFER"), 100);
+    EXPECT_EQ(largos.at("CHOFER"), 4);
+    EXPECT_EQ(largos.at("OBSERVACIONES"), 255);
+    EXPECT_EQ(largos.count("FECHA"), 0u);
+    EXPECT_EQ(largos.count("TOTAL_KILOS"), 0u);
+    EXPECT_TRUE(gDB().LargosCamposDB("NO_EXISTE").empty());
+    gDB().gProveedor = "OraOLEDB.Oracle.1";
+    EXPECT_TRUE(gDB().LargosCamposDB("MV_VIAJES").empty());
+    EXPECT_TRUE(b.op.shown.empty());
+}
+
 TEST(SchemaChecks, AClosedConnectionIsReportedThroughTheMainObject) {
     BaseDePrueba b;
     DB_Dll cerrado;

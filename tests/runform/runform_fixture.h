@@ -16,8 +16,10 @@
 
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte_salidas.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/process.h"
 #include "platform/ui/scripted_answerer.h"
 #include "runform/FrmImpresion.h"
@@ -64,10 +66,11 @@ protected:
         return f;
     }
 
-    // The rows that switch the demo day to the order-note variant.
+    // The rows that switch the demo day to the order-note variant, their date
+    // marks ("{HOY-1}") made dates around today as the demo data's are.
     static std::string varianteNotasPedido() {
         std::ifstream in(std::string(RIVE_TEST_DATA_DIR) + "/variante_notas_pedido.sql");
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return ado::expandDateMarks(std::string(std::istreambuf_iterator<char>(in), {}), vbrt::today());
     }
 
     // The operator ticks or unticks row i (from 1) of a list with the mouse.

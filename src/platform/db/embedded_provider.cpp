@@ -23,6 +23,7 @@
 #include "platform/db/provider.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_text.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
@@ -632,6 +633,10 @@ private:
             } else if (ext == SQLITE_CONSTRAINT_CHECK &&
                        detail.rfind(tsql::kLengthCheckPrefix, 0) == 0) {
                 fail(r, err::ErrorsInCommand, 8152, "22001", "String or binary data would be truncated.");
+            } else if (ext == SQLITE_CONSTRAINT_CHECK && detail.rfind(tsql::kDateRangeCheckPrefix, 0) == 0) {
+                fail(r, err::ErrorsInCommand, tsql::kDateOutOfRangeNative, "22008", tsql::kDateOutOfRangeMessage);
+            } else if (ext == SQLITE_CONSTRAINT_CHECK && detail.rfind(tsql::kDateCheckPrefix, 0) == 0) {
+                fail(r, err::ErrorsInCommand, tsql::kNotADateNative, "22007", tsql::kNotADateMessage);
             } else if (ext == SQLITE_CONSTRAINT_CHECK) {
                 fail(r, err::IntegrityViolation, 547, "23000",
                      "The " + verb + " statement conflicted with the CHECK constraint \"" + detail +
@@ -662,6 +667,11 @@ private:
         } else if (msg.rfind("ambiguous column name", 0) == 0) {
             fail(r, err::ErrorsInCommand, 209, "42000", "Ambiguous column name '" + afterColon(msg) + "'.");
             goOn = false;
+        } else if (msg == tsql::kDateOutOfRangeMessage || msg == tsql::kNotADateMessage) {
+            // A text read as a date (CONVERT, CAST, YEAR ...) that is none.
+            const bool range = msg == tsql::kDateOutOfRangeMessage;
+            fail(r, err::ErrorsInCommand, range ? tsql::kDateOutOfRangeNative : tsql::kNotADateNative,
+                 range ? "22008" : "22007", msg);
         } else if (msg.find("syntax error") != std::string::npos) {
             std::string near;
             size_t q = msg.find('"');

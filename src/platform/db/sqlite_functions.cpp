@@ -135,10 +135,17 @@ std::optional<DateTime> dateOf(sqlite3_value* v) {
     return parseDate(textOf(v));
 }
 
+// A value that is no date: the server's message, out of range or not a date at all.
+void notADate(sqlite3_context* ctx, sqlite3_value* v) {
+    const bool outOfRange =
+        sqlite3_value_type(v) == SQLITE_TEXT && dateRefusal(textOf(v)) == DateRefusal::OutOfRange;
+    sqlite3_result_error(ctx, outOfRange ? kDateOutOfRangeMessage : kNotADateMessage, -1);
+}
+
 void datePart(sqlite3_context* ctx, sqlite3_value* v, int DateTime::*part) {
     if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const auto d = dateOf(v);
-    if (!d) return sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
+    if (!d) return notADate(ctx, v);
     sqlite3_result_int(ctx, (*d).*part);
 }
 
@@ -150,7 +157,7 @@ void dayFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx
 void dateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
     const auto d = dateOf(argv[0]);
-    if (!d) return sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
+    if (!d) return notADate(ctx, argv[0]);
     resultText(ctx, d->stored());
 }
 

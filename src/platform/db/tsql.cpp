@@ -422,7 +422,8 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
     }
 }
 
-// INSERT INTO t [(cols)] VALUES (...)[, (...)]: each literal meets its column.
+// INSERT INTO t [(cols)] VALUES (...)[, (...)]: each literal meets its column
+// (and so does a text of an INSERT ... SELECT's list, see selectIntoColumns).
 void Rewriter::insertValues(size_t b, size_t e) {
     size_t i = b;
     if (!t_[i].is("insert")) return;
@@ -437,6 +438,9 @@ void Rewriter::insertValues(size_t b, size_t e) {
         for (size_t q = i + 1; q < static_cast<size_t>(t_[i].match); ++q)
             if (isIdent(t_[q])) names.push_back(lower(t_[q].name()));
         i = nextKept(static_cast<size_t>(t_[i].match), e);
+    } else if (i < e && t_[i].is("select")) {
+        for (const auto& n : cols->order)
+            if (n != cols->identity) names.push_back(n);
     } else if (i < e && t_[i].is("values")) {
         // Without a column list the server fills every column but the identity one.
         std::string list;
@@ -446,6 +450,10 @@ void Rewriter::insertValues(size_t b, size_t e) {
                 list += (list.empty() ? "" : ", ") + std::string("\"") + n + "\"";
             }
         if (!cols->identity.empty()) t_[i].pre = "(" + list + ") " + t_[i].pre;
+    }
+    if (i < e && t_[i].is("select")) {
+        selectIntoColumns(i, e, *cols, names);
+        return;
     }
     if (i >= e || !t_[i].is("values")) return;
     i = nextKept(i, e);
@@ -466,6 +474,39 @@ void Rewriter::insertValues(size_t b, size_t e) {
         }
         i = nextKept(close, e);
         if (i < e && t_[i].isOp(",")) i = nextKept(i, e);
+    }
+}
+
+// INSERT INTO t (cols) SELECT ...: a text given as a whole item of the select
+// list meets its date column as a VALUES item does (the server reads
+// '13/12/26' as a date there too). Other types keep their literals as written.
+void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& cols,
+                                 const std::vector<std::string>& names) {
+    const int depth = t_[select].depth;
+    size_t q = nextKept(select, e);
+    if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
+    if (q < e && t_[q].is("top")) {
+        q = nextKept(q, e);
+        if (q < e) q = nextKept(after(q) - 1, e);
+    }
+    size_t col = 0, first = e, kept = 0;
+    while (true) {
+        const bool atEnd = q >= e || (t_[q].depth == depth && (t_[q].is("from") || t_[q].is("where") ||
+                                                               t_[q].is("union") || t_[q].is("group") ||
+                                                               t_[q].is("order")));
+        if (atEnd || (t_[q].depth == depth && t_[q].isOp(","))) {
+            if (kept == 1 && t_[first].type == TokType::String && col < names.size()) {
+                const auto it = cols.types.find(names[col]);
+                if (it != cols.types.end() && it->second == ColType::Date) coerce(ColType::Date, t_[first]);
+            }
+            if (atEnd) return;
+            ++col;
+            kept = 0;
+            ++q;
+            continue;
+        }
+        if (!t_[q].drop && kept++ == 0) first = q;
+        q = after(q);
     }
 }
 
@@ -1046,6 +1087,28 @@ std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::
         out += std::string(" CONSTRAINT \"") + kLengthCheckPrefix + columnName + "\" CHECK (length(" + value +
                ") <= " + length + " AND (instr(" + tok(0).text + ", char(0)) = 0 OR length(CAST(" + value +
                " AS BLOB)) <= " + length + "))";
+    }
+    if (cls == TypeClass::Date) {
+        // Numbers are date serials and stay; a text must be a stored date from
+        // 1753 on, one the engine's own date() reads back to the same day. The
+        // first check refuses what is no date at all; a text of a date's shape
+        // (its first word starts with a digit and holds nothing but digits and
+        // date separators) passes it unless it is a stored form of a day that
+        // does not exist, and is refused by the second, a date out of range.
+        // A stored date costs one full reading and one pattern; both checks
+        // are compiled into every statement that writes the table, so they
+        // stay short.
+        const std::string& c = tok(0).text;
+        const std::string forma = c + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(" + c +
+                                  ", 1, 4) >= '1753'";
+        const std::string guardada = forma + " AND date(" + c + ") IS substr(" + c + ", 1, 10)";
+        const std::string palabra = "substr(ltrim(" + c + "), 1, instr(ltrim(" + c + ") || ' ', ' ') - 1)";
+        const std::string comoFecha = "(ltrim(" + c + ") || ' ') GLOB '[0-9]*[/.-]* *' AND " + palabra +
+                                      " NOT GLOB '*[^0-9/.-]*'";
+        out += std::string(" CONSTRAINT \"") + kDateCheckPrefix + columnName + "\" CHECK (typeof(" + c +
+               ") <> 'text' OR (" + guardada + ") OR (" + comoFecha + " AND NOT (" + forma + ")))";
+        out += std::string(" CONSTRAINT \"") + kDateRangeCheckPrefix + columnName + "\" CHECK (typeof(" + c +
+               ") <> 'text' OR (" + forma + "))";
     }
     return out;
 }

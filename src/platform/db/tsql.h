@@ -130,6 +130,14 @@ inline constexpr const char* kCollation = "RZ_CI";
 // Declared lengths are enforced by CHECK constraints whose names start with
 // this prefix; the connection reports their failure as 8152 (truncation).
 inline constexpr const char* kLengthCheckPrefix = "rz_len_";
+// Date columns hold dates only. A text the translator did not turn into the
+// stored form (one the server would refuse, or one written where the
+// translator could not see the column) is refused by CHECK constraints whose
+// names start with these prefixes; the connection reports their failure as
+// the server reports the conversion: 241 (no date at all) and 242 (a day-first
+// date whose day, month or year is out of range, such as 31/12/1752).
+inline constexpr const char* kDateCheckPrefix = "rz_date_";
+inline constexpr const char* kDateRangeCheckPrefix = "rz_range_";
 
 class Translator {
 public:

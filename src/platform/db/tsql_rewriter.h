@@ -96,6 +96,7 @@ private:
     ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
     void literalsMeetColumns(size_t b, size_t e);
     void insertValues(size_t b, size_t e);
+    void selectIntoColumns(size_t select, size_t e, const TableColumns& cols, const std::vector<std::string>& names);
     void collations(size_t b, size_t e);
     bool inSelectList(size_t i, size_t b) const;
     void plusChains(size_t b, size_t e);

@@ -277,15 +277,14 @@ bool readTime(Reader& r, DateTime& d) {
     return true;
 }
 
-}  // namespace
-
-std::optional<DateTime> parseDate(std::string_view text) {
+// The date a text holds, or why it holds none.
+DateRefusal readDate(std::string_view text, DateTime& d) {
     size_t b = 0, e = text.size();
     while (b < e && text[b] == ' ') ++b;
     while (e > b && text[e - 1] == ' ') --e;
     Reader r{text.substr(b, e - b)};
-    DateTime d;
-    if (r.done()) return d;
+    d = DateTime{};
+    if (r.done()) return DateRefusal::None;
     int first = 0;
     const int n1 = r.digits(first, 8);
     if (n1 == 8 && (r.done() || r.peek() == ' ')) {  // yyyymmdd
@@ -296,24 +295,39 @@ std::optional<DateTime> parseDate(std::string_view text) {
         const char sep = r.peek();
         d.year = first;
         ++r.i;
-        if (r.digits(d.month, 2) == 0 || r.peek() != sep) return std::nullopt;
+        if (r.digits(d.month, 2) == 0 || r.peek() != sep) return DateRefusal::NotADate;
         ++r.i;
-        if (r.digits(d.day, 2) == 0) return std::nullopt;
+        if (r.digits(d.day, 2) == 0) return DateRefusal::NotADate;
         if (r.peek() == 'T') r.i++;
-    } else if (n1 >= 1 && n1 <= 2 && (r.peek() == '/' || r.peek() == '-' || r.peek() == '.')) {  // dd/mm/yy[yy]
+    } else if (n1 >= 1 && n1 <= 2 && (r.peek() == '/' || r.peek() == '-' || r.peek() == '.')) {  // dd/mm/y[y][yy]
         const char sep = r.peek();
         d.day = first;
         ++r.i;
-        if (r.digits(d.month, 2) == 0 || r.peek() != sep) return std::nullopt;
+        if (r.digits(d.month, 2) == 0 || r.peek() != sep) return DateRefusal::NotADate;
         ++r.i;
+        // One or two digits: the server's two-digit year cutoff, 2049; three
+        // are a year before 1753.
         const int ny = r.digits(d.year, 4);
-        if (ny == 2) d.year += d.year <= 49 ? 2000 : 1900;
-        else if (ny != 4) return std::nullopt;
+        if (ny == 1 || ny == 2) d.year += d.year <= 49 ? 2000 : 1900;
+        else if (ny == 0) return DateRefusal::NotADate;
     } else {
-        return std::nullopt;
+        return DateRefusal::NotADate;
     }
-    if (!readTime(r, d) || !valid(d)) return std::nullopt;
+    if (!readTime(r, d)) return DateRefusal::NotADate;
+    return valid(d) ? DateRefusal::None : DateRefusal::OutOfRange;
+}
+
+}  // namespace
+
+std::optional<DateTime> parseDate(std::string_view text) {
+    DateTime d;
+    if (readDate(text, d) != DateRefusal::None) return std::nullopt;
     return d;
+}
+
+DateRefusal dateRefusal(std::string_view text) {
+    DateTime d;
+    return readDate(text, d);
 }
 
 }  // namespace ado::tsql

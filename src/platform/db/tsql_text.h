@@ -35,9 +35,23 @@ struct DateTime {
 };
 // Reads a date text as the server does with day-first dates: dd/mm/yy,
 // dd/mm/yyyy (also with - or .), optionally followed by hh:mm[:ss[.fff]] and
-// AM/PM; two-digit years 00-49 are 20xx and 50-99 are 19xx. Also reads the
-// unambiguous yyyymmdd and the stored form yyyy-mm-dd[ hh:mm[:ss[.fff]]] (or
-// with T). An empty text is 1900-01-01, as in the server.
+// AM/PM; one- and two-digit years 0-49 are 20xx and 50-99 are 19xx (1/2/3 is
+// the 1st of February 2003). Also reads the unambiguous yyyymmdd and the
+// stored form yyyy-mm-dd[ hh:mm[:ss[.fff]]] (or with T). An empty text is
+// 1900-01-01, as in the server. Days, months and times must exist, and the
+// year lie between 1753 and 9999.
 std::optional<DateTime> parseDate(std::string_view text);
+
+// Why the server refuses a text as a date: it is no date form at all (error
+// 241), or a date form whose day, month, time or year is out of range (242:
+// 31/02/2026, 13/13/2026, 31/12/1752).
+enum class DateRefusal { None, NotADate, OutOfRange };
+DateRefusal dateRefusal(std::string_view text);
+inline constexpr int kNotADateNative = 241;
+inline constexpr int kDateOutOfRangeNative = 242;
+inline constexpr const char* kNotADateMessage =
+    "Conversion failed when converting date and/or time from character string.";
+inline constexpr const char* kDateOutOfRangeMessage =
+    "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
 
 }  // namespace ado::tsql

@@ -621,7 +621,7 @@ TEST(StatementCache, OneShapeIsTranslatedOnceAndItsValuesBound) {
         "INSERT INTO T (K, N, F, M, B) VALUES ('a', 1, '15/03/13', 2.5, 'true')\r"
         "INSERT INTO T (K, N, F, M, B) VALUES ('it''s', 99999999999, '31/12/49 10:30', '', '0')\r"
         "INSERT INTO T (K, N, F, M, B) VALUES (N'Ñandú', -7, NULL, 1e3, 1)\r"
-        "INSERT INTO T (K, N, F, M, B) VALUES ('big', 99999999999999999999, 'no date', .5, 0)\r"
+        "INSERT INTO T (K, N, F, M, B) VALUES ('big', 99999999999999999999, '1/2/3', .5, 0)\r"
         "UPDATE T SET M = M + 1 WHERE K = 'ÑANDÚ' OR N IN (1, '99999999999')";
     const char* check = "SELECT K, N, F, M, B, typeof(N), typeof(M) FROM T ORDER BY K";
     EXPECT_EQ(sameRowsWithAndWithoutCache(db, table, batch, check).size(), 4u);

@@ -1,0 +1,182 @@
+// What the run header takes from the operator's keys and what the save then
+// holds: each header box takes no longer a text than the run row's column
+// holds (as the database's schema says), so a long seal is cut as it is typed
+// and the run saves; a run date is stored as the date the server reads in it
+// (day-first, one- and two-digit years by the 2049 cutoff) or refused as the
+// server refuses it, and a refused save leaves every voucher as it was, its
+// delivery date included.
+#include <QApplication>
+#include <QTest>
+
+#include "platform/db/field_types.h"
+#include "runs/run_operator.h"
+
+namespace runformtest {
+namespace {
+
+class EntradaCabecera : public OperadorReparto {
+protected:
+    // A new run under the proposed number with its driver and vehicle, its
+    // pending vouchers loaded, the first one ticked.
+    frmReparto& armaReparto(std::string_view filas = {}) {
+        frmReparto& f = arranca(filas, true);
+        teclea(f, "NUMERO", f.Campo("NUMERO").Text());
+        EXPECT_TRUE(f.mAlta);
+        teclea(f, "VEHICULO", "AE321JK");
+        teclea(f, "CHOFER", "1");
+        EXPECT_GT(f.ListView1.ListItems().Count(), 0);
+        for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) marca(f.ListView1, i, i == 1);
+        return f;
+    }
+
+    // The operator clicks into a header box and types over its text.
+    static void escribe(ui::TextBox& t, const std::string& texto) {
+        QApplication::processEvents();
+        QTest::mouseClick(t.widget(), Qt::LeftButton);
+        if (t.Parent()->ActiveControl() != &t) t.SetFocus();  // no window manager to hand the click the focus
+        t.setText("");
+        QTest::keyClicks(t.widget(), QString::fromStdString(texto));
+    }
+
+    // F2 in the box that has the focus.
+    static void f2(frmReparto& f) {
+        ui::Control* c = f.ActiveControl();
+        tecla(c ? *c : static_cast<ui::Control&>(f.Campo("NUMERO")), Qt::Key_F2);
+        QApplication::processEvents();
+    }
+
+    // The ticked voucher (type and id).
+    static std::pair<std::string, std::string> primero(frmReparto& f) {
+        auto& fila = f.ListView1.ListItems()(1);
+        return {vbrt::trim(fila.SubItems(1)), vbrt::trim(fila.SubItems(2))};
+    }
+
+    std::string donde(const std::pair<std::string, std::string>& c) {
+        return " WHERE TC = '" + c.first + "' AND IDCOMPROBANTE = '" + c.second + "'";
+    }
+
+    // A date column as stored: a date in the stored form, anything else as it is.
+    std::string fecha(const std::string& sql) {
+        auto rs = db->connection()->Execute(sql);
+        if (rs->Eof()) return "<none>";
+        const vbrt::Variant v = rs->Fields(0).Value();
+        if (v.isNull()) return "NULL";
+        return v.type() == vbrt::Variant::Type::Date ? ado::storedDateText(vbrt::cdate(v)) : v.textOrEmpty();
+    }
+
+    // What a save writes: runs, links, vouchers on a run, delivery dates, the counter.
+    std::string huella() {
+        return valor("SELECT COUNT(*) FROM MV_VIAJES") + "|" + valor("SELECT COUNT(*) FROM MV_APLICACION") + "|" +
+               valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -2") + "|" +
+               valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE fechaentcpte IS NOT NULL") + "|" +
+               valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE fechaentrega IS NOT NULL") + "|" +
+               valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'");
+    }
+};
+
+// Every box of the run header takes at most what its column of the run row
+// holds; a box whose own limit is smaller keeps it.
+TEST_F(EntradaCabecera, EachHeaderBoxTakesWhatItsColumnHolds) {
+    frmReparto& f = armaReparto();
+    const std::pair<const char*, int> largos[] = {
+        {"SUCURSAL", 4},       {"NUMERO", 8},          {"LETRA", 1},           {"VEHICULO", 10}, {"CHOFER", 4},
+        {"NOMBRE_CHOFER", 100}, {"PRECINTO", 50}, {"OBSERVACIONES", 250},  // the box's own 250 of 255
+        {"Fecha", 10},                                                          // no text column: its own
+    };
+    for (const auto& [campo, largo] : largos) EXPECT_EQ(f.Campo(campo).MaxLength(), largo) << campo;
+}
+
+// The limits come from the database: a run row with a narrower seal and
+// remarks gives narrower boxes.
+TEST_F(EntradaCabecera, TheLimitsAreTheDatabases) {
+    frmReparto& f = armaReparto(R"(
+DROP TABLE dbo.MV_VIAJES
+GO
+CREATE TABLE dbo.MV_VIAJES (ID int IDENTITY(1,1) NOT NULL, TC varchar(4) NOT NULL, IDCOMPROBANTE varchar(13) NOT NULL,
+    SUCURSAL varchar(4) NULL, NUMERO varchar(8) NULL, LETRA varchar(1) NULL, fecha datetime NULL,
+    vehiculo varchar(10) NULL, chofer varchar(4) NULL, Nombre_chofer varchar(100) NULL, Precinto varchar(30) NULL,
+    Observaciones varchar(120) NULL, Total_kilos decimal(18,3) NULL, Total_bultos decimal(18,3) NULL,
+    Total_m3 decimal(18,4) NULL, ANULADO bit NOT NULL DEFAULT (0), FECHA_FINALIZACION datetime NULL,
+    CONSTRAINT PK_MV_VIAJES PRIMARY KEY CLUSTERED (ID), CONSTRAINT UQ_MV_VIAJES_CPTE UNIQUE (TC, IDCOMPROBANTE))
+)");
+    EXPECT_EQ(f.Campo("PRECINTO").MaxLength(), 30);
+    EXPECT_EQ(f.Campo("OBSERVACIONES").MaxLength(), 120);
+    EXPECT_EQ(f.Campo("NOMBRE_CHOFER").MaxLength(), 100);
+}
+
+// 55 characters typed into the seal: the box keeps the first 50, and F2
+// saves the run with them, the ticked voucher on it.
+TEST_F(EntradaCabecera, ALongSealIsCutAsItIsTypedAndTheRunSaves) {
+    frmReparto& f = armaReparto();
+    const auto cpte = primero(f);
+    const std::string viaje = f.IdReparto();
+    std::string precinto;
+    for (int i = 0; precinto.size() < 55; ++i) precinto += std::to_string(i % 10);
+    escribe(f.Campo("PRECINTO"), "PR" + precinto.substr(2));
+    EXPECT_EQ(f.Campo("PRECINTO").Text(), ("PR" + precinto.substr(2)).substr(0, 50));
+    sinImpresion();
+    f2(f);
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_EQ(valor("SELECT Precinto FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"),
+              ("PR" + precinto.substr(2)).substr(0, 50));
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(cpte)), "-2");
+    EXPECT_NE(valor("SELECT COALESCE(fechaentcpte, 'NULL') FROM V_MV_CPTE" + donde(cpte)), "NULL")
+        << "the voucher on the run carries its delivery date";
+}
+
+// A run date with one-digit day, month and year is the date the server reads:
+// 1/2/3 is the 1st of February 2003, for the run and for its voucher.
+TEST_F(EntradaCabecera, AShortDateIsStoredAsTheServerReadsIt) {
+    frmReparto& f = armaReparto();
+    const auto cpte = primero(f);
+    const std::string viaje = f.IdReparto();
+    escribe(f.Campo("Fecha"), "1/2/3");
+    sinImpresion();
+    f2(f);
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_EQ(fecha("SELECT fecha FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"), "2003-02-01 00:00:00.000");
+    EXPECT_EQ(fecha("SELECT fechaentrega FROM V_MV_CPTE" + donde(cpte)), "2003-02-01 00:00:00.000");
+}
+
+// A run date before 1753 is refused as the server refuses it: the operator
+// reads the server's message, no run is saved, and the ticked voucher stays
+// pending without a delivery date. The dates the form refuses stay refused
+// with its own message.
+TEST_F(EntradaCabecera, ADateTheServerRefusesSavesNothing) {
+    frmReparto& f = armaReparto();
+    const auto cpte = primero(f);
+    const std::string antes = huella();
+    struct Caso {
+        const char* fecha;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"31/12/1752", "242 : The conversion of a varchar data type to a datetime data type resulted in an "
+                       "out-of-range value.\r\n"},
+        {"31/02/2026", "Debe informar una Fecha de Reparto Valida"},
+        {"29/02/2026", "Debe informar una Fecha de Reparto Valida"},
+        {"00/00/0000", "Debe informar una Fecha de Reparto Valida"},
+        {"13/13/2026", "Debe informar una Fecha de Reparto Valida"},
+        {"12/31/2026", "Debe informar una Fecha de Reparto Valida"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fecha);
+        escribe(f.Campo("Fecha"), c.fecha);
+        const size_t vistos = mensajes().size();
+        op.answer(ui::vbOK);
+        f2(f);
+        ASSERT_EQ(mensajes().size(), vistos + 1);
+        EXPECT_EQ(mensajes().back().prompt, c.mensaje);
+        EXPECT_EQ(huella(), antes);
+        EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(cpte)), "-1");
+        EXPECT_EQ(valor("SELECT COALESCE(fechaentcpte, 'NULL') FROM V_MV_CPTE" + donde(cpte)), "NULL");
+        EXPECT_FALSE(f.mGrabando);
+    }
+    EXPECT_TRUE(op.done());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE fecha < '01/01/1753'"), "0");
+}
+
+}  // namespace
+}  // namespace runformtest

@@ -64,11 +64,7 @@ PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileStat
     : file_(std::move(file)), database_(std::move(database)), state_(std::move(state)) {}
 
 PageCheck::~PageCheck() {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        stopping_ = true;
-        if (db_) sqlite3_interrupt(db_);
-    }
+    stopping_ = true;
     if (thread_.joinable()) thread_.join();
 }
 
@@ -131,17 +127,13 @@ void PageCheck::runInBackground() {
 void PageCheck::check() {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        db_ = db;
-        if (stopping_ && db) sqlite3_interrupt(db);
-    }
+    // A check nobody waits for any more stops at the engine's next look,
+    // between its statements as well as inside them.
+    if (db)
+        sqlite3_progress_handler(db, 1000,                                  [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; },
+                                 this);
     std::optional<std::string> fault;
     if (rc == SQLITE_OK) fault = pageFault(db, file_, rc);
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        db_ = nullptr;
-    }
     sqlite3_close_v2(db);
     const int primary = rc & 0xff;
     if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)

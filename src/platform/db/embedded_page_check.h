@@ -18,6 +18,7 @@
 // once. Without a poster every file is checked at the open.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -85,9 +86,8 @@ private:
     mutable std::condition_variable settled_;
     PageVerdict verdict_ = PageVerdict::Pending;
     bool ended_ = false;     // the check ended, with a verdict or stopped
-    bool stopping_ = false;  // nobody waits for it any more
+    std::atomic<bool> stopping_{false};  // nobody waits for it any more
     bool told_ = false;
-    sqlite3* db_ = nullptr;  // the check's connection while it reads
     std::vector<std::pair<const void*, std::function<void()>>> waiting_;
     std::thread thread_;
 };

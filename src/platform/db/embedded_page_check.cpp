@@ -1,6 +1,8 @@
 #include "platform/db/embedded_page_check.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -111,6 +113,9 @@ void PageCheck::runHere() { check(); }
 
 void PageCheck::runInBackground() {
     thread_ = std::thread([this] {
+        // The window and the operator come first: the check takes the
+        // processor they leave.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         if (detail::beforeBackgroundCheck) detail::beforeBackgroundCheck();
         check();
         Poster poster;

@@ -22,17 +22,17 @@
 //   program prepares this text with its values written in, as the baseline
 //   does, so both read the filtered index of the pending vouchers of a zone.
 // - startup_200k_vs_demo: the program started to its shown window on the full
-//   database, against the same start-up on the demo database.
+//   database, against the same start-up on the demo database. Each start is
+//   closed again before its file's check ends (the next start checks again).
 // - peak_mb_200k: the process's peak memory in MB after the new run at full
 //   size, divided by 1000 (0.400 = 400 MB).
 //
 // The query plans of the run form's statements on this database, as the
 // embedded engine translates them, are printed first (PLAN lines), then the
-// seconds the check of the file's pages takes (SQLite's own statement, on the
-// raw connection): of every page, and of the tables the program writes and
-// their indexes (ModGlobal::TablasQueEscribe, each table on its own), which is
-// the check the program makes at every open. An argument the benchmark
-// library does not know ends the program with 1 before the database is built.
+// seconds the check of the file's pages takes (every table and index, and the
+// free-page list), which the program makes on a thread of its own while its
+// window shows. An argument the benchmark library does not know ends the
+// program with 1 before the database is built.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -48,6 +48,7 @@
 #include "bench_fixture.h"
 #include "bench_support.h"
 #include "data/DB_Dll.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/schema_loader.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
@@ -128,34 +129,23 @@ std::string traduce(sqlite3* db, const char* tsql) {
     return lote.empty() ? std::string() : lote[0].sql;
 }
 
-double gChequeo = 0;
-
 // The check of the file's pages as the embedded engine makes it before the
-// first write, timed on a raw connection; and the same limited to tables.
+// first write (every table and index, and the free-page list), timed on a
+// read-only connection of its own as the engine opens it.
 void mideChequeo() {
-    sqlite3* db = abreCrudo();
-    auto mide = [&](const char* sql) {
-        const auto t0 = Reloj::now();
-        sqlite3_stmt* st = nullptr;
-        // A table the file does not hold is passed over, as the program does.
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return 0.0;
-        std::string veredicto;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            veredicto = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-        if (veredicto != "ok") {
-            std::fprintf(stderr, "%s: %s\n", sql, veredicto.c_str());
-            gFalla = true;
-        }
-        return segundos(t0, Reloj::now());
-    };
-    gChequeo = mide("PRAGMA quick_check(1)");
-    double tablas = 0;
-    for (const auto& t : ModGlobal::TablasQueEscribe())
-        tablas += mide(("PRAGMA quick_check(\"" + t + "\")").c_str());
+    sqlite3* db = nullptr;
+    const auto archivo = ado::embeddedDatabasePath(kBase);
+    sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto t0 = Reloj::now();
+    int rc = SQLITE_OK;
+    const auto falta = ado::pageFault(db, archivo, rc);
+    const double segs = segundos(t0, Reloj::now());
     sqlite3_close(db);
-    std::printf("file check at %d vouchers: every page %.3f s; the tables the program writes %.3f s\n",
-                gBase.Comprobantes, gChequeo, tablas);
+    if (falta || rc != SQLITE_OK) {
+        std::fprintf(stderr, "file check: %s (%d)\n", falta ? falta->c_str() : "", rc);
+        gFalla = true;
+    }
+    std::printf("file check at %d vouchers: every page and the free-page list %.3f s\n", gBase.Comprobantes, segs);
 }
 
 void imprimePlanes() {
@@ -181,6 +171,15 @@ frmReparto& arranca(const char* base) {
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;
     f.Show();
+    QApplication::processEvents();
+    return f;
+}
+
+// The same, once the check of its file's pages has its verdict: what is
+// measured on the started form does not share the processor with the check.
+frmReparto& arrancaRevisado(const char* base) {
+    frmReparto& f = arranca(base);
+    ado::awaitPageChecks();
     QApplication::processEvents();
     return f;
 }
@@ -267,7 +266,7 @@ void nuevoReparto(frmReparto& f) {
 frmReparto* gForm = nullptr;
 
 void BM_NuevoReparto(benchmark::State& state) {
-    frmReparto& f = arranca(kBase);
+    frmReparto& f = arrancaRevisado(kBase);
     gForm = &f;
     sqlite3* db = abreCrudo();
     sqlite3_stmt* st = nullptr;
@@ -309,7 +308,7 @@ BENCHMARK(BM_NuevoReparto)->Unit(benchmark::kMillisecond)->Iterations(benchsuppo
 // ---- one tick with 499 others ticked against one tick alone
 void BM_Tildes(benchmark::State& state) {
     if (!gForm) {
-        gForm = &arranca(kBase);
+        gForm = &arrancaRevisado(kBase);
         nuevoReparto(*gForm);
     }
     frmReparto& f = *gForm;
@@ -341,7 +340,7 @@ BENCHMARK(BM_Tildes)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::si
 
 // ---- the zones list against the same query raw on the same index
 void BM_Zonas(benchmark::State& state) {
-    if (!gForm) gForm = &arranca(kBase);
+    if (!gForm) gForm = &arrancaRevisado(kBase);
     frmReparto& f = *gForm;
     sqlite3* db = abreCrudo();
     sqlite3_stmt* st = nullptr;

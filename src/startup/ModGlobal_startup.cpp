@@ -14,6 +14,7 @@
 #include "platform/components/utilidades.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
@@ -22,6 +23,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
+#include "platform/ui/application.h"
 #include "platform/ui/status_notice.h"
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_masks.h"
@@ -182,17 +184,12 @@ void InicializaSistema(bool LeeIni, const std::string& Comando) {
 
 std::string RutaMascarasConsultas() { return vbrt::dataFile("consultas.vlm"); }
 
-const std::vector<std::string>& TablasQueEscribe() {
-    static const std::vector<std::string> tablas = {
-        "AUX_ERR",        "CONTROL_ACCESO",  "C_MV_CPTE",         "MV_APLICACION",     "MV_ASIENTOS",
-        "MV_VIAJES",      "TA_COMPROBANTES", "TA_CONFIG_FORM",    "TA_CONFIGURACION",  "V_MV_CPTE",
-        "V_MV_CPTEACCIONES", "V_MV_CRONOGRAMA", "V_MV_CTROL_CPTE", "V_MV_FALTANTES",   "V_MV_RESERVAS",
-        "V_MV_STOCK",     "V_TA_CAJAS",      "V_TA_CPTE"};
-    return tablas;
-}
-
 void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& ConnString, long lCursor) {
     DB_Dll& db = gDB();
+    // The first call brings the program up: when the operator answers "Anular"
+    // to any report of it, or it cannot connect, the program ends there. A
+    // later call (a viewer's) only leaves.
+    const bool primera = !db.gOpenFlag;
     std::string carpeta;
     std::string comando;
     std::string servidor, base, usuario, password;
@@ -258,14 +255,17 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
             if (!vbrt::fileExists(gConsulta().gRutaMascaraConsultas)) CreaArchivoConsultas();
         },
         [&] { CargaConfiguracion(carpeta); },
-        [&] { RegistraAcceso(""); },
+        // The access-log row is the start's first write: it waits for the
+        // file's pages to be found whole, off the start-up's road.
+        [&] {
+            db.gCnn->WhenFileChecked([primera] {
+                RegistraAcceso("");
+                if (primera) gIdAccesoPrograma = gIdAcceso;
+            });
+        },
     };
 
     const auto politica = politicaInicio();
-    // The first call brings the program up: when the operator answers "Anular"
-    // to any report of it, or it cannot connect, the program ends there. A
-    // later call (a viewer's) only leaves.
-    const bool primera = !db.gOpenFlag;
     const long anuladas = Zentrax2::respuestasAnular();
     auto corre = [&](std::initializer_list<std::function<void()>> pasos) {
         for (const auto& paso : pasos) {
@@ -309,7 +309,9 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     if (!db.gOpenFlag) {
         ado::setLockWaitNotice(avisaEsperaBloqueo);
         ado::setDamageNotice(avisaBaseDaniada);
-        ado::setTablesCheckedAtOpen(TablasQueEscribe());
+        // A large database file is checked on a thread of its own while the
+        // window shows: its verdict comes back as one more event.
+        ado::setVerdictPoster(ui::postToProgramThread);
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {
@@ -328,7 +330,6 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
         return;
     }
     if (!corre(configuracion)) anula();
-    if (primera) gIdAccesoPrograma = gIdAcceso;
 }
 
 void FinalizaSistema() {

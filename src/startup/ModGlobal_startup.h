@@ -41,11 +41,6 @@ inline constexpr const char* kArchivoIni = "KR552ts.INI";
 // that points the lookup object at it names this one.
 std::string RutaMascarasConsultas();
 
-// The tables the program writes, in the business and the statistics database:
-// the embedded engine checks their pages and their indexes' before it writes
-// to a file (the whole file takes seconds at a business's full size).
-const std::vector<std::string>& TablasQueEscribe();
-
 // ---- start and end
 // Brings the program up. The first call reads the command line (Comando when
 // not empty), checks that the data folder can be written, connects the
@@ -96,7 +91,8 @@ std::string SeccionIni();
 // Writes the row of this start (Formulario empty: the program's executable name).
 void RegistraAcceso(const std::string& Formulario = "");
 // Stamps the exit time on the program's own row (gIdAccesoPrograma); the rows
-// of the viewers opened meanwhile keep no exit.
+// of the viewers opened meanwhile keep no exit. A program that ends before its
+// row was written (its file's pages still being checked) has none to stamp.
 void CierraRegistroAcceso();
 
 // ---- statistics database provisioning

@@ -126,6 +126,7 @@ void RegistraAcceso(const std::string& Formulario) {
 }
 
 void CierraRegistroAcceso() {
+    if (gIdAccesoPrograma == 0) return;
     try {
         gDB().EjecutaConsultaSQL("UPDATE CONTROL_ACCESO  SET EGRESO = '" + ahora() + "' WHERE EGRESO IS NULL AND  ID = " +
                                  std::to_string(gIdAccesoPrograma));

@@ -2,11 +2,25 @@
 // the runs' table): the engine finds the damage, the save writes nothing, the
 // operator is told once, naming the file, and the program ends; the file is
 // left as the damage left it.
+//
+// A file damaged before the program starts, where the program only reads or
+// where nothing reads (the free-page list), checked on a thread of its own
+// while the window shows: the operator's save waits for the verdict, nothing
+// is written, not even the access-log row, the operator is told once, naming
+// the file, and the save is not told as done. A sound file checked so lets the
+// save that waited go on.
 #include <QApplication>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
 
+#include "platform/db/embedded_page_check.h"
+#include "platform/db/lock_wait.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "runs/run_operator.h"
 #include "startup/startup_detail.h"
@@ -33,7 +47,63 @@ protected:
             logAlTerminar = contenido(archivo.string() + "-wal");
         };
     }
-    ~ArchivoDaniado() override { ModGlobal::detalle::terminaPrograma = anterior_; }
+    ~ArchivoDaniado() override {
+        suelta();
+        ado::detail::beforeBackgroundCheck = nullptr;
+        ado::setLargestFileCheckedAtOpen(8u << 20);
+        ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+        ModGlobal::detalle::terminaPrograma = anterior_;
+    }
+
+    // The program started again on its file, which is checked on a thread of
+    // its own; the check stands until a write waits for it.
+    frmReparto& arrancaConRevisionAparte() {
+        LiberaFrmReparto();
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+        ModGlobal::gIdAcceso = ModGlobal::gIdAccesoPrograma = 0;
+        ado::setLargestFileCheckedAtOpen(0);
+        ado::detail::beforeBackgroundCheck = [this] {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait_for(l, std::chrono::seconds(60), [this] { return esperando_ || soltado_; });
+        };
+        frmReparto& f = FrmReparto();
+        f.FinPrograma = [this](int codigo) { finPrograma.push_back(codigo); };
+        f.Show();
+        // The start-up put the program's notice in place: a write that waits
+        // for the check says so at once, and lets the check go on.
+        ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+        ado::setLockWaitNotice([this](bool espera, const std::string&) {
+            if (!espera) return;
+            std::lock_guard<std::mutex> l(m_);
+            esperando_ = true;
+            ++esperas;
+            cv_.notify_all();
+        });
+        return f;
+    }
+
+    void suelta() {
+        std::lock_guard<std::mutex> l(m_);
+        soltado_ = true;
+        cv_.notify_all();
+    }
+
+    // The operator assembles a run of the zone CENTRO and presses F2.
+    void grabaCentro(frmReparto& f) {
+        teclea(f, "NUMERO", f.Campo("NUMERO").Text());
+        teclea(f, "VEHICULO", "AE321JK");
+        teclea(f, "CHOFER", "1");
+        for (int i = 1; i <= f.LstZonaPendiente.ListItems().Count(); ++i)
+            if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "CENTRO  ")
+                f.LstZonaPendiente.setSelectedItem(&f.LstZonaPendiente.ListItems()(i));
+        f.LstZonaPendiente.DblClick();
+        ASSERT_GE(f.ListView1.ListItems().Count(), 2);
+        tecla(f.Campo("NUMERO"), Qt::Key_F2);
+        QApplication::processEvents();
+    }
+
+    int esperas = 0;  // writes that waited for the check
 
     fs::path archivo;
     std::vector<size_t> cajasAlTerminar;
@@ -41,6 +111,9 @@ protected:
 
 private:
     std::function<void()> anterior_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool esperando_ = false, soltado_ = false;
 };
 
 TEST_F(ArchivoDaniado, ASaveOntoADamagedRunsPageWritesNothingAndEndsTheProgramAfterOneMessage) {
@@ -88,6 +161,89 @@ TEST_F(ArchivoDaniado, ASaveOntoADamagedRunsPageWritesNothingAndEndsTheProgramAf
     LiberaGDBEstadisticas();
     EXPECT_TRUE(contenido(archivo) == archivoAlTerminar);
     EXPECT_TRUE(contenido(archivo.string() + "-wal") == logAlTerminar);
+}
+
+struct DanioPrevio {
+    const char* nombre;
+    std::function<void(const fs::path&)> estropea;
+};
+
+TEST_F(ArchivoDaniado, DamageFoundWhileTheWindowShowsStopsTheSaveThatWaitedAndNothingIsWritten) {
+    const DanioPrevio casos[] = {
+        {"the free-page list names pages of the vouchers",
+         [](const fs::path& a) { testsupport::estropeaListaLibre(a, "V_MV_CPTE"); }},
+        {"a page of the vouchers' inputs",
+         [](const fs::path& a) {
+             const auto p = testsupport::paginasDe(a, "V_MV_CPTEINSUMOS");
+             testsupport::estropeaPagina(a, p, p.raiz);
+         }},
+        {"a page of the articles",
+         [](const fs::path& a) {
+             const auto p = testsupport::paginasDe(a, "V_MA_ARTICULOS");
+             testsupport::estropeaPagina(a, p, p.raiz);
+         }},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        arranca({}, true);
+        archivo = db->folder() / "RIVETEST.sqlite";
+        LiberaFrmReparto();
+        LiberaGDB();
+        caso.estropea(archivo);
+        const std::string archivoAntes = contenido(archivo), logAntes = contenido(archivo.string() + "-wal");
+        op.shown.clear();
+        cajasAlTerminar.clear();
+        op.Unanswered = [](const std::string&) {};
+
+        frmReparto& f = arrancaConRevisionAparte();
+        grabaCentro(f);
+        ado::awaitPageChecks();
+        QApplication::processEvents();
+
+        // One message, naming the file and saying it is damaged, and then the end.
+        ASSERT_FALSE(mensajes().empty());
+        const std::string texto = mensajes()[0].prompt;
+        EXPECT_NE(texto.find("'" + archivo.string() + "'"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("Codigo Nativo: 824"), std::string::npos) << texto;
+        ASSERT_FALSE(cajasAlTerminar.empty());
+        EXPECT_EQ(cajasAlTerminar[0], 1u);
+        // The save is not told as done: no print options follow it.
+        for (const auto& s : op.shown) EXPECT_NE(s.kind, ui::ScriptedAnswerer::Kind::Modal) << s.prompt;
+        EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+        LiberaFrmReparto();
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+        // Nothing reached the file nor its log from the start.
+        EXPECT_TRUE(contenido(archivo) == archivoAntes);
+        EXPECT_TRUE(contenido(archivo.string() + "-wal") == logAntes);
+        suelta();
+        ado::detail::beforeBackgroundCheck = nullptr;
+        db.reset();
+    }
+}
+
+TEST_F(ArchivoDaniado, ASoundFileCheckedWhileTheWindowShowsLetsTheSaveThatWaitedGoOn) {
+    arranca({}, true);
+    archivo = db->folder() / "RIVETEST.sqlite";
+    const std::string enlazados = valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -2");
+    const std::string accesos = valor("SELECT COUNT(*) FROM CONTROL_ACCESO");
+    sinImpresion();
+    LiberaFrmReparto();
+    LiberaGDB();
+    // The file changed on disk since it was found whole: it is checked again.
+    std::filesystem::last_write_time(archivo, std::filesystem::file_time_type::clock::now());
+    frmReparto& f = arrancaConRevisionAparte();
+    // Until the verdict, not even the access-log row is written.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CONTROL_ACCESO"), accesos);
+    grabaCentro(f);
+    ado::awaitPageChecks();
+    QApplication::processEvents();
+    EXPECT_GE(esperas, 1);
+    EXPECT_TRUE(mensajes().empty());
+    EXPECT_TRUE(cajasAlTerminar.empty());
+    EXPECT_NE(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -2"), enlazados);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM CONTROL_ACCESO"), std::to_string(std::stoi(accesos) + 1));
+    EXPECT_NE(ModGlobal::gIdAccesoPrograma, 0);
 }
 
 }  // namespace

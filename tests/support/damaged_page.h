@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -46,6 +47,45 @@ inline void estropeaPagina(const std::filesystem::path& archivo, const PaginasDe
     f.seekp((pagina - 1) * p.tamano);
     const std::string basura(static_cast<size_t>(p.tamano), '\xA5');
     f.write(basura.data(), static_cast<std::streamsize>(basura.size()));
+}
+
+// Frees pages inside the file (a table filled and dropped), folds the log into
+// the file, and then makes the free-page list's first page name pages that
+// `objeto` uses, as a bad copy or a failing disk may leave it: the list still
+// holds as many pages as the file's header says.
+inline void estropeaListaLibre(const std::filesystem::path& archivo, const std::string& objeto) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE ZZ_LIBRE (X);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                 "INSERT INTO ZZ_LIBRE SELECT randomblob(1500) FROM n;"
+                 "DROP TABLE ZZ_LIBRE;"
+                 "PRAGMA wal_checkpoint(TRUNCATE);",
+                 nullptr, nullptr, nullptr);
+    std::vector<uint32_t> usadas;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT pageno FROM dbstat WHERE name = '" + objeto + "' ORDER BY pageno").c_str(), -1,
+                       &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) usadas.push_back(static_cast<uint32_t>(sqlite3_column_int64(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const PaginasDelArchivo p = paginasDe(archivo);
+    auto numero = [](const unsigned char* b) {
+        return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+    };
+    std::fstream f(archivo, std::ios::binary | std::ios::in | std::ios::out);
+    unsigned char cabecera[100];
+    f.read(reinterpret_cast<char*>(cabecera), sizeof cabecera);
+    const uint32_t tronco = numero(cabecera + 32);
+    std::string pagina(static_cast<size_t>(p.tamano), '\0');
+    f.seekg((int64_t(tronco) - 1) * p.tamano);
+    f.read(pagina.data(), p.tamano);
+    const uint32_t hojas = numero(reinterpret_cast<const unsigned char*>(pagina.data()) + 4);
+    for (uint32_t i = 0; i < hojas && i < usadas.size(); ++i)
+        for (int b = 0; b < 4; ++b) pagina[8 + 4 * i + b] = static_cast<char>(usadas[i] >> (24 - 8 * b));
+    f.seekp((int64_t(tronco) - 1) * p.tamano);
+    f.write(pagina.data(), p.tamano);
 }
 
 }  // namespace testsupport

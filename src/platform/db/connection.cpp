@@ -77,6 +77,11 @@ void Connection::Close() {
 
 long Connection::State() const { return provider_ ? adStateOpen : adStateClosed; }
 
+void Connection::WhenFileChecked(std::function<void()> run) {
+    requireOpen();
+    provider_->whenPagesChecked(std::move(run));
+}
+
 void Connection::requireOpen() {
     if (!provider_) raiseAdo(err::ConnectionInvalid);
 }

@@ -4,6 +4,7 @@
 // connection text: the embedded engine for the server "(embedded)", SQL Server
 // over ODBC otherwise, Oracle over ODBC for an Oracle provider, and a plain
 // ODBC text handed to the driver manager.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,12 @@ public:
     void RollbackTrans();
 
     ado::Errors& Errors() { return errors_; }
+
+    // Runs `run` once the database's file is known to be whole, before
+    // anything is written to it: at once, or later on the program's own
+    // thread while the file's pages are still being checked (never when
+    // they are found damaged, nor once the connection closed).
+    void WhenFileChecked(std::function<void()> run);
 
     // adSchemaTables (restrictions: catalog, schema, table, type) and
     // adSchemaColumns (catalog, schema, table, column); others raise 3251.

@@ -114,21 +114,6 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
 }
 
 namespace {
-std::vector<std::string>& checkedTables() {
-    static std::vector<std::string> t;
-    return t;
-}
-}  // namespace
-
-std::vector<std::string> setTablesCheckedAtOpen(std::vector<std::string> tables) {
-    std::vector<std::string> before = std::move(checkedTables());
-    checkedTables() = std::move(tables);
-    return before;
-}
-
-const std::vector<std::string>& tablesCheckedAtOpen() { return checkedTables(); }
-
-namespace {
 DamageNotice& damageNotice() {
     static DamageNotice n;
     return n;

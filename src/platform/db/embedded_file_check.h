@@ -37,13 +37,6 @@ FileCheck checkDatabaseFile(const std::filesystem::path& file);
 ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
                             const std::filesystem::path& file);
 
-// The tables whose pages (with their indexes' pages) the engine checks when
-// it opens a file, before anything is written to it: those the program writes.
-// Empty (the default): every page of the file. A table the file does not hold
-// is passed over. Gives the list before.
-std::vector<std::string> setTablesCheckedAtOpen(std::vector<std::string> tables);
-const std::vector<std::string>& tablesCheckedAtOpen();
-
 // A statement found the file `file` of the database `database` damaged; the
 // error is the connection's 824 failure (its description names the file).
 using DamageNotice = std::function<void(const std::string& database, const Error& error)>;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/field_types.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"
@@ -34,27 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSource = "Motor de datos incrustado";
-
-// The files whose pages this process found whole, each as it stood then (its
-// device, inode, size and time of change). The program opens one file on
-// several connections (the data layer's, the lookups', every viewer's); the
-// check of its pages, which reads every table it writes, is made at the first
-// and again only when the file changed on disk since. Damage that comes later
-// is found by the statement that meets it.
-using EstadoArchivo = std::tuple<dev_t, ino_t, off_t, long long>;
-
-std::optional<EstadoArchivo> estadoDe(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return EstadoArchivo{st.st_dev, st.st_ino, st.st_size,
-                         static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
-std::mutex gRevisadosMutex;
-std::set<EstadoArchivo>& revisados() {
-    static std::set<EstadoArchivo> r;
-    return r;
-}
 
 std::string quoteIdent(std::string_view name) {
     std::string out = "\"";
@@ -219,9 +199,20 @@ public:
         translator_.reset();
         columnsOfStatements_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The checkpoint the engine makes when the connection closes writes
+        // to the file: not before its pages are found whole.
+        if (check_ && check_->verdict() != PageVerdict::Whole)
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
+        if (check_) check_->forget(this);
+        check_.reset();
+    }
+
+    void whenPagesChecked(std::function<void()> run) override {
+        if (check_) check_->whenWhole(this, std::move(run));
+        else run();
     }
 
     ExecResult execute(std::string_view text) override { return executeBatch(text, true); }
@@ -384,27 +375,27 @@ private:
             sqlite3_close_v2(db);
             throw loginFailure(name);
         }
-        const auto estado = estadoDe(path);
-        bool yaRevisado = false;
-        if (estado) {
-            std::lock_guard<std::mutex> lock(gRevisadosMutex);
-            yaRevisado = revisados().count(*estado) > 0;
-        }
-        if (auto fault = unusable(db, yaRevisado)) {
+        if (auto fault = unusable(db)) {
             sqlite3_close_v2(db);
             FileCheck found = check;
             found.fault = *fault;
             throw fileFailure(found, name, path);
         }
-        if (estado && !yaRevisado) {
-            std::lock_guard<std::mutex> lock(gRevisadosMutex);
-            revisados().insert(*estado);
+        // The check of the file's pages: known already, made now, or under
+        // way while the program reads (its writes wait for the verdict).
+        std::shared_ptr<PageCheck> pages = checkPages(path, name);
+        if (pages->verdict() == PageVerdict::Damaged) {
+            sqlite3_close_v2(db);
+            FileCheck found = check;
+            found.fault = FileFault::Damaged;
+            throw fileFailure(found, name, path);
         }
         close();
         db_ = db;
         database_ = name;
         path_ = path;
-        damaged_ = damageTold_ = false;
+        check_ = std::move(pages);
+        damaged_ = damageTold_ = damageFromCheck_ = false;
         sqlite3_extended_result_codes(db_, 1);
         // The files the program makes keep a write-ahead log from their start.
         // Any other file is switched to it at its first write, not here: a
@@ -422,52 +413,41 @@ private:
         return st.step() == SQLITE_ROW ? vbrt::lcase(st.text(0)) : std::string();
     }
 
-    // Before the first statement that writes: the write-ahead log, so that
-    // readers never wait for writers (once switched, the file keeps it).
-    void walBeforeWriting() {
-        if (wal_ || !sqlite3_get_autocommit(db_)) return;
+    // Before anything is written, the one place every write passes: the
+    // file's pages found whole, and the write-ahead log, so that readers
+    // never wait for writers (once switched, the file keeps it). False when
+    // the check found the file damaged: the connection is done with it.
+    bool beforeWriting(ExecResult& r) {
+        if (check_ && !pagesWhole()) {
+            damageFromCheck_ = true;
+            damageFound(r);
+            return false;
+        }
+        if (wal_ || !sqlite3_get_autocommit(db_)) return true;
         wal_ = true;
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        return true;
     }
 
-    // Why a freshly opened file cannot serve, found by reading its schema and
-    // checking its pages (their structure and their indexes against their
-    // rows; values are not compared with their constraints), before anything
-    // is written to it. A file found whole as it stands now is not checked
-    // page by page again.
-    static std::optional<FileFault> unusable(sqlite3* db, bool paginasRevisadas) {
+    // Waits for the check of the file's pages, when one is under way; a wait
+    // that goes on a while is told as a wait for a busy database.
+    bool pagesWhole() {
+        PageVerdict v = check_->awaitFor(lockWaitNoticeDelay());
+        if (v == PageVerdict::Pending) {
+            tellLockWait(true, database_);
+            v = check_->await();
+            tellLockWait(false, database_);
+        }
+        return v != PageVerdict::Damaged;
+    }
+
+    // Why a freshly opened file cannot serve, found by reading its schema,
+    // before anything is written to it. Its pages are checked apart
+    // (embedded_page_check.h).
+    static std::optional<FileFault> unusable(sqlite3* db) {
         if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
         int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-        // The check reads the indexes, which sort with the program's collation.
-        if (rc == SQLITE_OK) rc = tsql::installFunctions(db, false);
-        if (rc == SQLITE_OK && !paginasRevisadas) {
-            std::vector<std::string> checks;
-            const auto& tables = tablesCheckedAtOpen();
-            if (tables.empty()) checks.push_back("PRAGMA quick_check(1)");
-            for (const auto& t : tables)
-                if (holdsTable(db, t)) checks.push_back("PRAGMA quick_check(" + quoteIdent(t) + ")");
-            for (const auto& check : checks) {
-                std::string verdict;
-                rc = sqlite3_exec(
-                    db, check.c_str(),
-                    [](void* out, int, char** values, char**) {
-                        // The first line is the verdict: "ok" or the first fault.
-                        auto& v = *static_cast<std::string*>(out);
-                        if (v.empty()) v = values[0] ? values[0] : "?";
-                        return 0;
-                    },
-                    &verdict, nullptr);
-                if (rc != SQLITE_OK) break;
-                if (verdict != "ok") return FileFault::Damaged;
-            }
-        }
         return faultOf(db, rc);
-    }
-
-    static bool holdsTable(sqlite3* db, const std::string& table) {
-        Stmt st(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
-        sqlite3_bind_text(st.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        return st.step() == SQLITE_ROW;
     }
 
     // The fault an engine's failure on a file stands for; none when it says
@@ -713,6 +693,8 @@ private:
     void tellDamageFound(const ExecResult& r) {
         if (!damaged_ || damageTold_) return;
         damageTold_ = true;
+        // The check's verdict may have reached the program already.
+        if (damageFromCheck_ && check_ && !check_->claimTelling()) return;
         for (const auto& e : r.errors)
             if (e.NativeError == 824) return tellDamage(database_, e);
     }
@@ -903,17 +885,17 @@ private:
         case K::Query:
             return runSql(st.sql, st, r);
         case K::Modify:
-            walBeforeWriting();
+            if (!beforeWriting(r)) return false;
             return runSql(st.sql, st, r);
         case K::Ddl: {
-            walBeforeWriting();
+            if (!beforeWriting(r)) return false;
             bool ok = runSql(st.sql, st, r);
             translator_->schemaChanged();
             return ok;
         }
         case K::Begin:
             if (tranCount_ == 0) {
-                walBeforeWriting();
+                if (!beforeWriting(r)) return false;
                 size_t before = r.errors.size();
                 bool goOn = simple("BEGIN IMMEDIATE", st, r);
                 if (r.errors.size() != before) return goOn;
@@ -972,7 +954,7 @@ private:
     // bound with its values.
     bool runStep(const tsql::Batch& batch, const tsql::Batch::Step& step, std::string_view text, ExecResult& r) {
         const std::string_view source = text.substr(step.begin, step.end - step.begin);
-        if (step.kind == tsql::Kind::Modify) walBeforeWriting();
+        if (step.kind == tsql::Kind::Modify && !beforeWriting(r)) return false;
         if (expired()) return recordError(r, source, SQLITE_INTERRUPT);
         sqlite3_stmt* s = step.prepared.get();
         batch.bind(s, step);
@@ -1053,7 +1035,10 @@ private:
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
         if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
-        walBeforeWriting();
+        if (ExecResult r; !beforeWriting(r)) {
+            tellDamageFound(r);
+            throw ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
+        }
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb(verb, sql);
         int i = 1;
@@ -1076,6 +1061,8 @@ private:
     fs::path path_;            // the database's file
     bool damaged_ = false;     // a statement found the file damaged: nothing more is sent
     bool damageTold_ = false;  // the program was told so
+    bool damageFromCheck_ = false;        // the damage was found by the check of the pages
+    std::shared_ptr<PageCheck> check_;   // the check of the file's pages
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;

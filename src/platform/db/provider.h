@@ -3,6 +3,7 @@
 // run to completion with their errors collected, fully fetched row sets, the
 // schema, and single-row writes for updatable recordsets.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,11 @@ public:
     virtual long updateRow(const std::string& table, const std::vector<ColumnValue>& values,
                            const std::vector<ColumnValue>& key) = 0;
     virtual long countRows(const std::string& table, const std::vector<ColumnValue>& key) = 0;
+
+    // Runs `run` once the database's file is known to be whole: at once, or,
+    // while an engine still checks it, later on the program's own thread
+    // (never when it is found damaged, nor once the connection closed).
+    virtual void whenPagesChecked(std::function<void()> run) { run(); }
 };
 
 std::unique_ptr<Provider> makeEmbeddedProvider();

@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include <QMetaObject>
+
 #include "platform/runtime/errors.h"
 #include "platform/ui/answerer.h"
 #include "platform/ui/qt_detail.h"
@@ -48,5 +50,10 @@ bool runHandler(const std::function<void()>& handler) {
 }
 
 void reportEventError(const std::exception& e) { MsgBox(eventErrorText(e), vbOKOnly + vbCritical); }
+
+void postToProgramThread(std::function<void()> run) {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [run = std::move(run)] { runHandler(run); }, Qt::QueuedConnection);
+}
 
 }  // namespace ui

@@ -27,4 +27,8 @@ void reportEventError(const std::exception& e);
 // frames. False when the handler failed (and was reported).
 bool runHandler(const std::function<void()>& handler);
 
+// Runs `run` later on the program's own thread, from any thread, as one more
+// event of its queue; nothing when the program has no application.
+void postToProgramThread(std::function<void()> run);
+
 }  // namespace ui

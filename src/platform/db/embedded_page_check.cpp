@@ -1,0 +1,236 @@
+#include "platform/db/embedded_page_check.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+
+#include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_free_list.h"
+#include "platform/db/sqlite_functions.h"
+
+namespace ado {
+
+namespace detail {
+std::function<void()> beforeBackgroundCheck;
+}  // namespace detail
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Checks {
+    std::mutex m;
+    std::set<FileState> whole;  // files found whole, as they stood then
+    std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
+    Poster poster;
+    uint64_t largestAtOpen = 8u << 20;
+};
+
+Checks& checks() {
+    static Checks c;
+    return c;
+}
+
+std::optional<FileState> stateOf(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileState{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
+                     int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<std::string> pageFault(sqlite3* db, const fs::path& file, int& rc) {
+    // The indexes sort with the program's collation.
+    rc = tsql::installFunctions(db, false);
+    if (rc != SQLITE_OK) return std::nullopt;
+    std::string verdict;
+    rc = sqlite3_exec(
+        db, "PRAGMA quick_check(1)",
+        [](void* out, int, char** values, char**) {
+            // The first line is the verdict: "ok" or the first fault.
+            auto& v = *static_cast<std::string*>(out);
+            if (v.empty()) v = values[0] ? values[0] : "?";
+            return 0;
+        },
+        &verdict, nullptr);
+    if (rc != SQLITE_OK) return std::nullopt;
+    if (verdict != "ok") return verdict;
+    return freeListFault(db, file, rc);
+}
+
+PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileState> state)
+    : file_(std::move(file)), database_(std::move(database)), state_(std::move(state)) {}
+
+PageCheck::~PageCheck() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+PageVerdict PageCheck::verdict() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return verdict_;
+}
+
+PageVerdict PageCheck::awaitFor(std::chrono::milliseconds most) const {
+    std::unique_lock<std::mutex> lock(m_);
+    settled_.wait_for(lock, most, [this] { return ended_; });
+    return verdict_;
+}
+
+PageVerdict PageCheck::await() const {
+    std::unique_lock<std::mutex> lock(m_);
+    settled_.wait(lock, [this] { return ended_; });
+    return verdict_;
+}
+
+void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (verdict_ == PageVerdict::Damaged) return;
+        if (verdict_ == PageVerdict::Pending) {
+            waiting_.emplace_back(owner, std::move(run));
+            return;
+        }
+    }
+    run();
+}
+
+void PageCheck::forget(const void* owner) {
+    std::lock_guard<std::mutex> lock(m_);
+    std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+}
+
+bool PageCheck::claimTelling() {
+    std::lock_guard<std::mutex> lock(m_);
+    return !std::exchange(told_, true);
+}
+
+void PageCheck::runHere() { check(); }
+
+void PageCheck::runInBackground() {
+    thread_ = std::thread([this] {
+        // The window and the operator come first: the check takes the
+        // processor they leave.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+        if (detail::beforeBackgroundCheck) detail::beforeBackgroundCheck();
+        check();
+        Poster poster;
+        {
+            std::lock_guard<std::mutex> lock(checks().m);
+            poster = checks().poster;
+        }
+        if (poster) poster([self = weak_from_this()] {
+            if (auto c = self.lock()) c->deliver();
+        });
+    });
+}
+
+void PageCheck::check() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A check nobody waits for any more stops at the engine's next look,
+    // between its statements as well as inside them.
+    if (db)
+        sqlite3_progress_handler(db, 1000,                                  [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; },
+                                 this);
+    std::optional<std::string> fault;
+    if (rc == SQLITE_OK) fault = pageFault(db, file_, rc);
+    sqlite3_close_v2(db);
+    const int primary = rc & 0xff;
+    if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
+        return settle(PageVerdict::Damaged, false);
+    if (primary == SQLITE_INTERRUPT) {
+        // Stopped: nobody waits for this verdict any more.
+        std::lock_guard<std::mutex> lock(m_);
+        ended_ = true;
+        settled_.notify_all();
+        return;
+    }
+    // A failure that says nothing against the file (another program busy
+    // with it, among others) lets the program work, as the engine would; the
+    // file is checked again at the next open.
+    settle(PageVerdict::Whole, rc == SQLITE_OK);
+}
+
+void PageCheck::settle(PageVerdict v, bool remember) {
+    if (remember && state_) {
+        std::lock_guard<std::mutex> lock(checks().m);
+        checks().whole.insert(*state_);
+    }
+    std::lock_guard<std::mutex> lock(m_);
+    verdict_ = v;
+    ended_ = true;
+    settled_.notify_all();
+}
+
+void PageCheck::deliver() {
+    std::vector<std::pair<const void*, std::function<void()>>> runs;
+    PageVerdict v;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        v = verdict_;
+        if (v != PageVerdict::Pending) runs.swap(waiting_);
+    }
+    if (v == PageVerdict::Whole) {
+        for (auto& r : runs) r.second();
+    } else if (v == PageVerdict::Damaged && claimTelling()) {
+        tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
+    }
+}
+
+std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& database) {
+    const auto state = stateOf(file);
+    std::shared_ptr<PageCheck> c;
+    bool inBackground = false;
+    {
+        Checks& all = checks();
+        std::lock_guard<std::mutex> lock(all.m);
+        if (state && all.whole.count(*state)) {
+            c = std::make_shared<PageCheck>(file, database, state);
+            c->settle(PageVerdict::Whole, false);
+            return c;
+        }
+        std::erase_if(all.byFile, [](const auto& e) { return e.second.expired(); });
+        if (state) {
+            const auto key = std::make_pair(std::get<0>(*state), std::get<1>(*state));
+            // A check under way, or one that found this file as it stands damaged.
+            if (auto it = all.byFile.find(key); it != all.byFile.end())
+                if (auto under = it->second.lock())
+                    if (under->verdict() == PageVerdict::Pending || under->state() == state) return under;
+            c = std::make_shared<PageCheck>(file, database, state);
+            all.byFile[key] = c;
+        } else {
+            c = std::make_shared<PageCheck>(file, database, state);
+        }
+        inBackground = all.poster && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
+    }
+    if (inBackground) c->runInBackground();
+    else c->runHere();
+    return c;
+}
+
+Poster setVerdictPoster(Poster poster) {
+    std::lock_guard<std::mutex> lock(checks().m);
+    return std::exchange(checks().poster, std::move(poster));
+}
+
+uint64_t setLargestFileCheckedAtOpen(uint64_t bytes) {
+    std::lock_guard<std::mutex> lock(checks().m);
+    return std::exchange(checks().largestAtOpen, bytes);
+}
+
+void awaitPageChecks() {
+    std::vector<std::shared_ptr<PageCheck>> underWay;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        for (const auto& [key, check] : checks().byFile)
+            if (auto c = check.lock()) underWay.push_back(std::move(c));
+    }
+    for (const auto& c : underWay) c->await();
+}
+
+}  // namespace ado

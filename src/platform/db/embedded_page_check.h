@@ -1,0 +1,118 @@
+#pragma once
+// The check of an embedded database file's pages, made before the program
+// writes anything to it: the engine's own check of every table and index, on
+// a read-only connection of its own (there the engine does not evaluate the
+// columns' constraints again, which would take most of the time), and the
+// program's walk of the free-page list (embedded_free_list.h).
+//
+// The program opens one file on several connections: a file found whole is
+// not checked again while it stands as it was then (its device, inode, size
+// and time of change), and connections opened while a check is under way
+// share it. A small file is checked at the open, on the opener's thread (it
+// takes less than the window takes to show). A larger one is checked on a
+// thread of its own while the program starts and reads: every write waits for
+// the verdict (the engine's connection asks it before anything it writes),
+// and the verdict is taken to the program's own thread by the poster the
+// program gives. There, a file found whole runs what waited for it, and a
+// damaged file is told through the damage notice (embedded_file_check.h),
+// once. Without a poster every file is checked at the open.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace ado {
+
+enum class PageVerdict { Pending, Whole, Damaged };
+
+// A file's device, inode, size and time of change.
+using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t>;
+
+class PageCheck;
+// The check of `file` (the database `database`) for a connection just opened on it.
+std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database);
+
+class PageCheck : public std::enable_shared_from_this<PageCheck> {
+public:
+    PageCheck(std::filesystem::path file, std::string database, std::optional<FileState> state);
+    // A check under way is stopped, and its thread waited for.
+    ~PageCheck();
+    PageCheck(const PageCheck&) = delete;
+    PageCheck& operator=(const PageCheck&) = delete;
+
+    PageVerdict verdict() const;
+    // Waits for the verdict at most `most`; Pending when it is not in by then.
+    PageVerdict awaitFor(std::chrono::milliseconds most) const;
+    PageVerdict await() const;
+
+    // `run` on the program's thread once the file is found whole: at once when
+    // it is already; never when it is found damaged. What `owner` left is
+    // forgotten when it forgets it (a connection that closes).
+    void whenWhole(const void* owner, std::function<void()> run);
+    void forget(const void* owner);
+
+    // The damage is told once, by whoever claims it first.
+    bool claimTelling();
+
+    const std::filesystem::path& file() const { return file_; }
+    const std::optional<FileState>& state() const { return state_; }
+
+    // Used by checkPages.
+    void runHere();
+    void runInBackground();
+
+private:
+    friend std::shared_ptr<PageCheck> checkPages(const std::filesystem::path&, const std::string&);
+    void check();
+    void settle(PageVerdict v, bool remember);
+    void deliver();
+
+    const std::filesystem::path file_;
+    const std::string database_;
+    const std::optional<FileState> state_;
+    mutable std::mutex m_;
+    mutable std::condition_variable settled_;
+    PageVerdict verdict_ = PageVerdict::Pending;
+    bool ended_ = false;     // the check ended, with a verdict or stopped
+    std::atomic<bool> stopping_{false};  // nobody waits for it any more
+    bool told_ = false;
+    std::vector<std::pair<const void*, std::function<void()>>> waiting_;
+    std::thread thread_;
+};
+
+// Runs a function later on the program's own thread.
+using Poster = std::function<void(std::function<void()>)>;
+// One poster for the whole program; an empty one makes every check at the open.
+// Gives the one before.
+Poster setVerdictPoster(Poster poster);
+
+// The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
+uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
+
+// Waits until every check under way has its verdict (the verdicts still reach
+// the program's thread through the poster).
+void awaitPageChecks();
+
+// The check itself, on `db`, a read-only connection to `file`: the first
+// fault found, in words; nothing when the file is whole. rc: the engine's
+// failure when it could not read on.
+std::optional<std::string> pageFault(sqlite3* db, const std::filesystem::path& file, int& rc);
+
+namespace detail {
+// Run on a check's own thread before it reads the file (tests hold it there).
+extern std::function<void()> beforeBackgroundCheck;
+}  // namespace detail
+
+}  // namespace ado

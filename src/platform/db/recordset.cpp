@@ -142,6 +142,16 @@ QueryObserver& queryObserver() {
 
 void setQueryObserver(QueryObserver observer) { queryObserver() = std::move(observer); }
 
+namespace {
+QueryObserver& executeObserverOf() {
+    static QueryObserver observer;
+    return observer;
+}
+}  // namespace
+
+void setExecuteObserver(QueryObserver observer) { executeObserverOf() = std::move(observer); }
+const QueryObserver& executeObserver() { return executeObserverOf(); }
+
 Recordset::Recordset() : d_(std::make_unique<Data>()) {}
 Recordset::~Recordset() = default;
 

@@ -145,5 +145,10 @@ private:
 // that measure what a routine asks of the database. An empty one removes it.
 using QueryObserver = std::function<void(const std::string& query)>;
 void setQueryObserver(QueryObserver observer);
+// The same for every text a connection's Execute runs (statements and
+// batches, the transaction's own included), before it runs.
+void setExecuteObserver(QueryObserver observer);
+// The observer of Execute's texts (empty when none).
+const QueryObserver& executeObserver();
 
 }  // namespace ado

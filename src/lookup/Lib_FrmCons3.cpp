@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "lookup/lookup_detail.h"
 #include "platform/components/shared.h"
@@ -210,9 +213,12 @@ void Lib_FrmCons3::Leer(long, int) {
     const bool colorea = vbrt::equalsText(vbrt::trim(MuestraStock), "SI") && mEsArticulos;
     const std::string defecto = vbrt::lcase(ValoresDefault);
     auto& filas = ListView1.ListItems();
-    while (!mRecordset->Eof()) {
-        const auto paso = vbrt::runSteps(
-            {[&] {
+    // The steps of a row and their error policy, made once for every row;
+    // a row's sub-items are set together.
+    const vbrt::ErrorPolicy politica = lookup_detail::reporta("FORM_LOAD");
+    std::vector<std::string> subItems(static_cast<size_t>(std::max(nCampos - 1, 0L)));
+    const std::function<void()> pasos[] = {
+            [&] {
                 std::string color;
                 if (mEsArticulos && iPunto >= 0 && iStock >= 0) {
                     const double p = util.TextoAMoneda(textoDe(campos.Item(iPunto).Value())).toDouble();
@@ -230,7 +236,8 @@ void Lib_FrmCons3::Leer(long, int) {
                     if (v.empty() || defecto.find(v) != std::string::npos) fila.setChecked(true);
                 }
                 for (long k = 1; k < nCampos; ++k)
-                    fila.setSubItems(int(k), util.FormateaCodigo(textoDe(campos.Item(k).Value())));
+                    subItems[size_t(k - 1)] = util.FormateaCodigo(textoDe(campos.Item(k).Value()));
+                fila.setSubItems(1, subItems);
                 if (colorea && !vbrt::trim(color).empty()) {
                     intenta([&] {
                         if (!vbrt::isNumeric(vbrt::trim(color))) return;
@@ -244,10 +251,9 @@ void Lib_FrmCons3::Leer(long, int) {
                     });
                 }
             },
-             [&] { mRecordset->MoveNext(); }},
-            lookup_detail::reporta("FORM_LOAD"));
-        if (paso == vbrt::StepsEnd::Left) return;
-    }
+            [&] { mRecordset->MoveNext(); }};
+    while (!mRecordset->Eof())
+        if (vbrt::runSteps(pasos, politica) == vbrt::StepsEnd::Left) return;
 }
 
 void Lib_FrmCons3::CalcularAncho() {

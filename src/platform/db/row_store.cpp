@@ -49,10 +49,25 @@ constexpr size_t kLastTextBlock = 64 * 1024;
 constexpr size_t kSharedTextsAfter = 512;
 constexpr size_t kRecentTexts = 4096;  // slots, each the last text that hashed there
 
+// Eight bytes at a time: a result's every long text passes here once.
 uint64_t textHash(std::string_view text, size_t column) {
-    uint64_t h = 1469598103934665603ull ^ column;
-    for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    return h ^ (h >> 29);
+    constexpr uint64_t kMul = 0xff51afd7ed558ccdull;
+    uint64_t h = (0x9e3779b97f4a7c15ull ^ column) * kMul ^ text.size();
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 32;
+    }
+    if (i < text.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        h = (h ^ w) * kMul;
+    }
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
 }
 
 }  // namespace

@@ -82,7 +82,13 @@ struct RowStore::Body {
     unsigned char* tail = nullptr;
     size_t tailLeft = 0;
     size_t nextTextBlock = kFirstTextBlock;
-    std::unique_ptr<const unsigned char*[]> recent;  // kRecentTexts texts kept, made when first needed
+    // kRecentTexts texts kept, made when first needed; each with its hash, so
+    // that a text is read again only when the hashes agree.
+    struct Recent {
+        const unsigned char* text = nullptr;
+        uint64_t hash = 0;
+    };
+    std::unique_ptr<Recent[]> recent;
 
     Body() = default;
     // A copy shares the text blocks but never writes into them: what it adds
@@ -168,13 +174,14 @@ struct RowStore::Body {
         }
         const unsigned char* p = nullptr;
         if (rows > kSharedTextsAfter) {
-            if (!recent) recent = std::make_unique<const unsigned char*[]>(kRecentTexts);
-            const unsigned char*& slot = recent[textHash(text, c) & (kRecentTexts - 1)];
-            if (slot && textAt(slot) == text) {
-                p = slot;
+            if (!recent) recent = std::make_unique<Recent[]>(kRecentTexts);
+            const uint64_t hash = textHash(text, c);
+            Recent& slot = recent[hash & (kRecentTexts - 1)];
+            if (slot.text && slot.hash == hash && textAt(slot.text) == text) {
+                p = slot.text;
             } else {
                 p = keepText(text);
-                slot = p;
+                slot = {p, hash};
             }
         } else {
             p = keepText(text);

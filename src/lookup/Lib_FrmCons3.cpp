@@ -28,6 +28,14 @@ constexpr int kSeparacion = 120;     // between two buttons
 
 std::string textoDe(const vbrt::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : vbrt::cstr(v); }
 
+// The same text, read in place when the value is a text (no copy is made);
+// otherwise made in `hecho`.
+std::string_view textoEn(const vbrt::Variant& v, std::string& hecho) {
+    if (v.type() == vbrt::Variant::Type::String) return v.asString();
+    hecho = textoDe(v);
+    return hecho;
+}
+
 }  // namespace
 
 Lib_FrmCons3::Lib_FrmCons3() : Form("Lib_FrmCons3") {
@@ -217,6 +225,7 @@ void Lib_FrmCons3::Leer(long, int) {
     // a row's sub-items are set together.
     const vbrt::ErrorPolicy politica = lookup_detail::reporta("FORM_LOAD");
     std::vector<std::string> subItems(static_cast<size_t>(std::max(nCampos - 1, 0L)));
+    std::string hecho;
     const std::function<void()> pasos[] = {
             [&] {
                 std::string color;
@@ -229,14 +238,14 @@ void Lib_FrmCons3::Leer(long, int) {
                     else if (p > 0 && s < p) c = &StkNivel3;
                     color = textoDe(*c);
                 }
-                ui::ListItem& fila = filas.Add(-1, {}, vbrt::trim(textoDe(campos.Item(0L).Value())));
+                ui::ListItem& fila = filas.Add(-1, {}, vbrt::trim(textoEn(campos.Item(0L).Value(), hecho)));
                 if (CheckBoxes && !defecto.empty()) {
                     const std::string v =
                         iDevuelto >= 0 ? vbrt::lcase(vbrt::trim(textoDe(campos.Item(iDevuelto).Value()))) : "";
                     if (v.empty() || defecto.find(v) != std::string::npos) fila.setChecked(true);
                 }
                 for (long k = 1; k < nCampos; ++k)
-                    subItems[size_t(k - 1)] = util.FormateaCodigo(textoDe(campos.Item(k).Value()));
+                    subItems[size_t(k - 1)] = util.FormateaCodigo(textoEn(campos.Item(k).Value(), hecho));
                 fila.setSubItems(1, subItems);
                 if (colorea && !vbrt::trim(color).empty()) {
                     intenta([&] {

@@ -108,13 +108,16 @@ void Rewriter::keyLookup(size_t b, size_t where, size_t e) {
     } else if (t_[head].kw == Kw::Delete && at < where && t_[at].kw == Kw::From) {
         at = nextKept(at, where);
     }
+    bool otherDatabase = false;  // the last table read is named with its database
     auto readRef = [&](size_t& k, TableRef& ref) {
+        otherDatabase = false;
         if (k >= where || !isIdentifier(t_[k])) return SIZE_MAX;
         ref.name = lower(t_[k].name());
         size_t last = k;
         size_t a = nextKept(k, where);
-        while (a + 1 < where && t_[a].isOp(".") && isIdentifier(t_[a + 1])) {  // schema.table
+        while (a + 1 < where && t_[a].isOp(".") && isIdentifier(t_[a + 1])) {  // database.table
             ref.name = lower(t_[a + 1].name());
+            otherDatabase = true;
             last = a + 1;
             a = nextKept(a + 1, where);
         }
@@ -129,7 +132,8 @@ void Rewriter::keyLookup(size_t b, size_t where, size_t e) {
     };
     TableRef target;
     const size_t targetEnd = readRef(at, target);
-    if (targetEnd == SIZE_MAX) return;
+    // Another database's table: its keys are not read here.
+    if (targetEnd == SIZE_MAX || otherDatabase) return;
     // An UPDATE goes on with its SET, a DELETE with its WHERE; anything else
     // (a target named through a FROM of its own) is left as it is.
     if (t_[head].kw == Kw::Update && !(at < where && t_[at].kw == Kw::Set)) return;

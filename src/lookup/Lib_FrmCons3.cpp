@@ -28,11 +28,12 @@ constexpr int kSeparacion = 120;     // between two buttons
 
 std::string textoDe(const vbrt::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : vbrt::cstr(v); }
 
-// The same text, read in place when the value is a text (no copy is made);
-// otherwise made in `hecho`.
-std::string_view textoEn(const vbrt::Variant& v, std::string& hecho) {
-    if (v.type() == vbrt::Variant::Type::String) return v.asString();
-    hecho = textoDe(v);
+// A field's text, read in place when its value is a text (no value nor copy
+// is made); otherwise made in `hecho`.
+std::string_view textoEn(const ado::Field& campo, std::string& hecho) {
+    std::string_view texto;
+    if (campo.textInPlace(texto)) return texto;
+    hecho = textoDe(campo.Value());
     return hecho;
 }
 
@@ -238,14 +239,14 @@ void Lib_FrmCons3::Leer(long, int) {
                     else if (p > 0 && s < p) c = &StkNivel3;
                     color = textoDe(*c);
                 }
-                ui::ListItem& fila = filas.Add(-1, {}, vbrt::trim(textoEn(campos.Item(0L).Value(), hecho)));
+                ui::ListItem& fila = filas.Add(-1, {}, vbrt::trim(textoEn(campos.Item(0L), hecho)));
                 if (CheckBoxes && !defecto.empty()) {
                     const std::string v =
                         iDevuelto >= 0 ? vbrt::lcase(vbrt::trim(textoDe(campos.Item(iDevuelto).Value()))) : "";
                     if (v.empty() || defecto.find(v) != std::string::npos) fila.setChecked(true);
                 }
                 for (long k = 1; k < nCampos; ++k)
-                    subItems[size_t(k - 1)] = util.FormateaCodigo(textoEn(campos.Item(k).Value(), hecho));
+                    subItems[size_t(k - 1)] = util.FormateaCodigo(textoEn(campos.Item(k), hecho));
                 fila.setSubItems(1, subItems);
                 if (colorea && !vbrt::trim(color).empty()) {
                     intenta([&] {

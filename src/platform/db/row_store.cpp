@@ -114,6 +114,14 @@ struct RowStore::Body {
         locate(r, k, off);
         return blocks[k].get() + rowsOfBlock(k) * width * 8 + off * width + c;
     }
+    // Both at once, the row found once.
+    unsigned char* cellOf(size_t r, size_t c, uint8_t*& tagAt) {
+        size_t k = 0, off = 0;
+        locate(r, k, off);
+        unsigned char* b = blocks[k].get();
+        tagAt = b + rowsOfBlock(k) * width * 8 + off * width + c;
+        return b + (off * width + c) * 8;
+    }
     const unsigned char* valueOf(size_t r, size_t c) const { return const_cast<Body*>(this)->valueOf(r, c); }
     uint8_t tag(size_t r, size_t c) const { return *const_cast<Body*>(this)->tagOf(r, c); }
 
@@ -163,13 +171,14 @@ struct RowStore::Body {
     }
 
     void setText(size_t r, size_t c, std::string_view text) {
-        unsigned char* v = valueOf(r, c);
+        uint8_t* tagAt = nullptr;
+        unsigned char* v = cellOf(r, c, tagAt);
         if (text.size() <= kShortMax) {
             unsigned char bytes[8] = {};
             if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
             bytes[7] = static_cast<unsigned char>(text.size());
             std::memcpy(v, bytes, 8);
-            *tagOf(r, c) = kShortText;
+            *tagAt = kShortText;
             return;
         }
         const unsigned char* p = nullptr;
@@ -187,7 +196,7 @@ struct RowStore::Body {
             p = keepText(text);
         }
         std::memcpy(v, &p, sizeof p);
-        *tagOf(r, c) = kText;
+        *tagAt = kText;
     }
 
     std::string_view textOf(size_t r, size_t c) const {

@@ -167,8 +167,8 @@ void Rewriter::keyLookup(size_t b, size_t where, size_t e) {
     // The target's columns fixed by the conditions joined with AND.
     auto column = [&](size_t s, size_t t) -> std::string {  // the target's column s..t names, or ""
         std::string qualifier, name;
+        if (s >= t || !isIdentifier(t_[s])) return {};
         const size_t n1 = nextKept(s, t);
-        if (!isIdentifier(t_[s])) return {};
         if (n1 == t) {
             name = lower(t_[s].name());
         } else {

@@ -166,4 +166,11 @@ TEST(PorClaveTexto, TheKeysIndexIsNamedAfterTheTableItReads) {
               "and idcomprobante = ?3 COLLATE RZ_CI and IdReparto = -?4");
 }
 
+TEST(PorClaveTexto, AConditionCutShortIsASyntaxErrorAsBefore) {
+    Base base;
+    for (const char* texto : {"SELECT * FROM CPTE WHERE TC =", "UPDATE CPTE SET IDREPARTO = 1 WHERE TC = 'RM' AND =",
+                              "DELETE CPTE WHERE = 'RM' AND IDCOMPROBANTE"})
+        EXPECT_THROW(base.traduce(texto), SyntaxError) << texto;
+}
+
 }  // namespace

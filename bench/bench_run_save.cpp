@@ -36,6 +36,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -100,10 +103,15 @@ void preparaBase(const std::string& nombre) {
     agregaNotas(nombre);
 }
 
-// The full-size database with the same notes, copied from the one built.
+// The full-size database with the same notes, copied from the one built and
+// written to the disk before the round goes on: a save timed while the
+// system still writes a fresh copy out would wait for that writing too.
 void copiaGrande(const std::string& nombre) {
     ado::removeEmbeddedDatabase(nombre);
     fs::copy_file(benchsupport::pathOf(kGrande), benchsupport::pathOf(nombre));
+    const int fd = ::open(benchsupport::pathOf(nombre).c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) benchsupport::falla("cannot write the copy of the full-size database out");
+    if (fd >= 0) ::close(fd);
 }
 
 double gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0;

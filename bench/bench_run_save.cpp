@@ -21,11 +21,23 @@
 // program makes per voucher are printed as a plain figure. Then the load
 // guide of the saved run rendered to PDF and to a spreadsheet.
 //
+// The same save is also measured on a business's database at full size
+// (bench_fixture.h: 200,000 pending vouchers more, 20,000 when the benchmarks
+// run briefly with the tests), the same 100 notes added to it: built once,
+// and copied for each round, for the program and for the raw side alike.
+// Each round saves on both sizes, taking turns at going first:
+// run_save_200k_vs_raw is the full size's GRABAR against its raw write, and
+// run_save_200k_vs_demo the full size's GRABAR against the demo size's, each
+// the median of the rounds' ratios.
+//
 // The hooks need the engine's pre-update interface, which the system's
 // SQLite is built with; its declarations are asked for here.
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <algorithm>
@@ -40,6 +52,7 @@
 #include <vector>
 
 #include "bench_corre.h"
+#include "bench_fixture.h"
 #include "bench_support.h"
 #include "data/DB_Dll.h"
 #include "platform/db/connection.h"
@@ -67,21 +80,38 @@ const int kComprobantes = benchsupport::size(100, 5);
 constexpr int kLineas = 10;
 constexpr const char* kBase = "RIVEBENCH_SAVE";
 constexpr const char* kCopia = "RIVEBENCH_SAVE_REPLAY";
+constexpr const char* kGrande = "RIVEBENCH_SAVE_FULL";  // the full size, as built: each round copies it
 constexpr const char* kZona = "MASIVA";
 
 double segundos(Reloj::time_point a, Reloj::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 const testsupport::NotasPendientes kNotas{kComprobantes, kLineas, "0055", kZona};
 
-// The demo day plus the pending delivery notes of the zone MASIVA.
-void preparaBase(const std::string& nombre) {
-    const fs::path esquema = ado::schemaFolder();
-    ado::buildEmbeddedDatabase(nombre, esquema, esquema / "demo");
+// The pending delivery notes of the zone MASIVA added to a database.
+void agregaNotas(const std::string& nombre) {
     auto cn = ado::Connection::create();
     cn->Open(ado::embeddedConnectionText(nombre));
     cn->Execute("BEGIN TRANSACTION \r" + kNotas.inserts("\r"));
     cn->Execute("COMMIT TRANSACTION");
     cn->Close();
+}
+
+// The demo day plus the pending delivery notes of the zone MASIVA.
+void preparaBase(const std::string& nombre) {
+    const fs::path esquema = ado::schemaFolder();
+    ado::buildEmbeddedDatabase(nombre, esquema, esquema / "demo");
+    agregaNotas(nombre);
+}
+
+// The full-size database with the same notes, copied from the one built and
+// written to the disk before the round goes on: a save timed while the
+// system still writes a fresh copy out would wait for that writing too.
+void copiaGrande(const std::string& nombre) {
+    ado::removeEmbeddedDatabase(nombre);
+    fs::copy_file(benchsupport::pathOf(kGrande), benchsupport::pathOf(nombre));
+    const int fd = ::open(benchsupport::pathOf(nombre).c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) benchsupport::falla("cannot write the copy of the full-size database out");
+    if (fd >= 0) ::close(fd);
 }
 
 double gReplay = 0, gPdf = 0, gXlsx = 0, gClick = 0;
@@ -123,6 +153,7 @@ bool gNotaColumnas = false;
 long gColumnasFueraDeTiempo = 0;  // updates seen by the pre-update hook while it should not be installed
 std::vector<Transaccion> gTransacciones;
 std::vector<Transaccion> gPrimeraRonda;  // the first round's transactions, with their columns
+std::vector<Transaccion> gPrimeraDemo, gPrimeraGrande;  // the same kept for each size
 std::vector<std::pair<sqlite3*, Transaccion>> gAbiertas;  // per connection, not yet committed
 
 Transaccion& abiertaDe(sqlite3* h) {
@@ -201,7 +232,7 @@ int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
 // driver, the zone MASIVA loaded (all its vouchers ticked), GRABAR on the
 // shown form, timed until the form is ready again; `cuenta` false for the
 // untimed first round.
-void armaYGraba(ui::ScriptedAnswerer& op, bool cuenta) {
+double armaYGraba(ui::ScriptedAnswerer& op, bool cuenta) {
     gObservando = true;
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;
@@ -246,6 +277,7 @@ void armaYGraba(ui::ScriptedAnswerer& op, bool cuenta) {
     ui::Unload(f);
     LiberaFrmReparto();
     gObservando = false;
+    return segundos(t0, t1);
 }
 
 sqlite3* abre(const std::string& nombre) {
@@ -305,7 +337,7 @@ __attribute__((noinline)) void escribeTransaccion(sqlite3* destino, sqlite3_stmt
 // the columns the program's updates of that transaction gave another value
 // (one that took none is not written); a row removed, by its rowid. A row the
 // save added and removed is not written.
-__attribute__((noinline)) void reproduce(bool cuenta) {
+__attribute__((noinline)) double reproduce(bool cuenta) {
     sqlite3* guardada = abre(kBase);
     const std::string copia = benchsupport::pathOf(kCopia);
     sqlite3_stmt* at = prepara(guardada, "ATTACH DATABASE ? AS c");
@@ -433,15 +465,19 @@ __attribute__((noinline)) void reproduce(bool cuenta) {
     sqlite3_stmt* comienza = prepara(destino, "BEGIN");
     sqlite3_stmt* confirma = prepara(destino, "COMMIT");
     size_t commits = 0;
+    double enLaTeclaSegundos = 0;
     for (size_t n = 0; n < plan.size(); ++n) {
         auto& transaccion = plan[n];
         const bool enLaTecla = gTransacciones[n].enLaTecla;
         commits += enLaTecla;
         const auto t0 = Reloj::now();
         escribeTransaccion(destino, comienza, confirma, transaccion);
-        if (cuenta && enLaTecla) gReplay += segundos(t0, Reloj::now());
+        if (enLaTecla) enLaTeclaSegundos += segundos(t0, Reloj::now());
     }
-    if (cuenta) gCommits = commits;
+    if (cuenta) {
+        gCommits = commits;
+        gReplay += enLaTeclaSegundos;
+    }
     // The raw side must leave the copy exactly as the program left its database.
     std::vector<std::string> todas;
     sqlite3_stmt* l = prepara(guardada, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
@@ -471,6 +507,7 @@ __attribute__((noinline)) void reproduce(bool cuenta) {
     sqlite3_finalize(comienza);
     sqlite3_finalize(confirma);
     sqlite3_close(destino);
+    return enLaTeclaSegundos;
 }
 
 void guia() {
@@ -515,26 +552,49 @@ int main(int argc, char** argv) {
     ado::buildEmbeddedDatabase(ado::kStatsDatabase, esquema / "stats", esquema / "demo" / "stats");
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + kBase + ";@Usuario=DESPACHO;@Caja=2;");
 
+    // The full-size database, built once (its build is not timed).
+    const benchsupport::BaseGrande grande = benchsupport::ArmaBaseGrande(kGrande);
+    agregaNotas(kGrande);
+    std::printf("fixture: %d pending vouchers more, written in %.1f s\n", grande.Comprobantes, grande.Segundos);
+
     // One save takes a fraction of a second, and on a shared machine a burst of
     // other work can slow either side of one round: after a first round that
     // is not timed, five rounds, each on fresh databases, and the ratio is the
-    // median of the rounds' ratios.
+    // median of the rounds' ratios. Each round saves on both sizes, taking
+    // turns at going first; the last round ends on the demo size, whose saved
+    // run gives the load guide.
     const int rondas = benchsupport::size(5, 1);
-    std::vector<double> razones;
+    std::vector<double> razones, razonesGrande, razonesTamanos;
     for (int ronda = 0; ronda <= rondas && !gFallo; ++ronda) {
         const bool cuenta = ronda > 0;
-        LiberaGDB();  // the program's connections open again, with the hooks of this round
         gNotaColumnas = !cuenta;
-        for (const char* base : {kBase, kCopia}) {
-            ado::removeEmbeddedDatabase(base);
-            preparaBase(base);
+        const bool grandePrimero = ronda % 2 == rondas % 2;
+        double click[2] = {0, 0}, replay[2] = {0, 0};  // demo size, full size
+        for (int vez = 0; vez < 2 && !gFallo; ++vez) {
+            const bool esGrande = (vez == 0) == grandePrimero;
+            LiberaGDB();  // the program's connections open again, with the hooks of this round
+            for (const char* base : {kBase, kCopia}) {
+                if (esGrande) {
+                    copiaGrande(base);
+                } else {
+                    ado::removeEmbeddedDatabase(base);
+                    preparaBase(base);
+                }
+            }
+            gLotes.clear();
+            gTransacciones.clear();
+            std::vector<Transaccion>& primera = esGrande ? gPrimeraGrande : gPrimeraDemo;
+            gPrimeraRonda = primera;
+            click[esGrande] = armaYGraba(op, cuenta && !esGrande);
+            replay[esGrande] = reproduce(cuenta && !esGrande);
+            if (!cuenta) primera = gPrimeraRonda;
         }
-        gLotes.clear();
-        gTransacciones.clear();
-        const double click0 = gClick, replay0 = gReplay;
-        armaYGraba(op, cuenta);
-        reproduce(cuenta);
-        if (gReplay > replay0) razones.push_back((gClick - click0) / (gReplay - replay0));
+        if (!cuenta || gFallo) continue;
+        if (replay[0] > 0) razones.push_back(click[0] / replay[0]);
+        if (replay[1] > 0) razonesGrande.push_back(click[1] / replay[1]);
+        if (click[0] > 0) razonesTamanos.push_back(click[1] / click[0]);
+        std::printf("ROUND %d grabar_demo_ms %.1f raw_demo_ms %.1f grabar_full_ms %.1f raw_full_ms %.1f\n", ronda,
+                    click[0] * 1000, replay[0] * 1000, click[1] * 1000, replay[1] * 1000);
     }
     if (gColumnasFueraDeTiempo > 0) benchsupport::falla("the pre-update hook stayed on a timed round's connection");
     guia();
@@ -545,8 +605,14 @@ int main(int argc, char** argv) {
                 gClick * 1000 / rondas, gReplay * 1000 / rondas, gLotes.size(), gCommits, gFilas, gSinCambio,
                 static_cast<double>(gLecturas) / rondas / kComprobantes);
     if (!razones.empty()) std::printf("RATIO run_save_vs_raw %.2f\n", benchsupport::mediana(razones));
+    const std::string tamano = benchsupport::nombreDelTamano(grande.Comprobantes);
+    if (!razonesGrande.empty())
+        std::printf("RATIO run_save_%s_vs_raw %.2f\n", tamano.c_str(), benchsupport::mediana(razonesGrande));
+    if (!razonesTamanos.empty())
+        std::printf("RATIO run_save_%s_vs_demo %.2f\n", tamano.c_str(), benchsupport::mediana(razonesTamanos));
     std::printf("TIME load_guide_pdf_ms %.1f\nTIME load_guide_xlsx_ms %.1f\n", gPdf * 1000, gXlsx * 1000);
 
     LiberaGDB();
+    ado::removeEmbeddedDatabase(kGrande);
     return gFallo ? 1 : benchsupport::salida();
 }

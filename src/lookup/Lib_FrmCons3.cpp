@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "lookup/lookup_detail.h"
 #include "platform/components/shared.h"
@@ -24,6 +27,15 @@ constexpr int kMargenCaja = 50;      // a search box is this much narrower than 
 constexpr int kSeparacion = 120;     // between two buttons
 
 std::string textoDe(const vbrt::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : vbrt::cstr(v); }
+
+// A field's text, read in place when its value is a text (no value nor copy
+// is made); otherwise made in `hecho`.
+std::string_view textoEn(const ado::Field& campo, std::string& hecho) {
+    std::string_view texto;
+    if (campo.textInPlace(texto)) return texto;
+    hecho = textoDe(campo.Value());
+    return hecho;
+}
 
 }  // namespace
 
@@ -210,9 +222,13 @@ void Lib_FrmCons3::Leer(long, int) {
     const bool colorea = vbrt::equalsText(vbrt::trim(MuestraStock), "SI") && mEsArticulos;
     const std::string defecto = vbrt::lcase(ValoresDefault);
     auto& filas = ListView1.ListItems();
-    while (!mRecordset->Eof()) {
-        const auto paso = vbrt::runSteps(
-            {[&] {
+    // The steps of a row and their error policy, made once for every row;
+    // a row's sub-items are set together.
+    const vbrt::ErrorPolicy politica = lookup_detail::reporta("FORM_LOAD");
+    std::vector<std::string> subItems(static_cast<size_t>(std::max(nCampos - 1, 0L)));
+    std::string hecho;
+    const std::function<void()> pasos[] = {
+            [&] {
                 std::string color;
                 if (mEsArticulos && iPunto >= 0 && iStock >= 0) {
                     const double p = util.TextoAMoneda(textoDe(campos.Item(iPunto).Value())).toDouble();
@@ -223,14 +239,15 @@ void Lib_FrmCons3::Leer(long, int) {
                     else if (p > 0 && s < p) c = &StkNivel3;
                     color = textoDe(*c);
                 }
-                ui::ListItem& fila = filas.Add(-1, {}, vbrt::trim(textoDe(campos.Item(0L).Value())));
+                ui::ListItem& fila = filas.Add(-1, {}, vbrt::trim(textoEn(campos.Item(0L), hecho)));
                 if (CheckBoxes && !defecto.empty()) {
                     const std::string v =
                         iDevuelto >= 0 ? vbrt::lcase(vbrt::trim(textoDe(campos.Item(iDevuelto).Value()))) : "";
                     if (v.empty() || defecto.find(v) != std::string::npos) fila.setChecked(true);
                 }
                 for (long k = 1; k < nCampos; ++k)
-                    fila.setSubItems(int(k), util.FormateaCodigo(textoDe(campos.Item(k).Value())));
+                    subItems[size_t(k - 1)] = util.FormateaCodigo(textoEn(campos.Item(k), hecho));
+                fila.setSubItems(1, subItems);
                 if (colorea && !vbrt::trim(color).empty()) {
                     intenta([&] {
                         if (!vbrt::isNumeric(vbrt::trim(color))) return;
@@ -244,10 +261,9 @@ void Lib_FrmCons3::Leer(long, int) {
                     });
                 }
             },
-             [&] { mRecordset->MoveNext(); }},
-            lookup_detail::reporta("FORM_LOAD"));
-        if (paso == vbrt::StepsEnd::Left) return;
-    }
+            [&] { mRecordset->MoveNext(); }};
+    while (!mRecordset->Eof())
+        if (vbrt::runSteps(pasos, politica) == vbrt::StepsEnd::Left) return;
 }
 
 void Lib_FrmCons3::CalcularAncho() {

@@ -115,6 +115,7 @@ RowSet Connection::runQuery(const std::string& source, bool* returnedRows, bool 
 
 RecordsetPtr Connection::Execute(const std::string& text, long* recordsAffected, long) {
     requireOpen();
+    if (const auto& observer = executeObserver()) observer(text);
     errors_.Clear();
     sync();
     ExecResult r = provider_->execute(text);

@@ -111,6 +111,7 @@ const std::string& Field::Name() const { return rs_->d_->layout->columns[index_]
 long Field::Type() const { return rs_->d_->layout->columns[index_].type; }
 long Field::DefinedSize() const { return rs_->d_->layout->columns[index_].definedSize; }
 const vbrt::Variant& Field::Value() const { return rs_->valueAt(index_); }
+bool Field::textInPlace(std::string_view& out) const { return rs_->textAt(index_, out); }
 void Field::setValue(const vbrt::Variant& value) { rs_->setValueAt(index_, value); }
 
 // ---- Fields ----
@@ -141,6 +142,16 @@ QueryObserver& queryObserver() {
 }  // namespace
 
 void setQueryObserver(QueryObserver observer) { queryObserver() = std::move(observer); }
+
+namespace {
+QueryObserver& executeObserverOf() {
+    static QueryObserver observer;
+    return observer;
+}
+}  // namespace
+
+void setExecuteObserver(QueryObserver observer) { executeObserverOf() = std::move(observer); }
+const QueryObserver& executeObserver() { return executeObserverOf(); }
 
 Recordset::Recordset() : d_(std::make_unique<Data>()) {}
 Recordset::~Recordset() = default;
@@ -390,6 +401,16 @@ const vbrt::Variant& Recordset::valueAt(size_t index) const {
         d.currentMark[index] = d.mark;
     }
     return d.current[index];
+}
+
+bool Recordset::textAt(size_t index, std::string_view& out) const {
+    requireOpen();
+    if (editMode_ != adEditNone) return false;
+    if (Bof() || Eof()) raiseAdo(err::NoCurrentRecord);
+    const RowStore::Raw cell = d_->rows.raw(static_cast<size_t>(pos_), index);
+    if (cell.kind != RowStore::Kind::Text) return false;
+    out = cell.text;
+    return true;
 }
 
 void Recordset::setValueAt(size_t index, const vbrt::Variant& value) {

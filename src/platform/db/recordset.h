@@ -36,6 +36,10 @@ public:
         return *this;
     }
     operator const vbrt::Variant&() const { return Value(); }
+    // The current row's value read in place when it is a text, no value made:
+    // true, and `out` views it until the recordset moves or changes; false
+    // for any other value (and while an edit is pending), which Value() reads.
+    bool textInPlace(std::string_view& out) const;
 
 private:
     friend class Recordset;
@@ -130,6 +134,7 @@ private:
     void attach(std::shared_ptr<const RowLayout> layout, RowStore rows);
     void flushPending();
     const vbrt::Variant& valueAt(size_t index) const;
+    bool textAt(size_t index, std::string_view& out) const;
     void setValueAt(size_t index, const vbrt::Variant& value);
     void prepareUpdatable(const std::string& source);
 
@@ -145,5 +150,10 @@ private:
 // that measure what a routine asks of the database. An empty one removes it.
 using QueryObserver = std::function<void(const std::string& query)>;
 void setQueryObserver(QueryObserver observer);
+// The same for every text a connection's Execute runs (statements and
+// batches, the transaction's own included), before it runs.
+void setExecuteObserver(QueryObserver observer);
+// The observer of Execute's texts (empty when none).
+const QueryObserver& executeObserver();
 
 }  // namespace ado

@@ -49,10 +49,25 @@ constexpr size_t kLastTextBlock = 64 * 1024;
 constexpr size_t kSharedTextsAfter = 512;
 constexpr size_t kRecentTexts = 4096;  // slots, each the last text that hashed there
 
+// Eight bytes at a time: a result's every long text passes here once.
 uint64_t textHash(std::string_view text, size_t column) {
-    uint64_t h = 1469598103934665603ull ^ column;
-    for (const char ch : text) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    return h ^ (h >> 29);
+    constexpr uint64_t kMul = 0xff51afd7ed558ccdull;
+    uint64_t h = (0x9e3779b97f4a7c15ull ^ column) * kMul ^ text.size();
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 32;
+    }
+    if (i < text.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        h = (h ^ w) * kMul;
+    }
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
 }
 
 }  // namespace
@@ -67,7 +82,13 @@ struct RowStore::Body {
     unsigned char* tail = nullptr;
     size_t tailLeft = 0;
     size_t nextTextBlock = kFirstTextBlock;
-    std::unique_ptr<const unsigned char*[]> recent;  // kRecentTexts texts kept, made when first needed
+    // kRecentTexts texts kept, made when first needed; each with its hash, so
+    // that a text is read again only when the hashes agree.
+    struct Recent {
+        const unsigned char* text = nullptr;
+        uint64_t hash = 0;
+    };
+    std::unique_ptr<Recent[]> recent;
 
     Body() = default;
     // A copy shares the text blocks but never writes into them: what it adds
@@ -92,6 +113,14 @@ struct RowStore::Body {
         size_t k = 0, off = 0;
         locate(r, k, off);
         return blocks[k].get() + rowsOfBlock(k) * width * 8 + off * width + c;
+    }
+    // Both at once, the row found once.
+    unsigned char* cellOf(size_t r, size_t c, uint8_t*& tagAt) {
+        size_t k = 0, off = 0;
+        locate(r, k, off);
+        unsigned char* b = blocks[k].get();
+        tagAt = b + rowsOfBlock(k) * width * 8 + off * width + c;
+        return b + (off * width + c) * 8;
     }
     const unsigned char* valueOf(size_t r, size_t c) const { return const_cast<Body*>(this)->valueOf(r, c); }
     uint8_t tag(size_t r, size_t c) const { return *const_cast<Body*>(this)->tagOf(r, c); }
@@ -142,30 +171,32 @@ struct RowStore::Body {
     }
 
     void setText(size_t r, size_t c, std::string_view text) {
-        unsigned char* v = valueOf(r, c);
+        uint8_t* tagAt = nullptr;
+        unsigned char* v = cellOf(r, c, tagAt);
         if (text.size() <= kShortMax) {
             unsigned char bytes[8] = {};
             if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
             bytes[7] = static_cast<unsigned char>(text.size());
             std::memcpy(v, bytes, 8);
-            *tagOf(r, c) = kShortText;
+            *tagAt = kShortText;
             return;
         }
         const unsigned char* p = nullptr;
         if (rows > kSharedTextsAfter) {
-            if (!recent) recent = std::make_unique<const unsigned char*[]>(kRecentTexts);
-            const unsigned char*& slot = recent[textHash(text, c) & (kRecentTexts - 1)];
-            if (slot && textAt(slot) == text) {
-                p = slot;
+            if (!recent) recent = std::make_unique<Recent[]>(kRecentTexts);
+            const uint64_t hash = textHash(text, c);
+            Recent& slot = recent[hash & (kRecentTexts - 1)];
+            if (slot.text && slot.hash == hash && textAt(slot.text) == text) {
+                p = slot.text;
             } else {
                 p = keepText(text);
-                slot = p;
+                slot = {p, hash};
             }
         } else {
             p = keepText(text);
         }
         std::memcpy(v, &p, sizeof p);
-        *tagOf(r, c) = kText;
+        *tagAt = kText;
     }
 
     std::string_view textOf(size_t r, size_t c) const {

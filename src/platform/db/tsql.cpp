@@ -891,6 +891,7 @@ void Rewriter::queryRules(size_t b, size_t e) {
     plusChains(b, e);
     selectItems(b, e);
     likePrefixes(b, e);
+    keyLookups(b, e);
     // Last: LIMIT follows whatever the other rules wrote after a level's last token.
     topToLimit(b, e);
 }
@@ -1289,7 +1290,7 @@ Translator::Translator(sqlite3* db) : impl_(std::make_unique<Impl>()) {
 Translator::~Translator() = default;
 
 void Translator::schemaChanged() {
-    impl_->catalog.cache.clear();
+    impl_->catalog.forget();
     impl_->cache.forget();
 }
 

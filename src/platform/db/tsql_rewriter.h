@@ -22,12 +22,26 @@ struct TableColumns {
     std::string identity;                            // the identity column, lower case, if any
 };
 
-// Declared column types per table, read from the database once.
+// A key of a table: the index of its primary key or of a unique constraint
+// or index (a partial one is none), and its columns in order, lower case.
+struct TableKey {
+    std::string index;
+    std::vector<std::string> columns;
+};
+
+// Declared column types and keys per table, read from the database once.
 struct Catalog {
     sqlite3* db = nullptr;
     std::unordered_map<std::string, TableColumns> cache;
+    std::unordered_map<std::string, std::vector<TableKey>> keys;
 
     const TableColumns* columns(const std::string& table);
+    // None for a view, a rowid table without other keys, or a table not there.
+    const std::vector<TableKey>& keysOf(const std::string& table);
+    void forget() {
+        cache.clear();
+        keys.clear();
+    }
 };
 
 // The kinds of the server's type names (CONVERT, CAST, declared lengths).
@@ -105,6 +119,8 @@ private:
     void selectItems(size_t b, size_t e);
     void topToLimit(size_t b, size_t e);
     void likePrefixes(size_t b, size_t e);
+    void keyLookups(size_t b, size_t e);
+    void keyLookup(size_t b, size_t where, size_t e);
     void queryRules(size_t b, size_t e);
     std::vector<Statement> ddl(size_t b, size_t e, std::string_view source);
     std::string columnDefinition(const std::vector<size_t>& k, const std::string& table, bool& identity,

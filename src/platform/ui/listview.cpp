@@ -179,6 +179,33 @@ void ListCellTexts::set(size_t k, std::string_view v) {
     block_ = std::move(block);
 }
 
+void ListCellTexts::set(size_t first, std::span<const std::string> v) {
+    if (v.empty()) return;
+    if (v.size() == 1) return set(first, std::string_view(v[0]));
+    const size_t n = count();
+    const size_t m = std::max(n, first + v.size());
+    size_t total = 0;
+    for (size_t i = 0; i < m; ++i) total += i >= first && i - first < v.size() ? v[i - first].size() : get(i).size();
+    if (m > kMostCells || total > UINT32_MAX) vbrt::raise(7, "Memoria insuficiente");
+    const bool wide = total > UINT16_MAX;
+    const size_t endSize = wide ? 4 : 2, chars = 2 + m * endSize;
+    auto block = std::make_unique<char[]>(chars + total);
+    const uint16_t head = uint16_t(m) | (wide ? kWideEnds : 0);
+    std::memcpy(block.get(), &head, 2);
+    uint32_t end = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const std::string_view text = i >= first && i - first < v.size() ? std::string_view(v[i - first]) : get(i);
+        if (!text.empty()) std::memcpy(block.get() + chars + end, text.data(), text.size());
+        end += uint32_t(text.size());
+        if (wide) std::memcpy(block.get() + 2 + 4 * i, &end, 4);
+        else {
+            const uint16_t e = uint16_t(end);
+            std::memcpy(block.get() + 2 + 2 * i, &e, 2);
+        }
+    }
+    block_ = std::move(block);
+}
+
 // --- rows --------------------------------------------------------------------------
 
 int ListItem::Index() const {
@@ -230,6 +257,14 @@ void ListItem::setSubItems(int k, const std::string& v) {
     checkSub(k);
     texts_.set(size_t(k), v);
     owner_->rowChanged(*this, k);
+}
+void ListItem::setSubItems(int first, std::span<const std::string> v) {
+    if (v.empty()) return;
+    const int last = first + int(v.size()) - 1;
+    checkSub(first);
+    checkSub(last);
+    texts_.set(size_t(first), v);
+    owner_->rowChanged(*this, first, last);
 }
 ListSubItem& ListItem::ListSubItems(int k) {
     checkSub(k);
@@ -436,8 +471,8 @@ void ListView::rowsChanged() {
     scheduleRebuild();
 }
 
-void ListView::rowChanged(ListItem& item, int column) {
-    if (s_.sorted && column == s_.sortKey) {
+void ListView::rowChanged(ListItem& item, int first, int last) {
+    if (s_.sorted && s_.sortKey >= first && s_.sortKey <= last) {
         sortDirty_ = true;
         rowsChanged();
         return;

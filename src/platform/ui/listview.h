@@ -14,6 +14,7 @@
 // a table model (listview_view.h) and keeps no copy of their texts.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,8 @@ public:
     size_t count() const;
     std::string_view get(size_t k) const;
     void set(size_t k, std::string_view v);
+    // Cells first, first + 1, ... at once (one block made, not one per cell).
+    void set(size_t first, std::span<const std::string> v);
 
 private:
     uint32_t endOf(size_t i) const;  // where cell i ends
@@ -110,6 +113,8 @@ public:
     // Sub-item k (1 … columns-1); error 380 beyond the columns.
     std::string SubItems(int k) const;
     void setSubItems(int k, const std::string& v);
+    // Sub-items first, first + 1, ... at once, as many as given (the same range).
+    void setSubItems(int first, std::span<const std::string> v);
     // Colour and bold of sub-item k (the same range).
     ListSubItem& ListSubItems(int k);
     int ListSubItemsCount() const;
@@ -242,7 +247,8 @@ private:
     void ensureOrder() const;
     void renumber() const;
     void rowsChanged();                      // rows added, removed, reordered
-    void rowChanged(ListItem& item, int column);
+    void rowChanged(ListItem& item, int column) { rowChanged(item, column, column); }
+    void rowChanged(ListItem& item, int first, int last);  // columns first … last changed
     void columnsChanged();
     void rebuildView();
     void updateRow(ListItem& item);

@@ -80,6 +80,27 @@ TEST(ListViewRows, CellsKeepTheirTextsWhateverOrderTheyAreWrittenIn) {
     EXPECT_EQ(uitest::errorOf([&] { it.SubItems(4); }), 380);
 }
 
+TEST(ListViewRows, SeveralCellsWrittenTogetherReadAsWrittenOneByOne) {
+    ListForm f;
+    f.List.setSortKey(2);
+    f.List.setSorted(true);
+    auto& a = f.List.ListItems().Add(-1, {}, "a");
+    a.setSubItems(1, std::vector<std::string>{"V-1", "Bravo", "10"});
+    auto& b = f.List.ListItems().Add(-1, {}, "b");
+    b.setSubItems(3, "20");
+    b.setSubItems(1, std::vector<std::string>{"V-2", std::string(70000, 'w')});  // the others kept, longer than 64 KB
+    EXPECT_EQ(b.Text() + "|" + b.SubItems(1) + "|" + b.SubItems(3), "b|V-2|20");
+    EXPECT_EQ(b.SubItems(2), std::string(70000, 'w'));
+    b.setSubItems(2, std::vector<std::string>{"Alvarez"});
+    EXPECT_EQ(a.Text() + "|" + a.SubItems(1) + "|" + a.SubItems(2) + "|" + a.SubItems(3), "a|V-1|Bravo|10");
+    f.Show();
+    EXPECT_EQ(shown(f.List, 2), (std::vector<std::string>{"Alvarez", "Bravo"})) << "the sort key was among them";
+    a.setSubItems(1, std::vector<std::string>{"V-1", "Aguirre"});
+    EXPECT_EQ(shown(f.List, 2), (std::vector<std::string>{"Aguirre", "Alvarez"}));
+    EXPECT_EQ(uitest::errorOf([&] { a.setSubItems(2, std::vector<std::string>{"x", "y", "z"}); }), 380);
+    EXPECT_EQ(a.SubItems(2), "Aguirre") << "a refused write changes nothing";
+}
+
 TEST(ListViewRows, KeysTagsIconsAndLooksStayWithTheirRow) {
     ListForm f;
     auto& a = f.List.ListItems().Add(-1, "A1", "uno", 2, 3);

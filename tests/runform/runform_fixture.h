@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QHeaderView>
 #include <QTreeView>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -68,8 +69,10 @@ protected:
 
     // The rows that switch the demo day to the order-note variant, their date
     // marks ("{HOY-1}") made dates around today as the demo data's are.
+    // The file is kept with the run form's tests; the run tests read it there.
     static std::string varianteNotasPedido() {
-        std::ifstream in(std::string(RIVE_TEST_DATA_DIR) + "/variante_notas_pedido.sql");
+        const auto tests = std::filesystem::path(RIVE_TEST_DATA_DIR).parent_path().parent_path();
+        std::ifstream in(tests / "runform" / "data" / "variante_notas_pedido.sql");
         return ado::expandDateMarks(std::string(std::istreambuf_iterator<char>(in), {}), vbrt::today());
     }
 

@@ -72,15 +72,6 @@ inline std::string corridaConStock(const std::string& nro, const std::vector<Cpt
 
 class CambiosReparto : public OperadorReparto {
 protected:
-    // The order-note variant of the demo day, kept with the run form's tests,
-    // its date marks ("{HOY-1}") made dates around today as the demo data's are.
-    static std::string varianteNotasPedido() {
-        std::string dir = RIVE_TEST_DATA_DIR;
-        dir.replace(dir.rfind("runs/data"), 9, "runform/data");
-        std::ifstream in(dir + "/variante_notas_pedido.sql");
-        return ado::expandDateMarks(std::string(std::istreambuf_iterator<char>(in), {}), vbrt::today());
-    }
-
     // What the database holds of one voucher: state, delivery date, links,
     // stock rows (marked, unmarked), inputs rows, entry lines (marked, other).
     std::string estado(const std::string& tc, const std::string& id) {

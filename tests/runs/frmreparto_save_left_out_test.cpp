@@ -311,11 +311,7 @@ class CerradoPorOtro : public Descartes, public ::testing::WithParamInterface<Ci
 TEST_P(CerradoPorOtro, TheVouchersAfterThatPointStayPending) {
     std::string variante;
     if (GetParam().notasPedido) {
-        // The order-note variant of the demo day, kept with the run form's tests.
-        std::string dir = RIVE_TEST_DATA_DIR;
-        dir.replace(dir.rfind("runs/data"), 9, "runform/data");
-        std::ifstream in(dir + "/variante_notas_pedido.sql");
-        variante = std::string(std::istreambuf_iterator<char>(in), {});
+        variante = varianteNotasPedido();
         ASSERT_FALSE(variante.empty());
     }
     frmReparto& f = arma(variante);

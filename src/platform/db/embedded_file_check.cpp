@@ -1,7 +1,9 @@
 #include "platform/db/embedded_file_check.h"
 
+#include <sqlite3.h>
+
 #include <array>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/db/ado_constants.h"
@@ -21,13 +23,28 @@ uint32_t bigEndian(const unsigned char* p, int bytes) {
     return v;
 }
 
+// The file's first bytes, read through a handle the engine opens read-only
+// (which writes nothing, whatever the file holds). A descriptor of the
+// program's own would do harm: closing it lets go of every lock this process
+// holds on the file, those of its connections already open included, and
+// another program could then write over what they read, or checkpoint and
+// remove the log their pages are in. The engine's handle knows of those
+// locks and keeps them. False when the file cannot be read that far.
+bool readHeader(const fs::path& file, std::array<unsigned char, kHeader>& h) {
+    sqlite3* db = nullptr;
+    bool read = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    sqlite3_file* handle = nullptr;
+    read = read && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
+           handle->pMethods && handle->pMethods->xRead(handle, h.data(), int(kHeader), 0) == SQLITE_OK;
+    sqlite3_close_v2(db);
+    return read;
+}
+
 // Reads the file's header: whether it is the engine's, with a sound page size
 // and, when the header's page count holds, the size that count promises.
 bool headerFault(const fs::path& file, uint64_t size, bool pagesInLog, FileCheck& out) {
     std::array<unsigned char, kHeader> h{};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(h.data()), kHeader);
-    if (static_cast<size_t>(in.gcount()) < kHeader ||
+    if (!readHeader(file, h) ||
         std::string_view(reinterpret_cast<char*>(h.data()), 16) != std::string_view(kMagic, 16)) {
         out.fault = FileFault::NotADatabase;
         return true;

@@ -2,13 +2,16 @@
 // database, empty or read-only. The open fails as SQL Server fails the same
 // case, names the file, and writes nothing to it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
@@ -17,7 +20,9 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
+#include "support/child_process.h"
 #include "support/db_fixture.h"
+#include "support/marker_files.h"
 
 namespace {
 
@@ -173,6 +178,90 @@ TEST(EmbeddedFileCheck, TheChecksVerdicts) {
     fs::remove(file.string() + "-wal");
     // A missing file is left to the open, which reports the database as missing.
     EXPECT_EQ(ado::checkDatabaseFile(folder.path() / "NONE.sqlite").fault, ado::FileFault::None);
+}
+
+// Another program working the same file: it runs the engine's SQL given by
+// the test that started it, with no wait for locks, and answers what the
+// engine said ("" when the SQL ran).
+TEST(EmbeddedFileCheckOtherProgram, DISABLED_RunsSql) {
+    const char* file = std::getenv("RIVE_LOCK_FILE");
+    const char* sql = std::getenv("RIVE_LOCK_SQL");
+    const char* answer = std::getenv("RIVE_LOCK_ANSWER");
+    ASSERT_TRUE(file && sql && answer) << "the part of a child started by a test of the locks";
+    testsupport::escribeArchivo(answer, testsupport::ejecutaEnArchivo(file, sql));
+}
+
+using RawDb = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+struct LockCase {
+    const char* name;
+    bool wal;               // the file keeps a write-ahead log
+    bool rawHolder;         // the lock is held by a connection of the engine's own, else the program's
+    const char* otherSql;   // what the other program tries while the lock is held
+    const char* otherSays;  // what the engine tells it
+};
+
+// A connection of the program opened on a file must leave the locks of the
+// connections already open on it (the program's others, the check of its
+// pages) as they were: with them gone, another program could take the file
+// for itself, write over what they read, or checkpoint and remove the log
+// their pages are in.
+TEST(EmbeddedFileCheck, OpeningAConnectionKeepsTheLocksOfThoseAlreadyOpen) {
+    testsupport::TempDataDir folder;
+    const LockCase cases[] = {
+        // The program's own files: every open connection keeps the file
+        // shared; the other program's last close must not find it free to
+        // checkpoint and remove the log.
+        {"write-ahead log", true, false, "SELECT count(*) FROM T", ""},
+        // A file in the rollback journal mode: a read transaction keeps
+        // writers out until it ends.
+        {"rollback journal", false, true, "BEGIN EXCLUSIVE; COMMIT", "database is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = makeDatabase("LOCKS");
+        const std::string wal = file.string() + "-wal";
+        if (c.wal) {
+            ASSERT_EQ(testsupport::ejecutaEnArchivo(file.string(), "PRAGMA journal_mode=WAL"), "");
+        }
+        {
+            auto holder = ado::Connection::create();
+            RawDb raw(nullptr, &sqlite3_close);
+            if (c.rawHolder) {
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                raw.reset(db);
+                ASSERT_EQ(sqlite3_exec(db, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+            } else {
+                holder->Open(dbtest::embeddedText("LOCKS"));
+                holder->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+            }
+            auto second = ado::Connection::create();
+            second->Open(dbtest::embeddedText("LOCKS"));
+            ASSERT_EQ(second->State(), ado::adStateOpen);
+
+            const std::string answer = (folder.path() / "answer.txt").string();
+            const pid_t child = testsupport::lanzaHijo(
+                "EmbeddedFileCheckOtherProgram.DISABLED_RunsSql",
+                {"RIVE_LOCK_FILE=" + file.string(), std::string("RIVE_LOCK_SQL=") + c.otherSql,
+                 "RIVE_LOCK_ANSWER=" + answer});
+            ASSERT_GT(child, 0);
+            const int status = testsupport::esperaHijo(child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ASSERT_TRUE(fs::exists(answer));
+            EXPECT_EQ(testsupport::leeArchivo(answer), c.otherSays);
+            fs::remove(answer);
+            if (c.wal) {
+                EXPECT_TRUE(fs::exists(wal)) << "the other program removed the log under the open connections";
+                auto rs = second->Execute("SELECT COUNT(*) AS N FROM T");
+                EXPECT_EQ(vbrt::cstr(rs->Fields("N").Value()), "401");
+                rs->Close();
+            }
+        }
+        EXPECT_EQ(testsupport::integridad(file.string()), "ok");
+        for (const std::string& f : {file.string(), wal, file.string() + "-shm", file.string() + "-journal"})
+            fs::remove(f);
+    }
 }
 
 }  // namespace

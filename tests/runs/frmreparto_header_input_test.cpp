@@ -29,22 +29,6 @@ protected:
         return f;
     }
 
-    // The operator clicks into a header box and types over its text.
-    static void escribe(ui::TextBox& t, const std::string& texto) {
-        QApplication::processEvents();
-        QTest::mouseClick(t.widget(), Qt::LeftButton);
-        if (t.Parent()->ActiveControl() != &t) t.SetFocus();  // no window manager to hand the click the focus
-        t.setText("");
-        QTest::keyClicks(t.widget(), QString::fromStdString(texto));
-    }
-
-    // F2 in the box that has the focus.
-    static void f2(frmReparto& f) {
-        ui::Control* c = f.ActiveControl();
-        tecla(c ? *c : static_cast<ui::Control&>(f.Campo("NUMERO")), Qt::Key_F2);
-        QApplication::processEvents();
-    }
-
     // The ticked voucher (type and id).
     static std::pair<std::string, std::string> primero(frmReparto& f) {
         auto& fila = f.ListView1.ListItems()(1);

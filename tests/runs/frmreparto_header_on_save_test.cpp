@@ -26,22 +26,6 @@ protected:
         return f;
     }
 
-    // The operator clicks into a header field and types over its text.
-    static void clicYEscribe(ui::TextBox& t, const std::string& texto) {
-        QApplication::processEvents();
-        QTest::mouseClick(t.widget(), Qt::LeftButton);
-        if (t.Parent()->ActiveControl() != &t) t.SetFocus();  // no window manager to hand the click the focus
-        t.setText("");
-        QTest::keyClicks(t.widget(), QString::fromStdString(texto));
-    }
-
-    // F2 in the field that has the focus.
-    static void f2(frmReparto& f) {
-        ui::Control* c = f.ActiveControl();
-        tecla(c ? *c : static_cast<ui::Control&>(f.Campo("NUMERO")), Qt::Key_F2);
-        QApplication::processEvents();
-    }
-
     // What a save would change: runs, links, stock, entries, the run counter,
     // vouchers on a run and the delivery dates recorded.
     std::string huella() {
@@ -65,7 +49,7 @@ TEST_F(CabeceraAlGrabar, FieldsLeftWithoutEnterAreCheckedByTheSave) {
     EXPECT_EQ(mensajes()[0].prompt, "El Chofer Informado no Existe");
     EXPECT_EQ(f.ActiveControl(), &f.Campo("CHOFER"));
 
-    clicYEscribe(f.Campo("VEHICULO"), "ZZ999ZZ");
+    escribe(f.Campo("VEHICULO"), "ZZ999ZZ");
     tecla(f.Campo("VEHICULO"), Qt::Key_Tab);
     EXPECT_NE(f.ActiveControl(), &f.Campo("VEHICULO"));
     EXPECT_EQ(mensajes().size(), 1u) << "Tab checks nothing";
@@ -82,7 +66,7 @@ TEST_F(CabeceraAlGrabar, FieldsLeftWithoutEnterAreCheckedByTheSave) {
     EXPECT_FALSE(f.mGrabando);
 
     // The driver typed over with the mouse road too: now the plate is refused.
-    clicYEscribe(f.Campo("CHOFER"), "4");
+    escribe(f.Campo("CHOFER"), "4");
     tecla(f.Campo("CHOFER"), Qt::Key_Tab);
     op.answer(ui::vbOK);
     f2(f);
@@ -95,7 +79,7 @@ TEST_F(CabeceraAlGrabar, FieldsLeftWithoutEnterAreCheckedByTheSave) {
 
     // A plate that exists, typed and left with Tab: saved.
     const std::string viaje = f.IdReparto();
-    clicYEscribe(f.Campo("VEHICULO"), "AE321JK");
+    escribe(f.Campo("VEHICULO"), "AE321JK");
     tecla(f.Campo("VEHICULO"), Qt::Key_Tab);
     sinImpresion();
     f2(f);

@@ -19,10 +19,6 @@ protected:
     frmReparto& arrancaConLibroHasta500() {
         return arranca("UPDATE V_TA_CPTE SET X_NRO_HASTA = 500 WHERE CODIGO = '  VJ'", true);
     }
-    static void f2(frmReparto& f) {
-        tecla(f.ActiveControl() ? *f.ActiveControl() : f.Campo("NUMERO"), Qt::Key_F2);
-        QApplication::processEvents();
-    }
     // A new run under the number on show, vehicle and driver typed, the first voucher ticked.
     void armaNuevo(frmReparto& f) {
         teclea(f, "NUMERO", f.Campo("NUMERO").Text());

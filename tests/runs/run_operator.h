@@ -1,6 +1,8 @@
 #pragma once
 // The dispatcher at the run form: typing a header field and leaving it with
 // Enter, and reading back what the lists show.
+#include <QApplication>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,22 @@ protected:
         for (int i = 1; i <= lv.ListItems().Count(); ++i)
             r.push_back(lv.ListItems()(i).SubItems(1) + " " + lv.ListItems()(i).SubItems(2));
         return r;
+    }
+
+    // The operator clicks into a header box and types over its text.
+    static void escribe(ui::TextBox& t, const std::string& texto) {
+        QApplication::processEvents();
+        QTest::mouseClick(t.widget(), Qt::LeftButton);
+        if (t.Parent()->ActiveControl() != &t) t.SetFocus();  // no window manager to hand the click the focus
+        t.setText("");
+        QTest::keyClicks(t.widget(), QString::fromStdString(texto));
+    }
+
+    // F2 in the box that has the focus (the run number when none has).
+    static void f2(frmReparto& f) {
+        ui::Control* c = f.ActiveControl();
+        tecla(c ? *c : static_cast<ui::Control&>(f.Campo("NUMERO")), Qt::Key_F2);
+        QApplication::processEvents();
     }
 
     // The print options that follow a save: the operator cancels them.

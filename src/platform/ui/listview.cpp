@@ -153,12 +153,8 @@ std::string_view ListCellTexts::get(size_t k) const {
     return {block_.get() + chars + begin, end - begin};
 }
 
-void ListCellTexts::set(size_t k, std::string_view v) {
-    const size_t n = count();
-    if (k < n ? get(k) == v : v.empty()) return;
-    // The block is made again at its exact size: rows are many and seldom change.
-    const size_t m = std::max(n, k + 1);
-    const size_t total = (n ? endOf(n - 1) : 0) - get(k).size() + v.size();
+template <class TextOf>
+void ListCellTexts::rebuild(size_t m, size_t total, TextOf textOf) {
     if (m > kMostCells || total > UINT32_MAX) vbrt::raise(7, "Memoria insuficiente");
     const bool wide = total > UINT16_MAX;
     const size_t endSize = wide ? 4 : 2, chars = 2 + m * endSize;
@@ -167,7 +163,7 @@ void ListCellTexts::set(size_t k, std::string_view v) {
     std::memcpy(block.get(), &head, 2);
     uint32_t end = 0;
     for (size_t i = 0; i < m; ++i) {
-        const std::string_view text = i == k ? v : get(i);
+        const std::string_view text = textOf(i);
         if (!text.empty()) std::memcpy(block.get() + chars + end, text.data(), text.size());
         end += uint32_t(text.size());
         if (wide) std::memcpy(block.get() + 2 + 4 * i, &end, 4);
@@ -179,31 +175,24 @@ void ListCellTexts::set(size_t k, std::string_view v) {
     block_ = std::move(block);
 }
 
+void ListCellTexts::set(size_t k, std::string_view v) {
+    const size_t n = count();
+    if (k < n ? get(k) == v : v.empty()) return;
+    // The block is made again at its exact size: rows are many and seldom change.
+    const size_t total = (n ? endOf(n - 1) : 0) - get(k).size() + v.size();
+    rebuild(std::max(n, k + 1), total, [&](size_t i) { return i == k ? v : get(i); });
+}
+
 void ListCellTexts::set(size_t first, std::span<const std::string> v) {
     if (v.empty()) return;
     if (v.size() == 1) return set(first, std::string_view(v[0]));
-    const size_t n = count();
-    const size_t m = std::max(n, first + v.size());
+    const size_t m = std::max(count(), first + v.size());
+    auto textOf = [&](size_t i) {
+        return i >= first && i - first < v.size() ? std::string_view(v[i - first]) : get(i);
+    };
     size_t total = 0;
-    for (size_t i = 0; i < m; ++i) total += i >= first && i - first < v.size() ? v[i - first].size() : get(i).size();
-    if (m > kMostCells || total > UINT32_MAX) vbrt::raise(7, "Memoria insuficiente");
-    const bool wide = total > UINT16_MAX;
-    const size_t endSize = wide ? 4 : 2, chars = 2 + m * endSize;
-    auto block = std::make_unique<char[]>(chars + total);
-    const uint16_t head = uint16_t(m) | (wide ? kWideEnds : 0);
-    std::memcpy(block.get(), &head, 2);
-    uint32_t end = 0;
-    for (size_t i = 0; i < m; ++i) {
-        const std::string_view text = i >= first && i - first < v.size() ? std::string_view(v[i - first]) : get(i);
-        if (!text.empty()) std::memcpy(block.get() + chars + end, text.data(), text.size());
-        end += uint32_t(text.size());
-        if (wide) std::memcpy(block.get() + 2 + 4 * i, &end, 4);
-        else {
-            const uint16_t e = uint16_t(end);
-            std::memcpy(block.get() + 2 + 2 * i, &e, 2);
-        }
-    }
-    block_ = std::move(block);
+    for (size_t i = 0; i < m; ++i) total += textOf(i).size();
+    rebuild(m, total, textOf);
 }
 
 // --- rows --------------------------------------------------------------------------

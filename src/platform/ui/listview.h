@@ -98,6 +98,10 @@ public:
 
 private:
     uint32_t endOf(size_t i) const;  // where cell i ends
+    // Makes the block again at its exact size for m cells of `total`
+    // characters, cell i's text given by textOf(i).
+    template <class TextOf>
+    void rebuild(size_t m, size_t total, TextOf textOf);
     std::unique_ptr<char[]> block_;
 };
 

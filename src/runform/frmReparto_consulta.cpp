@@ -120,7 +120,15 @@ void frmReparto::CargarCPTE() {
                 gDB().AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
             },
             [&] {
-                if (!rechazado) (primerTab ? ListView1 : ListView2).ListItems().Clear();
+                if (rechazado) return;
+                (primerTab ? ListView1 : ListView2).ListItems().Clear();
+                // The figures kept are those of the rows listed: the rows the
+                // list held go, and with them their figures (a row of the
+                // other list has its figures read again when it is ticked).
+                // Kept, a load of every pending voucher would stay in memory
+                // until the form is cleared, and be freed as the operator
+                // waits for the save.
+                mCifras.clear();
             },
             [&] {
                 if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) return;

@@ -98,6 +98,25 @@ TEST_F(Consulta, EachQueryKindAndFilterListsExactlyItsVouchers) {
     }
 }
 
+// A load replaces the list, and the figures kept for the totals with it: a
+// wide load followed by a narrow one keeps only the rows listed last, so a
+// load of every pending voucher is not held until the form is cleared.
+TEST_F(Consulta, ALoadKeepsOnlyTheFiguresOfTheRowsItLists) {
+    frmReparto& f = arranca(fixture());
+    f.Campo("Zona_Desde").setText("PRUEBA");
+    f.CmdCargarCptes.setValue(true);
+    ASSERT_EQ(ids(f.ListView1), (std::vector<std::string>{"000900000001R", "000900000005R"}));
+    EXPECT_EQ(f.mCifras.size(), 2u);
+    f.Campo("Fecha_Hasta").setText(dia(1));
+    f.CmdCargarCptes.setValue(true);
+    ASSERT_EQ(ids(f.ListView1), (std::vector<std::string>{"000900000001R"}));
+    EXPECT_EQ(f.mCifras.size(), 1u) << "the figures of a row no longer listed are dropped";
+    // The row still listed keeps its figures for the totals.
+    marca(f.ListView1, 1);
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "1");
+    EXPECT_TRUE(op.shown.empty());
+}
+
 TEST_F(Consulta, ABlankFromDateBecomesTheFirstOfTheMonthTwoMonthsBack) {
     frmReparto& f = arranca(fixture());
     f.Campo("Fecha_Desde").setText("");

@@ -350,8 +350,15 @@ public:
     }
     LecturasDeLaTecla(const LecturasDeLaTecla&) = delete;
     LecturasDeLaTecla& operator=(const LecturasDeLaTecla&) = delete;
-    ~LecturasDeLaTecla() {
-        for (auto* st : {mZonas, mLibro, mViaje}) sqlite3_finalize(st);
+    ~LecturasDeLaTecla() { cierra(); }
+
+    // Its statements finalized: before the connection closes, which a
+    // statement left open would keep open.
+    void cierra() {
+        for (auto** st : {&mZonas, &mLibro, &mViaje}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
     }
 
     __attribute__((noinline)) void lee() {
@@ -576,7 +583,8 @@ __attribute__((noinline)) double reproduce(bool cuenta) {
     }
     sqlite3_finalize(comienza);
     sqlite3_finalize(confirma);
-    sqlite3_close(destino);
+    lecturas.cierra();
+    if (sqlite3_close(destino) != SQLITE_OK) benchsupport::falla("the raw connection did not close");
     return enLaTeclaSegundos;
 }
 

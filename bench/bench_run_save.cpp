@@ -4,7 +4,11 @@
 // the batches, the print options answered "Cancelar", the form cleared for
 // the next run and its pending events run). Baseline, in the same run:
 // SQLite's C API writing the same rows on an identical untouched database, in
-// the same transactions. While the form works, the engine's own hooks note
+// the same transactions, then reading the rows the key reads for the operator
+// besides its writes, each the best way: the zones list with its pending
+// counts filled again after the save (the same query on the same index) and
+// the next run number proposed for the cleared form (the book of runs by its
+// code, the run under that number by its key). While the form works, the engine's own hooks note
 // which rows each of the program's transactions changed (one per voucher's
 // batch, the delivery dates', the counters') and, for a row it updated, which
 // columns took another value (noted in the untimed first round, whose hook
@@ -17,18 +21,18 @@
 // program left its own. The raw side follows the save it reproduces, so it
 // cannot go first; each round is on two databases built just before it, and
 // a first round, untimed, takes the process's one-time work. The ratio is the
-// median of the rounds' GRABAR time against the raw write. The reads the
-// program makes per voucher are printed as a plain figure. Then the load
-// guide of the saved run rendered to PDF and to a spreadsheet.
+// median of the rounds' GRABAR time against the raw writes and reads. The
+// reads the program makes per voucher are printed as a plain figure. Then the
+// load guide of the saved run rendered to PDF and to a spreadsheet.
 //
 // The same save is also measured on a business's database at full size
 // (bench_fixture.h: 200,000 pending vouchers more, 20,000 when the benchmarks
 // run briefly with the tests), the same 100 notes added to it: built once,
 // and copied for each round, for the program and for the raw side alike.
 // Each round saves on both sizes, taking turns at going first:
-// run_save_200k_vs_raw is the full size's GRABAR against its raw write, and
-// run_save_200k_vs_demo the full size's GRABAR against the demo size's, each
-// the median of the rounds' ratios.
+// run_save_200k_vs_raw is the full size's GRABAR against its raw writes and
+// reads, and run_save_200k_vs_demo the full size's GRABAR against the demo
+// size's, each the median of the rounds' ratios.
 //
 // The hooks need the engine's pre-update interface, which the system's
 // SQLite is built with; its declarations are asked for here.
@@ -54,6 +58,7 @@
 #include "bench_corre.h"
 #include "bench_fixture.h"
 #include "bench_support.h"
+#include "bench_zonas_crudas.h"
 #include "data/DB_Dll.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -329,6 +334,72 @@ __attribute__((noinline)) void escribeTransaccion(sqlite3* destino, sqlite3_stmt
     sqlite3_reset(confirma);
 }
 
+// The rows the key reads besides its writes, read raw the best way on the
+// written copy: the zones list with its pending counts, as it is filled again
+// after the save (the same query on the same index), and the next run number
+// proposed when the form is cleared (the point of sale's book of runs by its
+// code, then the run under the proposed number by its key). Prepared before
+// the timing, every row stepped and its values read.
+class LecturasDeLaTecla {
+public:
+    LecturasDeLaTecla(sqlite3* h, const std::string& sucursal) : mSucursal(sucursal) {
+        mZonas = benchsupport::preparaZonas(h);
+        if (!mZonas) benchsupport::falla(std::string("the zones query does not prepare raw: ") + sqlite3_errmsg(h));
+        mLibro = prepara(h, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ? AND A_SUC_DEFAULT = ?");
+        mViaje = prepara(h, "SELECT * FROM MV_VIAJES WHERE TC = ? AND IDCOMPROBANTE = ?");
+    }
+    LecturasDeLaTecla(const LecturasDeLaTecla&) = delete;
+    LecturasDeLaTecla& operator=(const LecturasDeLaTecla&) = delete;
+    ~LecturasDeLaTecla() { cierra(); }
+
+    // Its statements finalized: before the connection closes, which a
+    // statement left open would keep open.
+    void cierra() {
+        for (auto** st : {&mZonas, &mLibro, &mViaje}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
+    }
+
+    __attribute__((noinline)) void lee() {
+        if (benchsupport::leeZonas(mZonas) == 0) benchsupport::falla("the raw zones list is empty");
+        sqlite3_bind_text(mLibro, 1, "  VJ", -1, SQLITE_STATIC);
+        sqlite3_bind_int(mLibro, 2, std::atoi(mSucursal.c_str()));
+        long ultimo = -1;
+        const int columnas = sqlite3_column_count(mLibro);
+        while (sqlite3_step(mLibro) == SQLITE_ROW) {
+            leeFila(mLibro);
+            for (int c = 0; c < columnas; ++c)
+                if (std::string_view(sqlite3_column_name(mLibro, c)) == "X_ULTIMO_NRO")
+                    ultimo = sqlite3_column_int(mLibro, c);
+        }
+        sqlite3_reset(mLibro);
+        if (ultimo < 0) benchsupport::falla("the raw read found no book of runs");
+        std::string numero = std::to_string(ultimo);
+        if (numero.size() < 8) numero.insert(0, 8 - numero.size(), '0');
+        const std::string id = mSucursal + numero + "X";
+        sqlite3_bind_text(mViaje, 1, "VJ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(mViaje, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(mViaje) == SQLITE_ROW) leeFila(mViaje);
+        sqlite3_reset(mViaje);
+    }
+
+private:
+    static void leeFila(sqlite3_stmt* st) {
+        size_t largo = 0;
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            sqlite3_column_text(st, c);
+            largo += static_cast<size_t>(sqlite3_column_bytes(st, c));
+        }
+        benchmark::DoNotOptimize(largo);
+    }
+
+    std::string mSucursal;
+    sqlite3_stmt* mZonas = nullptr;
+    sqlite3_stmt* mLibro = nullptr;
+    sqlite3_stmt* mViaje = nullptr;
+};
+
 // The rows the program's save changed, written raw on the untouched copy in
 // the program's own transactions: each transaction writes the rows the
 // program's matching transaction changed, as the save left them (a row the
@@ -464,6 +535,7 @@ __attribute__((noinline)) double reproduce(bool cuenta) {
 
     sqlite3_stmt* comienza = prepara(destino, "BEGIN");
     sqlite3_stmt* confirma = prepara(destino, "COMMIT");
+    LecturasDeLaTecla lecturas(destino, gViaje.substr(0, 4));
     size_t commits = 0;
     double enLaTeclaSegundos = 0;
     for (size_t n = 0; n < plan.size(); ++n) {
@@ -473,6 +545,11 @@ __attribute__((noinline)) double reproduce(bool cuenta) {
         const auto t0 = Reloj::now();
         escribeTransaccion(destino, comienza, confirma, transaccion);
         if (enLaTecla) enLaTeclaSegundos += segundos(t0, Reloj::now());
+    }
+    {
+        const auto t0 = Reloj::now();
+        lecturas.lee();
+        enLaTeclaSegundos += segundos(t0, Reloj::now());
     }
     if (cuenta) {
         gCommits = commits;
@@ -506,7 +583,8 @@ __attribute__((noinline)) double reproduce(bool cuenta) {
     }
     sqlite3_finalize(comienza);
     sqlite3_finalize(confirma);
-    sqlite3_close(destino);
+    lecturas.cierra();
+    if (sqlite3_close(destino) != SQLITE_OK) benchsupport::falla("the raw connection did not close");
     return enLaTeclaSegundos;
 }
 

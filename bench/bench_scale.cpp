@@ -47,6 +47,7 @@
 #include "bench_corre.h"
 #include "bench_fixture.h"
 #include "bench_support.h"
+#include "bench_zonas_crudas.h"
 #include "data/DB_Dll.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/schema_loader.h"
@@ -60,6 +61,8 @@
 namespace {
 
 using Reloj = std::chrono::steady_clock;
+using benchsupport::kZonasTsql;
+using benchsupport::traduce;
 
 constexpr const char* kBase = "RIVESCALE";
 constexpr const char* kDemo = "RIVESCALE_DEMO";
@@ -84,10 +87,6 @@ std::string lineaComando(const char* base) {
 }
 
 // The statements as the form sends them, for their plans.
-const char* const kZonasTsql =
-    "SELECT     IdPalm, IdReparto, COUNT(IDCOMPROBANTE) AS CPTE FROM V_MV_CPTE "
-    " WHERE     (IdReparto = - 1) AND (TC IN ('RM', 'FC', 'ND', 'FP', 'TK', 'TKFC', 'NC', 'NCFP')) AND "
-    "(ANULADA = 0) AND (IdPalm <> '')  GROUP BY IdPalm, IdReparto ";
 const char* const kPendientesTsql =
     "SELECT  CPTE.tc, CPTE.idcomprobante,CPTE.kg, CPTE.bl,CPTE.m3,CPTE.importe,CPTE.idvendedor,CPTE.fecha,"
     "CPTE.cuenta ,CPTE.nombre,CPTE.domicilio,CPTE.localidad,CPTE.FechaEstInicio, 0 as Pendiente, CPTE.IDDeposito, "
@@ -120,13 +119,6 @@ sqlite3* abreCrudo() {
     sqlite3_open_v2(ado::embeddedDatabasePath(kBase).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     ado::tsql::installFunctions(db, false);
     return db;
-}
-
-// The statement's SQLite text as the embedded engine translates it.
-std::string traduce(sqlite3* db, const char* tsql) {
-    ado::tsql::Translator t(db);
-    auto lote = t.translateBatch(tsql);
-    return lote.empty() ? std::string() : lote[0].sql;
 }
 
 // The check of the file's pages as the embedded engine makes it before the
@@ -343,17 +335,10 @@ void BM_Zonas(benchmark::State& state) {
     if (!gForm) gForm = &arrancaRevisado(kBase);
     frmReparto& f = *gForm;
     sqlite3* db = abreCrudo();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, traduce(db, kZonasTsql).c_str(), -1, &st, nullptr);
+    sqlite3_stmt* st = benchsupport::preparaZonas(db);
+    if (!st) falla(state, "the zones query does not prepare raw");
     int crudas = 0;
-    const auto crudo = [&] {
-        sqlite3_reset(st);
-        std::vector<std::string> lineas;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            lineas.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + "  (" +
-                             reinterpret_cast<const char*>(sqlite3_column_text(st, 2)) + ")");
-        crudas = int(lineas.size());
-    };
+    const auto crudo = [&] { crudas = st ? benchsupport::leeZonas(st) : 0; };
     f.CargarZonasPendientes();
     crudo();
     for (auto _ : state) {

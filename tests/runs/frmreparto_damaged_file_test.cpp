@@ -89,8 +89,8 @@ protected:
         cv_.notify_all();
     }
 
-    // The operator assembles a run of the zone CENTRO and presses F2.
-    void grabaCentro(frmReparto& f) {
+    // The operator assembles a run of the zone CENTRO.
+    void armaCentro(frmReparto& f) {
         teclea(f, "NUMERO", f.Campo("NUMERO").Text());
         teclea(f, "VEHICULO", "AE321JK");
         teclea(f, "CHOFER", "1");
@@ -99,6 +99,12 @@ protected:
                 f.LstZonaPendiente.setSelectedItem(&f.LstZonaPendiente.ListItems()(i));
         f.LstZonaPendiente.DblClick();
         ASSERT_GE(f.ListView1.ListItems().Count(), 2);
+    }
+
+    // ... and presses F2.
+    void grabaCentro(frmReparto& f) {
+        armaCentro(f);
+        if (::testing::Test::HasFatalFailure()) return;
         tecla(f.Campo("NUMERO"), Qt::Key_F2);
         QApplication::processEvents();
     }
@@ -118,14 +124,8 @@ private:
 
 TEST_F(ArchivoDaniado, ASaveOntoADamagedRunsPageWritesNothingAndEndsTheProgramAfterOneMessage) {
     frmReparto& f = arranca({}, true);
-    teclea(f, "NUMERO", f.Campo("NUMERO").Text());
-    teclea(f, "VEHICULO", "AE321JK");
-    teclea(f, "CHOFER", "1");
-    for (int i = 1; i <= f.LstZonaPendiente.ListItems().Count(); ++i)
-        if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "CENTRO  ")
-            f.LstZonaPendiente.setSelectedItem(&f.LstZonaPendiente.ListItems()(i));
-    f.LstZonaPendiente.DblClick();
-    ASSERT_GE(f.ListView1.ListItems().Count(), 2);
+    armaCentro(f);
+    if (HasFatalFailure()) return;
     const std::string pendientes = valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -1");
     const std::string enlazados = valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -2");
     const std::string stock = valor("SELECT COUNT(*) FROM V_MV_STOCK");

@@ -7,7 +7,10 @@
 // at most inside a cell, never the page's last column; the face is measured on
 // the device itself, so a coarse one (the preview) gets a face that fits it.
 // The preview pages are the PDF's: the same paper and margins, the whole page
-// shown at the largest size the screen allows.
+// shown at the largest size the screen allows. A free text (a company text,
+// the title, a header line, a note or group line of the body, a closing line)
+// longer than the page is broken at its blanks onto as many lines as it
+// needs, so a long remark typed for the run is printed whole.
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
@@ -59,6 +62,47 @@ int anchoEnCaracteres(const Reporte& r) {
     return n < 60 ? 60 : n;
 }
 
+// A free text broken into lines of at most `ancho` characters: at the last
+// blank that fits, or inside a word longer than a whole line. The blanks a
+// break falls on are dropped; a text that fits is one line, as it stands.
+QStringList renglones(const QString& texto, int ancho) {
+    QStringList out;
+    QString resto = texto;
+    while (resto.size() > ancho) {
+        qsizetype corte = resto.lastIndexOf(u' ', ancho);
+        // Only leading blanks before it (an indented text): cut inside the word.
+        if (corte <= 0 || resto.left(corte).trimmed().isEmpty()) corte = ancho;
+        out.push_back(resto.left(corte));
+        resto = resto.mid(corte);
+        while (resto.startsWith(u' ')) resto.remove(0, 1);
+    }
+    if (!resto.isEmpty() || out.isEmpty()) out.push_back(resto);
+    return out;
+}
+
+std::vector<std::string> renglones(const std::string& texto, int ancho) {
+    std::vector<std::string> out;
+    for (const QString& t : renglones(q(texto), ancho)) out.push_back(t.toStdString());
+    return out;
+}
+
+// The report with its body's free lines (group headers and notes) broken to
+// the page's width, one line of the same kind per piece, so that pages are
+// counted in the lines they really take.
+Reporte conLineasPartidas(const Reporte& r, int ancho) {
+    Reporte out = r;
+    out.lineas.clear();
+    for (const Linea& l : r.lineas) {
+        const bool libre = l.tipo == TipoLinea::Grupo || l.tipo == TipoLinea::Texto;
+        if (!libre || l.celdas.empty()) {
+            out.lineas.push_back(l);
+            continue;
+        }
+        for (std::string& parte : renglones(l.celdas[0], ancho)) out.lineas.push_back({l.tipo, {std::move(parte)}});
+    }
+    return out;
+}
+
 }  // namespace
 
 int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
@@ -85,10 +129,25 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     const QFontMetricsF fm(fuente, &dispositivo);
     const double alto = fm.lineSpacing();
     const double paso = pasoDe(fuente);  // one character
+    // The characters a free text may take on one line, with the same room to
+    // spare as the columns.
+    const int porRenglon = std::max(20, static_cast<int>(area.width() / (paso * 1.02)));
     const std::vector<int> desde = inicios(r.columnas);
-    const int fijas = static_cast<int>(r.empresa.size() + r.cabecera.size()) + 6;
+    // The page's head, each text broken to the page's width.
+    std::vector<QStringList> empresa;
+    for (const auto& e : r.empresa) empresa.push_back(renglones(q(e), porRenglon));
+    const QStringList titulo = renglones(q(r.titulo), porRenglon);
+    const QStringList subtitulo =
+        q(r.subtitulo).trimmed().isEmpty() ? QStringList() : renglones(q(r.subtitulo), porRenglon);
+    QStringList cabecera;
+    for (const auto& c : r.cabecera) cabecera += renglones(q(c), porRenglon);
+    // Title and subtitle take a line each, and the gaps four more; a longer one
+    // its own lines.
+    int fijas = static_cast<int>(cabecera.size() + titulo.size() + std::max<qsizetype>(1, subtitulo.size())) + 4;
+    for (const auto& e : empresa) fijas += static_cast<int>(e.size());
     const int porPagina = std::max(5, static_cast<int>(area.height() / alto) - fijas - 2);
-    const auto paginas = Paginas(r, porPagina);
+    const Reporte partido = conLineasPartidas(r, porRenglon);
+    const auto paginas = Paginas(partido, porPagina);
     const QString impreso = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     std::vector<std::string> titulos;
     for (const auto& c : r.columnas) titulos.push_back(c.titulo);
@@ -115,11 +174,12 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
             }
             y += alto;
         };
-        for (size_t i = 0; i < r.empresa.size(); ++i) escribe(q(r.empresa[i]), i == 0);
+        for (size_t i = 0; i < empresa.size(); ++i)
+            for (const QString& t : empresa[i]) escribe(t, i == 0);
         y += alto / 2;
-        escribe(q(r.titulo), true);
-        if (!q(r.subtitulo).trimmed().isEmpty()) escribe(q(r.subtitulo));
-        for (const auto& c : r.cabecera) escribe(q(c));
+        for (const QString& t : titulo) escribe(t, true);
+        for (const QString& t : subtitulo) escribe(t);
+        for (const QString& t : cabecera) escribe(t);
         y += alto / 2;
         if (!titulos.empty()) {
             fila(titulos, true);
@@ -136,7 +196,8 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
         }
         if (n + 1 == paginas.size()) {
             y += alto;
-            for (const auto& s : r.pie) escribe(q(s));
+            for (const auto& s : r.pie)
+                for (const QString& t : renglones(q(s), porRenglon)) escribe(t);
         }
         if (r.anulado) {
             p.save();

@@ -246,7 +246,9 @@ public:
 
     // ---- printing the run (frmReparto_impresion.cpp)
     // The print options dialog, then every report ticked in it, in order.
-    void OpcionesImpresion();
+    // `sinCuentaCorriente` (a reprint from the button bar): the dialog opens
+    // with its saved settings but the customer-account sheet unticked.
+    void OpcionesImpresion(bool sinCuentaCorriente = false);
     // Prints or exports one report of the run in the header: Tipo "" (load
     // guide), "Consolidado" or "CtaCTe"; Destino one of gReportes()'s codes.
     void ImprimirReparto(std::string& Tipo, int16_t& Destino);
@@ -362,6 +364,8 @@ private:
     // The rows (from 1) of the first list that are selected, or ticked
     // (Marcadas), last first; an emptied row or none at all gets Quitar's message.
     std::vector<int> filasAMover(bool Marcadas);
+    // The run of the header shown again from its row as the database holds it.
+    void muestraComoEsta();
 
     // the order notes' work, run by InsertarNP and QuitarNP under the error dialog
     void insertaNotaPedido();

@@ -112,7 +112,7 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
     } else if (Key == "CONSULTAR") {
         vbrt::runSteps({[this] { ConsultarCampo(); }}, politicaBarra());
     } else if (Key == "REPORTE") {
-        if (SSTab1.Tab() == 0) vbrt::runSteps({[this] { OpcionesImpresion(); }}, politicaBarra());
+        if (SSTab1.Tab() == 0) vbrt::runSteps({[this] { OpcionesImpresion(true); }}, politicaBarra());
     } else if (Key == "CERRAR") {
         int cancel = 0;
         Form_Unload(cancel);

@@ -46,8 +46,15 @@ void abreArchivo(const std::string& ruta) {
 
 }  // namespace
 
-void frmReparto::OpcionesImpresion() {
+void frmReparto::OpcionesImpresion(bool sinCuentaCorriente) {
     FrmImpresion& dlg = FrmImpresionForm();
+    if (sinCuentaCorriente) {
+        // A reprint does not send the customer-account sheet unless asked for
+        // it this time: the saved settings are restored by the load, then the
+        // box is unticked.
+        ui::Load(dlg);
+        dlg.ChkTipo(2).setValue(ui::vbUnchecked);
+    }
     dlg.Show(ui::vbModal);
     if (dlg.Aceptar) {
         DLL_Print& rep = gReportes();

@@ -23,11 +23,14 @@
 // that another dispatcher changed meanwhile are named at the end, in one box;
 // a refusal of the database has been told by the batch runner. Afterwards the
 // list and its totals show what the database holds (no emptied row stays),
-// and so does the zones list.
+// and so does the zones list; a run found no longer open is shown again whole,
+// its annulled mark as its row now says.
 #include <cstdint>
 
+#include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
+#include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
 #include "runs/lista_comprobantes.h"
@@ -192,6 +195,7 @@ void frmReparto::CmdPendiente_Click() {
     const std::string origen = RepartoDeCabecera();
     auto& items = ListView1.ListItems();
     std::vector<std::string> noMovidos;
+    bool cerrado = false;
     for (int i : filas) {
         ui::ListItem& fila = items(i);
         const std::string tc = fila.SubItems(1);
@@ -209,13 +213,28 @@ void frmReparto::CmdPendiente_Click() {
         if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
         if (r == Cambio::Cerrado) {
             reparto::AvisaViajeNoAbierto(IdReparto());
+            cerrado = true;
             break;
         }
     }
     avisaNoMovidos(noMovidos);
     if (mAlta)
         ObtenerSeleccionados(ListView1);
+    else if (cerrado)
+        muestraComoEsta();
     else
         CargarComprobantesReparto();
     CargarZonasPendientes();
+}
+
+void frmReparto::muestraComoEsta() {
+    // Another dispatcher annulled or finished the run meanwhile: it is shown
+    // from its row as the database now holds it, annulled mark included.
+    vbrt::runSteps({[this] {
+                       gDB().AbrirRecordset("SELECT * FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = " +
+                                                vbrt::cstr(gDB().SQLValue(IdReparto())),
+                                            mRs);
+                   }},
+                   vbrt::ignoreAll());
+    MostrarReparto();
 }

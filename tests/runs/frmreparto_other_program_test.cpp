@@ -190,6 +190,73 @@ INSTANTIATE_TEST_SUITE_P(StaleForm, MovidaDeViajeFinalizado,
                                                                                   : "ToAnotherZone");
                          });
 
+// B annuls run 50 while A's form shows it, its vouchers selected; A then
+// presses "Mover a Pendiente": he is told the run is no longer open and the
+// form shows the run as the database holds it, annulled, exactly as typing
+// its number again shows it.
+TEST_F(OtroPrograma, ARefusedMoveShowsTheRunAnnulledAsTypingItsNumberDoes) {
+    frmReparto& a = arranca(varianteNotasPedido() + corridaConStock("00000050", {{"FC", "000100000101A"},
+                                                                                {"NC", "000100000103A"},
+                                                                                {"RM", "000100000104R"}}),
+                            true);
+    teclea(a, "NUMERO", "50");
+    ASSERT_EQ(a.ListView1.ListItems().Count(), 3);
+    ASSERT_FALSE(a.LblAnulado.Visible());
+    clic(a.ListView1, 1);
+    clic(a.ListView1, 3, Qt::ShiftModifier);
+
+    const auto dichoB = otroHasta("B", {.accion = "BORRAR", .numero = "50"});
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000050X' AND ANULADO = 1"), "1");
+    const auto antes = fotos();
+
+    op.answer(ui::vbOK);
+    a.CmdPendiente.Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(op.done());
+    ASSERT_EQ(mensajes().size(), 1u);
+    EXPECT_EQ(mensajes()[0].prompt, kNoAbierto);
+    EXPECT_EQ(fotos(), antes) << "the refused move wrote nothing";
+    // What the form shows now, and what it shows once the number is typed.
+    auto pantalla = [&a] {
+        return std::vector<std::string>{a.IdReparto(), a.LblAnulado.Caption(),
+                                        a.LblAnulado.Visible() ? "mark shown" : "mark hidden",
+                                        std::to_string(a.ListView1.ListItems().Count()) + " rows",
+                                        a.LblCpteSeleccionados.Caption()};
+    };
+    const auto trasLaNegativa = pantalla();
+    EXPECT_EQ(trasLaNegativa[1], "Anulado");
+    EXPECT_EQ(trasLaNegativa[2], "mark shown");
+    teclea(a, "NUMERO", "50");
+    EXPECT_EQ(trasLaNegativa, pantalla()) << "the same run, shown the same way";
+    EXPECT_EQ(mensajes().size(), 1u);
+}
+
+// B finishes run 50 while A's form shows it; A then takes a voucher out of
+// it ("Quitar", the question answered Yes): he is told the run is no longer
+// open, and the finished run keeps the voucher.
+TEST_F(OtroPrograma, QuitarOnARunTheOtherFinishedIsRefusedAndSaidSo) {
+    frmReparto& a = arranca(varianteNotasPedido() + corridaConStock("00000050", {{"FC", "000100000101A"},
+                                                                                {"NC", "000100000103A"},
+                                                                                {"RM", "000100000104R"}}),
+                            true);
+    teclea(a, "NUMERO", "50");
+    ASSERT_EQ(a.ListView1.ListItems().Count(), 3);
+    const auto dichoB = otroHasta("B", {.accion = "FINALIZAR", .numero = "50"});
+    ASSERT_FALSE(dichoB.empty());
+    ASSERT_EQ(dichoB.back(), "Reparto finalizado con éxito!!!");
+    const auto antes = fotos();
+
+    op.answer(ui::vbYes);  // "Confirma quitar del reparto el comprobante ..."
+    op.answer(ui::vbOK);
+    EXPECT_FALSE(a.Quitar("000100000101A", "FC"));
+    EXPECT_TRUE(op.done());
+    ASSERT_EQ(mensajes().size(), 2u);
+    EXPECT_EQ(mensajes()[0].prompt.rfind("Confirma quitar del reparto el comprobante", 0), 0u) << mensajes()[0].prompt;
+    EXPECT_EQ(mensajes()[1].prompt, kNoAbierto);
+    EXPECT_EQ(mensajes()[1].title, "Aviso al Operador");
+    EXPECT_EQ(fotos(), antes) << "the finished run keeps its voucher";
+}
+
 // A assembles a new run of zone ZONA1, every voucher ticked; B saves the first
 // four of them on his run; A then moves his ticked vouchers to zone ZONA3.
 TEST_F(OtroPrograma, AZoneChangeFromAStaleNewRunLeavesTheOthersSavedVouchersAndNamesThem) {

@@ -4,6 +4,7 @@
 // printer dialog's PDF entry and its cancel, the formula texts, and the
 // form's report control.
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -184,6 +185,140 @@ TEST_F(ImpresionDelReparto, WhereTheFileWentIsToldWhenNoProgramOpensIt) {
         EXPECT_EQ(shown.title, "Atención");
         EXPECT_EQ(shown.buttons, ui::vbOKOnly + ui::vbInformation);
     }
+}
+
+// The text a PDF file holds, as a reader of it gets it back.
+std::string textoDelPdf(const std::string& archivo) {
+    std::string out;
+    FILE* p = popen(("pdftotext -layout -enc UTF-8 '" + archivo + "' -").c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+std::string sinBlancos(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+// The run shown as the operator brings it up: its number typed, then Enter.
+void muestraViajeUno(frmReparto& f) {
+    auto& numero = f.Campo("NUMERO");
+    numero.SetFocus();
+    numero.setText("1");
+    QTest::keyClick(numero.widget(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// F7 pressed in the run number's box.
+void f7(frmReparto& f) {
+    QTest::keyClick(f.Campo("NUMERO").widget(), Qt::Key_F7);
+    QApplication::processEvents();
+}
+
+// A saved run whose header holds long free texts, and those texts.
+struct TextoLargo {
+    std::string caso;
+    std::string filas;                 // what the saved run holds
+    std::vector<std::string> enteros;  // the texts the guide must carry whole
+};
+
+std::vector<TextoLargo> textosLargos() {
+    std::string observacion;
+    for (int i = 0;; ++i) {
+        const std::string parte = std::string(observacion.empty() ? "" : " ") + "Entregar por el porton " +
+                                  std::to_string(i) + ",";
+        if (observacion.size() + parte.size() + 5 > 248) break;
+        observacion += parte;
+    }
+    observacion += std::string(248 - observacion.size() - 5, '.') + " fin.";
+    const std::string sinCorte(250, 'W');
+    const std::string apellido = "DE LA SANTISIMA TRINIDAD ECHEVERRIA GOMEZ RODRIGUEZ PEREZ";
+    const std::string nombres = "JUAN CARLOS MARIA FRANCISCO JOSE ANTONIO BARTOLOME IGNACIO";
+    const std::string precinto = "PR-0045120045120045120045120045120045120045120045";
+    const std::string viaje = " WHERE IDCOMPROBANTE = '000100000001X'\n";
+    return {
+        {"RemarkOfWords", "UPDATE MV_VIAJES SET Observaciones = '" + observacion + "'" + viaje, {observacion}},
+        {"RemarkOfOneWord", "UPDATE MV_VIAJES SET Observaciones = '" + sinCorte + "'" + viaje, {sinCorte}},
+        {"DriversNameAndSeal",
+         "UPDATE MA_CHOFERES SET APELLIDO = '" + apellido + "', NOMBRES = '" + nombres + "' WHERE CODIGO = '   2'\n"
+         "UPDATE MV_VIAJES SET Precinto = '" + precinto + "'" + viaje,
+         {apellido + " " + nombres, "Precinto: " + precinto}},
+    };
+}
+
+class TextosLargosDeLaGuia : public ImpresionDelReparto, public ::testing::WithParamInterface<int> {};
+
+// The header's free texts of the saved run, however long, are printed whole on
+// the load guide's page: F7, the guide to the PDF entry, the file read back.
+TEST_P(TextosLargosDeLaGuia, ArePrintedWholeWithinThePage) {
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext reads the PDF (poppler-utils)";
+    const TextoLargo c = textosLargos()[static_cast<size_t>(GetParam())];
+    frmReparto& f = arranca(c.filas, true);
+    muestraViajeUno(f);
+    ASSERT_TRUE(f.UtilVel1.keyEnabled("REPORTE"));
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == 0 ? ui::vbChecked : ui::vbUnchecked);
+        d.OptDestino(1).setValue(true);
+        pulsa(form, Qt::Key_F2);
+    });
+    op.modal([](ui::Form& form) {
+        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+        p.CmdAceptar.setValue(true);
+    });
+    f7(f);
+    ASSERT_TRUE(op.done());
+    const std::string pdf = carpeta() + "_000100000001X.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string texto = textoDelPdf(pdf);
+    ASSERT_NE(texto.find("Guia de Carga"), std::string::npos) << texto;
+    for (const auto& entero : c.enteros)
+        EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
+            << "not whole on the page: " << entero << "\n" << texto;
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),
+                         [](const auto& info) { return textosLargos()[static_cast<size_t>(info.param)].caso; });
+
+// F7 opens the print options as last accepted, but for the customer-account
+// sheet, which is unticked each time: a reprint sends it only when asked for.
+TEST_F(ImpresionDelReparto, F7OpensTheOptionsWithTheAccountSheetUnticked) {
+    frmReparto& f = arranca({}, true);
+    muestraViajeUno(f);
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        EXPECT_EQ(d.ChkTipo(2).Value(), ui::vbUnchecked);
+        d.ChkTipo(1).setValue(ui::vbChecked);
+        d.OptDestinoCons(2).setValue(true);
+        d.ChkTipo(2).setValue(ui::vbChecked);
+        pulsa(form, Qt::Key_F2);
+    });
+    // The consolidated list to its file; the account sheet: the printer dialog
+    // cancelled, the screen.
+    op.modal([](ui::Form& form) { dynamic_cast<Zentrax2::FrmImpresora&>(form).CmdCancelar.setValue(true); });
+    f7(f);
+    ASSERT_TRUE(op.done());
+    EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_VIAJE_MODCTACTE") << "ticked this time: the sheet was printed";
+    reportes::CierraVistasPrevias();
+    std::vector<int> vistos;
+    op.modal([&vistos](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        for (int i = 0; i < 3; ++i) vistos.push_back(d.ChkTipo(i).Value());
+        vistos.push_back(d.OptDestinoCons(2).Value());
+        pulsa(form, Qt::Key_F2);
+    });
+    f7(f);
+    ASSERT_TRUE(op.done());
+    EXPECT_EQ(vistos, (std::vector<int>{ui::vbUnchecked, ui::vbChecked, ui::vbUnchecked, 1}))
+        << "the accepted settings back, the account sheet unticked";
+    EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_Viaje_consolidado") << "the reprint sent no account sheet";
 }
 
 TEST_F(ImpresionDelReparto, FormulaAndCompanyTexts) {

@@ -2,9 +2,12 @@
 // small form of its own: a control that reaches past its frame, or past the
 // bottom of the tab page it is placed on, or under the page's tab strip, is
 // reported with the container that cuts it and the side; the same controls
-// placed well inside report nothing.
+// placed well inside report nothing. A label's caption is measured also with
+// each letter set on whole pixels, as some desktops draw it.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/sstab.h"
 #include "platform/ui/textbox.h"
+#include "platform/ui/units.h"
 #include "support/layout_check.h"
 
 namespace {
@@ -72,6 +76,71 @@ TEST(LayoutCheck, ReportsAControlPastItsFrameOrItsTabPage) {
             EXPECT_EQ(p.lista[i].substr(0, c.reportes[i].size()), c.reportes[i]) << p.lista[i];
         ui::Unload(f);
     }
+}
+
+// A window with one label on it.
+class Rotulo : public ui::Form {
+public:
+    Rotulo() : Form("frmRotulo") {}
+    ui::Label Lbl{this, "Lbl"};
+
+protected:
+    void design() override {
+        setCaption("Rotulo");
+        Move(0, 0, 9000 + FrameWidth, 3000 + FrameHeight);
+        Lbl.Move(120, 120, 1000, 300);
+    }
+};
+
+// A caption of capitals that fits the label at the face's fractional widths
+// but not with each letter rounded to a whole pixel is reported; the label
+// made wide enough for the rounded caption is not.
+TEST(LayoutCheck, ReportsALabelThatFitsOnlyAtFractionalLetterWidths) {
+    Rotulo f;
+    ui::Load(f);
+    QWidget* w = f.Lbl.widget();
+    // A size of the face at which some capital advances well short of the
+    // pixel it is rounded up to.
+    QString letra;
+    double falta = 0;
+    for (double puntos = 8; puntos <= 16 && falta < 0.3; puntos += 0.25) {
+        f.Lbl.setFontSize(puntos);
+        const QFontMetricsF fm(w->font());
+        for (char16_t c = u'A'; c <= u'Z'; ++c) {
+            const double avance = fm.horizontalAdvance(QChar(c));
+            if (std::round(avance) - avance > falta) {
+                falta = std::round(avance) - avance;
+                letra = QChar(c);
+            }
+        }
+        if (falta >= 0.3) break;
+    }
+    ASSERT_GE(falta, 0.3) << "no face size has a capital short of its whole pixel";
+    const QString caption = letra.repeated(int(std::ceil(15 / falta)));
+    f.Lbl.setCaption(caption.toStdString());
+    const int fraccion = layoutcheck::anchoTexto(w, caption), enteros = layoutcheck::anchoPixelesEnteros(w, caption);
+    ASSERT_GE(enteros - fraccion, 4) << caption.toStdString();
+    // The narrowest width (in whole pixels of twips) with room for the caption at
+    // its fractional width and the little to spare a form's label keeps.
+    auto anchoPara = [&](int pixeles) {
+        int twips = 15;
+        for (f.Lbl.setWidth(twips); layoutcheck::espacioTexto(w) < pixeles; f.Lbl.setWidth(twips)) twips += 15;
+        return twips;
+    };
+    const int justo = anchoPara((fraccion * 103 + 99) / 100);
+    ASSERT_LT(layoutcheck::espacioTexto(w), (enteros * 103 + 99) / 100);
+    {
+        layoutcheck::Problemas p;
+        layoutcheck::revisaFormulario("frmRotulo", f, p);
+        ASSERT_EQ(p.lista.size(), 1u) << ::testing::PrintToString(p.lista);
+        EXPECT_EQ(p.lista[0].rfind("frmRotulo: Lbl \"" + caption.toStdString() + "\" needs ", 0), 0u) << p.lista[0];
+    }
+    f.Lbl.setWidth(anchoPara((enteros * 103 + 99) / 100));
+    EXPECT_GT(f.Lbl.Width(), justo);
+    layoutcheck::Problemas p;
+    layoutcheck::revisaFormulario("frmRotulo", f, p);
+    EXPECT_TRUE(p.lista.empty()) << ::testing::PrintToString(p.lista);
+    ui::Unload(f);
 }
 
 }  // namespace

@@ -93,6 +93,29 @@ TEST(ListForm, ArticleStatementsNamePricesAndColourRowsByStock) {
     ui::Unload(f);
 }
 
+// The second row's read fails (its stock is no amount the program can hold):
+// the operator is shown one report, answers it "Anular" (leave), and the list
+// stops there with the first row only; the rows after it are not read.
+TEST(ListForm, ASecondRowThatCannotBeReadAndLeaveStopWithOneReportAndOneRow) {
+    BaseConsultas b(R"(
+        INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, PUNTOPEDIDO) VALUES ('                        1', 'PRIMERO', 0)
+        INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, PUNTOPEDIDO) VALUES ('                        2', 'ILEGIBLE', 10)
+        INSERT INTO V_MA_ARTICULOS (IdArticulo, Descripcion, PUNTOPEDIDO) VALUES ('                        3', 'TERCERO', 10)
+    )");
+    b.op.answer(ui::vbAbort);
+    Lib_FrmCons3 f;
+    f.SQL = "select IdArticulo, Descripcion, PUNTOPEDIDO, CASE WHEN Descripcion = 'ILEGIBLE' THEN "
+            "'100000000000000000000' ELSE '5' END AS Stock from VT_MA_ARTICULOS order by IdArticulo";
+    f.MuestraStock = "si";
+    f.StkNivel1 = int32_t(0x0000FF);
+    ui::Load(f);
+    EXPECT_TRUE(b.op.done());
+    ASSERT_EQ(b.op.shown.size(), 1u) << "one report";
+    EXPECT_EQ(b.op.shown[0].buttons & 7, ui::vbAbortRetryIgnore);
+    EXPECT_EQ(columna(f, 2), std::vector<std::string>{"PRIMERO"}) << "one row listed";
+    ui::Unload(f);
+}
+
 TEST(ListForm, DefaultValuesTickTheirRowsAndEmptyStatementsLoadNothing) {
     BaseConsultas b(R"(
         CREATE TABLE PRUEBA (Codigo varchar(6))

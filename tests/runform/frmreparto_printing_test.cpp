@@ -199,6 +199,36 @@ std::string textoDelPdf(const std::string& archivo) {
     return out;
 }
 
+// The words of a PDF file that reach past the page's 12 mm side margins, as
+// a reader of it places them ("word at x1-x2 of w", points).
+std::vector<std::string> fueraDelMargen(const std::string& archivo) {
+    std::string html;
+    FILE* p = popen(("pdftotext -bbox -enc UTF-8 '" + archivo + "' -").c_str(), "r");
+    if (!p) return {"pdftotext did not start"};
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) html.append(buf.data(), n);
+    pclose(p);
+    auto numero = [](const std::string& t, size_t desde, const std::string& nombre) {
+        const size_t a = t.find(nombre + "=\"", desde);
+        return a == std::string::npos ? -1.0 : std::stod(t.substr(a + nombre.size() + 2));
+    };
+    const double margen = 12 / 25.4 * 72, tolerancia = 1;
+    std::vector<std::string> fuera;
+    double ancho = 0;
+    for (size_t i = 0; (i = html.find('<', i)) != std::string::npos; ++i) {
+        if (html.compare(i, 6, "<page ") == 0) ancho = numero(html, i, "width");
+        if (html.compare(i, 6, "<word ") != 0) continue;
+        const double x1 = numero(html, i, "xMin"), x2 = numero(html, i, "xMax");
+        const size_t a = html.find('>', i) + 1, b = html.find("</word>", a);
+        if (x1 < margen - tolerancia || x2 > ancho - margen + tolerancia)
+            fuera.push_back(html.substr(a, b - a) + " at " + std::to_string(x1) + "-" + std::to_string(x2) + " of " +
+                            std::to_string(ancho));
+    }
+    if (ancho <= 0) fuera.push_back("no page read");
+    return fuera;
+}
+
 std::string sinBlancos(const std::string& s) {
     std::string out;
     for (char c : s)
@@ -282,6 +312,7 @@ TEST_P(TextosLargosDeLaGuia, ArePrintedWholeWithinThePage) {
     for (const auto& entero : c.enteros)
         EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
             << "not whole on the page: " << entero << "\n" << texto;
+    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
 }
 
 INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),

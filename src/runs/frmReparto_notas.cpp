@@ -152,6 +152,7 @@ void frmReparto::quitaNotaPedido() {
     } else if (ui::MsgBox("¿Está seguro de quitar la NP " + nota + " del reparto actual?",
                           ui::vbYesNo + ui::vbQuestion, "Atención") == ui::vbYes) {
         const reparto::Pasos pasos = {
+            reparto::ViajeAbierto(viaje),
             reparto::Guarda("DELETE FROM MV_APLICACION WHERE TC='VJ' AND IDCOMPROBANTE=" + q(viaje) +
                             " AND TCO_ORIGEN='NP' AND IDCOMPROBANTE_ORIGEN=" + q(nota) +
                             " AND NOT EXISTS (SELECT 1 FROM MV_APLICACION WHERE TCO_ORIGEN='NP' AND "
@@ -163,6 +164,8 @@ void frmReparto::quitaNotaPedido() {
         const auto r = reparto::Envia(pasos);
         if (r.ok())
             CargarComprobantesReparto();
+        else if (r.estado == reparto::Resultado::SinCambio && r.Paso == 0)
+            reparto::AvisaViajeNoAbierto(viaje);
         else if (r.estado == reparto::Resultado::SinCambio)
             ui::MsgBox("La NP " + nota + " no se quitó: otro usuario la quitó del reparto o le aplicó "
                        "comprobantes!!!",

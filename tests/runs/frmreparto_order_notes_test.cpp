@@ -185,5 +185,36 @@ TEST_F(NotasPedido, ANoteTheOtherReleasedFromAStaleListIsNotReleasedAgain) {
         << "not released over the other's pending state";
 }
 
+
+TEST_F(NotasPedido, ANoteIsNotReleasedFromARunAnnulledOrFinishedMeanwhile) {
+    struct Caso {
+        const char* nombre;
+        const char* cambio;  // what another dispatcher did while the run was on show
+    } casos[] = {
+        {"annulled", "UPDATE MV_VIAJES SET ANULADO = 1 WHERE IDCOMPROBANTE = '000100000050X'"},
+        {"finished", "UPDATE MV_VIAJES SET FECHA_FINALIZACION = '2026-03-05' WHERE IDCOMPROBANTE = '000100000050X'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        op.shown.clear();
+        const std::string np = corridaConStock("00000050", {{"NP", kNota, false}});
+        frmReparto& f = arranca(varianteNotasPedido() + "DELETE FROM V_MV_CPTE WHERE TC = 'NP' AND IDCOMPROBANTE = '" +
+                                    kNota + "'\n" + np,
+                                true);
+        teclea(f, "NUMERO", "50");
+        clic(f.ListView1, 1);
+        db->execute(c.cambio);
+        const auto antes = foto("MV_APLICACION");
+        op.answer(ui::vbYes).answer(ui::vbOK);
+        f.CmdBorrar.Click();
+        EXPECT_TRUE(op.done());
+        EXPECT_EQ(op.shown.back().prompt, "El reparto 000100000050X no existe o ya se encuentra anulado o finalizado!");
+        EXPECT_EQ(foto("MV_APLICACION"), antes);
+        EXPECT_EQ(valor(std::string("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '") + kNota + "'"), "-2")
+            << "the note stays on the run";
+        otroCaso();
+    }
+}
+
 }  // namespace
 }  // namespace runformtest

@@ -71,6 +71,7 @@ public:
         }
     }
     ~Base() {
+        ultima_ = Statement{};  // it may hold a statement prepared on the connection
         tr_.reset();
         sqlite3_close(db_);
     }

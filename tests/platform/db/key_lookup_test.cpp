@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "db_test_support.h"
+#include "platform/db/recordset.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
 
 using namespace ado::tsql;
 
@@ -377,5 +381,50 @@ INSTANTIATE_TEST_SUITE_P(
                        "IDREPARTO = -1",
                        "sqlite_autoindex_CPTE_1", "1"}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// The same through a connection, whose statements come prepared from its
+// statement cache: another program's new index, then the batch's own.
+TEST(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement) {
+    std::string nombre;
+    ado::ConnectionPtr cn = dbtest::freshConnection("CLAVES_", nombre);
+    struct Cierra {
+        ado::ConnectionPtr& cn;
+        ~Cierra() { cn->Close(); }
+    } cierra{cn};
+    cn->Execute("CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
+                "NUMERO varchar(8) NOT NULL, ESTADO int NULL)");
+    cn->Execute("CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)");
+    cn->Execute("CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)");
+    cn->Execute("INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)");
+    const std::string avanza =
+        "UPDATE R SET ESTADO = ESTADO + 1 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = ";
+    auto estado = [&] {
+        return vbrt::clng(cn->Execute("SELECT ESTADO FROM R WHERE NUMERO = '00000001'")->Fields(0).Value());
+    };
+    auto corre = [&](const std::string& texto) {
+        try {
+            cn->Execute(texto);
+        } catch (const vbrt::Error& e) {
+            return e.description;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(corre(avanza + "0"), "");
+
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open((vbrt::dataDir() + "/" + nombre + ".sqlite").c_str(), &otro), SQLITE_OK);
+    installFunctions(otro, false);
+    const int rc = sqlite3_exec(otro, "DROP INDEX UX_R; CREATE UNIQUE INDEX UX_R_NUEVO ON R (TC, NUMERO)", nullptr,
+                                nullptr, nullptr);
+    sqlite3_close(otro);
+    ASSERT_EQ(rc, SQLITE_OK);
+    EXPECT_EQ(corre(avanza + "1"), "");
+    EXPECT_EQ(estado(), 2);
+
+    EXPECT_EQ(corre("DROP INDEX UX_R_NUEVO ON R\r" + avanza + "2"), "");
+    EXPECT_EQ(estado(), 3);
+    EXPECT_EQ(corre(avanza + "3"), "");
+    EXPECT_EQ(estado(), 4);
+}
 
 }  // namespace

@@ -66,6 +66,15 @@ TEST_F(DemoDatabase, HasTheBusinessOfASmallDistributor) {
 
 // Voucher books, used numbers and the action log hold the type fitted to four
 // characters; vouchers, their lines, runs, links and stock hold it bare.
+// Other programs open the same file and may replace an index: no view or
+// trigger the demo's schema made names one.
+TEST_F(DemoDatabase, NoViewOrTriggerNamesAnIndex) {
+    EXPECT_EQ(rows(db_, "SELECT COUNT(*) FROM sqlite_schema WHERE name = 'VT_MA_ARTICULOS' AND type = 'view'"),
+              (Rows{{"1"}}));
+    EXPECT_EQ(rows(db_, "SELECT name FROM sqlite_schema WHERE type IN ('view', 'trigger') AND sql LIKE '%INDEXED%'"),
+              Rows{});
+}
+
 TEST_F(DemoDatabase, VoucherTypesFollowThePaddingRule) {
     const auto values = [&](const std::string& sql) {
         std::set<std::string> out;

@@ -36,15 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSource = "Motor de datos incrustado";
 
-std::string quoteIdent(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string upperAscii(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -310,13 +301,13 @@ public:
 
     std::optional<int64_t> insertRow(const std::string& table,
                                      const std::vector<ColumnValue>& values) override {
-        std::string sql = "INSERT INTO " + quoteIdent(table);
+        std::string sql = "INSERT INTO " + tsql::quoteName(table);
         if (values.empty()) {
             sql += " DEFAULT VALUES";
         } else {
             std::string names, marks;
             for (const auto& v : values) {
-                names += (names.empty() ? "" : ",") + quoteIdent(v.name);
+                names += (names.empty() ? "" : ",") + tsql::quoteName(v.name);
                 marks += marks.empty() ? "?" : ",?";
             }
             sql += " (" + names + ") VALUES (" + marks + ")";
@@ -327,16 +318,16 @@ public:
 
     long updateRow(const std::string& table, const std::vector<ColumnValue>& values,
                    const std::vector<ColumnValue>& key) override {
-        std::string sql = "UPDATE " + quoteIdent(table) + " SET ";
+        std::string sql = "UPDATE " + tsql::quoteName(table) + " SET ";
         for (size_t i = 0; i < values.size(); ++i)
-            sql += (i ? "," : "") + quoteIdent(values[i].name) + "=?";
+            sql += (i ? "," : "") + tsql::quoteName(values[i].name) + "=?";
         sql += whereOf(key);
         return write(sql, values, key, "UPDATE");
     }
 
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
         if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
-        std::string sql = "SELECT COUNT(*) FROM " + quoteIdent(table) + whereOf(key);
+        std::string sql = "SELECT COUNT(*) FROM " + tsql::quoteName(table) + whereOf(key);
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb("SELECT", sql);
         int i = 1;
@@ -1017,7 +1008,7 @@ private:
         for (size_t i = 0; i < key.size(); ++i) {
             sql += i ? " AND " : " WHERE ";
             bool null = key[i].value.isNull() || key[i].value.isEmpty();
-            sql += quoteIdent(key[i].name) + (null ? " IS NULL" : "=?");
+            sql += tsql::quoteName(key[i].name) + (null ? " IS NULL" : "=?");
         }
         return sql;
     }

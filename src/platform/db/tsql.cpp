@@ -62,16 +62,6 @@ bool isComparison(const Token& t) {
 
 constexpr const char* kNow = "tsql_now()";
 
-// A name written as an identifier of the engine's dialect.
-std::string quoteName(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        r += c;
-        if (c == '"') r += '"';
-    }
-    return r + "\"";
-}
-
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
         return SyntaxError{156, "Incorrect syntax near the keyword '" + t.text + "'."};
@@ -107,6 +97,7 @@ std::string Rewriter::render(size_t b, size_t e, const std::vector<size_t>* lite
     if (b >= e) return out;
     out.reserve(t_[e - 1].end - t_[b].begin + 16);
     bool pendingSpace = false;
+    bool afterNumber = false;  // the text ends with a number
     size_t nextLiteral = 0;
     std::string mark;
     for (size_t i = b; i < e; ++i) {
@@ -133,13 +124,17 @@ std::string Rewriter::render(size_t b, size_t e, const std::vector<size_t>* lite
         if (!out.empty() && !head.empty()) {
             const auto last = static_cast<unsigned char>(out.back());
             const auto first = static_cast<unsigned char>(head.front());
-            const bool glue = (std::isalnum(last) || last == '_' || last >= 0x80) &&
-                              (std::isalnum(first) || first == '_' || first >= 0x80);
+            const bool word = std::isalnum(first) || first == '_' || first == '$' || first >= 0x80;
+            // The engine reads a number followed by a letter as one bad word
+            // ("1.x"): the two stay apart as they were read here, whether the
+            // number is written or bound (the statement cache writes "?n").
+            const bool glue = (std::isalnum(last) || last == '_' || last >= 0x80 || afterNumber) && word;
             if (k.space || pendingSpace || glue) out += ' ';
         }
         out += k.pre;
         out += text;
         out += k.post;
+        afterNumber = k.type == TokType::Number && k.post.empty() && !text.empty();
         pendingSpace = false;
     }
     return out;
@@ -289,6 +284,26 @@ void Rewriter::castCall(size_t i) {
     }
 }
 
+size_t Rewriter::tableRef(size_t k, size_t e, TableRef& ref) const {
+    if (k >= e || !isIdent(t_[k])) return SIZE_MAX;
+    ref.name = lower(t_[k].name());
+    ref.last = k;
+    size_t a = nextKept(k, e);
+    while (a + 1 < e && t_[a].isOp(".") && isIdent(t_[a + 1])) {  // database.table (a "dbo." is gone)
+        ref.name = lower(t_[a + 1].name());
+        ref.otherDatabase = true;
+        ref.last = a + 1;
+        a = nextKept(a + 1, e);
+    }
+    if (a < e && t_[a].is("as")) a = nextKept(a, e);
+    if (a < e && isIdent(t_[a]) && !(a + 1 < e && t_[a + 1].isOp("("))) {
+        ref.alias = lower(t_[a].name());
+        ref.last = a;
+        a = nextKept(a, e);
+    }
+    return a;
+}
+
 void Rewriter::collectTables(size_t b, size_t e) {
     static const std::unordered_set<std::string> starters = {"from", "join", "into", "update", "table"};
     refs_.clear();
@@ -300,19 +315,9 @@ void Rewriter::collectTables(size_t b, size_t e) {
         size_t k = nextKept(i, e);
         if (deleteTarget && k < e && t_[k].is("from")) continue;
         for (;;) {
-            if (k >= e || !isIdent(t_[k])) break;
             TableRef ref;
-            ref.name = lower(t_[k].name());
-            size_t a = nextKept(k, e);
-            while (a + 1 < e && t_[a].isOp(".") && isIdent(t_[a + 1])) {  // schema.table
-                ref.name = lower(t_[a + 1].name());
-                a = nextKept(a + 1, e);
-            }
-            if (a < e && t_[a].is("as")) a = nextKept(a, e);
-            if (a < e && isIdent(t_[a]) && !(a + 1 < e && t_[a + 1].isOp("("))) {
-                ref.alias = lower(t_[a].name());
-                a = nextKept(a, e);
-            }
+            const size_t a = tableRef(k, e, ref);
+            if (a == SIZE_MAX) break;
             refs_.push_back(ref);
             if (w == "from" && a < e && t_[a].isOp(",")) {
                 k = nextKept(a, e);
@@ -447,7 +452,7 @@ void Rewriter::insertValues(size_t b, size_t e) {
         for (const auto& n : cols->order)
             if (n != cols->identity) {
                 names.push_back(n);
-                list += (list.empty() ? "" : ", ") + std::string("\"") + n + "\"";
+                list += (list.empty() ? "" : ", ") + quoteName(n);
             }
         if (!cols->identity.empty()) t_[i].pre = "(" + list + ") " + t_[i].pre;
     }
@@ -975,7 +980,17 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
         s.sql = render(b, e);
         return {s};
     }
-    if (w == "create" || w == "drop" || w == "alter") return ddl(b, e, source);
+    if (w == "create" || w == "drop" || w == "alter") {
+        // What DDL writes stays in the file (a view's text): it names no index,
+        // which another program may drop or replace.
+        struct InDdl {
+            bool& flag;
+            bool was;
+            ~InDdl() { flag = was; }
+        } inDdl{inDdl_, inDdl_};
+        inDdl_ = true;
+        return ddl(b, e, source);
+    }
     throw syntaxNear(head);
 }
 
@@ -1340,8 +1355,21 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
     std::vector<int>& open = impl_->open;
     open.clear();
     StatementCache& cache = impl_->cache;
-    const bool cached = cache.on() && impl_->literalsBound;
+    // Another program may have changed the file's schema since the last batch
+    // (an index dropped or made under another name): nothing read of the old
+    // one is used, neither the catalog nor the statements prepared on it.
+    if (impl_->catalog.schemaMoved()) cache.forget();
+    bool cached = cache.on() && impl_->literalsBound;
     Rewriter rw(toks, impl_->catalog);
+    // The batch is translated before any of it runs: after DDL of its own, a
+    // statement is translated without what the schema held before (no key
+    // hint, nothing taken from or kept in the cache).
+    auto changesSchema = [](const Statement& s, const auto& self) -> bool {
+        if (s.kind == Kind::Ddl) return true;
+        for (const auto& t : s.then)
+            if (self(t, self)) return true;
+        return false;
+    };
     std::optional<SyntaxError> failed;
     bool interrupted = false;
     bool started = false;    // the current statement has a token
@@ -1383,7 +1411,13 @@ void Translator::translateInto(std::string_view tsql, std::vector<Statement>& ou
                 if (!done && cached) done = cache.translate(rw, toks, tsql, impl_->catalog.db, out);
                 if (!done) {
                     auto part = rw.statement(0, toks.size(), tsql);
-                    for (auto& s : part) out.push_back(std::move(s));
+                    for (auto& s : part) {
+                        if (changesSchema(s, changesSchema)) {
+                            cached = false;
+                            rw.setKeyHints(false);
+                        }
+                        out.push_back(std::move(s));
+                    }
                 }
                 if (steps)
                     for (size_t i = before; i < out.size(); ++i) {

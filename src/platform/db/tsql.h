@@ -55,6 +55,9 @@ struct Statement {
     std::vector<BoundValue> values;
 };
 
+// A name written as an identifier of the engine's dialect, its quotes doubled.
+std::string quoteName(std::string_view name);
+
 // Binds values to ?1..?n of st (those st has).
 void bindValues(sqlite3_stmt* st, const std::vector<BoundValue>& values);
 

@@ -24,16 +24,31 @@ struct TableColumns {
 
 // A key of a table: the index of its primary key or of a unique constraint
 // or index (a partial one is none), and its columns in order, lower case.
+// The index finds a column's value only by a comparison made in the index's
+// collation, of a value of the column's kind (text or number).
 struct TableKey {
+    struct Column {
+        std::string name;       // lower case
+        std::string collation;  // the index's for this column
+        std::string own;        // the column's own collation (a comparison without COLLATE uses it)
+        bool text = false;      // the column takes texts (its affinity is TEXT)
+    };
     std::string index;
-    std::vector<std::string> columns;
+    std::vector<Column> columns;
 };
 
-// Declared column types and keys per table, read from the database once.
+// Declared column types and keys per table, read from the database when first
+// asked for and again whenever the file's schema has changed, by this
+// connection or another.
 struct Catalog {
     sqlite3* db = nullptr;
     std::unordered_map<std::string, TableColumns> cache;
     std::unordered_map<std::string, std::vector<TableKey>> keys;
+
+    Catalog() = default;
+    Catalog(const Catalog&) = delete;
+    Catalog& operator=(const Catalog&) = delete;
+    ~Catalog();
 
     const TableColumns* columns(const std::string& table);
     // None for a view, a rowid table without other keys, or a table not there.
@@ -42,6 +57,13 @@ struct Catalog {
         cache.clear();
         keys.clear();
     }
+    // The file's schema is not the one read last (another connection or this
+    // one changed it since): what was read of it is forgotten and true given.
+    bool schemaMoved();
+
+private:
+    sqlite3_stmt* version_ = nullptr;  // PRAGMA schema_version
+    long long seen_ = -1;              // the schema's version when the catalog was last current
 };
 
 // The kinds of the server's type names (CONVERT, CAST, declared lengths).
@@ -59,6 +81,10 @@ bool isSyntaxMessage(const std::string& msg);
 struct TableRef {
     std::string name;   // lower case
     std::string alias;  // lower case, may be empty
+    size_t last = 0;    // its last token (the name, or the alias)
+    bool otherDatabase = false;  // named with its database (or a schema other than dbo)
+    // The name that stands for the table in the statement: its alias where it has one.
+    const std::string& qualifier() const { return alias.empty() ? name : alias; }
 };
 
 // One statement's tokens being rewritten.
@@ -67,6 +93,10 @@ public:
     Rewriter(std::vector<Token>& toks, Catalog& impl) : t_(toks), impl_(impl) {}
 
     std::vector<Statement> statement(size_t b, size_t e, std::string_view source);
+    // Key hints (see tsql_keys.cpp) are given unless off: a statement that
+    // follows DDL of its own batch is translated before that DDL runs, and
+    // the keys it would name may not be there when it runs.
+    void setKeyHints(bool on) { keyHints_ = on; }
     // The statement's text with the literals at the given token indices
     // (ascending) written as ?1, ?2, ...
     std::string renderBound(size_t b, size_t e, const std::vector<size_t>& literals) const {
@@ -78,6 +108,8 @@ private:
     Catalog& impl_;
     std::vector<TableRef> refs_;
     size_t setBegin_ = 0, setEnd_ = 0;  // assignments of an UPDATE
+    bool keyHints_ = true;
+    bool inDdl_ = false;  // a view's text is stored in the file: it names no index
 
     // Navigation over kept tokens.
     size_t nextKept(size_t i, size_t e) const {
@@ -104,6 +136,9 @@ private:
     void tokenRules(size_t b, size_t e);
     void convertCall(size_t i);
     void castCall(size_t i);
+    // Reads the table reference at k (name, database.name, alias with or
+    // without AS): the token after it, or SIZE_MAX where k names no table.
+    size_t tableRef(size_t k, size_t e, TableRef& ref) const;
     void collectTables(size_t b, size_t e);
     ColType columnType(size_t i, size_t e, size_t* last = nullptr);
     void coerce(ColType type, Token& lit);

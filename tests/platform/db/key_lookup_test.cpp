@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "db_test_support.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
 
 using namespace ado::tsql;
 
@@ -33,15 +40,33 @@ const char* const kEsquema =
     "INSERT INTO CPTE (TC, IDCOMPROBANTE, IDREPARTO, IDPALM) VALUES ('RM', '000100000002R', -2, 'NORTE')\n"
     "INSERT INTO CPTE (TC, IDCOMPROBANTE, IDREPARTO, IDPALM) VALUES ('FC', '000100000001R', -1, 'SUR')\n"
     "INSERT INTO VIAJES (TC, IDCOMPROBANTE, TOTAL) VALUES ('VJ', '000100000050X', 10)\n"
-    "INSERT INTO LINEAS (TC, IDCOMPROBANTE, CANTIDAD) VALUES ('RM', '000100000001R', 3)\n";
+    "INSERT INTO LINEAS (TC, IDCOMPROBANTE, CANTIDAD) VALUES ('RM', '000100000001R', 3)\n"
+    // A run's number has a unique index of its own (one another program may replace).
+    "CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL, TC varchar(4) NOT NULL, NUMERO varchar(8) NOT NULL, "
+    "ESTADO int NULL, CONSTRAINT PK_R PRIMARY KEY (ID))\n"
+    "CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)\n"
+    "CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)\n"
+    "INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)\n"
+    "INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000002', 0)\n"
+    // Keys of a number and of a date, beside an index on another column.
+    "CREATE TABLE dbo.N (ID int NOT NULL PRIMARY KEY, X int NULL, NOMBRE varchar(20) NULL)\n"
+    "CREATE INDEX IX_N_X ON dbo.N (X)\n"
+    "INSERT INTO N (ID, X, NOMBRE) VALUES (5, 3, 'cinco')\n"
+    "INSERT INTO N (ID, X, NOMBRE) VALUES (6, 3, 'seis')\n"
+    "CREATE TABLE dbo.D (FECHA datetime NOT NULL, SUC varchar(4) NOT NULL, X int NULL, "
+    "CONSTRAINT PK_D PRIMARY KEY (FECHA, SUC))\n"
+    "CREATE INDEX IX_D_X ON dbo.D (X)\n"
+    // (written in the stored form: the batch is translated before D is made)
+    "INSERT INTO D (FECHA, SUC, X) VALUES ('2026-03-01 00:00:00.000', 'A', 3)\n"
+    "INSERT INTO D (FECHA, SUC, X) VALUES ('2026-03-02 00:00:00.000', 'A', 4)\n";
 
 const char* const kClaveCpte = "USING INDEX sqlite_autoindex_CPTE_1 (TC=? AND IDCOMPROBANTE=?";
 const char* const kClaveViajes = "USING INDEX sqlite_autoindex_VIAJES_1 (TC=? AND IDCOMPROBANTE=?)";
 
 class Base {
 public:
-    Base() {
-        sqlite3_open(":memory:", &db_);
+    explicit Base(const std::string& ruta = ":memory:") {
+        sqlite3_open(ruta.c_str(), &db_);
         tr_ = std::make_unique<Translator>(db_);
         tr_->setStatementCache(true);  // as a connection translates
         for (const auto& s : tr_->translateBatch(kEsquema)) {
@@ -50,6 +75,7 @@ public:
         }
     }
     ~Base() {
+        ultima_ = Statement{};  // it may hold a statement prepared on the connection
         tr_.reset();
         sqlite3_close(db_);
     }
@@ -77,7 +103,26 @@ public:
         return paso(s);
     }
 
-private:
+    // Runs a batch as a connection does (translated whole, then each statement
+    // in turn); what its last statement gave. ultima() is that statement.
+    std::string correLote(const std::string& texto) {
+        std::vector<Statement> lote;
+        try {
+            lote = tr_->translateBatch(texto);
+        } catch (const SyntaxError& e) {
+            return "syntax: " + e.message;
+        }
+        std::string r;
+        for (const auto& s : lote) {
+            r = paso(s);
+            if (s.kind == Kind::Ddl) tr_->schemaChanged();
+            ultima_ = s;
+        }
+        return r;
+    }
+    const Statement& ultima() const { return ultima_; }
+    sqlite3* db() const { return db_; }
+
     std::string paso(const Statement& s) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, s.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
@@ -97,6 +142,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Translator> tr_;
+    Statement ultima_;
 };
 
 struct Caso {
@@ -171,6 +217,214 @@ TEST(PorClaveTexto, AConditionCutShortIsASyntaxErrorAsBefore) {
     for (const char* texto : {"SELECT * FROM CPTE WHERE TC =", "UPDATE CPTE SET IDREPARTO = 1 WHERE TC = 'RM' AND =",
                               "DELETE CPTE WHERE = 'RM' AND IDCOMPROBANTE"})
         EXPECT_THROW(base.traduce(texto), SyntaxError) << texto;
+}
+
+// ---- Key hints on a file that other programs share
+
+// The file of a case, on disk so that another connection can open it; removed
+// with its journals when the case ends, passed or not.
+class Archivo {
+public:
+    Archivo() : ruta_(nuevaRuta()) { base_ = std::make_unique<Base>(ruta_); }
+    ~Archivo() {
+        base_.reset();
+        for (const char* cola : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(ruta_ + cola);
+    }
+    Base& base() { return *base_; }
+    // Runs sql on another connection to the file, as another program would.
+    std::string otro(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(ruta_.c_str(), &db);
+        installFunctions(db, false);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string r = rc == SQLITE_OK ? "" : std::string(error ? error : "error");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        return r;
+    }
+
+private:
+    static std::string nuevaRuta() {
+        static int n = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string nombre = std::string(info->name()) + "_" + std::to_string(++n);
+        for (char& c : nombre)
+            if (c == '/') c = '_';
+        return (std::filesystem::path(::testing::TempDir()) / ("claves_" + nombre + ".db")).string();
+    }
+    std::string ruta_;
+    std::unique_ptr<Base> base_;
+};
+
+// The text without its key hint.
+std::string sinIndicacion(std::string sql) {
+    const std::string marca = " INDEXED BY \"";
+    const auto at = sql.find(marca);
+    if (at == std::string::npos) return sql;
+    const auto fin = sql.find('"', at + marca.size());
+    return sql.erase(at, fin + 1 - at);
+}
+
+// The tables a plan reads whole.
+std::set<std::string> leidasEnteras(sqlite3* db, const Statement& s) {
+    std::set<std::string> r;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + s.sql).c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        r.insert(std::string("error: ") + sqlite3_errmsg(db));
+        return r;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string linea = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+        if (linea.rfind("SCAN ", 0) == 0) r.insert(linea.substr(5, linea.find(' ', 5) - 5));
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+struct CasoCompartido {
+    const char* nombre;
+    const char* antes;      // run first by this connection (its catalog and cache then know the keys), or null
+    const char* otro;       // then run by another program on the file, or null
+    const char* lote;       // the batch; its last statement is the one the case is about
+    const char* indice;     // the index that statement names ("": none)
+    const char* resultado;  // what that statement gave
+};
+
+class Compartido : public ::testing::TestWithParam<CasoCompartido> {};
+
+TEST_P(Compartido, GivesTheSameRowsAndAPlanNeverWorseThanWithoutTheHint) {
+    const CasoCompartido& c = GetParam();
+    Archivo archivo;
+    Base& base = archivo.base();
+    if (c.antes) base.correLote(c.antes);
+    if (c.otro) {
+        ASSERT_EQ(archivo.otro(c.otro), "");
+    }
+    EXPECT_EQ(base.correLote(c.lote), c.resultado) << c.lote;
+    const Statement hecha = base.ultima();
+    if (*c.indice) {
+        EXPECT_NE(hecha.sql.find(std::string(" INDEXED BY \"") + c.indice + "\""), std::string::npos) << hecha.sql;
+    } else {
+        EXPECT_EQ(hecha.sql.find("INDEXED BY"), std::string::npos) << hecha.sql;
+    }
+    // Without the hint: the same rows, and no table read whole that the hint's plan does not read whole.
+    Statement sin = hecha;
+    sin.sql = sinIndicacion(hecha.sql);
+    if (hecha.kind == Kind::Query) {
+        EXPECT_EQ(base.paso(sin), c.resultado) << sin.sql;
+    }
+    const auto con = leidasEnteras(base.db(), hecha);
+    const auto libre = leidasEnteras(base.db(), sin);
+    for (const auto& t : con) EXPECT_TRUE(libre.count(t)) << t << " read whole with the hint: " << hecha.sql;
+    // Nothing the layer wrote into the file names an index.
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(base.db(), "SELECT name FROM sqlite_schema WHERE sql LIKE '%INDEXED BY%'", -1, &st,
+                                 nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ADD_FAILURE() << reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) << " names an index";
+    sqlite3_finalize(st);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Compartido,
+    ::testing::Values(
+        // Another program replaces the run's unique index after this connection used it.
+        CasoCompartido{"OtroProgramaCambiaElIndice",
+                       "UPDATE R SET ESTADO = 1 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = 0",
+                       "DROP INDEX UX_R; CREATE UNIQUE INDEX UX_R_NUEVO ON R (TC, NUMERO)",
+                       "UPDATE R SET ESTADO = 2 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = 1",
+                       "UX_R_NUEVO", "1"},
+        CasoCompartido{"OtroProgramaQuitaElIndice",
+                       "SELECT ESTADO FROM R WHERE TC = 'RP' AND NUMERO = '00000002' AND ESTADO = 0",
+                       "DROP INDEX UX_R",
+                       "SELECT ESTADO FROM R WHERE TC = 'RP' AND NUMERO = '00000002' AND ESTADO = 0", "", "0|"},
+        // The batch's own DDL comes before the statement that would name the index.
+        CasoCompartido{"ElLoteQuitaElIndice", nullptr, nullptr,
+                       "DROP INDEX UX_R ON R\rUPDATE R SET ESTADO = 2 WHERE TC = 'RP' AND NUMERO = '00000001' "
+                       "AND ESTADO = 0",
+                       "", "1"},
+        CasoCompartido{"ElLoteCambiaElIndice", nullptr, nullptr,
+                       "DROP INDEX R.UX_R\rCREATE UNIQUE INDEX UX_R_NUEVO ON R (TC, NUMERO);\r"
+                       "SELECT ESTADO FROM R WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = 0",
+                       "", "0|"},
+        // A view's text stays in the file: it names no index, and another
+        // program may replace the index the view reads through.
+        CasoCompartido{"UnaVistaNoGuardaElIndice",
+                       "CREATE VIEW VR AS SELECT NUMERO FROM R WHERE TC = 'RP' AND NUMERO = '00000001' AND "
+                       "ESTADO = 0",
+                       "DROP INDEX UX_R; CREATE UNIQUE INDEX UX_R_NUEVO ON R (TC, NUMERO)",
+                       "SELECT NUMERO FROM VR", "", "00000001|"},
+        // A number or a date key compared with a quoted value: its index does not serve the comparison.
+        CasoCompartido{"NumeroEntreComillas", nullptr, nullptr, "SELECT NOMBRE FROM N WHERE ID = '5' AND X = 3", "",
+                       "cinco|"},
+        CasoCompartido{"FechaEntreComillas", nullptr, nullptr,
+                       "SELECT X FROM D WHERE FECHA = '01/03/26' AND SUC = 'A' AND X = 3", "", "3|"},
+        CasoCompartido{"NumeroSinComillas", nullptr, nullptr, "SELECT NOMBRE FROM N WHERE ID = 5 AND X = 3",
+                       "sqlite_autoindex_N_1", "cinco|"},
+        // The table's own name is another table's alias: the key is not the first table's.
+        CasoCompartido{"ElNombreDeLaTablaEsElAliasDeOtra", nullptr, nullptr,
+                       "SELECT x.IDPALM FROM CPTE x JOIN VIAJES cpte ON cpte.ANULADO = x.ANULADA WHERE "
+                       "cpte.TC = 'VJ' AND cpte.IDCOMPROBANTE = '000100000050X' AND x.IDREPARTO = -2",
+                       "", "NORTE|"},
+        CasoCompartido{"ElAliasDeLaTabla", nullptr, nullptr,
+                       "SELECT x.IDPALM FROM CPTE x WHERE x.TC = 'RM' AND x.IDCOMPROBANTE = '000100000001R' AND "
+                       "x.IDREPARTO = -1",
+                       "sqlite_autoindex_CPTE_1", "NORTE|"},
+        CasoCompartido{"ElNombreDeLaTablaSinAlias", nullptr, nullptr,
+                       "SELECT cpte.IDPALM FROM CPTE WHERE cpte.TC = 'RM' AND cpte.IDCOMPROBANTE = '000100000001R' "
+                       "AND IDREPARTO = -1",
+                       "sqlite_autoindex_CPTE_1", "NORTE|"},
+        CasoCompartido{"UnCambioGuardado", nullptr, nullptr,
+                       "UPDATE CPTE SET ANULADA = 0 WHERE TC = 'RM' AND IDCOMPROBANTE = '000100000001R' AND "
+                       "IDREPARTO = -1",
+                       "sqlite_autoindex_CPTE_1", "1"}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// The same through a connection, whose statements come prepared from its
+// statement cache: another program's new index, then the batch's own.
+TEST(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement) {
+    std::string nombre;
+    ado::ConnectionPtr cn = dbtest::freshConnection("CLAVES_", nombre);
+    struct Cierra {
+        ado::ConnectionPtr& cn;
+        ~Cierra() { cn->Close(); }
+    } cierra{cn};
+    cn->Execute("CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
+                "NUMERO varchar(8) NOT NULL, ESTADO int NULL)");
+    cn->Execute("CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)");
+    cn->Execute("CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)");
+    cn->Execute("INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)");
+    const std::string avanza =
+        "UPDATE R SET ESTADO = ESTADO + 1 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = ";
+    auto estado = [&] {
+        return vbrt::clng(cn->Execute("SELECT ESTADO FROM R WHERE NUMERO = '00000001'")->Fields(0).Value());
+    };
+    auto corre = [&](const std::string& texto) {
+        try {
+            cn->Execute(texto);
+        } catch (const vbrt::Error& e) {
+            return e.description;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(corre(avanza + "0"), "");
+
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open((vbrt::dataDir() + "/" + nombre + ".sqlite").c_str(), &otro), SQLITE_OK);
+    installFunctions(otro, false);
+    const int rc = sqlite3_exec(otro, "DROP INDEX UX_R; CREATE UNIQUE INDEX UX_R_NUEVO ON R (TC, NUMERO)", nullptr,
+                                nullptr, nullptr);
+    sqlite3_close(otro);
+    ASSERT_EQ(rc, SQLITE_OK);
+    EXPECT_EQ(corre(avanza + "1"), "");
+    EXPECT_EQ(estado(), 2);
+
+    EXPECT_EQ(corre("DROP INDEX UX_R_NUEVO ON R\r" + avanza + "2"), "");
+    EXPECT_EQ(estado(), 3);
+    EXPECT_EQ(corre(avanza + "3"), "");
+    EXPECT_EQ(estado(), 4);
 }
 
 }  // namespace

@@ -932,6 +932,39 @@ TEST(StatementCache, ASyntaxErrorAnywhereStillRunsNothing) {
     EXPECT_EQ(db.run("SELECT COUNT(*) FROM T"), Rows{"1"});
 }
 
+// A number written right before a word (a stray byte, a letter) is read as a
+// number and a word here; the engine reads the two glued as one bad word. The
+// cache writes the number as "?n": the text it runs must read as the text
+// without it does, whatever follows the number.
+TEST(StatementCache, ANumberBeforeAWordReadsAsWithoutTheCache) {
+    const std::string textos[] = {
+        "INSERT INTO T(K,M)SELECT'x',1.\xFF",
+        "INSERT INTO T(K,M)SELECT'y',2.abc",
+        "SELECT 1.\xFF",
+        "INSERT INTO T(K,M)VALUES('z',1.)",
+    };
+    for (const auto& texto : textos) {
+        Db plain, cached;
+        cached.translator().setStatementCache(true);
+        std::string resultado[2];
+        Db* lados[2] = {&plain, &cached};
+        for (int lado = 0; lado < 2; ++lado) {
+            Db& db = *lados[lado];
+            db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, M money NULL)");
+            for (int pass = 0; pass < 2; ++pass) {  // the second time from the cache
+                try {
+                    for (const auto& fila : db.run(texto)) resultado[lado] += fila + ";";
+                } catch (const SyntaxError& e) {
+                    resultado[lado] += "syntax " + std::to_string(e.native) + ";";
+                }
+            }
+            resultado[lado] += std::to_string(db.errors().size()) + " errors;";
+            for (const auto& fila : db.run("SELECT K, M FROM T ORDER BY K")) resultado[lado] += fila + ";";
+        }
+        EXPECT_EQ(resultado[1], resultado[0]) << texto;
+    }
+}
+
 TEST(StatementCache, ABatchCanBeAbandonedWhileItIsTranslated) {
     Db db;
     db.translator().setStatementCache(true);

@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QImage>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -104,6 +106,17 @@ inline int espacioTexto(const QWidget* w) {
         return e->contentsRect().width() - m.left() - m.right() - 4;  // the editor's own 2-pixel sides
     }
     return w->width();
+}
+
+// Whether a line box draws its text cursor: its picture changes once it is
+// told, as a window's focus leaving tells it, that it is not the one the
+// keys go to (the selection and the text stay as they are). For a box
+// without the focus, which must draw none; the box draws none afterwards.
+inline bool dibujaCursor(QLineEdit* e) {
+    const QImage antes = e->grab().toImage();
+    QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(e, &fuera);
+    return e->grab().toImage() != antes;
 }
 
 struct Problemas {
@@ -269,6 +282,13 @@ inline void revisaVentana(const std::string& ventana, QWidget* window, const std
     for (QWidget* w : todos) {
         if (!w->isVisibleTo(window) && w != window) continue;
         revisaTextos(ventana, w, nombre(w, nombres), p, nombres.count(w) > 0);
+    }
+
+    // One text cursor: only the box the keys go to draws one.
+    for (QWidget* w : todos) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (!e || !e->isVisibleTo(window) || e->hasFocus()) continue;
+        if (dibujaCursor(e)) p.agrega(ventana, nombre(w, nombres) + " draws a text cursor without the focus");
     }
 }
 

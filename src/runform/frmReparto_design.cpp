@@ -82,12 +82,14 @@ void frmReparto::design() {
 void frmReparto::disenoContenedores() {
     UtilVel1.Move(120, 0, 5655, 615);
 
+    // The filters' frame reaches into the sellers' so that the voucher kinds'
+    // list of the order-note variant shows its longest entry whole.
     auto& filtros = Frame2.add(2);
     filtros.setCaption("Parametros de Busqueda");
-    filtros.Move(0, 600, 5775, 1410);
+    filtros.Move(0, 600, 6700, 1410);
 
     frmVendedores.setCaption("Vendedores");
-    frmVendedores.Move(5760, 0, 3105, 2010);
+    frmVendedores.Move(6685, 0, 2180, 2010);
 
     auto& reparto = frmRepartoFrame.add(1);
     reparto.setCaption("Reparto");
@@ -102,8 +104,10 @@ void frmReparto::disenoContenedores() {
     PicMsg.Move(60, 3000, 11280, 225);
     PicMsg.setVisible(false);
 
+    // As wide as the tab control: every total and capacity figure shows whole,
+    // sign included, up to 99,999,999.99 either way.
     Frame3.setCaption("");
-    Frame3.Move(0, 6345, 11400, 780);
+    Frame3.Move(0, 6345, 12525, 780);
 
     FrmCR.setCaption("");
     FrmCR.setContainer(&SSTab1, 0);
@@ -258,7 +262,7 @@ void frmReparto::disenoListas() {
 
     lstVendedores.setContainer(&frmVendedores);
     lstVendedores.setMultiSelect(ui::vbMultiSelectExtended);
-    lstVendedores.Move(60, 240, 2985, 1700);
+    lstVendedores.Move(60, 240, 2060, 1700);
 
     LstCpte.setContainer(&SSTab1, 2);
     LstCpte.setMultiSelect(ui::vbMultiSelectExtended);
@@ -266,7 +270,7 @@ void frmReparto::disenoListas() {
 
     cboTCs.setStyle(ui::vbComboDropdownList);
     cboTCs.setContainer(&Frame2(2));
-    cboTCs.Move(4700, 840, 1000, 285);
+    cboTCs.Move(4700, 840, 1920, 285);
 
     // The grids a save loads a voucher into, with their editor boxes.
     MSFlexGrid1.setContainer(&SSTab1, 4);
@@ -339,9 +343,9 @@ void frmReparto::disenoBotones() {
         ui::Label* valor;
         int left, width;
     } totales[] = {
-        {"Cptes:", &LblCpteSeleccionados, 3660, 800}, {"Kilos:", &LblKilosSeleccionados, 4520, 1050},
-        {"Bultos:", &LblBultosSeleccionados, 5630, 1050}, {"M3:", &LblM3Seleccionados, 6740, 1050},
-        {"Importe:", &lbltotalimporte, 7850, 1250},
+        {"Cptes:", &LblCpteSeleccionados, 3660, 880}, {"Kilos:", &LblKilosSeleccionados, 4600, 1120},
+        {"Bultos:", &LblBultosSeleccionados, 5780, 1120}, {"M3:", &LblM3Seleccionados, 6960, 1120},
+        {"Importe:", &lbltotalimporte, 8140, 1250},
     };
     int n = Label1.UBound() + 1;
     for (const auto& t : totales) {
@@ -362,15 +366,15 @@ void frmReparto::disenoBotones() {
         l.setContainer(&Frame3);
         l.Move(left, top, width, 200);
     };
-    rotulo("Capacidad", 9500, 40, 900);
-    rotulo("Diferencia", 10440, 40, 920);
-    rotulo("Kg", 9160, 260, 300);
-    rotulo("M3", 9160, 510, 300);
+    rotulo("Capacidad", 9780, 40, 1100);
+    rotulo("Diferencia", 10920, 40, 1100);
+    rotulo("Kg", 9440, 260, 300);
+    rotulo("M3", 9440, 510, 300);
     const struct {
         ui::Label* valor;
         int left, top, width;
-    } capacidad[] = {{&lblCapKG, 9500, 250, 900}, {&lblDifKg, 10440, 250, 920},
-                     {&lblCapM3, 9500, 500, 900}, {&lblDifM3, 10440, 500, 920}};
+    } capacidad[] = {{&lblCapKG, 9780, 250, 1100}, {&lblDifKg, 10920, 250, 1100},
+                     {&lblCapM3, 9780, 500, 1100}, {&lblDifM3, 10920, 500, 1100}};
     for (const auto& c : capacidad) {
         c.valor->setContainer(&Frame3);
         c.valor->Move(c.left, c.top, c.width, 230);

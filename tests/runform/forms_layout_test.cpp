@@ -44,6 +44,25 @@ class Disposicion : public FormaReparto {
 public:
     using FormaReparto::arranca;
     using FormaReparto::op;
+    using FormaReparto::varianteNotasPedido;
+
+    // The run form with its totals and capacity figures at the widest the
+    // day may bring, a sign included: every total up to 99,999,999.99 either
+    // way, each written as the form writes it, checked once per sign.
+    void cifrasMasAnchas(const std::string& ventana, Problemas& p) {
+        frmReparto& f = arranca({}, true);
+        for (const double v : {99999999.99, -99999999.99}) {
+            const std::string texto = vbrt::cstr(v);
+            f.LblCpteSeleccionados.setCaption(vbrt::cstr(v < 0 ? -99999999.0 : 99999999.0));
+            for (ui::Label* l : {&f.LblKilosSeleccionados, &f.LblBultosSeleccionados, &f.LblM3Seleccionados})
+                l->setCaption(texto);
+            f.lbltotalimporte.setCaption(ModGlobal::FmtMoneda(texto, -1));
+            for (ui::Label* l : {&f.lblCapKG, &f.lblCapM3, &f.lblDifKg, &f.lblDifM3})
+                l->setCaption(ModGlobal::FmtMoneda(texto, 2));
+            QApplication::processEvents();
+            layoutcheck::revisaFormulario(ventana + " " + f.lblDifKg.Caption(), f, p);
+        }
+    }
 
     // The run form after a double-click on the demo's first pending zone:
     // rows, totals and the capacity figures filled.
@@ -160,6 +179,12 @@ const Caso kVentanas[] = {
     {"RunFormWithAZoneLoaded", [](Disposicion& t, Problemas& p) {
          t.pestanas(t.conZona(), "frmReparto (zone)", p);
      }},
+    {"RunFormOfTheOrderNoteVariant", [](Disposicion& t, Problemas& p) {
+         frmReparto& f = t.arranca(Disposicion::varianteNotasPedido(), true);
+         EXPECT_TRUE(f.cboTCs.Visible());
+         t.pestanas(f, "frmReparto (order notes)", p);
+     }},
+    {"RunFormWithTheWidestTotals", [](Disposicion& t, Problemas& p) { t.cifrasMasAnchas("frmReparto (totals)", p); }},
     {"RunFormShrunkByTheOperator", [](Disposicion& t, Problemas& p) {
          frmReparto& f = t.arranca({}, true);
          const QSize diseno = f.widget()->size();

@@ -1,9 +1,13 @@
 // The header: resets, the header switch, focus colours, key filter, Enter,
 // Shift+Enter, the lookups of the field in focus and the driver warning.
+#include <QLineEdit>
+#include <set>
+
 #include "platform/components/fecha_dialogo.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/runtime/files.h"
 #include "runform/runform_fixture.h"
+#include "support/layout_check.h"
 
 namespace runformtest {
 namespace {
@@ -132,6 +136,40 @@ TEST_F(Cabecera, EnterChecksTheFieldAndMovesOnInFocusOrder) {
     tecla(f.Campo("Zona_Desde"), Qt::Key_Return);
     EXPECT_EQ(f.ActiveControl(), &f.CmdCargarCptes);
     EXPECT_EQ(f.SSTab1.Tab(), 0) << "Enter alone does not change the tab";
+}
+
+// Enter from box to box down the search filters, then, after NUEVO (F3),
+// down the run header: each box is checked and left as the operator leaves
+// it, the program moving the focus on. At every step only the box with the
+// focus draws a text cursor.
+TEST_F(Cabecera, EnterThroughTheBoxesLeavesOneTextCursor) {
+    frmReparto& f = arranca({}, true);
+    f.widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.widget()));
+    std::vector<std::string> recorrido;
+    auto enter = [&](int pasos) {
+        for (int paso = 0; paso < pasos; ++paso) {
+            ui::Control* activo = f.ActiveControl();
+            ASSERT_NE(activo, nullptr);
+            recorrido.push_back(activo->Name() + "(" + std::to_string(activo->Index()) + ")");
+            std::string conCursor;
+            for (int i : f.txtFields.indexes()) {
+                auto& t = f.txtFields(i);
+                auto* e = qobject_cast<QLineEdit*>(t.existingWidget());
+                if (e && e->isVisible() && !e->hasFocus() && layoutcheck::dibujaCursor(e))
+                    conCursor += " " + t.DataField();
+            }
+            EXPECT_EQ(conCursor, "") << "boxes without the focus drawing a text cursor, " << recorrido.back()
+                                     << " focused";
+            tecla(*activo, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+    };
+    enter(4);
+    tecla(*f.ActiveControl(), Qt::Key_F3);
+    QApplication::processEvents();
+    enter(8);
+    EXPECT_GE(std::set<std::string>(recorrido.begin(), recorrido.end()).size(), 8u) << "the focus went down the boxes";
 }
 
 TEST_F(Cabecera, KeysInAFieldReachTheButtonBar) {
@@ -295,3 +333,4 @@ TEST_F(Cabecera, DriverOnAnUnfinishedRunWarnsInTheOrderNoteVariant) {
 
 }  // namespace
 }  // namespace runformtest
+

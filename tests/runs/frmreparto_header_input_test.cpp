@@ -6,6 +6,7 @@
 // server refuses it, and a refused save leaves every voucher as it was, its
 // delivery date included.
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "platform/db/field_types.h"
@@ -107,6 +108,24 @@ TEST_F(EntradaCabecera, ALongSealIsCutAsItIsTypedAndTheRunSaves) {
     EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(cpte)), "-2");
     EXPECT_NE(valor("SELECT COALESCE(fechaentcpte, 'NULL') FROM V_MV_CPTE" + donde(cpte)), "NULL")
         << "the voucher on the run carries its delivery date";
+}
+
+// Remarks pasted with the clipboard (Ctrl+V) from a text of several lines:
+// the one-line box takes them as one line, each line break a blank, and F2
+// saves that line; quotes, "%", ";" and "--" are kept as they were pasted.
+TEST_F(EntradaCabecera, PastedRemarksAreSavedOnOneLine) {
+    frmReparto& f = armaReparto();
+    const std::string viaje = f.IdReparto();
+    escribe(f.Campo("OBSERVACIONES"), "Ver: ");
+    QApplication::clipboard()->setText(QString::fromUtf8("Portón 'B'\r\nfrente 50%;\nno -- tocar"));
+    tecla(f.Campo("OBSERVACIONES"), Qt::Key_V, Qt::ControlModifier);
+    const std::string pegado = "Ver: Portón 'B' frente 50%; no -- tocar";
+    EXPECT_EQ(f.Campo("OBSERVACIONES").Text(), pegado);
+    sinImpresion();
+    f2(f);
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_EQ(valor("SELECT Observaciones FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"), pegado);
 }
 
 // A run date with one-digit day, month and year is the date the server reads:

@@ -4,7 +4,7 @@
 // edge on edge may share their one-pixel border line), every visible control
 // lies whole inside what its container shows (a tab page below its tab strip,
 // a frame, a picture box, the window's client area), and every caption,
-// label, column header, tab, title and figure fits its control at the
+// label, column header, tab, title, combo entry and figure fits its control at the
 // control's own font (a label's caption with a little room to spare, over
 // its width with every letter on whole pixels). One checker for every window
 // of the program: forms, and the desktop's own boxes. Each problem is one
@@ -14,6 +14,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QImage>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -106,6 +109,17 @@ inline int espacioTexto(const QWidget* w) {
     return w->width();
 }
 
+// Whether a line box draws its text cursor: its picture changes once it is
+// told, as a window's focus leaving tells it, that it is not the one the
+// keys go to (the selection and the text stay as they are). For a box
+// without the focus, which must draw none; the box draws none afterwards.
+inline bool dibujaCursor(QLineEdit* e) {
+    const QImage antes = e->grab().toImage();
+    QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(e, &fuera);
+    return e->grab().toImage() != antes;
+}
+
 struct Problemas {
     std::vector<std::string> lista;
     void agrega(const std::string& ventana, const std::string& que) { lista.push_back(ventana + ": " + que); }
@@ -159,6 +173,15 @@ inline void revisaTextos(const std::string& ventana, const QWidget* w, const std
         mide(g->title(), g->width() - 2 * g->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, g) - 8, "title ");
     } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
         mide(e->text(), espacioTexto(w), "text ");
+    } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
+        // Each entry as the box shows it once chosen, beside the arrow.
+        QStyleOptionComboBox o;
+        o.initFrom(cb);
+        o.editable = cb->isEditable();
+        o.frame = cb->hasFrame();
+        const QRect campo = cb->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, cb);
+        for (int i = 0; i < cb->count(); ++i)
+            mide(cb->itemText(i), campo.width() - 2, "entry " + std::to_string(i) + " ");
     } else if (auto* h = qobject_cast<const QHeaderView*>(w)) {
         const int margen = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
         auto* modelo = h->model();
@@ -269,6 +292,14 @@ inline void revisaVentana(const std::string& ventana, QWidget* window, const std
     for (QWidget* w : todos) {
         if (!w->isVisibleTo(window) && w != window) continue;
         revisaTextos(ventana, w, nombre(w, nombres), p, nombres.count(w) > 0);
+    }
+
+    // One text cursor: only the box the keys go to (or will, its window
+    // active) draws one.
+    for (QWidget* w : todos) {
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (!e || !e->isVisibleTo(window) || e->hasFocus() || e->window()->focusWidget() == e) continue;
+        if (dibujaCursor(e)) p.agrega(ventana, nombre(w, nombres) + " draws a text cursor without the focus");
     }
 }
 

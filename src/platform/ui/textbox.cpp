@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <functional>
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/qt_detail.h"
@@ -38,6 +39,16 @@ bool dropNul(std::string& t) {
     return true;
 }
 
+// A one-line box takes what the operator pastes or drops on it as one line:
+// each line break (CR LF, LF or a lone CR) becomes one blank, so no line
+// break reaches the data through it. Everything else stays as given.
+QString unaLinea(QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
 // A box shows its selection only while it has the focus, as desktop text
 // boxes do: the others keep theirs (SelStart, SelLength) unseen. The code
 // selects a field's text as the field takes the focus, also while another
@@ -55,14 +66,20 @@ void seleccionVisible(QWidget* w) {
     if (pal != w->palette()) w->setPalette(pal);
 }
 
-// Follows the box's focus and its window's activation.
+// Follows the box's focus and its window's activation; alFoco (true as the
+// focus comes, false as it leaves) runs before the widget's own handling.
 class SeleccionConFoco : public QObject {
 public:
-    explicit SeleccionConFoco(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    explicit SeleccionConFoco(QWidget* w, std::function<void(bool)> alFoco = {})
+        : QObject(w), alFoco_(std::move(alFoco)) {
+        w->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
         switch (e->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+            if (alFoco_) alFoco_(e->type() == QEvent::FocusIn);
+            [[fallthrough]];
         case QEvent::ActivationChange:
             if (auto* w = qobject_cast<QWidget*>(watched)) seleccionVisible(w);
             break;
@@ -70,6 +87,9 @@ public:
         }
         return false;
     }
+
+private:
+    std::function<void(bool)> alFoco_;
 };
 
 Qt::Alignment qtAlign(int a) {
@@ -125,6 +145,7 @@ void TextBox::textFromWidget(const std::string& given) {
 void TextBox::readSelection() const {
     auto& s = const_cast<TextBoxState&>(s_);
     if (auto* le = qobject_cast<QLineEdit*>(existingWidget())) {
+        if (!lineHoldsSelection(le)) return;
         if (le->hasSelectedText()) {
             s.selStart = le->selectionStart();
             s.selLength = int(le->selectedText().size());
@@ -139,8 +160,38 @@ void TextBox::readSelection() const {
     }
 }
 
+// A one-line box keeps its selection to itself while its line is not the one
+// of its window that has the focus, hands it to the line as the focus comes
+// and takes it back as the focus leaves: a line given a selection without
+// the focus would draw its text cursor there, beside the focused box's.
+bool TextBox::lineHoldsSelection(QLineEdit* le) const {
+    const bool enFoco = le->window()->focusWidget() == le;
+    if (enFoco == lineHolds_) return enFoco;
+    auto& s = const_cast<TextBoxState&>(s_);
+    if (enFoco) {
+        lineHolds_ = true;
+        const int largo = int(le->text().size());
+        s.selStart = std::min(s.selStart, largo);
+        s.selLength = std::min(s.selLength, largo - s.selStart);
+        if (s.selLength > 0) le->setSelection(s.selStart, s.selLength);
+        else le->setCursorPosition(s.selStart);
+    } else {
+        // Read before the line drops its selection as the focus leaves.
+        lineHolds_ = false;
+        if (le->hasSelectedText()) {
+            s.selStart = le->selectionStart();
+            s.selLength = int(le->selectedText().size());
+        } else {
+            s.selStart = le->cursorPosition();
+            s.selLength = 0;
+        }
+    }
+    return enFoco;
+}
+
 void TextBox::writeSelection() {
     if (auto* le = qobject_cast<QLineEdit*>(existingWidget())) {
+        if (!lineHoldsSelection(le)) return;
         if (s_.selLength > 0) le->setSelection(s_.selStart, s_.selLength);
         else le->setCursorPosition(s_.selStart);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(existingWidget())) {
@@ -222,8 +273,27 @@ QWidget* TextBox::createWidget(QWidget* parent) {
         return pe;
     }
     auto* le = new QLineEdit(parent);
-    QObject::connect(le, &QLineEdit::textChanged, f, [this](const QString& t) { runHandler([&] { textFromWidget(ss(t)); }); });
-    new SeleccionConFoco(le);
+    QObject::connect(le, &QLineEdit::textChanged, f, [this, le](const QString& t) {
+        if (!syncing_ && (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))) {
+            // A paste or a drop brought line breaks: the line shows them as
+            // blanks, the cursor where it was among the same characters.
+            const int cursor = int(unaLinea(t.left(le->cursorPosition())).size());
+            const QString linea = unaLinea(t);
+            syncing_ = true;
+            le->setText(linea);
+            le->setCursorPosition(cursor);
+            syncing_ = false;
+            runHandler([&] { textFromWidget(ss(linea)); });
+            return;
+        }
+        runHandler([&] { textFromWidget(ss(t)); });
+    });
+    lineHolds_ = false;
+    // Not once the box is gone or has let its line go (the line lives on a
+    // little, and may lose the focus meanwhile).
+    new SeleccionConFoco(le, [this, vivo = std::weak_ptr<int>(alive_), le](bool) {
+        if (!vivo.expired() && existingWidget() == le) lineHoldsSelection(le);
+    });
     return le;
 }
 
@@ -255,7 +325,7 @@ bool TextBox::handleKey(int, int, int keyAscii) {
     return false;
 }
 
-void TextBox::widgetDestroyed() {}
+void TextBox::widgetDestroyed() { lineHolds_ = false; }
 
 // --- label -------------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 // Text box and label.
 #include "platform/ui/control.h"
 
+class QLineEdit;
+
 namespace ui {
 
 // Alignment of text boxes and labels.
@@ -63,6 +65,10 @@ private:
     void readSelection() const;
     void writeSelection();
     bool syncing_ = false;
+    // Whether the line widget holds the selection (see lineHoldsSelection).
+    bool lineHoldsSelection(QLineEdit* le) const;
+    mutable bool lineHolds_ = false;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 class Label : public ControlWith<Label, LabelState> {

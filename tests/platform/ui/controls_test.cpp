@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
 #include <QPalette>
@@ -23,6 +24,7 @@
 #include "platform/ui/units.h"
 
 #include "error_number.h"
+#include "support/layout_check.h"
 
 namespace {
 
@@ -167,6 +169,43 @@ TEST(TextBox, ANulCharacterIsDroppedWhetherTypedPastedOrSet) {
     EXPECT_EQ(f.log.back(), "change:abcd");
 }
 
+// The operator pastes (Ctrl+V) a text of several lines into a one-line box,
+// over a selected part of its text: the box takes it as one line, each line
+// break (CR LF, LF, a lone CR) one blank, the cursor after what was pasted,
+// and raises Change with that line. A multi-line box keeps its lines.
+TEST(TextBox, APasteIsOneLineInAOneLineBox) {
+    struct Caso {
+        const char* nombre;
+        const char* pegado;
+        const char* queda;  // in "ab[cd]ef" with "cd" selected
+    };
+    const Caso casos[] = {
+        {"LF", "x\ny", "abx yef"},
+        {"CR LF", "x\r\ny", "abx yef"},
+        {"lone CR", "x\ry", "abx yef"},
+        {"several", "\r\nx\n\ny\r\r\n", "ab x  y  ef"},
+        {"none", "x'\"%;--y", "abx'\"%;--yef"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Options f;
+        f.Show();
+        f.widget()->activateWindow();
+        f.TxtSearch.setText("abcdef");
+        f.TxtSearch.SetFocus();
+        f.TxtSearch.setSelStart(2);
+        f.TxtSearch.setSelLength(2);
+        f.log.clear();
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        QTest::keyClick(f.TxtSearch.widget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.TxtSearch.Text(), c.queda);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(f.TxtSearch.widget())->text().toStdString(), c.queda);
+        ASSERT_FALSE(f.log.empty());
+        EXPECT_EQ(f.log.back(), std::string("change:") + c.queda);
+        EXPECT_EQ(f.TxtSearch.SelStart(), int(std::string(c.queda).size()) - 2) << "the cursor after the paste";
+    }
+}
+
 TEST(TextBox, SelectionIsClampedAndWorksHeadless) {
     struct Case {
         bool shown;
@@ -221,6 +260,51 @@ protected:
         TxtLetra.setText("X");
     }
 };
+
+// The focus moves from field to field by code (the program's own moves, the
+// Enter of a field that checks it and goes on) and by the operator's Tab, and
+// boxes without the focus are given a selection by code: at every step only
+// the focused box draws a text cursor, and each box keeps the selection the
+// code gave it.
+TEST(TextBox, OnlyTheFocusedBoxDrawsATextCursor) {
+    Fields f;
+    f.Show();
+    f.widget()->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.widget(), 1000);
+    ui::TextBox* cajas[] = {&f.TxtSucursal, &f.TxtNumero, &f.TxtLetra};
+    auto soloEnFoco = [&](const char* paso) {
+        SCOPED_TRACE(paso);
+        QApplication::processEvents();
+        for (ui::TextBox* t : cajas) {
+            auto* e = qobject_cast<QLineEdit*>(t->widget());
+            if (!e->hasFocus()) {
+                EXPECT_FALSE(layoutcheck::dibujaCursor(e)) << t->Name();
+            }
+        }
+    };
+    f.TxtSucursal.SetFocus();
+    soloEnFoco("at start");
+    f.TxtNumero.SetFocus();
+    soloEnFoco("moved by code");
+    f.TxtLetra.SetFocus();
+    f.TxtLetra.LostFocus = [&] { f.TxtLetra.setBackColor(0xFFFFFFu); };  // a change of colour as it leaves
+    f.TxtSucursal.SetFocus();
+    soloEnFoco("moved by code, the box left recoloured");
+    QTest::keyClick(f.TxtSucursal.widget(), Qt::Key_Tab);
+    ASSERT_TRUE(f.TxtNumero.widget()->hasFocus());
+    soloEnFoco("the operator's Tab");
+    f.TxtLetra.setSelStart(0);
+    f.TxtLetra.setSelLength(1);
+    f.TxtSucursal.setText("0003");
+    f.TxtSucursal.setSelStart(1);
+    soloEnFoco("selections set by code on boxes without the focus");
+    EXPECT_EQ(f.TxtLetra.SelText(), "X");
+    EXPECT_EQ(f.TxtSucursal.SelStart(), 1);
+    f.TxtLetra.SetFocus();
+    EXPECT_EQ(f.TxtLetra.SelText(), "X") << "the focus coming keeps it";
+    QTest::keyClicks(f.TxtLetra.widget(), "Z");
+    EXPECT_EQ(f.TxtLetra.Text(), "Z") << "typing replaces what the box had selected";
+}
 
 // The pixels of a box painted in the desktop's selection colour.
 int selectionPixels(ui::TextBox& t) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/form.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/listbox.h"
 #include "platform/ui/sstab.h"
 #include "platform/ui/textbox.h"
 #include "platform/ui/units.h"
@@ -141,6 +142,47 @@ TEST(LayoutCheck, ReportsALabelThatFitsOnlyAtFractionalLetterWidths) {
     layoutcheck::revisaFormulario("frmRotulo", f, p);
     EXPECT_TRUE(p.lista.empty()) << ::testing::PrintToString(p.lista);
     ui::Unload(f);
+}
+
+// A drop-down list whose entries are cut by its width is reported with the
+// entry; wide enough, it reports nothing.
+class Lista : public ui::Form {
+public:
+    Lista() : Form("frmLista") {}
+    ui::ComboBox Cbo{this, "Cbo"};
+
+protected:
+    void design() override {
+        setCaption("Lista");
+        Move(0, 0, 6000 + FrameWidth, 3000 + FrameHeight);
+        Cbo.setStyle(ui::vbComboDropdownList);
+        Cbo.AddItem("Notas de Pedido");
+        Cbo.AddItem("Otros Comprobantes");
+        Cbo.setListIndex(0);
+    }
+};
+
+TEST(LayoutCheck, ReportsAComboEntryCutByItsWidth) {
+    struct Caso {
+        int ancho;  // twips
+        std::vector<std::string> reportes;
+    };
+    const Caso casos[] = {
+        {1000, {"frmLista: Cbo entry 0 \"Notas de Pedido\" needs ", "frmLista: Cbo entry 1 \"Otros Comprobantes\" needs "}},
+        {3000, {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ancho);
+        Lista f;
+        ui::Load(f);
+        f.Cbo.Move(120, 120, c.ancho, 315);
+        layoutcheck::Problemas p;
+        layoutcheck::revisaFormulario("frmLista", f, p);
+        ASSERT_EQ(p.lista.size(), c.reportes.size()) << ::testing::PrintToString(p.lista);
+        for (size_t i = 0; i < p.lista.size(); ++i)
+            EXPECT_EQ(p.lista[i].substr(0, c.reportes[i].size()), c.reportes[i]) << p.lista[i];
+        ui::Unload(f);
+    }
 }
 
 }  // namespace

@@ -187,6 +187,11 @@ __attribute__((noinline)) Tiempos programa(ui::ScriptedAnswerer& op, std::vector
     f.FinPrograma = nullptr;
     f.Show();
     QApplication::processEvents();
+    // The operator acts once the program is up: a large file's pages are
+    // checked while the window shows, and the first write waits for them.
+    bool revisado = false;
+    gDB().gCnn->WhenFileChecked([&revisado] { revisado = true; });
+    while (!revisado) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     muestra(f, gViajePendientes);
     auto& items = f.ListView1.ListItems();

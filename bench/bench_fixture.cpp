@@ -240,7 +240,48 @@ void escribeFilas(sqlite3* db, int comprobantes, BaseGrande& base) {
     base.Comprobantes = comprobantes;
 }
 
+void escribeHistoria(sqlite3* db, int filas) {
+    Copiador stock(db, "V_MV_STOCK", "ORDER BY ID LIMIT 20");
+    const int tc = stock.Parametro("TC"), id = stock.Parametro("IdComprobante"),
+              complemento = stock.Parametro("IdComplemento"), secuencia = stock.Parametro("Secuencia"),
+              cantidad = stock.Parametro("Cantidad"), tcOrigen = stock.Parametro("Tc_Origen"),
+              idOrigen = stock.Parametro("IdComprobante_Origen"), anulado = stock.Parametro("ANULADO");
+    constexpr int kPorComprobante = 10;
+    for (int i = 0; i < filas; ++i) {
+        const int comprobante = i / kPorComprobante;
+        stock.Prepara(size_t(i));
+        stock.Texto(tc, "PE");
+        stock.Texto(id, "0800" + conCeros(comprobante + 1, 8) + "P");
+        stock.Numero(complemento, 0);
+        stock.Numero(secuencia, i % kPorComprobante + 1);
+        stock.Numero(cantidad, -1);
+        stock.Texto(tcOrigen, comprobante % 2 ? "FC" : "RM");
+        stock.Texto(idOrigen, "0800" + conCeros(comprobante + 1, 8) + (comprobante % 2 ? "A" : "R"));
+        stock.Numero(anulado, 0);
+        stock.Inserta();
+    }
+}
+
 }  // namespace
+
+int HistoriaPorDefecto() { return size(1000000, 20000); }
+
+double AgregaHistoriaStock(const std::string& nombre, int filas) {
+    const auto t0 = std::chrono::steady_clock::now();
+    sqlite3* db = nullptr;
+    comprueba(sqlite3_open(ado::embeddedDatabasePath(nombre).c_str(), &db), db, "open");
+    comprueba(ado::tsql::installFunctions(db, false), db, "functions");
+    try {
+        comprueba(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        escribeHistoria(db, filas);
+        comprueba(sqlite3_exec(db, "COMMIT; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr), db, "commit");
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 int ComprobantesPorDefecto() { return size(200000, 20000); }
 

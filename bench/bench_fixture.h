@@ -29,4 +29,14 @@ struct BaseGrande {
 // `comprobantes` pending vouchers more. The statistics database is built too.
 BaseGrande ArmaBaseGrande(const std::string& nombre, int comprobantes = ComprobantesPorDefecto());
 
+// The rows of a stock history: 1,000,000 inputs rows ("PE"), or 20,000 when
+// the benchmarks run briefly with the tests.
+int HistoriaPorDefecto();
+
+// Adds to the embedded database `nombre` a business's years of stock
+// reservations: `filas` inputs rows ("PE"), ten per voucher of other
+// vouchers than the database's own (point of sale 0800, types RM and FC),
+// copied from a stock row of the demo. Gives the time the rows took to write.
+double AgregaHistoriaStock(const std::string& nombre, int filas = HistoriaPorDefecto());
+
 }  // namespace benchsupport

@@ -55,6 +55,10 @@ CREATE INDEX IX_V_MV_STOCK_CPTE ON dbo.V_MV_STOCK (TC, IdComprobante, IdCompleme
 GO
 CREATE INDEX IX_V_MV_STOCK_ARTICULO ON dbo.V_MV_STOCK (IdArticulo, IdDeposito)
 GO
+-- The rows a voucher's stock gave rise to (the inputs a save issued for it,
+-- the receptions of it): found by their origin, however long the history.
+CREATE INDEX IX_V_MV_STOCK_ORIGEN ON dbo.V_MV_STOCK (Tc_Origen, IdComprobante_Origen)
+GO
 
 -- Stock reserved for a voucher until it is delivered.
 CREATE TABLE dbo.V_MV_RESERVAS (

@@ -256,9 +256,11 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
         },
         [&] { CargaConfiguracion(carpeta); },
         // The access-log row is the start's first write: it waits for the
-        // file's pages to be found whole, off the start-up's road.
+        // file's pages to be found whole, off the start-up's road. The indexes
+        // an earlier build's file lacks are added just before it.
         [&] {
             db.gCnn->WhenFileChecked([primera] {
+                if (primera) detalle::CompletaIndices();
                 RegistraAcceso("");
                 if (primera) gIdAccesoPrograma = gIdAcceso;
             });

@@ -216,3 +216,11 @@ TEST(DemoDatabaseModes, IfMissingKeepsForceReplacesCreateRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DemoDatabase, FindsAVouchersStockRowsByTheirOrigin) {
+    EXPECT_TRUE(ado::hasIndex(*db_, "IX_V_MV_STOCK_ORIGEN"));
+}
+
+}  // namespace

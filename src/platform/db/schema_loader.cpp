@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/process.h"
@@ -189,6 +190,45 @@ void runScript(Connection& connection, std::string_view text, const std::string&
 
 void runScripts(Connection& connection, const fs::path& folder, const ScriptFilter& filter) {
     runScripts(folder, [&connection](const std::string& batch) { connection.Execute(batch); }, filter);
+}
+
+namespace {
+
+struct LaterIndex {
+    const char* name;
+    const char* create;  // as the schema folder writes it
+};
+
+// Kept as the schema folder has them: a file made from that folder has them all.
+constexpr LaterIndex kLaterIndexes[] = {
+    {"IX_V_MV_STOCK_ORIGEN", "CREATE INDEX IX_V_MV_STOCK_ORIGEN ON dbo.V_MV_STOCK (Tc_Origen, IdComprobante_Origen)"},
+};
+
+}  // namespace
+
+bool hasIndex(Connection& connection, std::string_view name) {
+    std::string quoted;
+    for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    RecordsetPtr rs = connection.Execute("SELECT COUNT(*) AS N FROM sqlite_schema WHERE type = 'index' AND name = '" +
+                                         quoted + "'");
+    const bool has = rs && !rs->Eof() && vbrt::clng(rs->Fields(0).Value()) > 0;
+    if (rs) rs->Close();
+    return has;
+}
+
+int addMissingIndexes(Connection& connection) {
+    int added = 0;
+    for (const auto& index : kLaterIndexes) {
+        if (hasIndex(connection, index.name)) continue;
+        try {
+            connection.Execute(index.create);
+            ++added;
+        } catch (const vbrt::Error&) {
+            // Another program starting on the same file may have added it first.
+            if (!hasIndex(connection, index.name)) throw;
+        }
+    }
+    return added;
 }
 
 std::string expandDateMarks(std::string text, vbrt::DateTime today) {

@@ -77,4 +77,14 @@ void buildEmbeddedDatabase(std::string_view name, const std::filesystem::path& s
 void runScript(Connection& connection, std::string_view text, const std::string& scriptName);
 void runScripts(Connection& connection, const std::filesystem::path& folder, const ScriptFilter& filter = {});
 
+// The indexes the schema gained after embedded files were first made: those
+// of an earlier build lack them. An embedded database's connection gets each
+// one its file lacks (written only then; one another program adds meanwhile
+// counts as there); it gives how many it added. Throws vbrt::Error when the
+// engine refuses one.
+int addMissingIndexes(Connection& connection);
+
+// Whether the embedded database on `connection` has the index `name`.
+bool hasIndex(Connection& connection, std::string_view name);
+
 }  // namespace ado

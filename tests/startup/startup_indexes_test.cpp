@@ -1,0 +1,69 @@
+// A business database file made by an earlier build lacks the indexes the
+// schema gained since: the start adds them at its first write, once the file
+// is known whole, and a file that has them is left as it is.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
+#include "startup_fixture.h"
+
+namespace {
+
+using startuptest::Arranque;
+
+std::string archivo(const Arranque& a) { return (a.db.folder() / "RIVETEST.sqlite").string(); }
+
+// Runs SQLite's own text on the file, as an earlier build's file would have it.
+void sqlCrudo(const std::string& file, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ado::tsql::installFunctions(h, false);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(h);
+}
+
+// The engine's plan for the stock rows of a voucher's origin, read as another program reads the file.
+std::string planPorOrigen(const std::string& file) {
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    ado::tsql::installFunctions(h, false);
+    std::string plan;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h,
+                           "EXPLAIN QUERY PLAN SELECT * FROM V_MV_STOCK WHERE TC_ORIGEN = 'RM' COLLATE RZ_CI AND "
+                           "IDCOMPROBANTE_ORIGEN = '000100000001R' COLLATE RZ_CI",
+                           -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) plan += reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return plan;
+}
+
+TEST(StartUpIndexes, AFileOfAnEarlierBuildGainsTheStockOriginIndex) {
+    Arranque a;
+    const std::string file = archivo(a);
+    sqlCrudo(file, "DROP INDEX IX_V_MV_STOCK_ORIGEN");
+    ASSERT_EQ(planPorOrigen(file).find("IX_V_MV_STOCK_ORIGEN"), std::string::npos);
+    a.inicia();
+    EXPECT_GT(ModGlobal::gIdAcceso, 0);
+    EXPECT_NE(planPorOrigen(file).find("USING INDEX IX_V_MV_STOCK_ORIGEN (Tc_Origen=? AND IdComprobante_Origen=?)"),
+              std::string::npos)
+        << planPorOrigen(file);
+    EXPECT_TRUE(a.op.shown.empty());
+}
+
+TEST(StartUpIndexes, AFileThatHasTheIndexesIsLeftAsItIs) {
+    Arranque a;
+    ASSERT_TRUE(ado::hasIndex(*a.db.connection(), "IX_V_MV_STOCK_ORIGEN")) << "a new file has it";
+    a.inicia();
+    EXPECT_EQ(ado::addMissingIndexes(*gDB().gCnn), 0);
+    EXPECT_TRUE(a.op.shown.empty());
+}
+
+}  // namespace

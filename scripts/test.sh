@@ -38,6 +38,7 @@ mkdir -p "$build/test-data"
 # there needs to outlive the run.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   TMPDIR=$(mktemp -d /dev/shm/rive-tests-XXXXXX)
+  chmod 1777 "$TMPDIR"  # as /tmp: a test reading as another user passes through it
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi

@@ -94,5 +94,5 @@ function(rive_test_unframed target filter)
   add_test(NAME ${_name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
   set_tests_properties(${_name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/qt/screen_unframed.json;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};LANG=C.UTF-8")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/qt/screen_unframed.json;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8")
 endfunction()

@@ -3,9 +3,10 @@
 # rive_library(<target> DEPS <targets...> [SEPARATE <files...>])
 #   A static library from every .cpp under the calling folder. Headers are
 #   included as "<folder under src>/<file>.h", e.g. "platform/runtime/variant.h".
-# rive_test(<target> [QT_MAIN] DEPS <targets...> [SEPARATE <files...>])
+# rive_test(<target> [QT_MAIN] [SHARDS <n>] DEPS <targets...> [SEPARATE <files...>])
 #   A GoogleTest executable from every .cpp under the calling folder, registered
-#   with CTest in a few shards, run headless with its own data folder.
+#   with CTest in a few shards (4 unless SHARDS says), run headless with its own
+#   data folder.
 #
 # With RIVE_UNITY (the default) the files of a target are compiled a few at a
 # time as one unit: most of a file's compile time is spent reading the same Qt,
@@ -40,7 +41,7 @@ function(rive_library target)
 endfunction()
 
 function(rive_test target)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "DEPS;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "QT_MAIN" "SHARDS" "DEPS;SEPARATE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _src)
     return()
@@ -66,15 +67,21 @@ function(rive_test target)
   endif()
   # One CTest entry per shard of the executable: starting a sanitized process
   # that loads Qt costs far more than most tests, so tests are not run one per
-  # process. Each shard gets a data folder of its own.
+  # process. Each shard gets a data folder of its own. A program of many long
+  # tests takes more shards, so that no shard nears its time limit on a
+  # machine of two cores. The fresh databases the tests start from are built
+  # once for the whole run (tests/support/db_fixture.cpp), not once a shard.
   set(_shards 4)
+  if(ARG_SHARDS)
+    set(_shards ${ARG_SHARDS})
+  endif()
   math(EXPR _last "${_shards} - 1")
   foreach(_i RANGE ${_last})
     set(_name ${target}_${_i})
     add_test(NAME ${_name} COMMAND ${target} --gtest_brief=1)
     set_tests_properties(${_name} PROPERTIES
       TIMEOUT 900
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
   endforeach()
 endfunction()
 
@@ -87,5 +94,5 @@ function(rive_test_unframed target filter)
   add_test(NAME ${_name} COMMAND ${target} --gtest_brief=1 --gtest_filter=${filter})
   set_tests_properties(${_name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/qt/screen_unframed.json;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};LANG=C.UTF-8")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/support/qt/screen_unframed.json;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8")
 endfunction()

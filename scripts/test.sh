@@ -33,6 +33,15 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_su
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 rm -rf "$build/test-data"
 mkdir -p "$build/test-data"
+# The tests make their databases in temporary folders. On a file system in
+# memory the engine's syncs, thousands a test program, cost nothing; nothing
+# there needs to outlive the run.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/rive-tests-XXXXXX)
+  chmod 1777 "$TMPDIR"  # as /tmp: a test reading as another user passes through it
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 # Every skipped test adds a line with its reason here (where CI is set a skip
 # is a failure as well); the log ends with them, since a test program's short
 # output and a passing test's hidden output never show them.

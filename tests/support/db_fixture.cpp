@@ -1,6 +1,9 @@
 #include "support/db_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,19 +50,73 @@ TempDataDir::~TempDataDir() {
 
 namespace {
 
-// The databases of one kind, loaded once per test program into a folder of
-// their own, which is removed when the program ends.
+void buildTemplate(const fs::path& folder, EmbeddedDb::Contents contents, vbrt::DateTime today) {
+    DataDirSwitch use(folder);
+    const fs::path schema = ado::schemaFolder();
+    const bool demo = contents == EmbeddedDb::Contents::DemoData;
+    ado::buildEmbeddedDatabase(EmbeddedDb::kName, schema, demo ? schema / "demo" : fs::path(), today);
+    ado::buildEmbeddedDatabase(ado::kStatsDatabase, schema / "stats", demo ? schema / "demo" / "stats" : fs::path(),
+                               today);
+}
+
+// Names what the databases are built from: every file of schema/ by its
+// path, size and time of change, so that a changed schema is never served
+// from databases built before the change.
+std::string schemaStamp() {
+    std::size_t h = 0;
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(ado::schemaFolder()))
+        if (e.is_regular_file()) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        mix(std::hash<std::string>{}(f.string()));
+        mix(static_cast<std::size_t>(fs::file_size(f)));
+        mix(static_cast<std::size_t>(fs::last_write_time(f).time_since_epoch().count()));
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016zx", h);
+    return text;
+}
+
+// The databases of one kind and day. With RIVE_TEST_DATABASES naming a folder
+// (CTest names one for all the test programs of a run) they are built there
+// once, by whichever program needs them first, and kept for the others: a
+// program builds them in a folder of its own and renames it into place, so
+// another never sees them half built. Without it they are loaded once per
+// test program into a folder of their own, removed when the program ends.
 struct Template {
-    fs::path path = makeTempFolder();
+    fs::path path;
+    bool own = true;
     Template(EmbeddedDb::Contents contents, vbrt::DateTime today) {
-        DataDirSwitch use(path);
-        const fs::path schema = ado::schemaFolder();
-        const bool demo = contents == EmbeddedDb::Contents::DemoData;
-        ado::buildEmbeddedDatabase(EmbeddedDb::kName, schema, demo ? schema / "demo" : fs::path(), today);
-        ado::buildEmbeddedDatabase(ado::kStatsDatabase, schema / "stats",
-                                   demo ? schema / "demo" / "stats" : fs::path(), today);
+        const char* shared = std::getenv("RIVE_TEST_DATABASES");
+        if (!shared || !*shared) {
+            path = makeTempFolder();
+            buildTemplate(path, contents, today);
+            return;
+        }
+        own = false;
+        const fs::path folder = shared;
+        fs::create_directories(folder);
+        path = folder / ((contents == EmbeddedDb::Contents::DemoData ? "demo-" : "schema-") +
+                         std::to_string(static_cast<long long>(today.serial)) + "-" + schemaStamp());
+        if (fs::exists(path)) return;
+        std::string pattern = (folder / "building-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a folder for the test databases");
+        const fs::path building = pattern;
+        try {
+            buildTemplate(building, contents, today);
+        } catch (...) {
+            std::error_code ec;
+            fs::remove_all(building, ec);
+            throw;
+        }
+        std::error_code ec;
+        fs::rename(building, path, ec);  // fails when another program got there first: its copy serves
+        if (ec) fs::remove_all(building, ec);
     }
     ~Template() {
+        if (!own) return;
         std::error_code ec;
         fs::remove_all(path, ec);
     }

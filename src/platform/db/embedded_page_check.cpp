@@ -43,23 +43,31 @@ std::optional<FileState> stateOf(const fs::path& path) {
 
 }  // namespace
 
-std::optional<std::string> pageFault(sqlite3* db, const fs::path& file, int& rc) {
+std::optional<std::string> pageFault(sqlite3* db, int& rc) {
     // The indexes sort with the program's collation.
     rc = tsql::installFunctions(db, false);
     if (rc != SQLITE_OK) return std::nullopt;
+    // Every step reads the one state of the file that this transaction sees:
+    // the engine's check, its page statistics and the free-page list.
+    rc = beginPageCheck(db);
+    std::optional<std::string> fault;
     std::string verdict;
-    rc = sqlite3_exec(
-        db, "PRAGMA quick_check(1)",
-        [](void* out, int, char** values, char**) {
-            // The first line is the verdict: "ok" or the first fault.
-            auto& v = *static_cast<std::string*>(out);
-            if (v.empty()) v = values[0] ? values[0] : "?";
-            return 0;
-        },
-        &verdict, nullptr);
-    if (rc != SQLITE_OK) return std::nullopt;
-    if (verdict != "ok") return verdict;
-    return freeListFault(db, file, rc);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(
+            db, "PRAGMA quick_check(1)",
+            [](void* out, int, char** values, char**) {
+                // The first line is the verdict: "ok" or the first fault.
+                auto& v = *static_cast<std::string*>(out);
+                if (v.empty()) v = values[0] ? values[0] : "?";
+                return 0;
+            },
+            &verdict, nullptr);
+    if (rc == SQLITE_OK) {
+        if (verdict != "ok") fault = verdict;
+        else fault = freeListFault(db, rc);
+    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? fault : std::nullopt;
 }
 
 PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileState> state)
@@ -131,14 +139,14 @@ void PageCheck::runInBackground() {
 
 void PageCheck::check() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = openForPageCheck(file_, &db, SQLITE_OPEN_NOMUTEX);
     // A check nobody waits for any more stops at the engine's next look,
     // between its statements as well as inside them.
     if (db)
-        sqlite3_progress_handler(db, 1000,                                  [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; },
-                                 this);
+        sqlite3_progress_handler(
+            db, 1000, [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; }, this);
     std::optional<std::string> fault;
-    if (rc == SQLITE_OK) fault = pageFault(db, file_, rc);
+    if (rc == SQLITE_OK) fault = pageFault(db, rc);
     sqlite3_close_v2(db);
     const int primary = rc & 0xff;
     if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/embedded_free_list.h"
+
 namespace ado {
 
 enum class PageVerdict { Pending, Whole, Damaged };
@@ -105,10 +107,11 @@ uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 // the program's thread through the poster).
 void awaitPageChecks();
 
-// The check itself, on `db`, a read-only connection to `file`: the first
-// fault found, in words; nothing when the file is whole. rc: the engine's
-// failure when it could not read on.
-std::optional<std::string> pageFault(sqlite3* db, const std::filesystem::path& file, int& rc);
+// The check itself, on `db`, a connection opened by openForPageCheck
+// (embedded_free_list.h), in one read transaction of its own: the first fault
+// found, in words; nothing when the file is whole. rc: the engine's failure
+// when it could not read on.
+std::optional<std::string> pageFault(sqlite3* db, int& rc);
 
 namespace detail {
 // Run on a check's own thread before it reads the file (tests hold it there).

@@ -73,7 +73,7 @@ protected:
         // The start-up put the program's notice in place: a write that waits
         // for the check says so at once, and lets the check go on.
         ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
-        ado::setLockWaitNotice([this](bool espera, const std::string&) {
+        ado::setCheckWaitNotice([this](bool espera, const std::string&) {
             if (!espera) return;
             std::lock_guard<std::mutex> l(m_);
             esperando_ = true;

@@ -27,6 +27,10 @@ struct Checks {
     std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
     Poster poster;
     uint64_t largestAtOpen = 8u << 20;
+    // Connections inside a call or a transaction, and what waits for none to be.
+    std::set<const void*> busy;
+    std::vector<std::pair<const void*, std::function<void()>>> kept;
+    bool keptPosted = false;
 };
 
 Checks& checks() {
@@ -41,7 +45,51 @@ std::optional<FileState> stateOf(const fs::path& path) {
                      int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+// Runs what waited for a verdict, or keeps it while another operation is
+// under way.
+void runWhenQuiet(const void* owner, std::function<void()> run) {
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        if (!checks().busy.empty()) {
+            checks().kept.emplace_back(owner, std::move(run));
+            return;
+        }
+    }
+    run();
+}
+
+// On the program's thread, once no operation was under way.
+void runKept() {
+    std::vector<std::pair<const void*, std::function<void()>>> runs;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        checks().keptPosted = false;
+        if (!checks().busy.empty()) return;
+        runs.swap(checks().kept);
+    }
+    for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
+}
+
 }  // namespace
+
+void setConnectionBusy(const void* connection, bool busy) {
+    Poster poster;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        Checks& all = checks();
+        if (busy) {
+            all.busy.insert(connection);
+            return;
+        }
+        all.busy.erase(connection);
+        if (!all.busy.empty() || all.kept.empty() || all.keptPosted || !all.poster) return;
+        all.keptPosted = true;
+        poster = all.poster;
+    }
+    // Not here, at the end of the call of the operation that just ended, but
+    // as an event of its own.
+    poster([] { runKept(); });
+}
 
 std::optional<std::string> pageFault(sqlite3* db, int& rc) {
     // The indexes sort with the program's collation.
@@ -108,8 +156,12 @@ void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
 }
 
 void PageCheck::forget(const void* owner) {
-    std::lock_guard<std::mutex> lock(m_);
-    std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+    }
+    std::lock_guard<std::mutex> lock(checks().m);
+    std::erase_if(checks().kept, [owner](const auto& w) { return w.first == owner; });
 }
 
 bool PageCheck::claimTelling() {
@@ -184,7 +236,7 @@ void PageCheck::deliver() {
         if (v != PageVerdict::Pending) runs.swap(waiting_);
     }
     if (v == PageVerdict::Whole) {
-        for (auto& r : runs) r.second();
+        for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
     } else if (v == PageVerdict::Damaged && claimTelling()) {
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
     }

@@ -100,6 +100,13 @@ using Poster = std::function<void(std::function<void()>)>;
 // Gives the one before.
 Poster setVerdictPoster(Poster poster);
 
+// What waited for a verdict writes (the access-log row, among others), so it
+// never runs inside another operation: while a connection of the program is
+// inside a call (a statement waiting for a lock or for a verdict among them)
+// or holds a transaction open, it is kept, and posted again once none is.
+// The engine's connections say so here, each under its own key.
+void setConnectionBusy(const void* connection, bool busy);
+
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 

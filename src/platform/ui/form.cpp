@@ -13,8 +13,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <set>
-#include <vector>
 
 #include "platform/ui/answerer.h"
 #include "platform/ui/button.h"
@@ -297,31 +295,13 @@ void FormWindow::changeEvent(QEvent* e) {
 
 // --- form --------------------------------------------------------------------------
 
-namespace {
-
-std::set<Form*>& liveForms() {
-    static std::set<Form*> forms;
-    return forms;
-}
-
-// Whether the live forms' windows are let go when the application ends.
-bool gReleasedAtEnd = false;
-
-}  // namespace
-
 Form::Form(std::string name) : name_(std::move(name)) {
     // Once there are forms, the runtime's DoEvents runs the desktop's events.
     static const bool hooked = (installDoEventsHook(), true);
     (void)hooked;
-    liveForms().insert(this);
 }
 
 Form::~Form() {
-    liveForms().erase(this);
-    releaseWindow();
-}
-
-void Form::releaseWindow() {
     endModal();
     if (window_) {
         for (Control* c : controls_) c->dropWidget();
@@ -329,12 +309,6 @@ void Form::releaseWindow() {
         delete window_;
         window_ = nullptr;
     }
-}
-
-void Form::releaseWindows() {
-    gReleasedAtEnd = false;
-    for (Form* f : std::vector<Form*>(liveForms().begin(), liveForms().end()))
-        if (liveForms().count(f)) f->releaseWindow();
 }
 
 void Form::addControl(Control* c) {
@@ -739,10 +713,6 @@ QWidget* Form::existingWidget() const { return window_; }
 QWidget* Form::widget() {
     ensureLoaded();
     if (window_) return window_;
-    if (!gReleasedAtEnd) {
-        gReleasedAtEnd = true;
-        qAddPostRoutine(&Form::releaseWindows);
-    }
     window_ = new FormWindow(this);
     syncWindow();
     // Containers first, so every control lands on its container's surface.

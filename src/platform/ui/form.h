@@ -169,12 +169,6 @@ private:
     QSize clientPixels() const;
     void runResize();
     void realize(Control& c);
-    // The window and its controls' widgets go, the form stays (as it stood
-    // before its window was made). releaseWindows: every live form's, while
-    // the application still stands as it ends: a form kept for the program's
-    // life (a static one) leaves nothing of the toolkit for after it.
-    void releaseWindow();
-    static void releaseWindows();
 
     std::string name_;
     bool loaded_ = false, loading_ = false, designed_ = false, designing_ = false, shown_ = false;

@@ -61,6 +61,7 @@
 #include "bench_zonas_crudas.h"
 #include "data/DB_Dll.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
 #include "platform/db/schema_loader.h"
 #include "platform/db/sqlite_functions.h"
@@ -242,6 +243,11 @@ double armaYGraba(ui::ScriptedAnswerer& op, bool cuenta) {
     frmReparto& f = FrmReparto();
     f.FinPrograma = nullptr;
     f.Show();
+    QApplication::processEvents();
+    // The check of the file's pages has its verdict, and what waited for it
+    // (the access-log row) has run, before the round: neither enters its time
+    // nor its rows.
+    ado::awaitPageChecks();
     QApplication::processEvents();
     testsupport::armaRepartoDeZona(f, kZona);
     QApplication::processEvents();

@@ -127,10 +127,10 @@ sqlite3* abreCrudo() {
 void mideChequeo() {
     sqlite3* db = nullptr;
     const auto archivo = ado::embeddedDatabasePath(kBase);
-    sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    ado::openForPageCheck(archivo, &db);
     const auto t0 = Reloj::now();
     int rc = SQLITE_OK;
-    const auto falta = ado::pageFault(db, archivo, rc);
+    const auto falta = ado::pageFault(db, rc);
     const double segs = segundos(t0, Reloj::now());
     sqlite3_close(db);
     if (falta || rc != SQLITE_OK) {

@@ -125,6 +125,15 @@ void avisaEsperaBloqueo(bool esperando, const std::string& base) {
         ui::clearStatusNotice();
 }
 
+// A write that waits for the program's own check of the database file says
+// so, in the same way, until the verdict is in.
+void avisaEsperaVerificacion(bool esperando, const std::string& base) {
+    if (esperando)
+        ui::showStatusNotice("La base de datos " + base + " se está verificando. Espere por favor...");
+    else
+        ui::clearStatusNotice();
+}
+
 // A database file that a statement found damaged after the start-up's check
 // is told as the start-up tells it, once, and the program ends: the engine has
 // rolled back the operation and writes nothing more to the file.
@@ -310,6 +319,7 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
 
     if (!db.gOpenFlag) {
         ado::setLockWaitNotice(avisaEsperaBloqueo);
+        ado::setCheckWaitNotice(avisaEsperaVerificacion);
         ado::setDamageNotice(avisaBaseDaniada);
         // A large database file is checked on a thread of its own while the
         // window shows: its verdict comes back as one more event.

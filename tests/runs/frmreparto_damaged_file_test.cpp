@@ -9,7 +9,10 @@
 // is written, not even the access-log row, the operator is told once, naming
 // the file, and the save is not told as done. A sound file checked so lets the
 // save that waited go on.
+#include <sqlite3.h>
+
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -20,10 +23,13 @@
 
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
+#include "platform/ui/application.h"
+#include "platform/ui/status_notice.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "runs/run_operator.h"
 #include "startup/startup_detail.h"
+#include "support/child_process.h"
 #include "support/damaged_page.h"
 
 namespace runformtest {
@@ -73,7 +79,7 @@ protected:
         // The start-up put the program's notice in place: a write that waits
         // for the check says so at once, and lets the check go on.
         ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
-        ado::setLockWaitNotice([this](bool espera, const std::string&) {
+        avisoPrograma = ado::setCheckWaitNotice([this](bool espera, const std::string&) {
             if (!espera) return;
             std::lock_guard<std::mutex> l(m_);
             esperando_ = true;
@@ -110,6 +116,7 @@ protected:
     }
 
     int esperas = 0;  // writes that waited for the check
+    ado::LockWaitNotice avisoPrograma;  // the program's own notice of that wait
 
     fs::path archivo;
     std::vector<size_t> cajasAlTerminar;
@@ -244,6 +251,89 @@ TEST_F(ArchivoDaniado, ASoundFileCheckedWhileTheWindowShowsLetsTheSaveThatWaited
     EXPECT_NE(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDREPARTO = -2"), enlazados);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM CONTROL_ACCESO"), std::to_string(std::stoi(accesos) + 1));
     EXPECT_NE(ModGlobal::gIdAccesoPrograma, 0);
+}
+
+// Every change the program's connections make to the business file, grouped
+// by the transaction that commits it.
+std::vector<std::vector<std::string>> gGrupos;
+
+int observaConexion(sqlite3* h, const char**, const sqlite3_api_routines*) {
+    const char* archivo = sqlite3_db_filename(h, "main");
+    if (archivo && fs::path(archivo).filename() == "RIVETEST.sqlite") {
+        sqlite3_update_hook(
+            h, [](void*, int, const char*, const char* tabla, sqlite3_int64) { gGrupos.back().push_back(vbrt::ucase(tabla)); },
+            nullptr);
+        sqlite3_commit_hook(
+            h,
+            [](void*) {
+                gGrupos.emplace_back();
+                return 0;
+            },
+            nullptr);
+        sqlite3_rollback_hook(h, [](void*) { gGrupos.back().clear(); }, nullptr);
+    }
+    return SQLITE_OK;
+}
+
+// The access-log row waits for the verdict, which comes while F2's save
+// waits for it, and the program's events run right then, inside the save's
+// first write: the row is written as a transaction of its own, never inside
+// one of the save's. The wait itself is told as the file being checked.
+TEST_F(ArchivoDaniado, TheAccessRowThatWaitedForTheVerdictIsNotWrittenInsideTheSave) {
+    arranca({}, true);
+    archivo = db->folder() / "RIVETEST.sqlite";
+    sinImpresion();
+    LiberaFrmReparto();
+    LiberaGDB();
+    // The file changed on disk since it was found whole: it is checked again.
+    std::filesystem::last_write_time(archivo, std::filesystem::file_time_type::clock::now());
+    gGrupos.assign(1, {});
+    struct Observa {
+        Observa() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(observaConexion)); }
+        ~Observa() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(observaConexion)); }
+    } observa;
+    frmReparto& f = arrancaConRevisionAparte();
+    // The verdict's event, once it is posted.
+    std::mutex m;
+    std::condition_variable cv;
+    bool publicado = false;
+    auto posterPrograma = ado::setVerdictPoster([&](std::function<void()> run) {
+        ui::postToProgramThread(std::move(run));
+        std::lock_guard<std::mutex> l(m);
+        publicado = true;
+        cv.notify_all();
+    });
+    std::vector<std::string> avisos;
+    auto anterior = ui::setStatusNoticeSink([&](const std::string& texto) { avisos.push_back(texto); });
+    auto delTest = ado::setCheckWaitNotice({});
+    ASSERT_TRUE(avisoPrograma);
+    ado::setCheckWaitNotice([&](bool espera, const std::string& base) {
+        avisoPrograma(espera, base);
+        delTest(espera, base);
+        if (espera) return;
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return publicado; });
+        l.unlock();
+        QApplication::processEvents();
+    });
+    grabaCentro(f);
+    ado::awaitPageChecks();
+    QApplication::processEvents();
+    ui::setStatusNoticeSink(anterior);
+    ado::setVerdictPoster(posterPrograma);
+    EXPECT_GE(esperas, 1);
+    EXPECT_TRUE(mensajes().empty());
+    size_t conAcceso = 0;
+    for (const auto& g : gGrupos) {
+        if (std::find(g.begin(), g.end(), "CONTROL_ACCESO") == g.end()) continue;
+        ++conAcceso;
+        for (const auto& tabla : g) EXPECT_EQ(tabla, "CONTROL_ACCESO") << "in the access row's transaction";
+    }
+    EXPECT_EQ(conAcceso, 1u);
+    EXPECT_GT(gGrupos.size(), 3u) << "the save's own transactions were seen";
+    ASSERT_FALSE(avisos.empty());
+    EXPECT_EQ(avisos[0], "La base de datos RIVETEST se está verificando. Espere por favor...");
+    EXPECT_EQ(ui::statusNotice(), "");
 }
 
 }  // namespace

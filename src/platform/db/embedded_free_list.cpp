@@ -1,7 +1,10 @@
 #include "platform/db/embedded_free_list.h"
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -14,82 +17,272 @@ uint32_t bigEndian32(const unsigned char* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-uint32_t littleEndian32(const unsigned char* p) {
-    return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[0]);
+uint32_t native32(const unsigned char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
 
-// The running checksum of the write-ahead log, over whole pairs of words.
-void logChecksum(const unsigned char* p, size_t n, bool bigEndianWords, uint32_t& s0, uint32_t& s1) {
-    for (size_t i = 0; i + 8 <= n; i += 8) {
-        const uint32_t x0 = bigEndianWords ? bigEndian32(p + i) : littleEndian32(p + i);
-        const uint32_t x1 = bigEndianWords ? bigEndian32(p + i + 4) : littleEndian32(p + i + 4);
-        s0 += x0 + s1;
-        s1 += x1 + s0;
-    }
-}
+// ---- The layer over the engine's file layer ----------------------------
+//
+// Every call goes to the engine's own layer unchanged; the main database
+// file's handle also keeps the first region of the log's shared index and,
+// each time the engine takes a read mark, a copy of the index header then.
 
-// The write-ahead log up to its last whole commit, as the engine recovers it:
-// the frames that carry the log's salt and whose running checksum holds.
-struct Log {
-    uint32_t salt1 = 0, salt2 = 0;
-    uint64_t end = 0;  // bytes up to the end of the last commit's frame
-    std::unordered_map<uint32_t, uint64_t> newest;  // page -> offset of its newest copy
-    bool sameAs(const Log& o) const { return salt1 == o.salt1 && salt2 == o.salt2 && end == o.end; }
+constexpr int kReadMarks = 5;      // the engine's read marks, after its first three locks
+constexpr int kFirstReadMark = 3;
+constexpr size_t kIndexHeader = 48;
+
+struct CheckFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool mainFile;
+    volatile void* region0;
+    bool noted;                           // a header was noted since the last reset
+    int mark;                             // the read mark taken with it
+    unsigned notes;                       // how many were noted since the last reset
+    unsigned char header[kIndexHeader];
 };
 
-Log readLog(const fs::path& wal) {
-    Log log;
-    std::ifstream in(wal, std::ios::binary);
-    unsigned char h[32];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return log;
-    const uint32_t magic = bigEndian32(h);
-    if ((magic & 0xFFFFFFFEu) != 0x377F0682u) return log;
-    const bool bigEndianWords = (magic & 1) != 0;
-    const uint32_t pageSize = bigEndian32(h + 8);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return log;
-    uint32_t s0 = 0, s1 = 0;
-    logChecksum(h, 24, bigEndianWords, s0, s1);
-    if (s0 != bigEndian32(h + 24) || s1 != bigEndian32(h + 28)) return log;
-    log.salt1 = bigEndian32(h + 16);
-    log.salt2 = bigEndian32(h + 20);
-    std::vector<unsigned char> frame(24 + size_t(pageSize));
-    std::unordered_map<uint32_t, uint64_t> uncommitted;
-    uint64_t at = sizeof h;
-    while (in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()))) {
-        const unsigned char* f = frame.data();
-        if (bigEndian32(f + 8) != log.salt1 || bigEndian32(f + 12) != log.salt2) break;
-        logChecksum(f, 8, bigEndianWords, s0, s1);
-        logChecksum(f + 24, pageSize, bigEndianWords, s0, s1);
-        if (s0 != bigEndian32(f + 16) || s1 != bigEndian32(f + 20) || bigEndian32(f) == 0) break;
-        uncommitted[bigEndian32(f)] = at + 24;
-        at += frame.size();
-        if (bigEndian32(f + 4) != 0) {  // a commit: the database's size after it
-            for (const auto& [page, offset] : uncommitted) log.newest[page] = offset;
-            uncommitted.clear();
-            log.end = at;
-        }
-    }
-    return log;
+// The engine keeps the layer's handle and the one under it in one block.
+static_assert(sizeof(CheckFile) % 8 == 0);
+
+CheckFile* checkFile(sqlite3_file* f) { return reinterpret_cast<CheckFile*>(f); }
+sqlite3_file* real(sqlite3_file* f) { return checkFile(f)->real; }
+
+int xClose(sqlite3_file* f) {
+    sqlite3_file* r = real(f);
+    const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    r->pMethods = nullptr;
+    return rc;
+}
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), p, n, at); }
+int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    return real(f)->pMethods->xWrite(real(f), p, n, at);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
+int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
+int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+
+int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    sqlite3_file* r = real(f);
+    if (r->pMethods->iVersion < 2 || !r->pMethods->xShmMap) return SQLITE_IOERR;
+    const int rc = r->pMethods->xShmMap(r, region, size, extend, out);
+    if (rc == SQLITE_OK && region == 0 && *out) checkFile(f)->region0 = *out;
+    return rc;
 }
 
-// A page as the engine reads it. The database file is read through the
-// engine's own handle of it: closing another handle of the file would let go
-// of every lock this process holds on it, and another program could then
-// take the log away under the engine's feet. The log itself is never locked.
-bool readPage(sqlite3* db, const fs::path& wal, const Log& log, uint32_t pageSize, uint32_t page,
-              std::vector<unsigned char>& out) {
-    out.assign(pageSize, 0);
-    if (const auto inLog = log.newest.find(page); inLog != log.newest.end()) {
-        std::ifstream in(wal, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(inLog->second));
-        return bool(in.read(reinterpret_cast<char*>(out.data()), pageSize));
+int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    sqlite3_file* r = real(f);
+    const int rc = r->pMethods->xShmLock(r, offset, n, flags);
+    CheckFile* c = checkFile(f);
+    if (rc == SQLITE_OK && n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && offset >= kFirstReadMark &&
+        offset < kFirstReadMark + kReadMarks && c->region0) {
+        // The engine compares the header with its own copy right after this
+        // lock and starts over when they differ: the copy taken here, the
+        // last one before the transaction stands, is the transaction's.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        const volatile unsigned char* shared = static_cast<const volatile unsigned char*>(c->region0);
+        for (size_t i = 0; i < kIndexHeader; ++i) c->header[i] = shared[i];
+        c->mark = offset - kFirstReadMark;
+        c->noted = true;
+        ++c->notes;
     }
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods)
-        return false;
-    return file->pMethods->xRead(file, out.data(), int(pageSize), sqlite3_int64(page - 1) * pageSize) == SQLITE_OK;
+    return rc;
 }
+
+void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+
+int xShmUnmap(sqlite3_file* f, int deleteFlag) {
+    checkFile(f)->region0 = nullptr;
+    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+
+int xFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    sqlite3_file* r = real(f);
+    if (r->pMethods->iVersion < 3 || !r->pMethods->xFetch) {
+        *out = nullptr;
+        return SQLITE_OK;
+    }
+    return r->pMethods->xFetch(r, at, n, out);
+}
+
+int xUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    sqlite3_file* r = real(f);
+    if (r->pMethods->iVersion < 3 || !r->pMethods->xUnfetch) return SQLITE_OK;
+    return r->pMethods->xUnfetch(r, at, p);
+}
+
+const sqlite3_io_methods kMethods = {3,        xClose,       xRead,        xWrite,       xTruncate,
+                                     xSync,    xFileSize,    xLock,        xUnlock,      xCheckReservedLock,
+                                     xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
+                                     xShmBarrier, xShmUnmap, xFetch, xUnfetch};
+
+sqlite3_vfs* under(sqlite3_vfs* v) { return static_cast<sqlite3_vfs*>(v->pAppData); }
+
+int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    CheckFile* c = checkFile(f);
+    std::memset(c, 0, sizeof *c);
+    c->real = reinterpret_cast<sqlite3_file*>(c + 1);
+    c->mainFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
+    c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
+    return rc;
+}
+int xDelete(sqlite3_vfs* v, const char* name, int sync) { return under(v)->xDelete(under(v), name, sync); }
+int xAccess(sqlite3_vfs* v, const char* name, int flags, int* out) {
+    return under(v)->xAccess(under(v), name, flags, out);
+}
+int xFullPathname(sqlite3_vfs* v, const char* name, int n, char* out) {
+    return under(v)->xFullPathname(under(v), name, n, out);
+}
+void* xDlOpen(sqlite3_vfs* v, const char* name) { return under(v)->xDlOpen(under(v), name); }
+void xDlError(sqlite3_vfs* v, int n, char* out) { under(v)->xDlError(under(v), n, out); }
+void (*xDlSym(sqlite3_vfs* v, void* lib, const char* sym))(void) { return under(v)->xDlSym(under(v), lib, sym); }
+void xDlClose(sqlite3_vfs* v, void* lib) { under(v)->xDlClose(under(v), lib); }
+int xRandomness(sqlite3_vfs* v, int n, char* out) { return under(v)->xRandomness(under(v), n, out); }
+int xSleep(sqlite3_vfs* v, int us) { return under(v)->xSleep(under(v), us); }
+int xCurrentTime(sqlite3_vfs* v, double* out) { return under(v)->xCurrentTime(under(v), out); }
+int xGetLastError(sqlite3_vfs* v, int n, char* out) {
+    return under(v)->xGetLastError ? under(v)->xGetLastError(under(v), n, out) : 0;
+}
+int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) {
+    if (under(v)->iVersion >= 2 && under(v)->xCurrentTimeInt64) return under(v)->xCurrentTimeInt64(under(v), out);
+    double d = 0;
+    const int rc = under(v)->xCurrentTime(under(v), &d);
+    *out = sqlite3_int64(d * 86400000.0);
+    return rc;
+}
+
+constexpr char kVfsName[] = "rz-page-check";
+
+const char* checkVfs() {
+    static std::once_flag once;
+    static sqlite3_vfs vfs{};
+    std::call_once(once, [] {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        vfs.iVersion = 2;
+        vfs.szOsFile = int(sizeof(CheckFile)) + base->szOsFile;
+        vfs.mxPathname = base->mxPathname;
+        vfs.zName = kVfsName;
+        vfs.pAppData = base;
+        vfs.xOpen = xOpen;
+        vfs.xDelete = xDelete;
+        vfs.xAccess = xAccess;
+        vfs.xFullPathname = xFullPathname;
+        vfs.xDlOpen = xDlOpen;
+        vfs.xDlError = xDlError;
+        vfs.xDlSym = xDlSym;
+        vfs.xDlClose = xDlClose;
+        vfs.xRandomness = xRandomness;
+        vfs.xSleep = xSleep;
+        vfs.xCurrentTime = xCurrentTime;
+        vfs.xGetLastError = xGetLastError;
+        vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+        sqlite3_vfs_register(&vfs, 0);
+    });
+    return kVfsName;
+}
+
+// The main file's handle of a connection opened through the layer.
+CheckFile* mainFileOf(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        f->pMethods != &kMethods)
+        return nullptr;
+    return checkFile(f);
+}
+
+std::atomic<unsigned> gWalksNotRead{0};
+
+std::nullopt_t notRead() {
+    ++gWalksNotRead;
+    return std::nullopt;
+}
+
+// ---- The pages of the transaction ----------------------------------------
+
+// What the transaction reads from the log: its last frame and the log's
+// salt then (none when it reads the file alone).
+struct Snapshot {
+    bool known = false;
+    uint32_t lastFrame = 0;
+    uint32_t pages = 0;     // the database's size then (0: the file's own)
+    uint32_t pageSize = 0;
+    unsigned char salt[8] = {};
+};
+
+// The index header noted for the transaction, when it holds: the engine's
+// version, initialised, and its checksum (over native words) right.
+Snapshot snapshotOf(const CheckFile& c) {
+    Snapshot s;
+    const unsigned char* h = c.header;
+    if (native32(h) != 3007000 || h[12] != 1) return s;
+    uint32_t s0 = 0, s1 = 0;
+    for (size_t i = 0; i < 40; i += 8) {
+        s0 += native32(h + i) + s1;
+        s1 += native32(h + i + 4) + s0;
+    }
+    if (s0 != native32(h + 40) || s1 != native32(h + 44)) return s;
+    uint16_t size;
+    std::memcpy(&size, h + 14, 2);
+    s.pageSize = (size & 0xfe00u) + ((size & 1u) << 16);
+    s.lastFrame = c.mark == 0 ? 0 : native32(h + 16);
+    s.pages = native32(h + 20);
+    std::memcpy(s.salt, h + 32, 8);
+    s.known = true;
+    return s;
+}
+
+class Pages {
+public:
+    Pages(sqlite3_file* file, fs::path wal, uint32_t pageSize) : file_(file), wal_(std::move(wal)), pageSize_(pageSize) {}
+
+    // The newest copy of every page in the log up to the transaction's last
+    // frame. False when the log is not the one the transaction reads.
+    bool readLog(const Snapshot& s) {
+        if (s.lastFrame == 0) return true;
+        if (s.pageSize != pageSize_) return false;
+        log_.open(wal_, std::ios::binary);
+        unsigned char h[32];
+        if (!log_.read(reinterpret_cast<char*>(h), sizeof h) || std::memcmp(h + 16, s.salt, 8) != 0) return false;
+        unsigned char f[24];
+        for (uint32_t frame = 1; frame <= s.lastFrame; ++frame) {
+            const uint64_t at = 32 + uint64_t(frame - 1) * (24 + uint64_t(pageSize_));
+            log_.seekg(static_cast<std::streamoff>(at));
+            if (!log_.read(reinterpret_cast<char*>(f), sizeof f) || std::memcmp(f + 8, s.salt, 8) != 0) return false;
+            newest_[bigEndian32(f)] = at + 24;
+        }
+        return true;
+    }
+
+    bool read(uint32_t page, std::vector<unsigned char>& out) {
+        out.assign(pageSize_, 0);
+        if (const auto inLog = newest_.find(page); inLog != newest_.end()) {
+            log_.clear();
+            log_.seekg(static_cast<std::streamoff>(inLog->second));
+            return bool(log_.read(reinterpret_cast<char*>(out.data()), pageSize_));
+        }
+        // The file is read through the engine's own handle of it: closing
+        // another handle of the file would let go of every lock this process
+        // holds on it, and another program could then take the log away.
+        return file_->pMethods->xRead(file_, out.data(), int(pageSize_), sqlite3_int64(page - 1) * pageSize_) ==
+               SQLITE_OK;
+    }
+
+private:
+    sqlite3_file* file_;
+    fs::path wal_;
+    uint32_t pageSize_;
+    std::ifstream log_;
+    std::unordered_map<uint32_t, uint64_t> newest_;
+};
 
 // One whole number the engine gives for the open transaction.
 int64_t engineNumber(sqlite3* db, const char* sql, int& rc) {
@@ -107,29 +300,36 @@ int64_t engineNumber(sqlite3* db, const char* sql, int& rc) {
     return v;
 }
 
+std::string engineText(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* st = nullptr;
+    std::string v;
+    rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            if (auto t = sqlite3_column_text(st, 0)) v = reinterpret_cast<const char*>(t);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return v;
+}
+
 struct Walk {
     std::optional<std::string> fault;
-    bool sameState = true;  // the pages read are those of the transaction's state
+    bool sameState = true;  // the pages read are those of the transaction
 };
 
-Walk walkList(sqlite3* db, const fs::path& wal, const Log& log, int& rc) {
+Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int& rc) {
     Walk w;
-    const auto pages = static_cast<uint32_t>(engineNumber(db, "PRAGMA page_count", rc));
-    if (rc != SQLITE_OK) return w;
-    const auto pageSize = static_cast<uint32_t>(engineNumber(db, "PRAGMA page_size", rc));
-    if (rc != SQLITE_OK) return w;
     const auto freePages = static_cast<uint32_t>(engineNumber(db, "PRAGMA freelist_count", rc));
     if (rc != SQLITE_OK) return w;
     std::vector<unsigned char> page;
-    if (!readPage(db, wal, log, pageSize, 1, page)) {
+    if (!pages.read(1, page) || bigEndian32(&page[36]) != freePages) {
         w.sameState = false;
         return w;
     }
     uint32_t trunk = bigEndian32(&page[32]);
-    if (bigEndian32(&page[36]) != freePages) {
-        w.sameState = false;  // the header read is not the transaction's
-        return w;
-    }
     if (trunk == 0 && freePages == 0) return w;
     const uint32_t usable = pageSize - page[20];
     const bool autoVacuum = bigEndian32(&page[52]) != 0;
@@ -143,12 +343,12 @@ Walk walkList(sqlite3* db, const fs::path& wal, const Log& log, int& rc) {
         return autoVacuum && map == p;
     };
     // The pages every table and index uses (their overflow pages included).
-    std::vector<char> used(size_t(pages) + 1, 0), named(size_t(pages) + 1, 0);
+    std::vector<char> used(size_t(count) + 1, 0), named(size_t(count) + 1, 0);
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT pageno FROM dbstat", -1, &st, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
         const int64_t p = sqlite3_column_int64(st, 0);
-        if (p >= 1 && p <= pages) used[size_t(p)] = 1;
+        if (p >= 1 && p <= count) used[size_t(p)] = 1;
         rc = SQLITE_OK;
     }
     sqlite3_finalize(st);
@@ -156,8 +356,8 @@ Walk walkList(sqlite3* db, const fs::path& wal, const Log& log, int& rc) {
     rc = SQLITE_OK;
     auto wrong = [&](uint32_t p) -> std::optional<std::string> {
         const std::string n = std::to_string(p);
-        if (p < 2 || p > pages) return "the free-page list names page " + n + ", outside the file's " +
-                                       std::to_string(pages) + " pages";
+        if (p < 2 || p > count) return "the free-page list names page " + n + ", outside the file's " +
+                                       std::to_string(count) + " pages";
         if (p == lockPage || pointerMap(p)) return "the free-page list names page " + n + ", which is never used";
         if (used[p]) return "the free-page list names page " + n + ", which a table or an index uses";
         if (named[p]) return "the free-page list names page " + n + " twice";
@@ -173,7 +373,7 @@ Walk walkList(sqlite3* db, const fs::path& wal, const Log& log, int& rc) {
         }
         if ((w.fault = wrong(trunk))) return w;
         --left;
-        if (!readPage(db, wal, log, pageSize, trunk, page)) {
+        if (!pages.read(trunk, page)) {
             w.sameState = false;
             return w;
         }
@@ -195,29 +395,50 @@ Walk walkList(sqlite3* db, const fs::path& wal, const Log& log, int& rc) {
 
 }  // namespace
 
-std::optional<std::string> freeListFault(sqlite3* db, const fs::path& file, int& rc) {
-    const fs::path wal = file.string() + "-wal";
-    rc = SQLITE_OK;
-    // The log read before and after the transaction's state is taken: the
-    // same log both times is the log of that state.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        const Log before = readLog(wal);
-        rc = sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return std::nullopt;
-        }
-        const Log log = readLog(wal);
-        Walk w;
-        if (log.sameAs(before)) w = walkList(db, wal, log, rc);
-        else w.sameState = false;
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return std::nullopt;
-        if (w.sameState) return w.fault;
-    }
-    // Another program commits to the file all the while: its list cannot be
-    // read as one state, and no fault is claimed for it.
-    return std::nullopt;
+int openForPageCheck(const fs::path& file, sqlite3** db, int flags) {
+    return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY | flags, checkVfs());
 }
+
+int beginPageCheck(sqlite3* db) {
+    CheckFile* c = mainFileOf(db);
+    if (!c) return SQLITE_MISUSE;
+    c->noted = false;
+    c->notes = 0;
+    return sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+}
+
+std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
+    rc = SQLITE_OK;
+    CheckFile* c = mainFileOf(db);
+    if (!c || sqlite3_get_autocommit(db)) {
+        rc = SQLITE_MISUSE;
+        return std::nullopt;
+    }
+    const unsigned notesBefore = c->notes;
+    const bool inLog = engineText(db, "PRAGMA journal_mode", rc) == "wal";
+    if (rc != SQLITE_OK) return std::nullopt;
+    const auto count = static_cast<uint32_t>(engineNumber(db, "PRAGMA page_count", rc));
+    if (rc != SQLITE_OK) return std::nullopt;
+    const auto pageSize = static_cast<uint32_t>(engineNumber(db, "PRAGMA page_size", rc));
+    if (rc != SQLITE_OK) return std::nullopt;
+    Snapshot snapshot;
+    if (inLog) {
+        snapshot = c->noted ? snapshotOf(*c) : Snapshot{};
+        // The transaction's state cannot be told apart from another: no
+        // fault is claimed for it.
+        if (!snapshot.known || (snapshot.lastFrame != 0 && snapshot.pages != count)) return notRead();
+    }
+    const char* name = sqlite3_db_filename(db, "main");
+    Pages pages(c->real, fs::path(name ? name : "").string() + "-wal", pageSize);
+    if (!pages.readLog(snapshot)) return notRead();
+    Walk w = walkList(db, pages, count, pageSize, rc);
+    if (rc != SQLITE_OK) return std::nullopt;
+    if (!w.sameState || c->notes != notesBefore) return notRead();
+    return w.fault;
+}
+
+namespace detail {
+unsigned walksNotRead() { return gWalksNotRead.load(); }
+}  // namespace detail
 
 }  // namespace ado

@@ -6,10 +6,20 @@
 // next write, spreading the damage. Every page the list names must lie inside
 // the file, be named once, and be used by no table or index.
 //
-// The list's pages are read as the engine reads them: from the write-ahead
-// log when a newer copy is there, else from the file. The walk compares them
-// with the pages the engine says its tables and indexes use, in one read
-// transaction; another program that commits meanwhile makes it start again.
+// The walk reads the pages of the read transaction its connection has open,
+// the one in which the engine's check and its page statistics run, and no
+// other: another program's commit that is being written to the write-ahead
+// log, or the frames a writer killed in mid-commit left there, are no content
+// of that transaction. The connection is opened through a thin layer over the
+// engine's own file layer (openForPageCheck) that notes the log's index
+// header at the moment the engine takes its read mark for the transaction:
+// the engine keeps that header only when it is still the current one once the
+// mark is held, so the last one noted is the transaction's. A page is then
+// the newest copy the log holds up to that header's last frame, else the
+// file's own, read through the engine's handle of it. While the transaction
+// holds its mark no writer can start the log over nor copy into the file past
+// it; a transaction that reads the file alone (the log fully copied) keeps
+// every copy into the file out until it ends.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -18,9 +28,24 @@
 
 namespace ado {
 
-// The first fault of the free-page list of the database `db` has open
-// (read-only, on `file`), in words; nothing when the list is sound. A failure
-// of the engine while reading is given as its own code in `rc`.
-std::optional<std::string> freeListFault(sqlite3* db, const std::filesystem::path& file, int& rc);
+// Opens `file` read-only for the check of its pages (as sqlite3_open_v2 does,
+// with `flags` added to SQLITE_OPEN_READONLY).
+int openForPageCheck(const std::filesystem::path& file, sqlite3** db, int flags = 0);
+
+// Opens the read transaction on `db` (opened by openForPageCheck) in which the
+// whole check runs; the caller ends it (ROLLBACK).
+int beginPageCheck(sqlite3* db);
+
+// The first fault of the free-page list of the database `db` has open, in
+// words; nothing when the list is sound. `db` was opened by openForPageCheck
+// and has a read transaction open: the list is read as that transaction sees
+// it. A failure of the engine while reading is given as its own code in `rc`.
+std::optional<std::string> freeListFault(sqlite3* db, int& rc);
+
+namespace detail {
+// How many walks could not tell which state of the file their transaction
+// reads, and claimed no fault for it (tests).
+unsigned walksNotRead();
+}  // namespace detail
 
 }  // namespace ado

@@ -27,6 +27,10 @@ struct Checks {
     std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
     Poster poster;
     uint64_t largestAtOpen = 8u << 20;
+    // Connections inside a call or a transaction, and what waits for none to be.
+    std::set<const void*> busy;
+    std::vector<std::pair<const void*, std::function<void()>>> kept;
+    bool keptPosted = false;
 };
 
 Checks& checks() {
@@ -41,25 +45,77 @@ std::optional<FileState> stateOf(const fs::path& path) {
                      int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
+// Runs what waited for a verdict, or keeps it while another operation is
+// under way.
+void runWhenQuiet(const void* owner, std::function<void()> run) {
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        if (!checks().busy.empty()) {
+            checks().kept.emplace_back(owner, std::move(run));
+            return;
+        }
+    }
+    run();
+}
+
+// On the program's thread, once no operation was under way.
+void runKept() {
+    std::vector<std::pair<const void*, std::function<void()>>> runs;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        checks().keptPosted = false;
+        if (!checks().busy.empty()) return;
+        runs.swap(checks().kept);
+    }
+    for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
+}
+
 }  // namespace
 
-std::optional<std::string> pageFault(sqlite3* db, const fs::path& file, int& rc) {
+void setConnectionBusy(const void* connection, bool busy) {
+    Poster poster;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        Checks& all = checks();
+        if (busy) {
+            all.busy.insert(connection);
+            return;
+        }
+        all.busy.erase(connection);
+        if (!all.busy.empty() || all.kept.empty() || all.keptPosted || !all.poster) return;
+        all.keptPosted = true;
+        poster = all.poster;
+    }
+    // Not here, at the end of the call of the operation that just ended, but
+    // as an event of its own.
+    poster([] { runKept(); });
+}
+
+std::optional<std::string> pageFault(sqlite3* db, int& rc) {
     // The indexes sort with the program's collation.
     rc = tsql::installFunctions(db, false);
     if (rc != SQLITE_OK) return std::nullopt;
+    // Every step reads the one state of the file that this transaction sees:
+    // the engine's check, its page statistics and the free-page list.
+    rc = beginPageCheck(db);
+    std::optional<std::string> fault;
     std::string verdict;
-    rc = sqlite3_exec(
-        db, "PRAGMA quick_check(1)",
-        [](void* out, int, char** values, char**) {
-            // The first line is the verdict: "ok" or the first fault.
-            auto& v = *static_cast<std::string*>(out);
-            if (v.empty()) v = values[0] ? values[0] : "?";
-            return 0;
-        },
-        &verdict, nullptr);
-    if (rc != SQLITE_OK) return std::nullopt;
-    if (verdict != "ok") return verdict;
-    return freeListFault(db, file, rc);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(
+            db, "PRAGMA quick_check(1)",
+            [](void* out, int, char** values, char**) {
+                // The first line is the verdict: "ok" or the first fault.
+                auto& v = *static_cast<std::string*>(out);
+                if (v.empty()) v = values[0] ? values[0] : "?";
+                return 0;
+            },
+            &verdict, nullptr);
+    if (rc == SQLITE_OK) {
+        if (verdict != "ok") fault = verdict;
+        else fault = freeListFault(db, rc);
+    }
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? fault : std::nullopt;
 }
 
 PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileState> state)
@@ -100,8 +156,12 @@ void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
 }
 
 void PageCheck::forget(const void* owner) {
-    std::lock_guard<std::mutex> lock(m_);
-    std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+    }
+    std::lock_guard<std::mutex> lock(checks().m);
+    std::erase_if(checks().kept, [owner](const auto& w) { return w.first == owner; });
 }
 
 bool PageCheck::claimTelling() {
@@ -131,14 +191,14 @@ void PageCheck::runInBackground() {
 
 void PageCheck::check() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = openForPageCheck(file_, &db, SQLITE_OPEN_NOMUTEX);
     // A check nobody waits for any more stops at the engine's next look,
     // between its statements as well as inside them.
     if (db)
-        sqlite3_progress_handler(db, 1000,                                  [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; },
-                                 this);
+        sqlite3_progress_handler(
+            db, 1000, [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; }, this);
     std::optional<std::string> fault;
-    if (rc == SQLITE_OK) fault = pageFault(db, file_, rc);
+    if (rc == SQLITE_OK) fault = pageFault(db, rc);
     sqlite3_close_v2(db);
     const int primary = rc & 0xff;
     if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
@@ -176,7 +236,7 @@ void PageCheck::deliver() {
         if (v != PageVerdict::Pending) runs.swap(waiting_);
     }
     if (v == PageVerdict::Whole) {
-        for (auto& r : runs) r.second();
+        for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
     } else if (v == PageVerdict::Damaged && claimTelling()) {
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
     }

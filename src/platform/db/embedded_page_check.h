@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/embedded_free_list.h"
+
 namespace ado {
 
 enum class PageVerdict { Pending, Whole, Damaged };
@@ -98,6 +100,13 @@ using Poster = std::function<void(std::function<void()>)>;
 // Gives the one before.
 Poster setVerdictPoster(Poster poster);
 
+// What waited for a verdict writes (the access-log row, among others), so it
+// never runs inside another operation: while a connection of the program is
+// inside a call (a statement waiting for a lock or for a verdict among them)
+// or holds a transaction open, it is kept, and posted again once none is.
+// The engine's connections say so here, each under its own key.
+void setConnectionBusy(const void* connection, bool busy);
+
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 
@@ -105,10 +114,11 @@ uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 // the program's thread through the poster).
 void awaitPageChecks();
 
-// The check itself, on `db`, a read-only connection to `file`: the first
-// fault found, in words; nothing when the file is whole. rc: the engine's
-// failure when it could not read on.
-std::optional<std::string> pageFault(sqlite3* db, const std::filesystem::path& file, int& rc);
+// The check itself, on `db`, a connection opened by openForPageCheck
+// (embedded_free_list.h), in one read transaction of its own: the first fault
+// found, in words; nothing when the file is whole. rc: the engine's failure
+// when it could not read on.
+std::optional<std::string> pageFault(sqlite3* db, int& rc);
 
 namespace detail {
 // Run on a check's own thread before it reads the file (tests hold it there).

@@ -187,6 +187,7 @@ public:
 
     void close() override {
         if (!db_) return;
+        setConnectionBusy(this, false);
         translator_.reset();
         columnsOfStatements_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -210,6 +211,7 @@ public:
     ExecResult executeAsWritten(std::string_view text) override { return executeBatch(text, false); }
 
     ExecResult executeBatch(std::string_view text, bool literalsBound) {
+        InCall inCall(*this);
         ExecResult r;
         if (damaged_) {
             refuseDamaged(r);
@@ -326,6 +328,7 @@ public:
     }
 
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
+        InCall inCall(*this);
         if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::string sql = "SELECT COUNT(*) FROM " + tsql::quoteName(table) + whereOf(key);
         Stmt st(db_, sql);
@@ -340,6 +343,23 @@ public:
     }
 
 private:
+    // A call under way on the connection: what waited for the file's verdict
+    // runs neither inside it (from a wait for a lock or for the verdict that
+    // lets the program's events through) nor inside a transaction it leaves
+    // open (embedded_page_check.h).
+    struct InCall {
+        EmbeddedProvider& p;
+        explicit InCall(EmbeddedProvider& provider) : p(provider) {
+            if (p.callDepth_++ == 0) setConnectionBusy(&p, true);
+        }
+        ~InCall() {
+            if (--p.callDepth_ == 0)
+                setConnectionBusy(&p, p.db_ && (p.tranCount_ > 0 || !sqlite3_get_autocommit(p.db_)));
+        }
+        InCall(const InCall&) = delete;
+        InCall& operator=(const InCall&) = delete;
+    };
+
     struct Stmt {
         sqlite3_stmt* s = nullptr;
         Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
@@ -421,13 +441,13 @@ private:
     }
 
     // Waits for the check of the file's pages, when one is under way; a wait
-    // that goes on a while is told as a wait for a busy database.
+    // that goes on a while is told as a wait for the check.
     bool pagesWhole() {
         PageVerdict v = check_->awaitFor(lockWaitNoticeDelay());
         if (v == PageVerdict::Pending) {
-            tellLockWait(true, database_);
+            tellCheckWait(true, database_);
             v = check_->await();
-            tellLockWait(false, database_);
+            tellCheckWait(false, database_);
         }
         return v != PageVerdict::Damaged;
     }
@@ -1025,6 +1045,7 @@ private:
 
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
+        InCall inCall(*this);
         if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         if (ExecResult r; !beforeWriting(r)) {
             tellDamageFound(r);
@@ -1057,6 +1078,7 @@ private:
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;
+    int callDepth_ = 0;  // calls under way (one made from inside another's wait included)
     bool wal_ = false;  // the file keeps a write-ahead log
     std::chrono::steady_clock::time_point waitStart_;  // of the current wait for a lock
     bool waitTold_ = false;                             // the program was told of it

@@ -19,7 +19,13 @@ LockWaitNotice setLockWaitNotice(LockWaitNotice notice);
 void setLockWaitNoticeDelay(std::chrono::milliseconds delay);
 std::chrono::milliseconds lockWaitNoticeDelay();
 
+// A write that waits for the program's own check of the database's file
+// (embedded_page_check.h) is told by a notice of its own, after the same
+// delay: nobody else holds the file then. Gives the one before.
+LockWaitNotice setCheckWaitNotice(LockWaitNotice notice);
+
 // Used by the engines.
 void tellLockWait(bool waiting, const std::string& database);
+void tellCheckWait(bool waiting, const std::string& database);
 
 }  // namespace ado

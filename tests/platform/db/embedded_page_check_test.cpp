@@ -4,9 +4,12 @@
 // the engine's own whole-file check passes the list over (a schema with a
 // view). A sound file, its free-page list kept in the write-ahead log while
 // the file still holds an older copy of it included, opens and is written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +18,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -27,14 +31,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A file's bytes in short: a damaged file may be large (past the page of the
+// file's locking bytes), most of it a hole, which is read as where it lies.
+std::string digestOf(const fs::path& file) {
+    std::string out;
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return out;
+    std::string chunk(1 << 16, '\0');
+    off_t at = 0;
+    for (;;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) break;
+        const off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        out += "@" + std::to_string(data) + "-" + std::to_string(hole) + ":";
+        for (off_t p = data; p < hole;) {
+            const ssize_t n = ::pread(fd, chunk.data(), size_t(std::min<off_t>(hole - p, off_t(chunk.size()))), p);
+            if (n <= 0) break;
+            out += std::to_string(std::hash<std::string_view>{}(std::string_view(chunk.data(), size_t(n)))) + ";";
+            p += n;
+        }
+        at = hole;
+    }
+    out += "size " + std::to_string(::lseek(fd, 0, SEEK_END));
+    ::close(fd);
+    return out;
 }
 
 std::map<std::string, std::string> folderState(const fs::path& folder) {
     std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = bytesOf(e.path());
+    for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = digestOf(e.path());
     return out;
 }
 
@@ -77,16 +102,106 @@ uint32_t headerNumber(const fs::path& file, int at) {
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
 }
 
+void writeNumber(const fs::path& file, int64_t at, uint32_t n) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(at);
+    const char b[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    f.write(b, 4);
+}
+
+// The free-page list's first page, once pages were freed inside the file (a
+// table filled and dropped).
+struct FreeList {
+    int64_t pageSize = 0;
+    uint32_t pages = 0;  // of the file
+    uint32_t trunk = 0;  // the list's first page
+    uint32_t count = 0;  // the header's count of free pages
+    std::vector<uint32_t> leaves;
+    // The byte of the file where the list's first page names its `i`th page.
+    int64_t leafAt(size_t i) const { return (int64_t(trunk) - 1) * pageSize + 8 + 4 * int64_t(i); }
+    int64_t trunkAt() const { return (int64_t(trunk) - 1) * pageSize; }
+};
+
+FreeList freePages(const fs::path& file, const char* before = "", int rows = 60, int bytes = 1500) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    exec(db, before);
+    exec(db, ("CREATE TABLE ZZ_FREE (X); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+              std::to_string(rows) + ") INSERT INTO ZZ_FREE SELECT randomblob(" + std::to_string(bytes) +
+              ") FROM n; DROP TABLE ZZ_FREE;")
+                 .c_str());
+    sqlite3_close(db);
+    FreeList l;
+    const auto p = testsupport::paginasDe(file);
+    l.pageSize = p.tamano;
+    l.pages = uint32_t(p.cuantas);
+    l.trunk = headerNumber(file, 32);
+    l.count = headerNumber(file, 36);
+    const uint32_t n = headerNumber(file, int(l.trunkAt()) + 4);
+    for (uint32_t i = 0; i < n; ++i) l.leaves.push_back(headerNumber(file, int(l.leafAt(i))));
+    return l;
+}
+
 struct Case {
     const char* name;
     std::function<void(const fs::path&)> spoil;
+    const char* says = "";  // the check's words for the fault, when they are its own
 };
 
 TEST(EmbeddedPageCheck, DamageAnywhereInTheFileFailsTheOpenNamedAndUntouched) {
     testsupport::TempDataDir folder;
     const Case cases[] = {
         {"the free-page list names pages of a table",
-         [](const fs::path& f) { testsupport::estropeaListaLibre(f, "T"); }},
+         [](const fs::path& f) { testsupport::estropeaListaLibre(f, "T"); }, "which a table or an index uses"},
+        {"the free-page list names one page twice",
+         [](const fs::path& f) {
+             const auto l = freePages(f);
+             writeNumber(f, l.leafAt(1), l.leaves[0]);
+         },
+         "twice"},
+        {"the free-page list names only pages past the end of the file",
+         [](const fs::path& f) {
+             const auto l = freePages(f);
+             for (size_t i = 0; i < l.leaves.size(); ++i) writeNumber(f, l.leafAt(i), l.pages + 1 + uint32_t(i));
+         },
+         "outside the file"},
+        {"the free-page list holds more pages than the header counts",
+         [](const fs::path& f) {
+             // Its last page named is made a list page of its own, after the first.
+             const auto l = freePages(f);
+             writeNumber(f, l.trunkAt(), l.leaves.back());
+             writeNumber(f, l.trunkAt() + 4, uint32_t(l.leaves.size() - 1));
+             writeNumber(f, 36, l.count - 1);
+         },
+         "holds more pages than the file's header says"},
+        {"the free-page list holds fewer pages than the header counts",
+         [](const fs::path& f) { writeNumber(f, 36, freePages(f).count + 1); },
+         "holds fewer pages than the file's header says"},
+        {"the free-page list names the page of the file's locking bytes",
+         [](const fs::path& f) {
+             // With the largest pages that page lies past the first gigabyte:
+             // the file grows to it, a hole, its pages all on the list but one.
+             const auto l = freePages(f, "PRAGMA page_size=65536; VACUUM;", 6, 60000);
+             const uint32_t lockPage = uint32_t(1073741824 / l.pageSize) + 1;
+             writeNumber(f, l.leafAt(0), lockPage);
+             writeNumber(f, 28, lockPage + 1);
+             fs::resize_file(f, uint64_t(lockPage + 1) * uint64_t(l.pageSize));
+         },
+         "which is never used"},
+        {"the free-page list names a pointer-map page",
+         [](const fs::path& f) {
+             const auto l = freePages(f, "PRAGMA auto_vacuum=INCREMENTAL; VACUUM;");
+             writeNumber(f, l.leafAt(0), 2);
+         },
+         "page 2, which is never used"},
+        {"a free-list page names more pages than a page holds",
+         [](const fs::path& f) {
+             const auto l = freePages(f);
+             const uint32_t most = uint32_t(l.pageSize / 4 - 2);
+             writeNumber(f, l.trunkAt() + 4, most + 1);
+             writeNumber(f, 36, most + 2);
+         },
+         "more than it can hold"},
         {"the free-page list names a page outside the file",
          [](const fs::path& f) {
              testsupport::estropeaListaLibre(f, "T");
@@ -109,6 +224,15 @@ TEST(EmbeddedPageCheck, DamageAnywhereInTheFileFailsTheOpenNamedAndUntouched) {
         const fs::path file = makeDatabase("SPOILED");
         c.spoil(file);
         for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side);
+        if (*c.says) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(ado::openForPageCheck(file, &db), SQLITE_OK);
+            int rc = SQLITE_OK;
+            const auto fault = ado::pageFault(db, rc);
+            sqlite3_close(db);
+            EXPECT_EQ(rc, SQLITE_OK);
+            EXPECT_NE(fault.value_or("").find(c.says), std::string::npos) << fault.value_or("(no fault)");
+        }
         const auto before = folderState(folder.path());
         auto cn = ado::Connection::create();
         try {
@@ -121,7 +245,7 @@ TEST(EmbeddedPageCheck, DamageAnywhereInTheFileFailsTheOpenNamedAndUntouched) {
         ASSERT_EQ(cn->Errors().Count(), 1);
         EXPECT_EQ(cn->Errors()[0].NativeError, 824);
         EXPECT_EQ(cn->State(), ado::adStateClosed);
-        EXPECT_EQ(bytesOf(file), before.at("SPOILED.sqlite"));
+        EXPECT_EQ(digestOf(file), before.at("SPOILED.sqlite"));
         for (const auto& [name, bytes] : folderState(folder.path())) {
             if (name == "SPOILED.sqlite-shm") continue;
             EXPECT_EQ(bytes, before.count(name) ? before.at(name) : "") << name;
@@ -143,6 +267,23 @@ TEST(EmbeddedPageCheck, ASoundFileWithFreePagesOpensAndIsWritten) {
     cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
     auto rs = cn->Execute("SELECT COUNT(*) AS N FROM T");
     EXPECT_EQ(vbrt::cstr(rs->Fields("N").Value()), "401");
+}
+
+// The check reads the file on a read-only connection: there the engine does
+// not evaluate the columns' constraints again, and a row another program wrote
+// with the constraints off is no damage of the file.
+TEST(EmbeddedPageCheck, ARowWrittenWithTheConstraintsOffIsNoDamage) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("UNCHECKED");
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.c_str(), &raw);
+    exec(raw, "CREATE TABLE K (X int CHECK (X > 0)); PRAGMA ignore_check_constraints=ON; INSERT INTO K VALUES (-1);");
+    sqlite3_close(raw);
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("UNCHECKED"));
+    cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+    auto rs = cn->Execute("SELECT COUNT(*) AS N FROM K");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("N").Value()), "1");
 }
 
 // The list is read as the engine reads it: the copy in the write-ahead log,

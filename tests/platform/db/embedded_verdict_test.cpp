@@ -1,0 +1,207 @@
+// A file checked on a thread of its own while the program works: what waited
+// for the verdict (the access-log row) is written as an operation of its own,
+// never from inside a statement's wait nor inside another operation's open
+// transaction; nothing reaches the file before the verdict, not even the
+// engine's checkpoint when the connection closes; damage is told once.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
+
+#include "db_test_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
+#include "platform/db/lock_wait.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/variant.h"
+#include "support/damaged_page.h"
+#include "support/db_fixture.h"
+
+namespace verdict {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program's thread and the check's: the check stands until a write waits
+// for it; its verdict comes back as an event of a queue the test runs.
+class CheckedApart : public ::testing::Test {
+protected:
+    CheckedApart() {
+        ado::setLargestFileCheckedAtOpen(0);
+        previousPoster_ = ado::setVerdictPoster([this](std::function<void()> run) {
+            std::lock_guard<std::mutex> l(m_);
+            events_.push_back(std::move(run));
+            cv_.notify_all();
+        });
+        ado::detail::beforeBackgroundCheck = [this] {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [this] { return released_; });
+        };
+        ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+        previousWait_ = ado::setCheckWaitNotice([this](bool waiting, const std::string&) {
+            if (waiting) release();
+            else if (onWaitEnd) onWaitEnd();
+        });
+        previousDamage_ = ado::setDamageNotice([this](const std::string&, const ado::Error& e) {
+            damageTold.push_back(e.NativeError);
+        });
+    }
+    ~CheckedApart() override {
+        release();
+        ado::awaitPageChecks();
+        runEvents();
+        ado::detail::beforeBackgroundCheck = nullptr;
+        ado::setVerdictPoster(previousPoster_);
+        ado::setCheckWaitNotice(previousWait_);
+        ado::setDamageNotice(previousDamage_);
+        ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+        ado::setLargestFileCheckedAtOpen(8u << 20);
+    }
+
+    void release() {
+        std::lock_guard<std::mutex> l(m_);
+        released_ = true;
+        cv_.notify_all();
+    }
+
+    // The events posted so far, as the program's loop runs them.
+    void runEvents() {
+        for (;;) {
+            std::function<void()> run;
+            {
+                std::lock_guard<std::mutex> l(m_);
+                if (events_.empty()) return;
+                run = std::move(events_.front());
+                events_.pop_front();
+            }
+            run();
+        }
+    }
+
+    // Waits for the verdict's event, then runs the events.
+    void runEventsOnceVerdictIsIn() {
+        {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [this] { return !events_.empty(); });
+        }
+        runEvents();
+    }
+
+    testsupport::TempDataDir folder;
+    std::function<void()> onWaitEnd;  // when a write's wait for the verdict ends
+    std::vector<int32_t> damageTold;
+
+private:
+    ado::Poster previousPoster_;
+    ado::LockWaitNotice previousWait_;
+    ado::DamageNotice previousDamage_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> events_;
+    bool released_ = false;
+};
+
+std::string count(ado::Connection& cn, const std::string& table) {
+    auto rs = cn.Execute("SELECT COUNT(*) AS N FROM " + table);
+    const std::string n = vbrt::cstr(rs->Fields("N").Value());
+    rs->Close();
+    return n;
+}
+
+// The operation's first write waits for the verdict, and the program's events
+// run from inside that wait and again while its transaction is open: the row
+// that waited for the verdict is written only once the operation ended, in a
+// transaction of its own: the operation's rollback leaves it.
+TEST_F(CheckedApart, WhatWaitedForTheVerdictIsWrittenOnItsOwnAfterTheOperation) {
+    dbtest::makeEmbeddedFile("APART", "CREATE TABLE T (A int); CREATE TABLE ACCESO (A int);");
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("APART"));
+    bool inOperation = false;
+    std::vector<bool> written;  // whether each access row was written inside the operation
+    cn->WhenFileChecked([&] {
+        written.push_back(inOperation);
+        cn->Execute("INSERT INTO ACCESO (A) VALUES (1)");
+    });
+    onWaitEnd = [this] { runEventsOnceVerdictIsIn(); };
+
+    inOperation = true;
+    cn->Execute("BEGIN TRANSACTION");
+    cn->Execute("INSERT INTO T (A) VALUES (1)");
+    runEvents();
+    cn->Execute("INSERT INTO T (A) VALUES (2)");
+    runEvents();
+    EXPECT_TRUE(written.empty());
+    cn->Execute("ROLLBACK TRANSACTION");
+    inOperation = false;
+    runEvents();
+
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_FALSE(written[0]);
+    EXPECT_EQ(count(*cn, "T"), "0");
+    EXPECT_EQ(count(*cn, "ACCESO"), "1");
+}
+
+// A file with commits still in its log, closed before its verdict: the
+// engine's checkpoint at the close would copy them into the file.
+TEST_F(CheckedApart, AConnectionClosedBeforeTheVerdictLeavesTheFileAsItWas) {
+    dbtest::makeEmbeddedFile("LOGGED", "CREATE TABLE T (A int);");
+    const fs::path file = fs::path(vbrt::dataDir()) / "LOGGED.sqlite";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA wal_autocheckpoint=0; INSERT INTO T VALUES (1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(raw);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    const std::string before = bytesOf(file), logBefore = bytesOf(file.string() + "-wal");
+
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("LOGGED"));
+    EXPECT_EQ(count(*cn, "T"), "1");
+    // The check under way, kept by the test past the close: it stands until released.
+    const auto underWay = ado::checkPages(file, "LOGGED");
+    ASSERT_EQ(underWay->verdict(), ado::PageVerdict::Pending);
+    cn->Close();
+
+    EXPECT_TRUE(bytesOf(file) == before);
+    EXPECT_TRUE(bytesOf(file.string() + "-wal") == logBefore);
+    release();
+    EXPECT_EQ(underWay->await(), ado::PageVerdict::Whole);
+}
+
+// Damage found by the check reaches the operator once, whether the write
+// that waited for the verdict or the verdict's own event tells it first.
+TEST_F(CheckedApart, DamageFoundByTheCheckIsToldOnce) {
+    dbtest::makeEmbeddedFile("SPOILED",
+                             "CREATE TABLE T (A int, B text);"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                             "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
+                             "CREATE VIEW V AS SELECT A FROM T;");
+    const fs::path file = fs::path(vbrt::dataDir()) / "SPOILED.sqlite";
+    testsupport::estropeaListaLibre(file, "T");
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("SPOILED"));
+    EXPECT_THROW(cn->Execute("INSERT INTO T (A) VALUES (1)"), vbrt::Error);
+    EXPECT_EQ(cn->Errors()[0].NativeError, 824);
+    runEventsOnceVerdictIsIn();
+    EXPECT_THROW(cn->Execute("INSERT INTO T (A) VALUES (2)"), vbrt::Error);
+    runEvents();
+    EXPECT_EQ(damageTold, std::vector<int32_t>{824});
+}
+
+}  // namespace
+}  // namespace verdict

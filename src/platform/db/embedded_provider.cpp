@@ -247,9 +247,21 @@ public:
             return r;
         }
         try {
-            for (const auto& step : batch->steps()) {
+            const auto& steps = batch->steps();
+            for (size_t i = 0; i < steps.size(); ++i) {
+                const auto& step = steps[i];
                 const tsql::Statement* st = batch->statement(step);
-                if (!(st ? run(*st, r) : runStep(*batch, step, text, r))) break;
+                mayRunAgain_ = true;
+                bool goOn = st ? run(*st, r) : runStep(*batch, step, text, r);
+                mayRunAgain_ = false;
+                if (indexGone_) {
+                    // The steps of one statement's text stand together: this
+                    // one is the how-manieth of its text.
+                    size_t nth = 0;
+                    while (nth < i && steps[i - nth - 1].begin == step.begin) ++nth;
+                    goOn = runAgain(text.substr(step.begin, step.end - step.begin), nth, r);
+                }
+                if (!goOn) break;
             }
         } catch (const std::exception& e) {
             // Whatever else goes wrong reaches the caller as the provider's failure.
@@ -259,6 +271,32 @@ public:
         waitEnded();
         tellDamageFound(r);
         return r;
+    }
+
+    // A statement translated with a key's index that another program dropped
+    // after the batch was translated (the translator follows the schema from
+    // one batch to the next): nothing of it ran, so it is translated again on
+    // the schema as it is now and run once more. A failure then is its own.
+    bool runAgain(std::string_view source, size_t nth, ExecResult& r) {
+        indexGone_ = false;
+        translator_->schemaChanged();
+        tsql::Batch again;
+        try {
+            translator_->translateBatch(source, again);
+        } catch (const tsql::SyntaxError& e) {
+            fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
+            return false;
+        } catch (const tsql::Interrupted&) {
+            fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
+            return false;
+        }
+        if (nth >= again.steps().size()) {
+            fail(r, err::Fail, 0, "HY000", "The statement changed while it was translated again.");
+            return false;
+        }
+        const auto& step = again.steps()[nth];
+        const tsql::Statement* st = again.statement(step);
+        return st ? run(*st, r) : runStep(again, step, source, r);
     }
 
     // Read by the wait for a lock (onBusy) and by each batch's clock.
@@ -590,6 +628,11 @@ private:
     bool recordError(ExecResult& r, std::string_view text, int rc) {
         std::string msg = sqlite3_errmsg(db_);
         int ext = sqlite3_extended_errcode(db_);
+        // Only a key hint names an index in a statement that is not DDL.
+        if (mayRunAgain_ && (rc & 0xff) == SQLITE_ERROR && msg.rfind("no such index:", 0) == 0) {
+            indexGone_ = true;
+            return false;
+        }
         const std::string verb = verbOf(text);
         bool goOn = true;
         // The engine's detailed code, when it is the one of this failure.
@@ -899,6 +942,7 @@ private:
             if (!beforeWriting(r)) return false;
             return runSql(st.sql, st, r);
         case K::Ddl: {
+            mayRunAgain_ = false;
             if (!beforeWriting(r)) return false;
             bool ok = runSql(st.sql, st, r);
             translator_->schemaChanged();
@@ -940,7 +984,9 @@ private:
             bool found = false;
             size_t before = r.errors.size();
             bool goOn = runSql(st.sql, st, r, &found);
-            if (r.errors.size() != before) return goOn;
+            if (r.errors.size() != before || indexGone_) return goOn;
+            // Once the condition has run, what follows it is not run again.
+            mayRunAgain_ = false;
             if (found != st.negate)
                 for (const auto& inner : st.then)
                     if (!run(inner, r)) return false;
@@ -1069,6 +1115,8 @@ private:
     std::unique_ptr<tsql::Translator> translator_;
     std::unordered_map<sqlite3_stmt*, ColumnsOfStatement> columnsOfStatements_;
     std::unique_ptr<tsql::Batch> batch_;  // room for the next batch, empty
+    bool mayRunAgain_ = false;  // the statement under way has changed nothing yet
+    bool indexGone_ = false;    // it named an index that is gone: it runs again
     std::string database_;
     fs::path path_;            // the database's file
     bool damaged_ = false;     // a statement found the file damaged: nothing more is sent

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "db_test_support.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
@@ -425,6 +428,78 @@ TEST(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement) {
     EXPECT_EQ(estado(), 3);
     EXPECT_EQ(corre(avanza + "3"), "");
     EXPECT_EQ(estado(), 4);
+}
+
+
+// Another program changes the index between the batch's translation and one
+// of its statements: here while the batch's first statement waits for the
+// write lock that program holds. The statement after it, translated with the
+// index that is gone, still runs, once, on the schema as it is now.
+TEST(PorClaveConexion, AnIndexChangedWhileTheBatchWaitsBreaksNoStatement) {
+    std::string nombre;
+    ado::ConnectionPtr cn = dbtest::freshConnection("CLAVES_", nombre);
+    struct Cierra {
+        ado::ConnectionPtr& cn;
+        ~Cierra() { cn->Close(); }
+    } cierra{cn};
+    cn->Execute("CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
+                "NUMERO varchar(8) NOT NULL, ESTADO int NULL)");
+    cn->Execute("CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)");
+    cn->Execute("CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)");
+    cn->Execute("CREATE TABLE dbo.S (A int NULL)");
+    cn->Execute("INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)");
+    const std::string avanza =
+        "UPDATE R SET ESTADO = ESTADO + 1 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = ";
+    // Once through, so that the statement comes from the cache prepared too.
+    cn->Execute("INSERT INTO S (A) VALUES (0)\r" + avanza + "0");
+
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open((vbrt::dataDir() + "/" + nombre + ".sqlite").c_str(), &otro), SQLITE_OK);
+    struct CierraOtro {
+        sqlite3* db;
+        ~CierraOtro() {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+    } cierraOtro{otro};
+    installFunctions(otro, false);
+    int cambios = 0;
+    const auto antes = ado::setLockWaitNotice([&](bool esperando, const std::string&) {
+        if (!esperando || cambios++) return;
+        sqlite3_exec(otro, "DROP INDEX UX_R; CREATE UNIQUE INDEX UX_R_NUEVO ON R (TC, NUMERO); COMMIT", nullptr,
+                     nullptr, nullptr);
+    });
+    const auto demora = ado::lockWaitNoticeDelay();
+    ado::setLockWaitNoticeDelay(std::chrono::milliseconds(50));
+    struct Restaura {
+        ado::LockWaitNotice antes;
+        std::chrono::milliseconds demora;
+        ~Restaura() {
+            ado::setLockWaitNotice(antes);
+            ado::setLockWaitNoticeDelay(demora);
+        }
+    } restaura{antes, demora};
+
+    for (const std::string& lote : {"INSERT INTO S (A) VALUES (1)\r" + avanza + "1",
+                                   "INSERT INTO S (A) VALUES (2)\rIF EXISTS (SELECT 1 FROM R WHERE TC = 'RP' AND "
+                                   "NUMERO = '00000001') " + avanza + "2"}) {
+        SCOPED_TRACE(lote);
+        ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        cambios = 0;
+        std::string error;
+        try {
+            cn->Execute(lote);
+        } catch (const vbrt::Error& e) {
+            error = e.description;
+        }
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(cambios, 1) << "the other program changed the index while the batch waited";
+        sqlite3_exec(otro, "DROP INDEX UX_R_NUEVO; CREATE UNIQUE INDEX UX_R ON R (TC, NUMERO)", nullptr, nullptr,
+                     nullptr);
+    }
+    EXPECT_EQ(vbrt::clng(cn->Execute("SELECT ESTADO FROM R WHERE NUMERO = '00000001'")->Fields(0).Value()), 3)
+        << "each guarded change made once";
+    EXPECT_EQ(vbrt::clng(cn->Execute("SELECT COUNT(*) FROM S")->Fields(0).Value()), 3);
 }
 
 }  // namespace

@@ -128,14 +128,17 @@ void frmReparto::grabaNuevoReparto() {
     auto& util = Zentrax2::gUtil();
     auto& db = gDB();
     std::string fecha = Campo("Fecha").Text();
-    if (!vbrt::isDate(fecha)) {
+    if (!reparto::FechaValida(fecha)) {
         ui::MsgBox("Debe informar una Fecha de Reparto Valida", ui::vbInformation, "Aviso al Operador");
         mError = true;
         return;
     }
     // Recorded with each voucher as it goes onto the run, in its transaction: a
-    // voucher the save leaves pending keeps the date it had.
-    const std::string entregado = q(vbrt::cstr(vbrt::Variant(vbrt::now())));
+    // voucher the save leaves pending keeps the date it had. The delivery date
+    // is the first tab's alone: saved with another tab on show, the run's
+    // vouchers keep the date they had.
+    const std::string entregado =
+        SSTab1.Tab() == 0 ? ", fechaentcpte = " + q(vbrt::cstr(vbrt::Variant(vbrt::now()))) : std::string();
     const std::string idViaje = IdReparto();
     const std::string suc = idViaje.substr(0, 4), nro = idViaje.substr(4, 8);
     std::string letra = idViaje.substr(12);
@@ -290,7 +293,7 @@ void frmReparto::grabaNuevoReparto() {
 
         const std::string sep = " , ";
         std::vector<ModGlobal::PasoGuardado> pasos;
-        pasos.push_back({" Update v_mv_cpte set fechaEntrega = " + q(fecha) + ", fechaentcpte = " + entregado +
+        pasos.push_back({" Update v_mv_cpte set fechaEntrega = " + q(fecha) + entregado +
                              ", IdReparto=-2 " + " where tc = " +
                              q(tc) + " and idcomprobante = " + q(id) + " and IdReparto = -1",
                          true});

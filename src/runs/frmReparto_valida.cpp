@@ -23,6 +23,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 
 namespace {
@@ -185,7 +186,7 @@ bool frmReparto::CabeceraParaGrabar() {
         if (mError) return false;
     }
     auto& fecha = Campo("Fecha");
-    if (!vbrt::isDate(fecha.Text()))
+    if (!reparto::FechaValida(fecha.Text()))
         return rechaza(fecha, "Debe informar una Fecha de Reparto Valida", "Aviso al Operador");
     const std::pair<const char*, const char*> requeridos[] = {{"CHOFER", "Debe informar el Chofer!"},
                                                               {"VEHICULO", "Debe informar el Vehiculo!"}};

@@ -2,6 +2,8 @@
 #include "runs/reparto_cambios.h"
 
 #include "data/dialect.h"
+#include "platform/db/tsql_text.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
 #include "startup/ModGlobal_config.h"
@@ -101,6 +103,10 @@ Pasos DevuelveEmision(const std::string& TC, const std::string& IdComprobante, c
              conComplemento + " AND NOT EXISTS (SELECT 1 FROM V_MV_STOCK" + cpte +
              ") AND NOT EXISTS (SELECT 1 FROM V_MV_RESERVAS" + cpte + ")"),
     };
+}
+
+bool FechaValida(const std::string& texto) {
+    return vbrt::isDate(texto) && ado::tsql::parseDate(texto).has_value();
 }
 
 }  // namespace reparto

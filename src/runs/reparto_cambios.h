@@ -22,6 +22,11 @@ inline ModGlobal::PasoGuardado Paso(std::string Sentencia) { return {std::move(S
 
 // What became of a batch: committed, a guard found nothing (Paso says which),
 // or the database refused it (the runner has told the operator).
+// A run date the database will take: a date for the program's own reading of
+// dates, and one the database reads as a date too (within its years). The
+// header refuses anything else before a statement is sent.
+bool FechaValida(const std::string& texto);
+
 struct Resultado {
     enum Estado { Grabado, SinCambio, Rechazado } estado = Rechazado;
     long Paso = -1;

@@ -143,10 +143,10 @@ TEST_F(EntradaCabecera, AShortDateIsStoredAsTheServerReadsIt) {
     EXPECT_EQ(fecha("SELECT fechaentrega FROM V_MV_CPTE" + donde(cpte)), "2003-02-01 00:00:00.000");
 }
 
-// A run date before 1753 is refused as the server refuses it: the operator
-// reads the server's message, no run is saved, and the ticked voucher stays
-// pending without a delivery date. The dates the form refuses stay refused
-// with its own message.
+// A run date the database would refuse (before 1753, a three-digit year) is
+// refused by the form with its own message before anything is sent, as a day
+// that does not exist is: no run is saved, and the ticked voucher stays
+// pending without a delivery date.
 TEST_F(EntradaCabecera, ADateTheServerRefusesSavesNothing) {
     frmReparto& f = armaReparto();
     const auto cpte = primero(f);
@@ -156,8 +156,8 @@ TEST_F(EntradaCabecera, ADateTheServerRefusesSavesNothing) {
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"31/12/1752", "242 : The conversion of a varchar data type to a datetime data type resulted in an "
-                       "out-of-range value.\r\n"},
+        {"31/12/1752", "Debe informar una Fecha de Reparto Valida"},
+        {"1/2/003", "Debe informar una Fecha de Reparto Valida"},
         {"31/02/2026", "Debe informar una Fecha de Reparto Valida"},
         {"29/02/2026", "Debe informar una Fecha de Reparto Valida"},
         {"00/00/0000", "Debe informar una Fecha de Reparto Valida"},

@@ -161,6 +161,30 @@ void dateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     resultText(ctx, d->stored());
 }
 
+// tsql_todate(x): a value written into a date column, as the server converts
+// it: a text read as a date (refused as the server refuses it), a number of
+// days from the server's day zero, 1900-01-01 (its fraction the time of day).
+void toDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL: return sqlite3_result_null(ctx);
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: {
+            // The server's days run from -53690 (1753-01-01) to 2958463 (9999-12-31).
+            const double days = sqlite3_value_double(argv[0]);
+            if (!(days >= -53690 && days < 2958464))
+                return sqlite3_result_error(ctx, kDateOverflowMessage, -1);
+            // The runtime counts from 1899-12-30, two days before the server,
+            // and writes a day before its zero negative with a positive time.
+            const double whole = std::floor(days) + 2, time = days - std::floor(days);
+            return resultText(ctx, storedDateText(vbrt::DateTime{whole >= 0 ? whole + time : whole - time}));
+        }
+        default: break;
+    }
+    const auto d = dateOf(argv[0]);
+    if (!d) return notADate(ctx, argv[0]);
+    resultText(ctx, d->stored());
+}
+
 // tsql_text(x [, style [, length]]): CONVERT to a text; dates take the server's styles.
 void textFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
@@ -315,7 +339,8 @@ int installFunctions(sqlite3* db, bool accentInsensitive) {
         {"tsql_right", 2, rightFunction},      {"replicate", 2, replicateFunction},
         {"space", 1, spaceFunction},      {"year", 1, yearFunction},
         {"month", 1, monthFunction},      {"day", 1, dayFunction},
-        {"tsql_date", 1, dateFunction},   {"tsql_text", 1, textFunction},
+        {"tsql_date", 1, dateFunction},   {"tsql_todate", 1, toDateFunction},
+        {"tsql_text", 1, textFunction},
         {"tsql_text", 2, textFunction},   {"tsql_text", 3, textFunction},
         {"tsql_num", 1, numFunction},     {"tsql_add", 2, addFunction},
     };

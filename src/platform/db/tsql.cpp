@@ -61,6 +61,14 @@ bool isComparison(const Token& t) {
 }
 
 constexpr const char* kNow = "tsql_now()";
+// What a value written into a date column goes through (see tsql_todate).
+constexpr std::string_view kToDate = "tsql_todate(";
+
+// A date form the translator does not write for the engine: refused by name
+// rather than run wrong.
+SyntaxError notSupported(const std::string& what) {
+    return SyntaxError{0, what + " is not supported by this database."};
+}
 
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
@@ -170,6 +178,10 @@ void Rewriter::tokenRules(size_t b, size_t e) {
             dropRange(i, static_cast<size_t>(k.match) + 1);
         } else if (k.is("isnull") && callNext) {
             k.text = "IFNULL";
+        } else if ((k.is("dateadd") || k.is("datediff") || k.is("datepart") || k.is("datename")) && callNext) {
+            std::string name = k.text;
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            throw notSupported(name);
         } else if ((k.is("getdate") || k.is("getutcdate")) && callNext && t_[i + 1].match == static_cast<int>(i + 2)) {
             k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";  // UTC
             // The parentheses stay as empty tokens: later rules may write around them.
@@ -350,11 +362,21 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
     return ColType::Unknown;
 }
 
+SyntaxError dateRefused(std::string_view text) {
+    if (dateRefusal(text) == DateRefusal::OutOfRange) return SyntaxError{kDateOutOfRangeNative, kDateOutOfRangeMessage};
+    return SyntaxError{kNotADateNative, kNotADateMessage};
+}
+
 void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
     lit.met = static_cast<unsigned char>(type);
     if (type == ColType::Date) {
-        if (auto d = parseDate(lit.value())) lit.text = quoteLiteral(d->stored());
+        // Read where it stands, on every file: a text the server refuses as a
+        // date is refused before anything of the batch runs.
+        const std::string v = lit.value();
+        const auto d = parseDate(v);
+        if (!d) throw dateRefused(v);
+        lit.text = quoteLiteral(d->stored());
     } else if (type == ColType::Number) {
         const std::string v = lit.value();
         const auto blank = v.find_first_not_of(' ') == std::string::npos;
@@ -397,6 +419,14 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
             const ColType ct = operandEndingAt(l, b, e, start);
             if (ct != ColType::Unknown) {  // column op literal
                 coerce(ct, t_[r]);
+                const size_t n = nextKept(r, e);
+                const bool alone = n >= e || !(t_[n].isOp("+") || t_[n].isOp("-") || t_[n].isOp("*") ||
+                                               t_[n].isOp("/") || t_[n].isOp("%"));
+                if (ct == ColType::Date && t_[r].type == TokType::Number && alone) {
+                    // A number meeting a date is a count of days from the server's day zero.
+                    t_[r].pre = std::string(kToDate) + t_[r].pre;
+                    t_[r].post = ")" + t_[r].post;
+                }
                 if (ct == ColType::Text && t_[r].type == TokType::Number && !assignment && isIdent(t_[l])) {
                     // The server compares a text column with a number as numbers.
                     t_[start].pre = "tsql_num(" + t_[start].pre;
@@ -468,9 +498,10 @@ void Rewriter::insertValues(size_t b, size_t e) {
         size_t itemStart = i + 1;
         for (size_t q = i + 1; q <= close; q = after(q)) {
             if (q == close || t_[q].isOp(",")) {
-                if (q == itemStart + 1 && col < names.size()) {
+                if (col < names.size()) {
                     auto it = cols->types.find(names[col]);
-                    if (it != cols->types.end()) coerce(it->second, t_[itemStart]);
+                    if (it != cols->types.end() && q == itemStart + 1) coerce(it->second, t_[itemStart]);
+                    if (it != cols->types.end() && it->second == ColType::Date) dateValues_.emplace_back(itemStart, q);
                 }
                 ++col;
                 itemStart = q + 1;
@@ -500,9 +531,12 @@ void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& co
                                                                t_[q].is("union") || t_[q].is("group") ||
                                                                t_[q].is("order")));
         if (atEnd || (t_[q].depth == depth && t_[q].isOp(","))) {
-            if (kept == 1 && t_[first].type == TokType::String && col < names.size()) {
+            if (kept > 0 && col < names.size()) {
                 const auto it = cols.types.find(names[col]);
-                if (it != cols.types.end() && it->second == ColType::Date) coerce(ColType::Date, t_[first]);
+                if (it != cols.types.end() && it->second == ColType::Date) {
+                    if (kept == 1 && t_[first].type == TokType::String) coerce(ColType::Date, t_[first]);
+                    dateValues_.emplace_back(first, std::min(q, e));
+                }
             }
             if (atEnd) return;
             ++col;
@@ -512,6 +546,43 @@ void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& co
         }
         if (!t_[q].drop && kept++ == 0) first = q;
         q = after(q);
+    }
+}
+
+// UPDATE ... SET column = value, ...: each value written into a date column.
+void Rewriter::updateDateValues(size_t e) {
+    if (!setBegin_) return;
+    const int depth = t_[setBegin_].depth;
+    size_t i = nextKept(setBegin_, setEnd_);
+    while (i < setEnd_) {
+        size_t last = i;
+        const ColType ct = columnType(i, e, &last);
+        const size_t eq = nextKept(last, setEnd_);
+        const size_t value = eq < setEnd_ ? nextKept(eq, setEnd_) : setEnd_;
+        size_t end = value;
+        while (end < setEnd_ && !(t_[end].depth == depth && (t_[end].isOp(",") || t_[end].is("from"))))
+            end = after(end);
+        if (ct == ColType::Date && eq < setEnd_ && t_[eq].isOp("=") && value < end) dateValues_.emplace_back(value, end);
+        if (end >= setEnd_ || !t_[end].isOp(",")) break;
+        i = nextKept(end, setEnd_);
+    }
+}
+
+// A value written into a date column is converted as the server converts it
+// (tsql_todate): a text read as a date or refused, a number of days from the
+// server's day zero. A literal text was read already where it stands.
+void Rewriter::dateValues() {
+    for (const auto& [s, t] : dateValues_) {
+        size_t first = s;
+        while (first < t && t_[first].drop) ++first;
+        if (first >= t) continue;
+        const size_t last = prevKept(t, first);
+        if (first == last) {
+            const Token& k = t_[first];
+            if (k.type == TokType::String || k.is("null") || k.pre.rfind(kToDate, 0) == 0) continue;
+        }
+        t_[first].pre = std::string(kToDate) + t_[first].pre;
+        t_[last].post += ")";
     }
 }
 
@@ -625,10 +696,13 @@ void Rewriter::plusChains(size_t b, size_t e) {
     };
     auto flush = [&]() {
         // units holds one run: operands separated by operators, with unary signs.
-        bool hasPlus = false;
+        bool hasPlus = false, hasMinus = false;
         for (size_t u = 1; u < units.size(); ++u)
-            if (units[u].op && t_[units[u].s].isOp("+") && !units[u - 1].op) hasPlus = true;
-        if (!hasPlus) {
+            if (units[u].op && !units[u - 1].op) {
+                if (t_[units[u].s].isOp("+")) hasPlus = true;
+                if (t_[units[u].s].isOp("-")) hasMinus = true;
+            }
+        if (!hasPlus && !hasMinus) {
             units.clear();
             return;
         }
@@ -640,6 +714,7 @@ void Rewriter::plusChains(size_t b, size_t e) {
         std::vector<Term> terms;
         std::vector<size_t> plusOps;
         bool minus = false;
+        bool dateInArithmetic = false;  // a date multiplied, divided or signed
         size_t u = 0;
         while (u < units.size()) {
             size_t start = u;
@@ -650,9 +725,11 @@ void Rewriter::plusChains(size_t b, size_t e) {
             }
             size_t operands = 0;
             ColType type = ColType::Unknown;
+            bool date = false;
             while (u < units.size()) {
                 if (!units[u].op) {
                     type = unitType(units[u].s, units[u].e);
+                    if (type == ColType::Date) date = true;
                     ++operands;
                     ++u;
                 } else if (!t_[units[u].s].isOp("+") && !t_[units[u].s].isOp("-") && u > start) {
@@ -662,7 +739,10 @@ void Rewriter::plusChains(size_t b, size_t e) {
                     break;
                 }
             }
-            if (numeric || operands > 1) type = ColType::Number;
+            if (numeric || operands > 1) {
+                if (date) dateInArithmetic = true;
+                type = ColType::Number;
+            }
             terms.push_back({units[start].s, units[u - 1].e - 1, type});
             if (u < units.size()) {
                 if (t_[units[u].s].isOp("-")) minus = true;
@@ -677,7 +757,42 @@ void Rewriter::plusChains(size_t b, size_t e) {
             if (t.type == ColType::Date) anyDate = true;
             if (t.type != ColType::Text && t.type != ColType::Null) allText = false;
         }
-        // A date plus a number moves the date by days: tsql_add knows the stored form.
+        if (dateInArithmetic) throw notSupported("Date arithmetic other than a date plus or minus a number of days");
+        if (anyDate && terms.size() >= 2) {
+            // A date plus or minus numbers of days moves the date (tsql_add
+            // knows the stored form, which tsql_todate writes). Anything else
+            // with a date (two dates, a text, a date subtracted) is refused.
+            size_t dates = 0;
+            for (size_t k = 0; k < terms.size(); ++k) {
+                if (terms[k].type == ColType::Date) ++dates;
+                const bool subtracted = k > 0 && t_[plusOps[k - 1]].isOp("-");
+                if (terms[k].type == ColType::Text || (subtracted && terms[k].type == ColType::Date))
+                    dates = 2;
+            }
+            if (dates != 1) throw notSupported("Date arithmetic other than a date plus or minus a number of days");
+            std::string opens;
+            for (size_t k = 0; k < terms.size(); ++k) {
+                Token& first = t_[terms[k].first];
+                Token& last = t_[terms[k].last];
+                if (terms[k].type == ColType::Date) {
+                    first.pre = std::string(kToDate) + first.pre;
+                    last.post += ")";
+                }
+                if (k > 0) {
+                    Token& op = t_[plusOps[k - 1]];
+                    if (op.isOp("-")) {
+                        first.pre = "-(" + first.pre;
+                        last.post += ")";
+                    }
+                    op.text = ",";
+                    op.space = false;
+                    opens += "tsql_add(";
+                    last.post += ")";
+                }
+            }
+            t_[terms[0].first].pre = opens + t_[terms[0].first].pre;
+            return;
+        }
         if ((anyNumber && !anyDate) || minus || terms.size() < 2) return;
         if (allText) {
             for (size_t p : plusOps) t_[p].text = "||";
@@ -717,6 +832,8 @@ void Rewriter::plusChains(size_t b, size_t e) {
             if (isIdent(k)) {
                 while (next + 1 < e && t_[next].isOp(".") && isIdent(t_[next + 1])) next += 2;
                 if (next < e && t_[next].isOp("(")) next = after(next);
+                // GETDATE()'s parentheses, emptied, belong to it.
+                while (next < e && t_[next].type == TokType::Op && t_[next].text.empty()) ++next;
             }
             if (!units.empty() && !units.back().op) flush();
             units.push_back({i, next, false});
@@ -890,10 +1007,14 @@ void Rewriter::queryRules(size_t b, size_t e) {
         const size_t k = nextKept(b, e);
         if (k < e && !t_[k].is("from")) t_[b].post += " FROM";
     }
+    dateValues_.clear();
+    updateDateValues(e);
     insertValues(b, e);
     literalsMeetColumns(b, e);
     collations(b, e);
     plusChains(b, e);
+    // After the chains: the conversion takes the value they wrote.
+    dateValues();
     selectItems(b, e);
     likePrefixes(b, e);
     keyLookups(b, e);
@@ -1105,26 +1226,29 @@ std::string Rewriter::columnDefinition(const std::vector<size_t>& k, const std::
                " AS BLOB)) <= " + length + "))";
     }
     if (cls == TypeClass::Date) {
-        // Numbers are date serials and stay; a text must be a stored date from
-        // 1753 on, one the engine's own date() reads back to the same day. The
-        // first check refuses what is no date at all; a text of a date's shape
-        // (its first word starts with a digit and holds nothing but digits and
-        // date separators) passes it unless it is a stored form of a day that
-        // does not exist, and is refused by the second, a date out of range.
-        // A stored date costs one full reading and one pattern; both checks
-        // are compiled into every statement that writes the table, so they
-        // stay short.
+        // A text must be a date in the stored form, from 1753 on, one the
+        // engine's own date() reads back to the same day: the translator
+        // writes every date so (see tsql_todate), and the checks hold other
+        // writers to it with the server's numbers. The first refuses what is
+        // no date at all (241); a text of a date's shape (the stored form, or
+        // a first word that starts with a digit and holds nothing but digits
+        // and date separators) passes it, and is refused by the second unless
+        // it is a stored date (242, out of range). A stored date costs one
+        // full reading and two patterns; both checks are compiled into every
+        // statement that writes the table, so they stay short.
         const std::string& c = tok(0).text;
         const std::string forma = c + " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND substr(" + c +
                                   ", 1, 4) >= '1753'";
-        const std::string guardada = forma + " AND date(" + c + ") IS substr(" + c + ", 1, 10)";
+        // (A modifier makes date() carry a day past the month's end over,
+        // which it otherwise gives back as written: 2026-02-31.)
+        const std::string guardada = forma + " AND date(" + c + ", '+0 days') IS substr(" + c + ", 1, 10)";
         const std::string palabra = "substr(ltrim(" + c + "), 1, instr(ltrim(" + c + ") || ' ', ' ') - 1)";
         const std::string comoFecha = "(ltrim(" + c + ") || ' ') GLOB '[0-9]*[/.-]* *' AND " + palabra +
                                       " NOT GLOB '*[^0-9/.-]*'";
         out += std::string(" CONSTRAINT \"") + kDateCheckPrefix + columnName + "\" CHECK (typeof(" + c +
-               ") <> 'text' OR (" + guardada + ") OR (" + comoFecha + " AND NOT (" + forma + ")))";
+               ") <> 'text' OR (" + forma + ") OR (" + comoFecha + "))";
         out += std::string(" CONSTRAINT \"") + kDateRangeCheckPrefix + columnName + "\" CHECK (typeof(" + c +
-               ") <> 'text' OR (" + forma + "))";
+               ") <> 'text' OR (" + guardada + "))";
     }
     return out;
 }

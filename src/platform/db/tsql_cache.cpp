@@ -155,9 +155,11 @@ BoundValue boundValueFor(unsigned char met, TokType type, std::string_view text,
     BoundValue v;
     if (column == ColType::Date) {
         if (text != last.literal) {
+            std::string value = unquote(text);
+            const auto d = parseDate(value);
+            if (!d) throw dateRefused(value);  // as the statement's own translation refuses it
             last.literal.assign(text);
-            last.value = unquote(text);
-            if (auto d = parseDate(last.value)) last.value = d->stored();
+            last.value = d->stored();
         }
         v.text = last.value;
         return v;
@@ -452,7 +454,9 @@ bool StatementCache::stepFromReadShape(std::string_view source, size_t begin, si
         if (column == ColType::Date) {
             if (lit.text != batch.dateLiteral_ || batch.dateValue_.data() == nullptr) {
                 std::string value = unquote(lit.text);
-                if (auto d = parseDate(value)) value = d->stored();
+                const auto d = parseDate(value);
+                if (!d) throw dateRefused(value);  // as the statement's own translation refuses it
+                value = d->stored();
                 batch.dateLiteral_ = lit.text;
                 batch.dateValue_ = batch.keep(value);
             }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/tsql.h"
@@ -73,7 +74,11 @@ TypeClass typeClass(std::string_view name);
 // A literal meeting a column of the given type takes the server's reading.
 // The type is noted on the token: a statement of the same shape with other
 // literals reads them the same way.
+// A text the server refuses as a date throws its error (241 or 242).
 void coerceLiteral(ColType type, Token& lit);
+
+// The server's refusal of a text as a date (241 no date, 242 out of range).
+SyntaxError dateRefused(std::string_view text);
 
 // The engine's message says the text could not be read (a syntax error).
 bool isSyntaxMessage(const std::string& msg);
@@ -110,6 +115,7 @@ private:
     size_t setBegin_ = 0, setEnd_ = 0;  // assignments of an UPDATE
     bool keyHints_ = true;
     bool inDdl_ = false;  // a view's text is stored in the file: it names no index
+    std::vector<std::pair<size_t, size_t>> dateValues_;  // [first, end) of each value written into a date column
 
     // Navigation over kept tokens.
     size_t nextKept(size_t i, size_t e) const {
@@ -149,6 +155,8 @@ private:
     void collations(size_t b, size_t e);
     bool inSelectList(size_t i, size_t b) const;
     void plusChains(size_t b, size_t e);
+    void updateDateValues(size_t e);
+    void dateValues();
     ColType unitType(size_t s, size_t e);
     std::string plainColumnName(size_t first, size_t end) const;
     void selectItems(size_t b, size_t e);

@@ -287,7 +287,9 @@ DateRefusal readDate(std::string_view text, DateTime& d) {
     if (r.done()) return DateRefusal::None;
     int first = 0;
     const int n1 = r.digits(first, 8);
-    if (n1 == 8 && (r.done() || r.peek() == ' ')) {  // yyyymmdd
+    if (n1 >= 1 && n1 <= 2 && r.peek() == ':') {  // a time alone is of the first day, 1900-01-01
+        r.i = 0;
+    } else if (n1 == 8 && (r.done() || r.peek() == ' ')) {  // yyyymmdd
         d.year = first / 10000;
         d.month = first / 100 % 100;
         d.day = first % 100;

@@ -38,7 +38,7 @@ struct DateTime {
 // AM/PM; one- and two-digit years 0-49 are 20xx and 50-99 are 19xx (1/2/3 is
 // the 1st of February 2003). Also reads the unambiguous yyyymmdd and the
 // stored form yyyy-mm-dd[ hh:mm[:ss[.fff]]] (or with T). An empty text is
-// 1900-01-01, as in the server. Days, months and times must exist, and the
+// 1900-01-01, as in the server, and so is the day of a time alone (10:30). Days, months and times must exist, and the
 // year lie between 1753 and 9999.
 std::optional<DateTime> parseDate(std::string_view text);
 
@@ -51,6 +51,8 @@ inline constexpr int kNotADateNative = 241;
 inline constexpr int kDateOutOfRangeNative = 242;
 inline constexpr const char* kNotADateMessage =
     "Conversion failed when converting date and/or time from character string.";
+inline constexpr const char* kDateOverflowMessage =
+    "Arithmetic overflow error converting expression to data type datetime.";
 inline constexpr const char* kDateOutOfRangeMessage =
     "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.";
 

@@ -5,6 +5,8 @@
 // date is ever stored in one.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/db/field_types.h"
 #include "platform/db/recordset.h"
 #include "platform/db/tsql_text.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 
 namespace {
@@ -39,6 +42,9 @@ const Conversion kConversions[] = {
     {"31/12/9999", "9999-12-31 00:00:00.000", DateRefusal::None},
     {"2026-12-13 10:20:30.123", "2026-12-13 10:20:30.123", DateRefusal::None},
     {"", "1900-01-01 00:00:00.000", DateRefusal::None},
+    // a time alone is of the server's first day
+    {"10:30", "1900-01-01 10:30:00.000", DateRefusal::None},
+    {"10:30:15.5 PM", "1900-01-01 22:30:15.500", DateRefusal::None},
     // day-first dates whose day, month or year is out of range
     {"31/12/1752", nullptr, DateRefusal::OutOfRange},
     {"31/02/2026", nullptr, DateRefusal::OutOfRange},
@@ -49,10 +55,15 @@ const Conversion kConversions[] = {
     {"15/03/2013 25:00", nullptr, DateRefusal::OutOfRange},
     {"1752-12-31", nullptr, DateRefusal::OutOfRange},
     {"1/2/003", nullptr, DateRefusal::OutOfRange},
+    {"2026-02-31", nullptr, DateRefusal::OutOfRange},
+    {"2026-12-13 25:00:00.000", nullptr, DateRefusal::OutOfRange},
+    {"25:00", nullptr, DateRefusal::OutOfRange},
     // no date at all
     {"abc", nullptr, DateRefusal::NotADate},
     {"13 de marzo", nullptr, DateRefusal::NotADate},
     {"15/03/13x", nullptr, DateRefusal::NotADate},
+    {"45000", nullptr, DateRefusal::NotADate},
+    {"10:", nullptr, DateRefusal::NotADate},
 };
 
 std::string nombre(const Conversion& c) { return std::string("[") + c.text + "]"; }
@@ -177,6 +188,178 @@ TEST_F(DateColumns, AConversionInTheStatementTellsTheSameError) {
         SCOPED_TRACE(nombre(c));
         EXPECT_EQ(corre(std::string("SELECT CONVERT(datetime, '") + c.text + "') AS F"), nativoEsperado(c));
         revisaMensaje(c);
+    }
+}
+
+// Every road by which a date reaches a date column, on a file this version
+// made and on an older one whose date columns have no checks (made by an
+// earlier build): the value is converted as the server converts it, or
+// refused, by the statement itself; a form the database does not write
+// (DATEADD, date arithmetic beyond a number of days) is refused by name.
+// Nothing that is not a date is ever stored, on either file.
+struct Camino {
+    const char* nombre;
+    const char* texto;      // put in the text column first; nullptr for none
+    const char* sentencia;  // on the row of ID 1, whose date is 2026-03-05 14:07:09
+    const char* guardado;   // the date afterwards (nullptr: the row is left as it was)
+    int nativo;             // the error's number, 0 without one
+    const char* mensaje;    // the error's text when it is none of the server's date texts
+};
+
+constexpr const char* kAntes = "2026-03-05 14:07:09.000";
+constexpr const char* kNoAritmetica =
+    "Date arithmetic other than a date plus or minus a number of days is not supported by this database.";
+
+const Camino kCaminos[] = {
+    {"literal before 1753", nullptr, "UPDATE VIAJES SET fecha = '31/12/1752' WHERE ID = 1", nullptr, 242, nullptr},
+    {"literal no such day", nullptr, "UPDATE VIAJES SET fecha = '31/02/2026' WHERE ID = 1", nullptr, 242, nullptr},
+    {"literal no date", nullptr, "UPDATE VIAJES SET fecha = 'abc' WHERE ID = 1", nullptr, 241, nullptr},
+    {"literal three-digit year", nullptr, "UPDATE VIAJES SET fecha = '1/2/003' WHERE ID = 1", nullptr, 242, nullptr},
+    {"literal inserted", nullptr, "INSERT INTO VIAJES (ID, fecha) VALUES (2, 'abc')", nullptr, 241, nullptr},
+    {"text column", "15/03/2026", "UPDATE VIAJES SET fecha = texto WHERE ID = 1", "2026-03-15 00:00:00.000", 0,
+     nullptr},
+    {"text column, leap day", "29/02/2024", "UPDATE VIAJES SET fecha = texto WHERE ID = 1",
+     "2024-02-29 00:00:00.000", 0, nullptr},
+    {"text column, no date", "abc", "UPDATE VIAJES SET fecha = texto WHERE ID = 1", nullptr, 241, nullptr},
+    {"text column, out of range", "31/12/1752", "UPDATE VIAJES SET fecha = texto, texto = 'x' WHERE ID = 1",
+     nullptr, 242, nullptr},
+    {"text column inserted", "15/03/2026", "INSERT INTO VIAJES (ID, fecha) SELECT ID + 1, texto FROM VIAJES",
+     nullptr, 0, nullptr},
+    {"CONVERT style 103", nullptr, "UPDATE VIAJES SET fecha = CONVERT(varchar(10), GETDATE(), 103) WHERE ID = 1",
+     "2026-03-05 00:00:00.000", 0, nullptr},
+    {"joined text", nullptr, "UPDATE VIAJES SET fecha = '01/03/2026' + '' WHERE ID = 1", "2026-03-01 00:00:00.000",
+     0, nullptr},
+    {"time alone", nullptr, "UPDATE VIAJES SET fecha = '10:30' WHERE ID = 1", "1900-01-01 10:30:00.000", 0, nullptr},
+    {"GETDATE() - 1", nullptr, "UPDATE VIAJES SET fecha = GETDATE() - 1 WHERE ID = 1", "2026-03-04 14:07:09.000",
+     0, nullptr},
+    {"GETDATE() + 1", nullptr, "UPDATE VIAJES SET fecha = GETDATE() + 1 WHERE ID = 1", "2026-03-06 14:07:09.000",
+     0, nullptr},
+    {"1 + GETDATE()", nullptr, "UPDATE VIAJES SET fecha = 1 + GETDATE() WHERE ID = 1", "2026-03-06 14:07:09.000",
+     0, nullptr},
+    {"column - 1", nullptr, "UPDATE VIAJES SET fecha = fecha - 1 WHERE ID = 1", "2026-03-04 14:07:09.000", 0,
+     nullptr},
+    {"column + 0.5", nullptr, "UPDATE VIAJES SET fecha = fecha + 0.5 WHERE ID = 1", "2026-03-06 02:07:09.000", 0,
+     nullptr},
+    {"number 0", nullptr, "UPDATE VIAJES SET fecha = 0 WHERE ID = 1", "1900-01-01 00:00:00.000", 0, nullptr},
+    {"number 45000", nullptr, "UPDATE VIAJES SET fecha = 45000 WHERE ID = 1", "2023-03-17 00:00:00.000", 0, nullptr},
+    {"number inserted", nullptr, "INSERT INTO VIAJES (ID, fecha) VALUES (2, 45000)", nullptr, 0, nullptr},
+    {"number out of range", nullptr, "UPDATE VIAJES SET fecha = 3000000 WHERE ID = 1", nullptr, 0,
+     "Arithmetic overflow error converting expression to data type datetime."},
+    {"text 45000", nullptr, "UPDATE VIAJES SET fecha = '45000' WHERE ID = 1", nullptr, 241, nullptr},
+    {"DATEADD", nullptr, "UPDATE VIAJES SET fecha = DATEADD(day, -1, GETDATE()) WHERE ID = 1", nullptr, 0,
+     "DATEADD is not supported by this database."},
+    {"date - date", nullptr, "UPDATE VIAJES SET fecha = GETDATE() - fecha WHERE ID = 1", nullptr, 0, kNoAritmetica},
+    {"number - date", nullptr, "UPDATE VIAJES SET fecha = 1 - fecha WHERE ID = 1", nullptr, 0, kNoAritmetica},
+    {"date * 2", nullptr, "UPDATE VIAJES SET fecha = fecha * 2 + 1 WHERE ID = 1", nullptr, 0, kNoAritmetica},
+};
+
+class CaminosDeFechas : public DateColumns {
+protected:
+    void SetUp() override {}
+
+    // A file of each kind in turn: this version's, and an older one whose
+    // table is made without the date columns' checks.
+    template <typename F>
+    void enCadaArchivo(F&& prueba) {
+        for (const bool viejo : {false, true}) {
+            SCOPED_TRACE(viejo ? "older file" : "new file");
+            cn_ = dbtest::freshConnection(viejo ? "DATESOLD_" : "DATESNEW_", name_);
+            const char* tabla = "VIAJES (ID int NOT NULL PRIMARY KEY, fecha datetime NULL, texto varchar(30) NULL)";
+            if (viejo) dbtest::runSqlite(name_, std::string("CREATE TABLE ") + tabla);
+            else cn_->Execute(std::string("CREATE TABLE dbo.") + tabla);
+            prueba();
+            cn_->Close();
+            cn_.reset();
+        }
+    }
+};
+
+TEST_F(CaminosDeFechas, EveryRoadConvertsOrRefuses) {
+    const vbrt::ScopedNow reloj(vbrt::makeDate(2026, 3, 5, 14, 7, 9));
+    enCadaArchivo([&] {
+    for (const auto& c : kCaminos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(corre("DELETE FROM VIAJES"), 0);
+        ASSERT_EQ(corre(std::string("INSERT INTO VIAJES (ID, fecha, texto) VALUES (1, '") + kAntes + "', NULL)"), 0);
+        if (c.texto) {
+            ASSERT_EQ(corre(std::string("UPDATE VIAJES SET texto = '") + c.texto + "'"), 0);
+        }
+        EXPECT_EQ(corre(c.sentencia), c.nativo) << descripcion_;
+        if (c.mensaje) {
+            EXPECT_EQ(descripcion_, c.mensaje);
+        } else if (c.nativo) {
+            revisaMensaje(Conversion{"", nullptr, c.nativo == 242 ? DateRefusal::OutOfRange : DateRefusal::NotADate});
+        }
+        EXPECT_EQ(guardado(1), c.guardado ? c.guardado : kAntes);
+        // A row the road inserted holds a date (the text's or the number's) or is not there.
+        const std::string otra = guardado(2);
+        if (otra != "<none>") {
+            EXPECT_TRUE(otra == "2026-03-15 00:00:00.000" || otra == "2023-03-17 00:00:00.000") << otra;
+        }
+        if (c.nativo || c.mensaje) {
+            EXPECT_EQ(otra, "<none>");
+        }
+    }
+    });
+}
+
+// A date compared with a number of days from today, or with a text that is no
+// date: compared as dates, or refused.
+TEST_F(CaminosDeFechas, ComparisonsReadDatesAsTheServerDoes) {
+    const vbrt::ScopedNow reloj(vbrt::makeDate(2026, 3, 5, 14, 7, 9));
+    enCadaArchivo([&] {
+    ASSERT_EQ(corre("INSERT INTO VIAJES (ID, fecha) VALUES (1, '01/01/2026')"), 0);
+    ASSERT_EQ(corre("INSERT INTO VIAJES (ID, fecha) VALUES (2, '04/03/2026')"), 0);
+    const auto cuenta = [&](const std::string& donde) {
+        auto rs = cn_->Execute("SELECT COUNT(*) AS N FROM VIAJES WHERE " + donde);
+        return vbrt::cstr(rs->Fields("N").Value());
+    };
+    EXPECT_EQ(cuenta("fecha >= GETDATE() - 30"), "1");
+    EXPECT_EQ(cuenta("fecha >= GETDATE() - 90"), "2");
+    EXPECT_EQ(cuenta("fecha < GETDATE() + 1"), "2");
+    EXPECT_EQ(cuenta("fecha > 46000"), "2");  // 2025-12-11
+    EXPECT_EQ(cuenta("fecha = '4/3/26'"), "1");
+    EXPECT_EQ(corre("SELECT ID FROM VIAJES WHERE fecha = 'abc'"), 241);
+    EXPECT_EQ(corre("SELECT ID FROM VIAJES WHERE fecha BETWEEN '01/01/2026' AND '31/02/2026'"), 242);
+    });
+}
+
+// One definition of a date: what the statement's conversion reads (a text
+// taken from another column) is what the converter reads, on the same
+// inputs; and the column's checks, which hold every other writer of the file
+// to the stored form, take exactly the converter's stored dates and refuse a
+// text that is none with the converter's own number.
+TEST_F(DateColumns, TheConverterAndTheColumnFollowOneRule) {
+    for (const auto& c : kConversions) {
+        SCOPED_TRACE(nombre(c));
+        ASSERT_EQ(corre("DELETE FROM VIAJES"), 0);
+        ASSERT_EQ(corre(std::string("INSERT INTO VIAJES (ID, texto) VALUES (1, '") + c.text + "')"), 0);
+        EXPECT_EQ(corre("UPDATE VIAJES SET fecha = texto WHERE ID = 1"), nativoEsperado(c));
+        EXPECT_EQ(guardado(1), c.stored ? c.stored : "NULL");
+
+        // Another program writes the file directly.
+        const auto otroPrograma = [&](const std::string& valor) -> int {
+            try {
+                dbtest::runSqlite(name_, "INSERT INTO VIAJES (ID, fecha) VALUES (2, '" + valor + "')");
+                return 0;
+            } catch (const std::runtime_error& e) {
+                const std::string m = e.what();
+                return m.find("rz_range_") != std::string::npos ? 242 : m.find("rz_date_") != std::string::npos ? 241 : -1;
+            }
+        };
+        ASSERT_EQ(corre("DELETE FROM VIAJES WHERE ID = 2"), 0);
+        if (c.stored) {
+            EXPECT_EQ(otroPrograma(c.stored), 0);
+        } else {
+            // A time alone, or one after a day-first date, is the translator's
+            // to read; digits alone the column's affinity makes a number.
+            const std::string t = c.text;
+            const bool hora = t.find(':') != std::string::npos && t.find('-') != 4;
+            const bool numero = t.find_first_not_of("0123456789") == std::string::npos;
+            if (!hora && !numero) {
+                EXPECT_EQ(otroPrograma(t), nativoEsperado(c));
+            }
+        }
     }
 }
 

@@ -239,7 +239,7 @@ public:
             translator_->translateBatch(text, *batch);
         } catch (const tsql::SyntaxError& e) {
             deadline_.reset();
-            fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
+            failTranslation(r, e);
             return r;
         } catch (const tsql::Interrupted&) {
             deadline_.reset();
@@ -273,6 +273,15 @@ public:
         return r;
     }
 
+    // A batch refused as it is translated: a syntax error, or a date the
+    // server would not read (with the server's state for a conversion).
+    void failTranslation(ExecResult& r, const tsql::SyntaxError& e) {
+        const char* state = e.native == tsql::kNotADateNative        ? "22007"
+                            : e.native == tsql::kDateOutOfRangeNative ? "22008"
+                                                                      : "42000";
+        fail(r, err::ErrorsInCommand, e.native, state, e.message);
+    }
+
     // A statement translated with a key's index that another program dropped
     // after the batch was translated (the translator follows the schema from
     // one batch to the next): nothing of it ran, so it is translated again on
@@ -284,7 +293,7 @@ public:
         try {
             translator_->translateBatch(source, again);
         } catch (const tsql::SyntaxError& e) {
-            fail(r, err::ErrorsInCommand, e.native, "42000", e.message);
+            failTranslation(r, e);
             return false;
         } catch (const tsql::Interrupted&) {
             fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");

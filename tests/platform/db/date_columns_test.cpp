@@ -98,6 +98,7 @@ protected:
         }
         const int32_t nativo = cn_->Errors().Count() > 0 ? cn_->Errors()[0].NativeError : 0;
         descripcion_ = cn_->Errors().Count() > 0 ? cn_->Errors()[0].Description : std::string();
+        estado_ = cn_->Errors().Count() > 0 ? cn_->Errors()[0].SQLState : std::string();
         cn_->Errors().Clear();
         return nativo;
     }
@@ -121,14 +122,17 @@ protected:
         if (c.why == DateRefusal::OutOfRange) {
             EXPECT_EQ(descripcion_, "The conversion of a varchar data type to a datetime data type resulted in an "
                                     "out-of-range value.");
+            EXPECT_EQ(estado_, "22008");
         } else if (c.why == DateRefusal::NotADate) {
             EXPECT_EQ(descripcion_, "Conversion failed when converting date and/or time from character string.");
+            EXPECT_EQ(estado_, "22007");
         }
     }
 
     std::string name_;
     ado::ConnectionPtr cn_;
     std::string descripcion_;
+    std::string estado_;
 };
 
 // A literal written straight into the column: an INSERT's value, an INSERT ...

@@ -13,6 +13,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
+#include "platform/ui/form.h"
 #include "startup/ModGlobal.h"
 #include "viewers/visores_vinculados.h"
 
@@ -50,9 +51,20 @@ void depura() {
     l.erase(std::remove_if(l.begin(), l.end(), [](const auto& v) { return v->Cerrada() && !v->Loaded(); }), l.end());
 }
 
+// The windows go with the application, never after it.
+void guardaHastaElFin() {
+    static bool registradas = false;
+    if (!registradas)
+        registradas = ui::releaseAtApplicationEnd([] {
+            registradas = false;
+            ventanas().clear();
+        });
+}
+
 template <class F>
 F& nueva() {
     depura();
+    guardaHastaElFin();
     auto f = std::make_unique<F>();
     F& ref = *f;
     ventanas().push_back(std::move(f));

@@ -295,13 +295,60 @@ void FormWindow::changeEvent(QEvent* e) {
 
 // --- form --------------------------------------------------------------------------
 
+namespace {
+// Never destroyed: a form of a static holder may go after every other static.
+std::vector<const Form*>& formsAlive() {
+    static auto* forms = new std::vector<const Form*>;
+    return *forms;
+}
+
+bool releasesHooked = false;  // the application's end runs them (one application at a time)
+
+std::vector<std::function<void()>>& releasesAtEnd() {
+    static std::vector<std::function<void()>> releases;
+    return releases;
+}
+
+void runReleasesAtEnd() {
+    releasesHooked = false;
+    // A release may register another (a form made while one goes): until none is left.
+    while (!releasesAtEnd().empty()) {
+        std::function<void()> release = std::move(releasesAtEnd().back());
+        releasesAtEnd().pop_back();
+        try {
+            release();
+        } catch (...) {
+            // The application is ending: the next release still runs.
+        }
+    }
+}
+}  // namespace
+
+bool releaseAtApplicationEnd(std::function<void()> release) {
+    if (!QCoreApplication::instance() || !release) return false;
+    if (!releasesHooked) {
+        qAddPostRoutine(runReleasesAtEnd);
+        releasesHooked = true;
+    }
+    releasesAtEnd().push_back(std::move(release));
+    return true;
+}
+
+std::vector<std::string> liveForms() {
+    std::vector<std::string> names;
+    for (const Form* f : formsAlive()) names.push_back(f->Name());
+    return names;
+}
+
 Form::Form(std::string name) : name_(std::move(name)) {
     // Once there are forms, the runtime's DoEvents runs the desktop's events.
     static const bool hooked = (installDoEventsHook(), true);
     (void)hooked;
+    formsAlive().push_back(this);
 }
 
 Form::~Form() {
+    std::erase(formsAlive(), this);
     endModal();
     if (window_) {
         for (Control* c : controls_) c->dropWidget();

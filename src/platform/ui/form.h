@@ -200,21 +200,44 @@ void Load(Form& form);
 // keep their values.
 void Unload(Form& form);
 
+// Runs `release` when the application ends, from its destructor, while the
+// toolkit still stands: a form kept past the call that made it (a shared
+// instance, a list of open windows) goes there, not after the application.
+// The latest registered runs first; a release that fails is passed over.
+// False (and nothing registered) when there is no application.
+bool releaseAtApplicationEnd(std::function<void()> release);
+// The names of the forms alive now, oldest first.
+std::vector<std::string> liveForms();
+
 // The single shared instance of a form class, made on first use; release()
-// makes the next use create a fresh one.
+// makes the next use create a fresh one. It never outlives the application.
 template <class F>
 class DefaultInstance {
 public:
     F& operator()() {
-        if (!p_) p_ = std::make_unique<F>();
-        return *p_;
+        if (!slot_->form) {
+            slot_->form = std::make_unique<F>();
+            // An instance that goes first (a local one) leaves nothing to release.
+            if (!slot_->registered)
+                slot_->registered = releaseAtApplicationEnd([held = std::weak_ptr<Slot>(slot_)] {
+                    if (auto s = held.lock()) {
+                        s->registered = false;
+                        s->form.reset();
+                    }
+                });
+        }
+        return *slot_->form;
     }
     F* operator->() { return &(*this)(); }
-    bool exists() const { return p_ != nullptr; }
-    void release() { p_.reset(); }
+    bool exists() const { return slot_->form != nullptr; }
+    void release() { slot_->form.reset(); }
 
 private:
-    std::unique_ptr<F> p_;
+    struct Slot {
+        std::unique_ptr<F> form;
+        bool registered = false;
+    };
+    std::shared_ptr<Slot> slot_ = std::make_shared<Slot>();
 };
 
 class ControlArrayBase {

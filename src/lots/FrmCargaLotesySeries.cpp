@@ -19,6 +19,7 @@
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_forms.h"
 #include "vouchergrids/ClsCmnCptes.h"
+#include "platform/ui/form.h"
 
 using pickers::Iguales;
 using pickers::NumeroInicial;
@@ -372,8 +373,7 @@ std::unique_ptr<FrmCargaLotesySeries>& instancia() {
 
 FrmCargaLotesySeries& FrmCargaLotesySeriesForm() {
     auto& form = instancia();
-    if (!form) form = std::make_unique<FrmCargaLotesySeries>();
-    return *form;
+    return ui::heldForm(form);
 }
 
 void LiberaFrmCargaLotesySeries() {

@@ -8,6 +8,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/keys.h"
+#include "platform/ui/form.h"
 
 namespace {
 
@@ -209,8 +210,7 @@ std::unique_ptr<FrmConsComprobantes>& instancia() {
 
 FrmConsComprobantes& FrmConsComprobantesForm() {
     auto& form = instancia();
-    if (!form) form = std::make_unique<FrmConsComprobantes>();
-    return *form;
+    return ui::heldForm(form);
 }
 
 void LiberaFrmConsComprobantes() {

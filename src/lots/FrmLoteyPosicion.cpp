@@ -17,6 +17,7 @@
 #include "startup/ModGlobal_forms.h"
 #include "stock/Stock.h"
 #include "vouchergrids/ClsCmnCptes.h"
+#include "platform/ui/form.h"
 
 using pickers::Iguales;
 using pickers::NumeroInicial;
@@ -337,8 +338,7 @@ std::unique_ptr<FrmLoteyPosicion>& instancia() {
 
 FrmLoteyPosicion& FrmLoteyPosicionForm() {
     auto& form = instancia();
-    if (!form) form = std::make_unique<FrmLoteyPosicion>();
-    return *form;
+    return ui::heldForm(form);
 }
 
 void LiberaFrmLoteyPosicion() {

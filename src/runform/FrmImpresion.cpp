@@ -7,6 +7,7 @@
 #include "platform/ui/keys.h"
 #include "platform/ui/button.h"
 #include "startup/ModGlobal_forms.h"
+#include "platform/ui/form.h"
 
 namespace {
 std::unique_ptr<FrmImpresion>& instancia() {
@@ -17,8 +18,7 @@ std::unique_ptr<FrmImpresion>& instancia() {
 
 FrmImpresion& FrmImpresionForm() {
     auto& f = instancia();
-    if (!f) f = std::make_unique<FrmImpresion>();
-    return *f;
+    return ui::heldForm(f);
 }
 
 void LiberaFrmImpresion() {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/runtime/text.h"
+#include "platform/ui/form.h"
 
 namespace {
 
@@ -285,11 +286,10 @@ void FrmMenus::Salir() { Hide(); }
 
 FrmMenus& FrmMenusForm() {
     auto& form = instancia();
-    if (!form) {
-        form = std::make_unique<FrmMenus>();
-        ui::Load(*form);
-    }
-    return *form;
+    const bool nueva = !form;
+    FrmMenus& f = ui::heldForm(form);
+    if (nueva) ui::Load(f);
+    return f;
 }
 
 void LiberaFrmMenus() { instancia().reset(); }

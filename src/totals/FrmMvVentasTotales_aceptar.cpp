@@ -15,6 +15,7 @@
 #include "totals/FrmMvVentas.h"
 #include "totals/FrmMvVentasTotales.h"
 #include "totals/totales_texto.h"
+#include "platform/ui/form.h"
 
 using vbrt::Currency;
 using namespace totales;
@@ -23,8 +24,7 @@ void FrmMvVentas::AgregoRegargo(const Currency& /*cualquierimporte*/) {}
 
 FrmMvVentas& gFrmMvVentas() {
     static std::unique_ptr<FrmMvVentas> f;
-    if (!f) f = std::make_unique<FrmMvVentas>();
-    return *f;
+    return ui::heldForm(f);
 }
 
 void FrmMvVentasTotales::CmdAceptar_Click() {

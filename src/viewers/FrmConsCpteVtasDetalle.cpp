@@ -75,17 +75,7 @@ std::unique_ptr<FrmConsCpteVtasDetalle>& instance() {
 
 FrmConsCpteVtasDetalle& FrmConsCpteVtasDetalleForm() {
     auto& form = instance();
-    if (!form) {
-        form = std::make_unique<FrmConsCpteVtasDetalle>();
-        // The window goes with the application, never after it.
-        static bool registrada = false;
-        if (!registrada)
-            registrada = ui::releaseAtApplicationEnd([] {
-                registrada = false;
-                instance().reset();
-            });
-    }
-    return *form;
+    return ui::heldForm(form);
 }
 
 void LiberaFrmConsCpteVtasDetalle() { instance().reset(); }

@@ -53,12 +53,7 @@ void depura() {
 
 // The windows go with the application, never after it.
 void guardaHastaElFin() {
-    static bool registradas = false;
-    if (!registradas)
-        registradas = ui::releaseAtApplicationEnd([] {
-            registradas = false;
-            ventanas().clear();
-        });
+    ui::releaseHolderAtApplicationEnd(&ventanas(), [] { ventanas().clear(); });
 }
 
 template <class F>

@@ -143,17 +143,7 @@ FrmPelquinCBTECTABLE& FrmPelquinCBTECTABLEForm() {
     auto& f = asiento();
     // A closed window is let go: the next request gets a fresh one.
     if (f && f->Cerrada() && !f->Loaded()) f.reset();
-    if (!f) {
-        f = std::make_unique<FrmPelquinCBTECTABLE>();
-        // The window goes with the application, never after it.
-        static bool registrada = false;
-        if (!registrada)
-            registrada = ui::releaseAtApplicationEnd([] {
-                registrada = false;
-                asiento().reset();
-            });
-    }
-    return *f;
+    return ui::heldForm(f);
 }
 
 FrmPelquinCBTECTABLE* FrmPelquinCBTECTABLEAbierta() {

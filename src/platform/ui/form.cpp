@@ -309,8 +309,15 @@ std::vector<std::function<void()>>& releasesAtEnd() {
     return releases;
 }
 
+// The holders whose release is registered for the application under way.
+std::vector<const void*>& holdersAtEnd() {
+    static std::vector<const void*> holders;
+    return holders;
+}
+
 void runReleasesAtEnd() {
     releasesHooked = false;
+    holdersAtEnd().clear();
     // A release may register another (a form made while one goes): until none is left.
     while (!releasesAtEnd().empty()) {
         std::function<void()> release = std::move(releasesAtEnd().back());
@@ -332,6 +339,12 @@ bool releaseAtApplicationEnd(std::function<void()> release) {
     }
     releasesAtEnd().push_back(std::move(release));
     return true;
+}
+
+void releaseHolderAtApplicationEnd(const void* holder, std::function<void()> release) {
+    auto& holders = holdersAtEnd();
+    if (std::find(holders.begin(), holders.end(), holder) != holders.end()) return;
+    if (releaseAtApplicationEnd(std::move(release))) holders.push_back(holder);
 }
 
 std::vector<std::string> liveForms() {

@@ -206,8 +206,23 @@ void Unload(Form& form);
 // The latest registered runs first; a release that fails is passed over.
 // False (and nothing registered) when there is no application.
 bool releaseAtApplicationEnd(std::function<void()> release);
+// The same for a holder of the program's whole run (a form kept in a static,
+// a list of open windows): `release` is registered once for `holder` in an
+// application, however often a form is made there again.
+void releaseHolderAtApplicationEnd(const void* holder, std::function<void()> release);
 // The names of the forms alive now, oldest first.
 std::vector<std::string> liveForms();
+
+// The form kept in `slot` (a static holder), made when there is none; it goes
+// with the application, never after it.
+template <class F>
+F& heldForm(std::unique_ptr<F>& slot) {
+    if (!slot) {
+        slot = std::make_unique<F>();
+        releaseHolderAtApplicationEnd(&slot, [&slot] { slot.reset(); });
+    }
+    return *slot;
+}
 
 // The single shared instance of a form class, made on first use; release()
 // makes the next use create a fresh one. It never outlives the application.

@@ -5,10 +5,10 @@
 // columns' constraints again, which would take most of the time), and the
 // program's walk of the free-page list (embedded_free_list.h).
 //
-// The program opens one file on several connections: a file found whole is
-// not checked again while it stands as it was then (its device, inode, size
-// and time of change), and connections opened while a check is under way
-// share it. A small file is checked at the open, on the opener's thread (it
+// The program opens one file on several connections: a file found whole or
+// damaged is not checked again while it stands as it was then (its device,
+// inode, size and time of change), and connections opened while a check is
+// under way share it; a damaged one is refused at every open. A small file is checked at the open, on the opener's thread (it
 // takes less than the window takes to show). A larger one is checked on a
 // thread of its own while the program starts and reads: every write waits for
 // the verdict (the engine's connection asks it before anything it writes),

@@ -231,9 +231,13 @@ void PageCheck::settle(PageVerdict v, bool remember) {
         std::lock_guard<std::mutex> lock(checks().m);
         checks().whole.insert(*state_);
     }
+    // Kept once per state. A check nobody holds any more (its end waits for
+    // its thread) is not: the next open checks the file again. The check's
+    // own thread never holds the last hold on it.
     if (v == PageVerdict::Damaged && state_) {
         std::lock_guard<std::mutex> lock(checks().m);
-        checks().damaged.emplace(*state_, shared_from_this());
+        if (!checks().damaged.count(*state_))
+            if (auto self = weak_from_this().lock()) checks().damaged.emplace(*state_, std::move(self));
     }
     std::lock_guard<std::mutex> lock(m_);
     verdict_ = v;

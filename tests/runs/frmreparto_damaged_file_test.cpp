@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <mutex>
 
 #include "platform/db/embedded_page_check.h"
@@ -38,8 +37,14 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string contenido(const fs::path& archivo) {
+    std::error_code ec;
+    const auto tamano = fs::file_size(archivo, ec);
+    if (ec) return {};
+    std::string r(static_cast<size_t>(tamano), '\0');
     std::ifstream in(archivo, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(r.data(), static_cast<std::streamsize>(r.size()));
+    r.resize(static_cast<size_t>(in.gcount()));
+    return r;
 }
 
 class ArchivoDaniado : public OperadorReparto {
@@ -115,6 +120,13 @@ protected:
         QApplication::processEvents();
     }
 
+    // The boxes that told the file damaged.
+    long dichos824() const {
+        const auto m = mensajes();
+        return std::count_if(m.begin(), m.end(),
+                             [](const auto& s) { return s.prompt.find("Codigo Nativo: 824") != std::string::npos; });
+    }
+
     int esperas = 0;  // writes that waited for the check
     ado::LockWaitNotice avisoPrograma;  // the program's own notice of that wait
 
@@ -156,6 +168,8 @@ TEST_F(ArchivoDaniado, ASaveOntoADamagedRunsPageWritesNothingAndEndsTheProgramAf
     EXPECT_NE(texto.find("Codigo Nativo: 824"), std::string::npos) << texto;
     ASSERT_FALSE(cajasAlTerminar.empty());
     EXPECT_EQ(cajasAlTerminar[0], 1u);
+    EXPECT_EQ(dichos824(), 1) << mensajes().size() << " boxes";
+    EXPECT_EQ(cajasAlTerminar.size(), 1u);
     // The print options that follow a save are not offered: it is not done.
     for (const auto& s : op.shown) EXPECT_NE(s.kind, ui::ScriptedAnswerer::Kind::Modal) << s.prompt;
     // Nothing of the save is written, and nothing reaches the file once the
@@ -214,6 +228,10 @@ TEST_F(ArchivoDaniado, DamageFoundWhileTheWindowShowsStopsTheSaveThatWaitedAndNo
         EXPECT_NE(texto.find("Codigo Nativo: 824"), std::string::npos) << texto;
         ASSERT_FALSE(cajasAlTerminar.empty());
         EXPECT_EQ(cajasAlTerminar[0], 1u);
+        // Told once: what the save tries after that finds the file refused,
+        // not read and told again.
+        EXPECT_EQ(dichos824(), 1) << mensajes().size() << " boxes";
+        EXPECT_EQ(cajasAlTerminar.size(), 1u);
         // The save is not told as done: no print options follow it.
         for (const auto& s : op.shown) EXPECT_NE(s.kind, ui::ScriptedAnswerer::Kind::Modal) << s.prompt;
         EXPECT_EQ(ModGlobal::gIdAcceso, 0);

@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 struct Checks {
     std::mutex m;
     std::set<FileState> whole;  // files found whole, as they stood then
+    // Files found damaged, as they stood then: refused for the rest of the
+    // run, on their verdict and its telling, without reading them again.
+    std::map<FileState, std::shared_ptr<PageCheck>> damaged;
     std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
     Poster poster;
     uint64_t largestAtOpen = 8u << 20;
@@ -165,6 +168,13 @@ void PageCheck::forget(const void* owner) {
 }
 
 bool PageCheck::claimTelling() {
+    std::shared_ptr<PageCheck> first;
+    if (state_) {
+        std::lock_guard<std::mutex> lock(checks().m);
+        if (auto it = checks().damaged.find(*state_); it != checks().damaged.end() && it->second.get() != this)
+            first = it->second;
+    }
+    if (first) return first->claimTelling();
     std::lock_guard<std::mutex> lock(m_);
     return !std::exchange(told_, true);
 }
@@ -221,6 +231,14 @@ void PageCheck::settle(PageVerdict v, bool remember) {
         std::lock_guard<std::mutex> lock(checks().m);
         checks().whole.insert(*state_);
     }
+    // Kept once per state. A check nobody holds any more (its end waits for
+    // its thread) is not: the next open checks the file again. The check's
+    // own thread never holds the last hold on it.
+    if (v == PageVerdict::Damaged && state_) {
+        std::lock_guard<std::mutex> lock(checks().m);
+        if (!checks().damaged.count(*state_))
+            if (auto self = weak_from_this().lock()) checks().damaged.emplace(*state_, std::move(self));
+    }
     std::lock_guard<std::mutex> lock(m_);
     verdict_ = v;
     ended_ = true;
@@ -249,6 +267,8 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
     {
         Checks& all = checks();
         std::lock_guard<std::mutex> lock(all.m);
+        if (state)
+            if (auto it = all.damaged.find(*state); it != all.damaged.end()) return it->second;
         if (state && all.whole.count(*state)) {
             c = std::make_shared<PageCheck>(file, database, state);
             c->settle(PageVerdict::Whole, false);
@@ -270,6 +290,17 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
     }
     if (inBackground) c->runInBackground();
     else c->runHere();
+    return c;
+}
+
+std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string& database) {
+    const auto state = stateOf(file);
+    if (state) {
+        std::lock_guard<std::mutex> lock(checks().m);
+        if (auto it = checks().damaged.find(*state); it != checks().damaged.end()) return it->second;
+    }
+    auto c = std::make_shared<PageCheck>(file, database, state);
+    c->settle(PageVerdict::Damaged, false);
     return c;
 }
 

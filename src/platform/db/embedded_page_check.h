@@ -5,10 +5,10 @@
 // columns' constraints again, which would take most of the time), and the
 // program's walk of the free-page list (embedded_free_list.h).
 //
-// The program opens one file on several connections: a file found whole is
-// not checked again while it stands as it was then (its device, inode, size
-// and time of change), and connections opened while a check is under way
-// share it. A small file is checked at the open, on the opener's thread (it
+// The program opens one file on several connections: a file found whole or
+// damaged is not checked again while it stands as it was then (its device,
+// inode, size and time of change), and connections opened while a check is
+// under way share it; a damaged one is refused at every open. A small file is checked at the open, on the opener's thread (it
 // takes less than the window takes to show). A larger one is checked on a
 // thread of its own while the program starts and reads: every write waits for
 // the verdict (the engine's connection asks it before anything it writes),
@@ -45,6 +45,7 @@ using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t>;
 class PageCheck;
 // The check of `file` (the database `database`) for a connection just opened on it.
 std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database);
+std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
 class PageCheck : public std::enable_shared_from_this<PageCheck> {
 public:
@@ -65,7 +66,8 @@ public:
     void whenWhole(const void* owner, std::function<void()> run);
     void forget(const void* owner);
 
-    // The damage is told once, by whoever claims it first.
+    // The damage is told once, by whoever claims it first: the damage of a
+    // file as it stands is one, whether a check or a statement found it.
     bool claimTelling();
 
     const std::filesystem::path& file() const { return file_; }
@@ -77,6 +79,7 @@ public:
 
 private:
     friend std::shared_ptr<PageCheck> checkPages(const std::filesystem::path&, const std::string&);
+    friend std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path&, const std::string&);
     void check();
     void settle(PageVerdict v, bool remember);
     void deliver();
@@ -93,6 +96,11 @@ private:
     std::vector<std::pair<const void*, std::function<void()>>> waiting_;
     std::thread thread_;
 };
+
+// A statement found `file` damaged: from now on it is refused, as it stands,
+// as a check's verdict refuses it, without being read again. Gives the
+// verdict whose telling is claimed.
+std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
 // Runs a function later on the program's own thread.
 using Poster = std::function<void(std::function<void()>)>;

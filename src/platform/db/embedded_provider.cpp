@@ -756,8 +756,10 @@ private:
     void tellDamageFound(const ExecResult& r) {
         if (!damaged_ || damageTold_) return;
         damageTold_ = true;
-        // The check's verdict may have reached the program already.
-        if (damageFromCheck_ && check_ && !check_->claimTelling()) return;
+        // The check's verdict, or another connection's statement, may have
+        // told it already.
+        const auto verdict = damageFromCheck_ && check_ ? check_ : foundDamaged(path_, database_);
+        if (!verdict->claimTelling()) return;
         for (const auto& e : r.errors)
             if (e.NativeError == 824) return tellDamage(database_, e);
     }

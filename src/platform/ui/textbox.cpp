@@ -142,17 +142,23 @@ void TextBox::textFromWidget(const std::string& given) {
     if (changed && Change) Change();
 }
 
+namespace {
+// The line's selection, or its cursor as an empty one, into the box's state.
+void takeLineSelection(const QLineEdit* le, TextBoxState& s) {
+    if (le->hasSelectedText()) {
+        s.selStart = le->selectionStart();
+        s.selLength = int(le->selectedText().size());
+    } else {
+        s.selStart = le->cursorPosition();
+        s.selLength = 0;
+    }
+}
+}  // namespace
+
 void TextBox::readSelection() const {
     auto& s = const_cast<TextBoxState&>(s_);
     if (auto* le = qobject_cast<QLineEdit*>(existingWidget())) {
-        if (!lineHoldsSelection(le)) return;
-        if (le->hasSelectedText()) {
-            s.selStart = le->selectionStart();
-            s.selLength = int(le->selectedText().size());
-        } else {
-            s.selStart = le->cursorPosition();
-            s.selLength = 0;
-        }
+        if (lineHoldsSelection(le)) takeLineSelection(le, s);
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(existingWidget())) {
         const QTextCursor c = pe->textCursor();
         s.selStart = c.selectionStart();
@@ -178,13 +184,7 @@ bool TextBox::lineHoldsSelection(QLineEdit* le) const {
     } else {
         // Read before the line drops its selection as the focus leaves.
         lineHolds_ = false;
-        if (le->hasSelectedText()) {
-            s.selStart = le->selectionStart();
-            s.selLength = int(le->selectedText().size());
-        } else {
-            s.selStart = le->cursorPosition();
-            s.selLength = 0;
-        }
+        takeLineSelection(le, s);
     }
     return enFoco;
 }

@@ -385,20 +385,29 @@ INSTANTIATE_TEST_SUITE_P(
                        "sqlite_autoindex_CPTE_1", "1"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+// A connection to a fresh file whose table R has a unique key (TC, NUMERO)
+// beside an index on its state, and one row in state 0.
+class PorClaveConexion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cn = dbtest::freshConnection("CLAVES_", nombre);
+        cn->Execute("CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
+                    "NUMERO varchar(8) NOT NULL, ESTADO int NULL)");
+        cn->Execute("CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)");
+        cn->Execute("CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)");
+        cn->Execute("INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)");
+    }
+    void TearDown() override {
+        if (cn) cn->Close();
+    }
+
+    std::string nombre;
+    ado::ConnectionPtr cn;
+};
+
 // The same through a connection, whose statements come prepared from its
 // statement cache: another program's new index, then the batch's own.
-TEST(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement) {
-    std::string nombre;
-    ado::ConnectionPtr cn = dbtest::freshConnection("CLAVES_", nombre);
-    struct Cierra {
-        ado::ConnectionPtr& cn;
-        ~Cierra() { cn->Close(); }
-    } cierra{cn};
-    cn->Execute("CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
-                "NUMERO varchar(8) NOT NULL, ESTADO int NULL)");
-    cn->Execute("CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)");
-    cn->Execute("CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)");
-    cn->Execute("INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)");
+TEST_F(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement) {
     const std::string avanza =
         "UPDATE R SET ESTADO = ESTADO + 1 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = ";
     auto estado = [&] {
@@ -435,19 +444,8 @@ TEST(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement) {
 // of its statements: here while the batch's first statement waits for the
 // write lock that program holds. The statement after it, translated with the
 // index that is gone, still runs, once, on the schema as it is now.
-TEST(PorClaveConexion, AnIndexChangedWhileTheBatchWaitsBreaksNoStatement) {
-    std::string nombre;
-    ado::ConnectionPtr cn = dbtest::freshConnection("CLAVES_", nombre);
-    struct Cierra {
-        ado::ConnectionPtr& cn;
-        ~Cierra() { cn->Close(); }
-    } cierra{cn};
-    cn->Execute("CREATE TABLE dbo.R (ID int IDENTITY(1,1) NOT NULL PRIMARY KEY, TC varchar(4) NOT NULL, "
-                "NUMERO varchar(8) NOT NULL, ESTADO int NULL)");
-    cn->Execute("CREATE UNIQUE INDEX UX_R ON dbo.R (TC, NUMERO)");
-    cn->Execute("CREATE INDEX IX_R_ESTADO ON dbo.R (ESTADO)");
+TEST_F(PorClaveConexion, AnIndexChangedWhileTheBatchWaitsBreaksNoStatement) {
     cn->Execute("CREATE TABLE dbo.S (A int NULL)");
-    cn->Execute("INSERT INTO R (TC, NUMERO, ESTADO) VALUES ('RP', '00000001', 0)");
     const std::string avanza =
         "UPDATE R SET ESTADO = ESTADO + 1 WHERE TC = 'RP' AND NUMERO = '00000001' AND ESTADO = ";
     // Once through, so that the statement comes from the cache prepared too.

@@ -105,10 +105,7 @@ protected:
         teclea(f, "NUMERO", f.Campo("NUMERO").Text());
         teclea(f, "VEHICULO", "AE321JK");
         teclea(f, "CHOFER", "1");
-        for (int i = 1; i <= f.LstZonaPendiente.ListItems().Count(); ++i)
-            if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "CENTRO  ")
-                f.LstZonaPendiente.setSelectedItem(&f.LstZonaPendiente.ListItems()(i));
-        f.LstZonaPendiente.DblClick();
+        ASSERT_TRUE(cargaZona(f, "CENTRO"));
         ASSERT_GE(f.ListView1.ListItems().Count(), 2);
     }
 

@@ -29,12 +29,7 @@ TEST_F(Escenario, ASavedRunThenANewRunLoadedByZoneAndAScannedVoucher) {
     EXPECT_EQ(f.lblCapKG.Caption(), num("10000.00"));
 
     // The zone CENTRO by a double-click.
-    ui::ListItem* centro = nullptr;
-    for (int i = 1; i <= f.LstZonaPendiente.ListItems().Count(); ++i)
-        if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "CENTRO  ") centro = &f.LstZonaPendiente.ListItems()(i);
-    ASSERT_NE(centro, nullptr);
-    f.LstZonaPendiente.setSelectedItem(centro);
-    f.LstZonaPendiente.DblClick();  // what the double-click raises
+    ASSERT_TRUE(cargaZona(f, "CENTRO"));  // what the double-click raises
     const auto esperados = db->rows(
         "SELECT C.TC, C.IDCOMPROBANTE, C.KG FROM V_MV_CPTE C INNER JOIN MA_CUENTASADIC A ON A.Codigo = C.Cuenta WHERE "
         "C.IDREPARTO = -1 AND C.ANULADA = 0 AND C.TC IN ('RM','FC','ND','FP','TK','TKFC','NC','NCFP') AND "

@@ -37,13 +37,7 @@ protected:
         EXPECT_TRUE(f.mAlta);
         teclea(f, "VEHICULO", "AE321JK");
         teclea(f, "CHOFER", "1");
-        ui::ListItem* centro = nullptr;
-        for (int i = 1; i <= f.LstZonaPendiente.ListItems().Count(); ++i)
-            if (vbrt::left(f.LstZonaPendiente.ListItems()(i).Text(), 8) == "CENTRO  ")
-                centro = &f.LstZonaPendiente.ListItems()(i);
-        EXPECT_NE(centro, nullptr);
-        f.LstZonaPendiente.setSelectedItem(centro);
-        f.LstZonaPendiente.DblClick();
+        EXPECT_TRUE(cargaZona(f, "CENTRO"));
         idViaje = f.IdReparto();
         return f;
     }

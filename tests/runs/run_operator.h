@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/text.h"
 #include "runform/FrmImpresion.h"
 #include "runform/runform_fixture.h"
 
@@ -20,6 +21,19 @@ protected:
         t.SetFocus();
         t.setText(texto);
         tecla(t, Qt::Key_Return);
+    }
+
+    // A double-click on the zone in the list of zones with pending vouchers
+    // (its vouchers loaded, all ticked); false when the list does not show it.
+    static bool cargaZona(frmReparto& f, const std::string& zona) {
+        auto& zonas = f.LstZonaPendiente.ListItems();
+        for (int i = 1; i <= zonas.Count(); ++i)
+            if (vbrt::left(zonas(i).Text(), zona.size() + 2) == zona + "  ") {
+                f.LstZonaPendiente.setSelectedItem(&zonas(i));
+                f.LstZonaPendiente.DblClick();
+                return true;
+            }
+        return false;
     }
 
     // Sub-items 1 and 2 (type and id) of every row of a list, in order.

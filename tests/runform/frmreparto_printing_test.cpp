@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "support/command_output.h"
 #include "platform/components/dialogo_formularios.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte_salidas.h"
@@ -50,14 +51,7 @@ void pulsa(ui::Form& f, Qt::Key k) {
 }
 
 std::string hoja(const std::string& archivo) {
-    std::string out;
-    FILE* p = popen(("unzip -p '" + archivo + "' xl/worksheets/sheet1.xml").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
+    return testsupport::salidaDe("unzip -p '" + archivo + "' xl/worksheets/sheet1.xml");
 }
 
 TEST_F(ImpresionDelReparto, DialogStartsOnTheScreenAndEnablesByTicks) {
@@ -189,26 +183,14 @@ TEST_F(ImpresionDelReparto, WhereTheFileWentIsToldWhenNoProgramOpensIt) {
 
 // The text a PDF file holds, as a reader of it gets it back.
 std::string textoDelPdf(const std::string& archivo) {
-    std::string out;
-    FILE* p = popen(("pdftotext -layout -enc UTF-8 '" + archivo + "' -").c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
+    return testsupport::salidaDe("pdftotext -layout -enc UTF-8 '" + archivo + "' -");
 }
 
 // The words of a PDF file that reach past the page's 12 mm side margins, as
 // a reader of it places them ("word at x1-x2 of w", points).
 std::vector<std::string> fueraDelMargen(const std::string& archivo) {
-    std::string html;
-    FILE* p = popen(("pdftotext -bbox -enc UTF-8 '" + archivo + "' -").c_str(), "r");
-    if (!p) return {"pdftotext did not start"};
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) html.append(buf.data(), n);
-    pclose(p);
+    const std::string html = testsupport::salidaDe("pdftotext -bbox -enc UTF-8 '" + archivo + "' -");
+    if (html.empty()) return {"pdftotext gave nothing"};
     auto numero = [](const std::string& t, size_t desde, const std::string& nombre) {
         const size_t a = t.find(nombre + "=\"", desde);
         return a == std::string::npos ? -1.0 : std::stod(t.substr(a + nombre.size() + 2));

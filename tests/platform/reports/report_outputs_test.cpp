@@ -20,6 +20,7 @@
 #include <regex>
 #include <string>
 
+#include "support/command_output.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte.h"
 #include "platform/reports/reporte_salidas.h"
@@ -140,14 +141,7 @@ TEST(ReportOutputs, AnUnwritableFileIsAnError) {
 
 // A file of the XLSX package, through the system's unzip.
 std::string delPaquete(const fs::path& archivo, const std::string& parte) {
-    std::string out;
-    FILE* p = popen(("unzip -p '" + archivo.string() + "' " + parte).c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
+    return testsupport::salidaDe("unzip -p '" + archivo.string() + "' " + parte);
 }
 
 TEST(ReportOutputs, SpreadsheetHoldsHeaderRowsAndNumbers) {

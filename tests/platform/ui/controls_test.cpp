@@ -171,8 +171,9 @@ TEST(TextBox, ANulCharacterIsDroppedWhetherTypedPastedOrSet) {
 
 // The operator pastes (Ctrl+V) a text of several lines into a one-line box,
 // over a selected part of its text: the box takes it as one line, each line
-// break (CR LF, LF, a lone CR) one blank, the cursor after what was pasted,
-// and raises Change with that line. A multi-line box keeps its lines.
+// break (CR LF, LF, a lone CR) and every other control character (a tab
+// among them) one blank, the cursor after what was pasted, and raises Change
+// with that line. Text the program sets keeps them; a multi-line box keeps its lines.
 TEST(TextBox, APasteIsOneLineInAOneLineBox) {
     struct Caso {
         const char* nombre;
@@ -184,6 +185,10 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
         {"CR LF", "x\r\ny", "abx yef"},
         {"lone CR", "x\ry", "abx yef"},
         {"several", "\r\nx\n\ny\r\r\n", "ab x  y  ef"},
+        {"tab", "Linea tres\tcon tab", "abLinea tres con tabef"},
+        {"tabs among line breaks", "\tx\t\r\ny\n\t", "ab x  y  ef"},
+        {"other control characters", "x\v\f\x1b\x7fy", "abx    yef"},
+        {"a control character past ASCII", "x\u0085y\u009fz", "abx y zef"},
         {"none", "x'\"%;--y", "abx'\"%;--yef"},
     };
     for (const Caso& c : casos) {
@@ -203,6 +208,8 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
         ASSERT_FALSE(f.log.empty());
         EXPECT_EQ(f.log.back(), std::string("change:") + c.queda);
         EXPECT_EQ(f.TxtSearch.SelStart(), int(std::string(c.queda).size()) - 2) << "the cursor after the paste";
+        f.TxtSearch.setText(c.pegado);
+        EXPECT_EQ(f.TxtSearch.Text(), c.pegado) << "the program's own text stays as it sets it";
     }
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/command_output.h"
+#include "support/pdf_text.h"
 #include "platform/components/dialogo_formularios.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte_salidas.h"
@@ -20,6 +21,9 @@ namespace runformtest {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::fueraDelMargen;
+using testsupport::sinBlancos;
+using testsupport::textoDelPdf;
 
 class ImpresionDelReparto : public FormaReparto {
 protected:
@@ -181,43 +185,6 @@ TEST_F(ImpresionDelReparto, WhereTheFileWentIsToldWhenNoProgramOpensIt) {
     }
 }
 
-// The text a PDF file holds, as a reader of it gets it back.
-std::string textoDelPdf(const std::string& archivo) {
-    return testsupport::salidaDe("pdftotext -layout -enc UTF-8 '" + archivo + "' -");
-}
-
-// The words of a PDF file that reach past the page's 12 mm side margins, as
-// a reader of it places them ("word at x1-x2 of w", points).
-std::vector<std::string> fueraDelMargen(const std::string& archivo) {
-    const std::string html = testsupport::salidaDe("pdftotext -bbox -enc UTF-8 '" + archivo + "' -");
-    if (html.empty()) return {"pdftotext gave nothing"};
-    auto numero = [](const std::string& t, size_t desde, const std::string& nombre) {
-        const size_t a = t.find(nombre + "=\"", desde);
-        return a == std::string::npos ? -1.0 : std::stod(t.substr(a + nombre.size() + 2));
-    };
-    const double margen = 12 / 25.4 * 72, tolerancia = 1;
-    std::vector<std::string> fuera;
-    double ancho = 0;
-    for (size_t i = 0; (i = html.find('<', i)) != std::string::npos; ++i) {
-        if (html.compare(i, 6, "<page ") == 0) ancho = numero(html, i, "width");
-        if (html.compare(i, 6, "<word ") != 0) continue;
-        const double x1 = numero(html, i, "xMin"), x2 = numero(html, i, "xMax");
-        const size_t a = html.find('>', i) + 1, b = html.find("</word>", a);
-        if (x1 < margen - tolerancia || x2 > ancho - margen + tolerancia)
-            fuera.push_back(html.substr(a, b - a) + " at " + std::to_string(x1) + "-" + std::to_string(x2) + " of " +
-                            std::to_string(ancho));
-    }
-    if (ancho <= 0) fuera.push_back("no page read");
-    return fuera;
-}
-
-std::string sinBlancos(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 // The run shown as the operator brings it up: its number typed, then Enter.
 void muestraViajeUno(frmReparto& f) {
     auto& numero = f.Campo("NUMERO");
@@ -295,6 +262,7 @@ TEST_P(TextosLargosDeLaGuia, ArePrintedWholeWithinThePage) {
         EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
             << "not whole on the page: " << entero << "\n" << texto;
     EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
+    EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
 }
 
 INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),

@@ -265,6 +265,40 @@ TEST_P(TextosLargosDeLaGuia, ArePrintedWholeWithinThePage) {
     EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
 }
 
+// A customer's line on the account sheet ("cuenta nombre - domicilio  Tel.
+// ...") longer than the page: F7, the sheet alone to the PDF entry, the file
+// read back; the line whole, within the side margins, on a page that holds it.
+TEST_F(ImpresionDelReparto, TheAccountSheetPrintsALongCustomerLineWhole) {
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext reads the PDF (poppler-utils)";
+    const std::string nombre = "SUPERMERCADOS Y AUTOSERVICIOS DEL LITORAL Y LA MESOPOTAMIA ARGENTINA SOCIEDAD ANONIMA";
+    const std::string domicilio = "AVENIDA PRESIDENTE BERNARDINO RIVADAVIA 12345 PISO 11 DEPARTAMENTO B ENTRE CALLES";
+    const std::string telefono = "0341-4567890 / 0341-4567891";
+    frmReparto& f = arranca("UPDATE V_MV_CPTE SET NOMBRE = '" + nombre + "', DOMICILIO = '" + domicilio +
+                                "', TELEFONO = '" + telefono + "' WHERE CUENTA = '000109'\n",
+                            true);
+    muestraViajeUno(f);
+    op.modal([](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == 2 ? ui::vbChecked : ui::vbUnchecked);
+        pulsa(form, Qt::Key_F2);
+    });
+    op.modal([](ui::Form& form) {
+        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+        p.CmdAceptar.setValue(true);
+    });
+    f7(f);
+    ASSERT_TRUE(op.done());
+    const std::string pdf = carpeta() + "CtaCTe_000100000001X.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string texto = textoDelPdf(pdf);
+    ASSERT_NE(texto.find("Cuenta Corriente de Clientes"), std::string::npos) << texto;
+    const std::string linea = "000109 " + nombre + " - " + domicilio + "  Tel. " + telefono;
+    EXPECT_NE(sinBlancos(texto).find(sinBlancos(linea)), std::string::npos) << "not whole on its page\n" << texto;
+    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
+    EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
+}
+
 INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),
                          [](const auto& info) { return textosLargos()[static_cast<size_t>(info.param)].caso; });
 

@@ -200,6 +200,35 @@ void f7(frmReparto& f) {
     QApplication::processEvents();
 }
 
+// The print options as the operator fills them after F7: only sheet `tipo`
+// ticked (the guide to the printer), then the printer dialog's PDF entry.
+void alPdf(ui::ScriptedAnswerer& op, int tipo) {
+    op.modal([tipo](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == tipo ? ui::vbChecked : ui::vbUnchecked);
+        if (tipo == 0) d.OptDestino(1).setValue(true);
+        pulsa(form, Qt::Key_F2);
+    });
+    op.modal([](ui::Form& form) {
+        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+        p.CmdAceptar.setValue(true);
+    });
+}
+
+// The PDF file read back: its title there, each text whole, every word
+// within the side margins, no page overflowing.
+void leidoEntero(const std::string& pdf, const std::string& titulo, const std::vector<std::string>& enteros) {
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string texto = textoDelPdf(pdf);
+    ASSERT_NE(texto.find(titulo), std::string::npos) << texto;
+    for (const auto& entero : enteros)
+        EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
+            << "not whole on its page: " << entero << "\n" << texto;
+    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
+    EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
+}
+
 // A saved run whose header holds long free texts, and those texts.
 struct TextoLargo {
     std::string caso;
@@ -241,28 +270,10 @@ TEST_P(TextosLargosDeLaGuia, ArePrintedWholeWithinThePage) {
     frmReparto& f = arranca(c.filas, true);
     muestraViajeUno(f);
     ASSERT_TRUE(f.UtilVel1.keyEnabled("REPORTE"));
-    op.modal([](ui::Form& form) {
-        FrmImpresion& d = dialogo(form);
-        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == 0 ? ui::vbChecked : ui::vbUnchecked);
-        d.OptDestino(1).setValue(true);
-        pulsa(form, Qt::Key_F2);
-    });
-    op.modal([](ui::Form& form) {
-        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
-        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
-        p.CmdAceptar.setValue(true);
-    });
+    alPdf(op, 0);
     f7(f);
     ASSERT_TRUE(op.done());
-    const std::string pdf = carpeta() + "_000100000001X.pdf";
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string texto = textoDelPdf(pdf);
-    ASSERT_NE(texto.find("Guia de Carga"), std::string::npos) << texto;
-    for (const auto& entero : c.enteros)
-        EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
-            << "not whole on the page: " << entero << "\n" << texto;
-    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
-    EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
+    leidoEntero(carpeta() + "_000100000001X.pdf", "Guia de Carga", c.enteros);
 }
 
 // A customer's line on the account sheet ("cuenta nombre - domicilio  Tel.
@@ -277,26 +288,11 @@ TEST_F(ImpresionDelReparto, TheAccountSheetPrintsALongCustomerLineWhole) {
                                 "', TELEFONO = '" + telefono + "' WHERE CUENTA = '000109'\n",
                             true);
     muestraViajeUno(f);
-    op.modal([](ui::Form& form) {
-        FrmImpresion& d = dialogo(form);
-        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == 2 ? ui::vbChecked : ui::vbUnchecked);
-        pulsa(form, Qt::Key_F2);
-    });
-    op.modal([](ui::Form& form) {
-        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
-        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
-        p.CmdAceptar.setValue(true);
-    });
+    alPdf(op, 2);
     f7(f);
     ASSERT_TRUE(op.done());
-    const std::string pdf = carpeta() + "CtaCTe_000100000001X.pdf";
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string texto = textoDelPdf(pdf);
-    ASSERT_NE(texto.find("Cuenta Corriente de Clientes"), std::string::npos) << texto;
-    const std::string linea = "000109 " + nombre + " - " + domicilio + "  Tel. " + telefono;
-    EXPECT_NE(sinBlancos(texto).find(sinBlancos(linea)), std::string::npos) << "not whole on its page\n" << texto;
-    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
-    EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
+    leidoEntero(carpeta() + "CtaCTe_000100000001X.pdf", "Cuenta Corriente de Clientes",
+                {"000109 " + nombre + " - " + domicilio + "  Tel. " + telefono});
 }
 
 INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/command_output.h"
+#include "support/pdf_text.h"
 #include "platform/components/dialogo_formularios.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte_salidas.h"
@@ -20,6 +21,9 @@ namespace runformtest {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::fueraDelMargen;
+using testsupport::sinBlancos;
+using testsupport::textoDelPdf;
 
 class ImpresionDelReparto : public FormaReparto {
 protected:
@@ -181,43 +185,6 @@ TEST_F(ImpresionDelReparto, WhereTheFileWentIsToldWhenNoProgramOpensIt) {
     }
 }
 
-// The text a PDF file holds, as a reader of it gets it back.
-std::string textoDelPdf(const std::string& archivo) {
-    return testsupport::salidaDe("pdftotext -layout -enc UTF-8 '" + archivo + "' -");
-}
-
-// The words of a PDF file that reach past the page's 12 mm side margins, as
-// a reader of it places them ("word at x1-x2 of w", points).
-std::vector<std::string> fueraDelMargen(const std::string& archivo) {
-    const std::string html = testsupport::salidaDe("pdftotext -bbox -enc UTF-8 '" + archivo + "' -");
-    if (html.empty()) return {"pdftotext gave nothing"};
-    auto numero = [](const std::string& t, size_t desde, const std::string& nombre) {
-        const size_t a = t.find(nombre + "=\"", desde);
-        return a == std::string::npos ? -1.0 : std::stod(t.substr(a + nombre.size() + 2));
-    };
-    const double margen = 12 / 25.4 * 72, tolerancia = 1;
-    std::vector<std::string> fuera;
-    double ancho = 0;
-    for (size_t i = 0; (i = html.find('<', i)) != std::string::npos; ++i) {
-        if (html.compare(i, 6, "<page ") == 0) ancho = numero(html, i, "width");
-        if (html.compare(i, 6, "<word ") != 0) continue;
-        const double x1 = numero(html, i, "xMin"), x2 = numero(html, i, "xMax");
-        const size_t a = html.find('>', i) + 1, b = html.find("</word>", a);
-        if (x1 < margen - tolerancia || x2 > ancho - margen + tolerancia)
-            fuera.push_back(html.substr(a, b - a) + " at " + std::to_string(x1) + "-" + std::to_string(x2) + " of " +
-                            std::to_string(ancho));
-    }
-    if (ancho <= 0) fuera.push_back("no page read");
-    return fuera;
-}
-
-std::string sinBlancos(const std::string& s) {
-    std::string out;
-    for (char c : s)
-        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
-
 // The run shown as the operator brings it up: its number typed, then Enter.
 void muestraViajeUno(frmReparto& f) {
     auto& numero = f.Campo("NUMERO");
@@ -231,6 +198,35 @@ void muestraViajeUno(frmReparto& f) {
 void f7(frmReparto& f) {
     QTest::keyClick(f.Campo("NUMERO").widget(), Qt::Key_F7);
     QApplication::processEvents();
+}
+
+// The print options as the operator fills them after F7: only sheet `tipo`
+// ticked (the guide to the printer), then the printer dialog's PDF entry.
+void alPdf(ui::ScriptedAnswerer& op, int tipo) {
+    op.modal([tipo](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == tipo ? ui::vbChecked : ui::vbUnchecked);
+        if (tipo == 0) d.OptDestino(1).setValue(true);
+        pulsa(form, Qt::Key_F2);
+    });
+    op.modal([](ui::Form& form) {
+        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+        p.CmdAceptar.setValue(true);
+    });
+}
+
+// The PDF file read back: its title there, each text whole, every word
+// within the side margins, no page overflowing.
+void leidoEntero(const std::string& pdf, const std::string& titulo, const std::vector<std::string>& enteros) {
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string texto = textoDelPdf(pdf);
+    ASSERT_NE(texto.find(titulo), std::string::npos) << texto;
+    for (const auto& entero : enteros)
+        EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
+            << "not whole on its page: " << entero << "\n" << texto;
+    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
+    EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
 }
 
 // A saved run whose header holds long free texts, and those texts.
@@ -274,27 +270,29 @@ TEST_P(TextosLargosDeLaGuia, ArePrintedWholeWithinThePage) {
     frmReparto& f = arranca(c.filas, true);
     muestraViajeUno(f);
     ASSERT_TRUE(f.UtilVel1.keyEnabled("REPORTE"));
-    op.modal([](ui::Form& form) {
-        FrmImpresion& d = dialogo(form);
-        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == 0 ? ui::vbChecked : ui::vbUnchecked);
-        d.OptDestino(1).setValue(true);
-        pulsa(form, Qt::Key_F2);
-    });
-    op.modal([](ui::Form& form) {
-        auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
-        p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
-        p.CmdAceptar.setValue(true);
-    });
+    alPdf(op, 0);
     f7(f);
     ASSERT_TRUE(op.done());
-    const std::string pdf = carpeta() + "_000100000001X.pdf";
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string texto = textoDelPdf(pdf);
-    ASSERT_NE(texto.find("Guia de Carga"), std::string::npos) << texto;
-    for (const auto& entero : c.enteros)
-        EXPECT_NE(sinBlancos(texto).find(sinBlancos(entero)), std::string::npos)
-            << "not whole on the page: " << entero << "\n" << texto;
-    EXPECT_EQ(fueraDelMargen(pdf), std::vector<std::string>{}) << "every word within the page's margins";
+    leidoEntero(carpeta() + "_000100000001X.pdf", "Guia de Carga", c.enteros);
+}
+
+// A customer's line on the account sheet ("cuenta nombre - domicilio  Tel.
+// ...") longer than the page: F7, the sheet alone to the PDF entry, the file
+// read back; the line whole, within the side margins, on a page that holds it.
+TEST_F(ImpresionDelReparto, TheAccountSheetPrintsALongCustomerLineWhole) {
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext reads the PDF (poppler-utils)";
+    const std::string nombre = "SUPERMERCADOS Y AUTOSERVICIOS DEL LITORAL Y LA MESOPOTAMIA ARGENTINA SOCIEDAD ANONIMA";
+    const std::string domicilio = "AVENIDA PRESIDENTE BERNARDINO RIVADAVIA 12345 PISO 11 DEPARTAMENTO B ENTRE CALLES";
+    const std::string telefono = "0341-4567890 / 0341-4567891";
+    frmReparto& f = arranca("UPDATE V_MV_CPTE SET NOMBRE = '" + nombre + "', DOMICILIO = '" + domicilio +
+                                "', TELEFONO = '" + telefono + "' WHERE CUENTA = '000109'\n",
+                            true);
+    muestraViajeUno(f);
+    alPdf(op, 2);
+    f7(f);
+    ASSERT_TRUE(op.done());
+    leidoEntero(carpeta() + "CtaCTe_000100000001X.pdf", "Cuenta Corriente de Clientes",
+                {"000109 " + nombre + " - " + domicilio + "  Tel. " + telefono});
 }
 
 INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),

@@ -111,15 +111,15 @@ TEST_F(EntradaCabecera, ALongSealIsCutAsItIsTypedAndTheRunSaves) {
 }
 
 // Remarks pasted with the clipboard (Ctrl+V) from a text of several lines:
-// the one-line box takes them as one line, each line break a blank, and F2
+// the one-line box takes them as one line, each line break and tab a blank, and F2
 // saves that line; quotes, "%", ";" and "--" are kept as they were pasted.
 TEST_F(EntradaCabecera, PastedRemarksAreSavedOnOneLine) {
     frmReparto& f = armaReparto();
     const std::string viaje = f.IdReparto();
     escribe(f.Campo("OBSERVACIONES"), "Ver: ");
-    QApplication::clipboard()->setText(QString::fromUtf8("Portón 'B'\r\nfrente 50%;\nno -- tocar"));
+    QApplication::clipboard()->setText(QString::fromUtf8("Portón 'B'\r\nfrente 50%;\nno -- tocar\tcon tab"));
     tecla(f.Campo("OBSERVACIONES"), Qt::Key_V, Qt::ControlModifier);
-    const std::string pegado = "Ver: Portón 'B' frente 50%; no -- tocar";
+    const std::string pegado = "Ver: Portón 'B' frente 50%; no -- tocar con tab";
     EXPECT_EQ(f.Campo("OBSERVACIONES").Text(), pegado);
     sinImpresion();
     f2(f);

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -32,6 +33,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,56 @@ inline bool dibujaCursor(QLineEdit* e) {
     QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(e, &fuera);
     return e->grab().toImage() != antes;
+}
+
+// The picture the toolkit draws for a disabled box or button of the same
+// kind, size, font and text as `w`, beside it in its window, on the
+// background `fondo` where a disabled box has one of its own. What `w` must
+// draw while it is disabled; an empty picture for other kinds of widget.
+inline QImage dibujoDeshabilitado(const QWidget* w, const QColor& fondo = QColor()) {
+    std::unique_ptr<QWidget> gemelo;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+        auto* g = new QLineEdit(w->parentWidget());
+        gemelo.reset(g);
+        g->setFrame(e->hasFrame());
+        g->setEchoMode(e->echoMode());
+        g->setAlignment(e->alignment());
+        g->setTextMargins(e->textMargins());
+        g->setText(e->text());
+        g->setCursorPosition(e->cursorPosition());
+    } else if (auto* b = qobject_cast<const QPushButton*>(w)) {
+        auto* g = new QPushButton(b->text(), w->parentWidget());
+        gemelo.reset(g);
+        g->setAutoDefault(b->autoDefault());
+        g->setDefault(b->isDefault());
+        g->setFlat(b->isFlat());
+    } else {
+        return {};
+    }
+    gemelo->setFont(w->font());
+    gemelo->setGeometry(w->geometry());
+    gemelo->setEnabled(false);
+    // The desktop's own disabled colours, not those its container passes on;
+    // only the surface it stands on is its container's.
+    QPalette pal = gemelo->palette();
+    const QPalette escritorio = QApplication::palette(gemelo.get());
+    for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto rol = QPalette::ColorRole(r);
+        if (rol != QPalette::NoRole && rol != QPalette::Window)
+            pal.setBrush(QPalette::Disabled, rol, escritorio.brush(QPalette::Disabled, rol));
+    }
+    if (fondo.isValid()) pal.setColor(QPalette::Disabled, QPalette::Base, fondo);
+    gemelo->setPalette(pal);
+    return gemelo->grab().toImage();
+}
+
+// The darkest pixel of a control's inside (its frame left out), as its
+// lightness from 0 (black) to 255: how dark its text is drawn.
+inline int tinta(const QImage& img, int borde = 4) {
+    int menor = 255;
+    for (int y = borde; y < img.height() - borde; ++y)
+        for (int x = borde; x < img.width() - borde; ++x) menor = std::min(menor, QColor(img.pixel(x, y)).lightness());
+    return menor;
 }
 
 struct Problemas {

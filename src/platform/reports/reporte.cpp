@@ -102,13 +102,31 @@ std::string ValorFormula(const std::string& formula) {
 std::vector<std::vector<const Linea*>> Paginas(const Reporte& r, int lineasPorPagina) {
     std::vector<std::vector<const Linea*>> paginas(1);
     if (lineasPorPagina < 1) lineasPorPagina = 1;
-    for (const auto& l : r.lineas) {
-        auto& actual = paginas.back();
-        // A group header never ends a page alone.
-        const bool grupoAlPie = l.tipo == TipoLinea::Grupo && static_cast<int>(actual.size()) >= lineasPorPagina - 1;
-        if (static_cast<int>(actual.size()) >= lineasPorPagina || (grupoAlPie && !actual.empty()))
+    const auto& lineas = r.lineas;
+    // Where the block of lines printed together that starts at i ends.
+    auto finDe = [&](size_t i) {
+        while (i + 1 < lineas.size() && lineas[i].conLaSiguiente) ++i;
+        return i + 1;
+    };
+    for (size_t i = 0; i < lineas.size();) {
+        size_t fin = finDe(i);
+        // The room the block needs on its page; a group header's includes the
+        // block after it. Where no page holds both, they run on as one block.
+        int necesita = static_cast<int>(fin - i);
+        if (lineas[i].tipo == TipoLinea::Grupo && fin < lineas.size()) {
+            const size_t siguiente = finDe(fin);
+            necesita = static_cast<int>(siguiente - i);
+            if (necesita > lineasPorPagina) fin = siguiente;
+        }
+        // A block longer than a whole page starts on a page of its own and runs on.
+        if (necesita > lineasPorPagina) necesita = lineasPorPagina;
+        if (!paginas.back().empty() && static_cast<int>(paginas.back().size()) + necesita > lineasPorPagina)
             paginas.emplace_back();
-        paginas.back().push_back(&l);
+        for (size_t k = i; k < fin; ++k) {
+            if (static_cast<int>(paginas.back().size()) >= lineasPorPagina) paginas.emplace_back();
+            paginas.back().push_back(&lineas[k]);
+        }
+        i = fin;
     }
     return paginas;
 }

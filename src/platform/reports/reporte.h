@@ -22,6 +22,9 @@ struct Linea {
     // Detail, subtotal and total lines: one text per column. Group headers and
     // free text: one text over the whole width.
     std::vector<std::string> celdas;
+    // Printed on the same page as the line after it where a page holds both
+    // (the lines one text is broken into, the closing block).
+    bool conLaSiguiente = false;
 };
 
 struct Reporte {
@@ -55,7 +58,10 @@ bool LeeSeleccion(const std::string& formula, Seleccion& out);
 std::string ValorFormula(const std::string& formula);
 
 // The lines of the body each page shows, for pages of `lineasPorPagina` body
-// lines; a report with no lines still has one page.
+// lines; a report with no lines still has one page. Lines joined by
+// conLaSiguiente go on one page where a page holds them all: a page without
+// room for them breaks before them. A group header never ends a page: it goes
+// with the block after it, the two run on as one block where no page holds both.
 std::vector<std::vector<const Linea*>> Paginas(const Reporte& r, int lineasPorPagina);
 
 }  // namespace reportes

@@ -10,7 +10,10 @@
 // shown at the largest size the screen allows. A free text (a company text,
 // the title, a header line, a note or group line of the body, a closing line)
 // longer than the page is broken at its blanks onto as many lines as it
-// needs, so a long remark typed for the run is printed whole.
+// needs, so a long remark typed for the run is printed whole. A page counts
+// every line it prints: its head's, each piece of a broken text, the closing
+// lines; what has no room left on a page (the pieces of one text, the closing
+// block) starts the next one.
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
@@ -86,19 +89,32 @@ std::vector<std::string> renglones(const std::string& texto, int ancho) {
     return out;
 }
 
-// The report with its body's free lines (group headers and notes) broken to
-// the page's width, one line of the same kind per piece, so that pages are
-// counted in the lines they really take.
+// The report as its pages print it, each printed line one line of the body:
+// its free lines (group headers and notes) broken to the page's width, one
+// line of the same kind per piece, the pieces of one text kept together; then
+// the closing block, a blank line and the closing lines so broken, kept
+// together after the last line. Pages are then counted in the lines they
+// really print.
 Reporte conLineasPartidas(const Reporte& r, int ancho) {
     Reporte out = r;
     out.lineas.clear();
+    out.pie.clear();
+    auto agrega = [&](TipoLinea tipo, const std::string& texto) {
+        for (std::string& parte : renglones(texto, ancho)) out.lineas.push_back({tipo, {std::move(parte)}, true});
+        out.lineas.back().conLaSiguiente = false;
+    };
     for (const Linea& l : r.lineas) {
         const bool libre = l.tipo == TipoLinea::Grupo || l.tipo == TipoLinea::Texto;
-        if (!libre || l.celdas.empty()) {
-            out.lineas.push_back(l);
-            continue;
+        if (!libre || l.celdas.empty()) out.lineas.push_back(l);
+        else agrega(l.tipo, l.celdas[0]);
+    }
+    if (!r.pie.empty()) {
+        out.lineas.push_back({TipoLinea::Texto, {std::string()}, true});
+        for (const std::string& s : r.pie) {
+            agrega(TipoLinea::Texto, s);
+            out.lineas.back().conLaSiguiente = true;
         }
-        for (std::string& parte : renglones(l.celdas[0], ancho)) out.lineas.push_back({l.tipo, {std::move(parte)}});
+        out.lineas.back().conLaSiguiente = false;
     }
     return out;
 }
@@ -193,11 +209,6 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
             case TipoLinea::Subtotal:
             case TipoLinea::Total: fila(l->celdas, true); break;
             }
-        }
-        if (n + 1 == paginas.size()) {
-            y += alto;
-            for (const auto& s : r.pie)
-                for (const QString& t : renglones(q(s), porRenglon)) escribe(t);
         }
         if (r.anulado) {
             p.save();

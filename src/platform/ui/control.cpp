@@ -262,17 +262,26 @@ void Control::applyCommon() {
     widget_->setVisible(c_.visible);
 }
 
+// The colours the program gives a control hold while it is enabled. Disabled,
+// it draws as the toolkit draws a disabled control whatever the program set:
+// its text greyed, on the background its form's design gives it or, where the
+// design gives none, on the toolkit's disabled background. Enabled again, it
+// draws in its own colours, which are kept meanwhile.
 void Control::applyColors(QWidget* w, bool buttonLike) {
     QPalette pal = w->palette();
-    QPalette def = QApplication::palette(w);
-    auto backRole = buttonLike ? QPalette::Window : QPalette::Base;
-    auto foreRole = buttonLike ? QPalette::WindowText : QPalette::Text;
-    pal.setColor(backRole, isSystemColor(c_.backColor) ? def.color(backRole) : qcolor(c_.backColor));
-    pal.setColor(foreRole, isSystemColor(c_.foreColor) ? def.color(foreRole) : qcolor(c_.foreColor));
+    const QPalette def = QApplication::palette(w);
+    const uint32_t designBack = designing() ? c_.backColor : cDesign_.backColor;
+    auto paint = [&](QPalette::ColorRole role, uint32_t color, bool back) {
+        for (auto group : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(group, role, isSystemColor(color) ? def.color(group, role) : qcolor(color));
+        pal.setColor(QPalette::Disabled, role,
+                     back && !isSystemColor(designBack) ? qcolor(designBack) : def.color(QPalette::Disabled, role));
+    };
+    paint(buttonLike ? QPalette::Window : QPalette::Base, c_.backColor, true);
+    paint(buttonLike ? QPalette::WindowText : QPalette::Text, c_.foreColor, false);
     if (buttonLike) {
-        pal.setColor(QPalette::Button, isSystemColor(c_.backColor) ? def.color(QPalette::Button) : qcolor(c_.backColor));
-        pal.setColor(QPalette::ButtonText,
-                     isSystemColor(c_.foreColor) ? def.color(QPalette::ButtonText) : qcolor(c_.foreColor));
+        paint(QPalette::Button, c_.backColor, true);
+        paint(QPalette::ButtonText, c_.foreColor, false);
     }
     w->setPalette(pal);
 }
@@ -289,6 +298,7 @@ void Control::saveDesign() { cDesign_ = c_; }
 void Control::restoreDesign() { c_ = cDesign_; }
 void Control::copyStateFrom(const Control& other) {
     c_ = other.c_;
+    cDesign_ = other.cDesign_;  // an element loaded at run time comes from the same design
 }
 
 }  // namespace ui

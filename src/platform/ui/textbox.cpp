@@ -40,12 +40,15 @@ bool dropNul(std::string& t) {
 }
 
 // A one-line box takes what the operator pastes or drops on it as one line:
-// each line break (CR LF, LF or a lone CR) becomes one blank, so no line
-// break reaches the data through it. Everything else stays as given.
+// each line break (CR LF, LF or a lone CR) and every other control character
+// (a tab, a form feed, an escape, ...) becomes one blank, so none reaches the
+// data through it. Everything else stays as given; a NUL is dropNul's.
+bool esControl(QChar c) { return c.category() == QChar::Other_Control && c != QChar(u'\0'); }
+bool tieneControl(const QString& s) { return std::any_of(s.begin(), s.end(), esControl); }
 QString unaLinea(QString s) {
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QChar& c : s)
+        if (esControl(c)) c = QLatin1Char(' ');
     return s;
 }
 
@@ -274,9 +277,10 @@ QWidget* TextBox::createWidget(QWidget* parent) {
     }
     auto* le = new QLineEdit(parent);
     QObject::connect(le, &QLineEdit::textChanged, f, [this, le](const QString& t) {
-        if (!syncing_ && (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))) {
-            // A paste or a drop brought line breaks: the line shows them as
-            // blanks, the cursor where it was among the same characters.
+        if (!syncing_ && tieneControl(t)) {
+            // A paste or a drop brought line breaks or other control
+            // characters: the line shows them as blanks, the cursor where it
+            // was among the same characters.
             const int cursor = int(unaLinea(t.left(le->cursorPosition())).size());
             const QString linea = unaLinea(t);
             syncing_ = true;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "support/command_output.h"
+#include "support/pdf_text.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte.h"
 #include "platform/reports/reporte_salidas.h"
@@ -112,6 +113,35 @@ TEST(ReportModel, PagesHoldTheirLinesAndNeverEndOnAGroupHeader) {
     EXPECT_EQ(Paginas(Reporte{}, 4).size(), 1u) << "an empty report still has its page";
 }
 
+// Lines printed together (the pieces of one text, the closing block) start a
+// page when the one they would begin on has no room for all of them; a group
+// header goes with the block after it; a block longer than a page starts on
+// its own page and runs on.
+TEST(ReportModel, LinesPrintedTogetherStartAPageThatHoldsThem) {
+    auto linea = [](TipoLinea t, bool junta = false) { return Linea{t, {"x"}, junta}; };
+    const auto D = linea(TipoLinea::Detalle), T = linea(TipoLinea::Texto, true), Tf = linea(TipoLinea::Texto);
+    const auto G = linea(TipoLinea::Grupo);
+    struct Caso {
+        const char* nombre;
+        std::vector<Linea> lineas;
+        std::vector<size_t> porPagina;  // lines on each page, 4 a page
+    } casos[] = {
+        {"a block of three after three lines", {D, D, D, T, T, Tf}, {3, 3}},
+        {"a block of three after one line", {D, T, T, Tf}, {4}},
+        {"a group header before a block of two", {D, D, G, T, Tf}, {2, 3}},
+        {"a group header before a block too long to join it", {D, D, G, T, T, T, Tf}, {2, 4, 1}},
+        {"a block longer than a page", {D, T, T, T, T, T, Tf}, {1, 4, 2}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reporte r;
+        r.lineas = c.lineas;
+        std::vector<size_t> tamanos;
+        for (const auto& p : Paginas(r, 4)) tamanos.push_back(p.size());
+        EXPECT_EQ(tamanos, c.porPagina);
+    }
+}
+
 std::string lee(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -133,6 +163,81 @@ TEST(ReportOutputs, PdfFileHasEveryPage) {
         GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils): no reader drew the file's first page";
     const fs::path png = fs::path(vbrt::dataDir()) / "guia";
     ASSERT_EQ(std::system(("pdftoppm -png -r 30 -f 1 -l 1 '" + archivo.string() + "' '" + png.string() + "'").c_str()), 0);
+}
+
+// A text of words longer than a page's line, as a customer's line of the
+// account sheet is with a long name and address.
+std::string textoLargo(const std::string& inicio) {
+    std::string t = inicio;
+    for (int i = 1; t.size() < 300; ++i) t += " palabra" + std::to_string(i);
+    return t + " fin";
+}
+
+// The body lines a page of the example holds: as many detail lines as still
+// print on one page.
+int lineasDeUnaPagina() {
+    const std::string archivo = (fs::path(vbrt::dataDir()) / "medida.pdf").string();
+    auto paginas = [&](int detalles) {
+        Reporte r = ejemplo(detalles);
+        r.lineas.resize(static_cast<size_t>(detalles));
+        std::fill(r.lineas.begin(), r.lineas.end(), Linea{TipoLinea::Detalle, {"A", "Articulo", "1.50"}});
+        r.pie.clear();
+        return EscribePDF(r, archivo);
+    };
+    int uno = 1, dos = 200;  // one page, two pages
+    while (dos - uno > 1) {
+        const int medio = (uno + dos) / 2;
+        (paginas(medio) == 1 ? uno : dos) = medio;
+    }
+    return uno;
+}
+
+// Free texts longer than a page's line where a page has little or no room
+// left: closing lines after a full page, a group header's and a note's line
+// at the foot of a page. Each is printed whole, broken at its blanks inside
+// the side margins, its lines on one page, and no page runs past its bottom
+// margin or draws one line over another.
+TEST(ReportOutputs, LongFreeTextsArePrintedWholeOnPagesThatHoldThem) {
+    ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext reads the PDF (poppler-utils)";
+    const int porPagina = lineasDeUnaPagina();
+    ASSERT_GT(porPagina, 20);
+    const Linea detalle{TipoLinea::Detalle, {"A1", "Articulo 1", "1.50"}};
+    struct Caso {
+        const char* nombre;
+        int antes;                    // detail lines before the long text
+        TipoLinea tipo;               // the long text's kind of line (none: closing lines)
+        std::vector<std::string> largos;
+    };
+    const std::string cliente = "000123 DISTRIBUIDORA DEL LITORAL SOCIEDAD ANONIMA - Avenida";
+    const Caso casos[] = {
+        {"closing lines after a full page", porPagina, TipoLinea::Detalle,
+         {textoLargo("Recibi conforme"), textoLargo("Chofer")}},
+        {"closing lines where the page has a little room", porPagina - 4, TipoLinea::Detalle,
+         {textoLargo("Recibi conforme"), textoLargo("Chofer")}},
+        {"a group header at the foot of a page", porPagina - 3, TipoLinea::Grupo, {textoLargo(cliente)}},
+        {"a note at the foot of a page", porPagina - 2, TipoLinea::Texto, {textoLargo("Transporte:")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reporte r = ejemplo(0);
+        r.lineas.assign(static_cast<size_t>(c.antes), detalle);
+        r.pie.clear();
+        if (c.tipo == TipoLinea::Detalle) {
+            r.pie = c.largos;
+        } else {
+            r.lineas.push_back({c.tipo, {c.largos[0]}});
+            r.lineas.insert(r.lineas.end(), 3, detalle);
+        }
+        const std::string archivo = (fs::path(vbrt::dataDir()) / "largos.pdf").string();
+        const int paginas = EscribePDF(r, archivo);
+        EXPECT_EQ(paginas, 2);
+        const std::string texto = testsupport::textoDelPdf(archivo);
+        for (const auto& largo : c.largos)
+            EXPECT_NE(testsupport::sinBlancos(texto).find(testsupport::sinBlancos(largo)), std::string::npos)
+                << "not whole on its page: " << largo << "\n" << texto;
+        EXPECT_EQ(testsupport::fueraDelMargen(archivo), std::vector<std::string>{}) << "within the side margins";
+        EXPECT_EQ(testsupport::desbordes(archivo), std::vector<std::string>{}) << "no page overflows";
+    }
 }
 
 TEST(ReportOutputs, AnUnwritableFileIsAnError) {

@@ -171,8 +171,9 @@ TEST(TextBox, ANulCharacterIsDroppedWhetherTypedPastedOrSet) {
 
 // The operator pastes (Ctrl+V) a text of several lines into a one-line box,
 // over a selected part of its text: the box takes it as one line, each line
-// break (CR LF, LF, a lone CR) one blank, the cursor after what was pasted,
-// and raises Change with that line. A multi-line box keeps its lines.
+// break (CR LF, LF, a lone CR) and every other control character (a tab
+// among them) one blank, the cursor after what was pasted, and raises Change
+// with that line. Text the program sets keeps them; a multi-line box keeps its lines.
 TEST(TextBox, APasteIsOneLineInAOneLineBox) {
     struct Caso {
         const char* nombre;
@@ -184,6 +185,10 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
         {"CR LF", "x\r\ny", "abx yef"},
         {"lone CR", "x\ry", "abx yef"},
         {"several", "\r\nx\n\ny\r\r\n", "ab x  y  ef"},
+        {"tab", "Linea tres\tcon tab", "abLinea tres con tabef"},
+        {"tabs among line breaks", "\tx\t\r\ny\n\t", "ab x  y  ef"},
+        {"other control characters", "x\v\f\x1b\x7fy", "abx    yef"},
+        {"a control character past ASCII", "x\u0085y\u009fz", "abx y zef"},
         {"none", "x'\"%;--y", "abx'\"%;--yef"},
     };
     for (const Caso& c : casos) {
@@ -203,6 +208,8 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
         ASSERT_FALSE(f.log.empty());
         EXPECT_EQ(f.log.back(), std::string("change:") + c.queda);
         EXPECT_EQ(f.TxtSearch.SelStart(), int(std::string(c.queda).size()) - 2) << "the cursor after the paste";
+        f.TxtSearch.setText(c.pegado);
+        EXPECT_EQ(f.TxtSearch.Text(), c.pegado) << "the program's own text stays as it sets it";
     }
 }
 
@@ -455,6 +462,86 @@ TEST(Control, TwipsAndColoursReachTheWidget) {
                                     ui::twipsToPixels(300)));
     EXPECT_EQ(le->palette().color(QPalette::Base), QColor(0, 255, 255));
     EXPECT_EQ(ui::rgb(0, 255, 255), 0xFFFF00u);
+}
+
+// Two boxes and two buttons of the same text and the same program colours,
+// one of each disabled, and a box whose design gives it a background of its own.
+class Shades : public ui::Form {
+public:
+    Shades() : Form("FrmShades") {}
+    ui::TextBox TxtOn{this, "TxtOn"};
+    ui::TextBox TxtOff{this, "TxtOff"};
+    ui::TextBox TxtYellow{this, "TxtYellow"};
+    ui::CommandButton CmdOn{this, "CmdOn"};
+    ui::CommandButton CmdOff{this, "CmdOff"};
+    ui::TextBox TxtFocus{this, "TxtFocus"};  // holds the focus, which draws a box otherwise
+
+protected:
+    void design() override {
+        TxtOn.Move(120, 120, 2400);
+        TxtOff.Move(120, 520, 2400);
+        TxtYellow.Move(120, 920, 2400);
+        TxtYellow.setBackColor(0x00FFFFu);
+        CmdOn.Move(3000, 120, 1800);
+        CmdOff.Move(3000, 620, 1800);
+        TxtFocus.Move(3000, 1120, 1800);
+        for (ui::TextBox* t : {&TxtOn, &TxtOff, &TxtYellow}) t->setText("Linea de reparto");
+        for (ui::CommandButton* b : {&CmdOn, &CmdOff}) b->setCaption("&Insertar");
+    }
+};
+
+QImage picture(ui::Control& c) { return c.widget()->grab().toImage(); }
+
+// A disabled box or button draws as the toolkit draws a disabled one (its
+// text greyed; a box on its design's background where the design gives one),
+// whatever colours the program gave it, before or while it is disabled, and
+// in its own colours again once enabled.
+TEST(Control, ADisabledBoxOrButtonDrawsAsTheToolkitDrawsADisabledOne) {
+    Shades f;
+    f.Show();
+    f.widget()->activateWindow();
+    f.TxtFocus.SetFocus();
+    QApplication::processEvents();
+    // The colours the run form gives its boxes and buttons at run time.
+    for (ui::TextBox* t : {&f.TxtOn, &f.TxtOff, &f.TxtYellow}) {
+        t->setBackColor(0xFFFFFFu);
+        t->setForeColor(0x000000u);
+    }
+    for (ui::CommandButton* b : {&f.CmdOn, &f.CmdOff}) {
+        b->setBackColor(0xC0FFC0u);
+        b->setForeColor(0x000080u);
+    }
+    QApplication::processEvents();
+    const QImage boxOn = picture(f.TxtOn), buttonOn = picture(f.CmdOn);
+    ASSERT_EQ(picture(f.TxtOff), boxOn);
+    ASSERT_EQ(picture(f.CmdOff), buttonOn);
+    EXPECT_EQ(QColor(boxOn.pixel(boxOn.width() - 6, boxOn.height() / 2)), QColor(Qt::white)) << "its own background";
+    EXPECT_LT(layoutcheck::tinta(boxOn), 60) << "its own black text";
+
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.TxtOff, &f.TxtYellow, &f.CmdOff}) c->setEnabled(false);
+    f.CmdOff.setForeColor(0x0000FFu);  // a colour given while disabled changes nothing on show
+    QApplication::processEvents();
+    const struct {
+        ui::Control* disabled;
+        QImage enabled;
+        QColor background;  // the design's, for a box that has one
+    } cases[] = {{&f.TxtOff, boxOn, {}}, {&f.TxtYellow, boxOn, QColor(Qt::yellow)}, {&f.CmdOff, buttonOn, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disabled->Name());
+        const QImage off = picture(*c.disabled);
+        EXPECT_EQ(off, layoutcheck::dibujoDeshabilitado(c.disabled->widget(), c.background));
+        EXPECT_NE(off, c.enabled);
+        EXPECT_GT(layoutcheck::tinta(off), layoutcheck::tinta(c.enabled) + 60) << "its text greyed";
+    }
+    const QImage yellow = picture(f.TxtYellow);
+    EXPECT_EQ(QColor(yellow.pixel(yellow.width() - 6, yellow.height() / 2)), QColor(Qt::yellow));
+
+    f.TxtOff.setEnabled(true);
+    f.CmdOff.setEnabled(true);
+    f.CmdOn.setForeColor(0x0000FFu);
+    QApplication::processEvents();
+    EXPECT_EQ(picture(f.TxtOff), boxOn) << "enabled again, in its own colours";
+    EXPECT_EQ(picture(f.CmdOff), picture(f.CmdOn)) << "enabled again, in the colour given meanwhile";
 }
 
 }  // namespace

@@ -1029,6 +1029,46 @@ Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source
     return s;
 }
 
+// DECLARE @a type, @b type: the names are noted, so that a later statement of
+// the batch that uses one is told apart from one that names no variable.
+void Rewriter::declare(size_t b, size_t e) {
+    for (size_t i = b + 1; i < e; ++i)
+        if (t_[i].type == TokType::Word && t_[i].text.size() > 1 && t_[i].text[0] == '@' && t_[i].text[1] != '@' &&
+            (i == b + 1 || (t_[i - 1].isOp(",") && t_[i - 1].depth == t_[b].depth)))
+            declared_.push_back(lower(t_[i].text));
+}
+
+// The engine takes ?, ?NNN, :name, @name, $name and #name in a statement's
+// text as parameters of its own; the server has none of them. Left in the
+// text, such a parameter would run unbound (NULL), or, where the statement
+// cache binds the statement's literals, take a literal's value. A statement
+// holding one is refused as the server refuses it, on every road, before any
+// of its batch runs. Only the statement cache writes parameters ("?n"), into
+// the text it renders, never into the tokens read here.
+void Rewriter::engineParameters(size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        Token& k = t_[i];
+        if (k.type == TokType::Op && (k.text == "?" || k.text == ":")) throw syntaxNear(k);
+        if (k.type == TokType::Op && k.text == "$") {
+            const bool glued = i + 1 < e && !t_[i + 1].space;
+            // $12.50 is a money literal: the number.
+            if (glued && t_[i + 1].type == TokType::Number) {
+                k.drop = true;
+                continue;
+            }
+            throw SyntaxError{102, "Incorrect syntax near '$" + (glued ? t_[i + 1].text : std::string()) + "'."};
+        }
+        if (k.type != TokType::Word || k.text.size() < 2) continue;
+        if (k.text[0] == '#')
+            throw SyntaxError{0, "Temporary tables are not supported by this database."};
+        // @@name: the engine reads it as no parameter at all, a syntax error.
+        if (k.text[0] != '@' || k.text[1] == '@') continue;
+        if (std::find(declared_.begin(), declared_.end(), lower(k.text)) == declared_.end())
+            throw SyntaxError{137, "Must declare the scalar variable \"" + k.text + "\"."};
+        throw SyntaxError{0, "Variables are not supported by this database."};
+    }
+}
+
 std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view source) {
     const Token& head = t_[b];
     const std::string w = head.type == TokType::Word ? lower(head.text) : std::string();
@@ -1040,6 +1080,7 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
             throw syntaxNear(t_[b + (tran ? 3 : 1)]);
         return {plain(w == "begin" ? Kind::Begin : w == "commit" ? Kind::Commit : Kind::Rollback, b, e, source)};
     }
+    if (w == "declare") declare(b, e);
     if (w == "save" || w == "set" || w == "print" || w == "declare") return {plain(Kind::NoOp, b, e, source)};
     if (w == "use") {
         Statement s = plain(Kind::NoOp, b, e, source);
@@ -1070,6 +1111,8 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
         if (any) s.arguments.push_back(arg);
         return {s};
     }
+    // Every statement below writes engine text.
+    engineParameters(b, e);
     if (w == "if") {
         size_t i = b + 1;
         Statement s = plain(Kind::IfExists, b, e, source);

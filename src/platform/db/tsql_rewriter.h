@@ -116,6 +116,7 @@ private:
     bool keyHints_ = true;
     bool inDdl_ = false;  // a view's text is stored in the file: it names no index
     std::vector<std::pair<size_t, size_t>> dateValues_;  // [first, end) of each value written into a date column
+    std::vector<std::string> declared_;  // the variables the batch's DECLAREs name so far, lower case
 
     // Navigation over kept tokens.
     size_t nextKept(size_t i, size_t e) const {
@@ -139,6 +140,8 @@ private:
     }
 
     Statement plain(Kind kind, size_t b, size_t e, std::string_view source);
+    void declare(size_t b, size_t e);
+    void engineParameters(size_t b, size_t e);
     void tokenRules(size_t b, size_t e);
     void convertCall(size_t i);
     void castCall(size_t i);

@@ -434,6 +434,19 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
                 }
             } else if (t_[l].type == TokType::String) {  // literal op column
                 coerce(unitType(r, e), t_[l]);
+            } else if (t_[l].type == TokType::Number && !assignment) {  // number op column, as column op number
+                size_t last = r;
+                const ColType rt = columnType(r, e, &last);
+                const size_t p = prevKept(l, b);
+                const bool alone = p == SIZE_MAX || !(t_[p].isOp("+") || t_[p].isOp("-") || t_[p].isOp("*") ||
+                                                      t_[p].isOp("/") || t_[p].isOp("%"));
+                if (rt == ColType::Date && alone) {
+                    t_[l].pre = std::string(kToDate) + t_[l].pre;
+                    t_[l].post = ")" + t_[l].post;
+                } else if (rt == ColType::Text) {
+                    t_[r].pre = "tsql_num(" + t_[r].pre;
+                    t_[last].post += ")";
+                }
             }
         } else if (op.is("between") || op.is("in")) {
             size_t l = prevKept(i, b);

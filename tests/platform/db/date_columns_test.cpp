@@ -247,6 +247,7 @@ const Camino kCaminos[] = {
     {"number 0", nullptr, "UPDATE VIAJES SET fecha = 0 WHERE ID = 1", "1900-01-01 00:00:00.000", 0, nullptr},
     {"number 45000", nullptr, "UPDATE VIAJES SET fecha = 45000 WHERE ID = 1", "2023-03-17 00:00:00.000", 0, nullptr},
     {"number inserted", nullptr, "INSERT INTO VIAJES (ID, fecha) VALUES (2, 45000)", nullptr, 0, nullptr},
+    {"number -3.25", nullptr, "UPDATE VIAJES SET fecha = -3.25 WHERE ID = 1", "1899-12-28 18:00:00.000", 0, nullptr},
     {"number out of range", nullptr, "UPDATE VIAJES SET fecha = 3000000 WHERE ID = 1", nullptr, 0,
      "Arithmetic overflow error converting expression to data type datetime."},
     {"text 45000", nullptr, "UPDATE VIAJES SET fecha = '45000' WHERE ID = 1", nullptr, 241, nullptr},
@@ -322,9 +323,32 @@ TEST_F(CaminosDeFechas, ComparisonsReadDatesAsTheServerDoes) {
     EXPECT_EQ(cuenta("fecha >= GETDATE() - 90"), "2");
     EXPECT_EQ(cuenta("fecha < GETDATE() + 1"), "2");
     EXPECT_EQ(cuenta("fecha > 46000"), "2");  // 2025-12-11
+    // A stored date left unconverted would sort above every number.
+    EXPECT_EQ(cuenta("fecha > 46100"), "0");  // 2026-03-21
+    EXPECT_EQ(cuenta("fecha < 46050"), "1");  // 2026-01-30
+    EXPECT_EQ(cuenta("46100 < fecha"), "0");
+    EXPECT_EQ(cuenta("46050 > fecha"), "1");
     EXPECT_EQ(cuenta("fecha = '4/3/26'"), "1");
     EXPECT_EQ(corre("SELECT ID FROM VIAJES WHERE fecha = 'abc'"), 241);
     EXPECT_EQ(corre("SELECT ID FROM VIAJES WHERE fecha BETWEEN '01/01/2026' AND '31/02/2026'"), 242);
+    });
+}
+
+// The date functions the database does not write are refused by name, and
+// nothing of their batch runs (the statement before them included).
+TEST_F(CaminosDeFechas, DateFunctionsAreRefusedByNameBeforeAnythingRuns) {
+    enCadaArchivo([&] {
+    ASSERT_EQ(corre(std::string("INSERT INTO VIAJES (ID, fecha, texto) VALUES (1, '") + kAntes + "', 'a')"), 0);
+    for (const char* funcion : {"DATEADD", "DATEDIFF", "DATEPART", "DATENAME"}) {
+        SCOPED_TRACE(funcion);
+        const std::string lote = std::string("UPDATE VIAJES SET texto = 'b' WHERE ID = 1\r"
+                                             "SELECT ID FROM VIAJES WHERE ") +
+                                 funcion + "(day, fecha, GETDATE()) > 0";
+        EXPECT_EQ(corre(lote), 0);
+        EXPECT_EQ(descripcion_, std::string(funcion) + " is not supported by this database.");
+        auto rs = cn_->Execute("SELECT texto FROM VIAJES WHERE ID = 1");
+        EXPECT_EQ(vbrt::cstr(rs->Fields("texto").Value()), "a");
+    }
     });
 }
 

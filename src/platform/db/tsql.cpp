@@ -16,6 +16,7 @@
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql_batch.h"
 #include "platform/db/tsql_cache.h"
+#include "platform/db/tsql_dates.h"
 #include "platform/db/tsql_lexer.h"
 #include "platform/db/tsql_rewriter.h"
 #include "platform/db/tsql_text.h"
@@ -362,11 +363,6 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
     return ColType::Unknown;
 }
 
-SyntaxError dateRefused(std::string_view text) {
-    if (dateRefusal(text) == DateRefusal::OutOfRange) return SyntaxError{kDateOutOfRangeNative, kDateOutOfRangeMessage};
-    return SyntaxError{kNotADateNative, kNotADateMessage};
-}
-
 void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
     lit.met = static_cast<unsigned char>(type);
@@ -406,6 +402,26 @@ ColType Rewriter::operandEndingAt(size_t l, size_t b, size_t e, size_t& start) {
     return columnType(start, e);
 }
 
+// A date compared with a text or a number column (or such a column with a
+// date): the other side is converted to a date, as the server converts it,
+// where each side is a whole operand. [start, l] is the left operand, of type
+// left; the column on the right starts at r.
+void Rewriter::dateMeetsColumn(ColType left, size_t start, size_t l, size_t r, size_t b, size_t e) {
+    size_t last = r;
+    const ColType right = columnType(r, e, &last);
+    const auto arithmetic = [&](size_t i) {
+        return i < e && i != SIZE_MAX && (t_[i].isOp("+") || t_[i].isOp("-") || t_[i].isOp("*") ||
+                                           t_[i].isOp("/") || t_[i].isOp("%"));
+    };
+    if (arithmetic(prevKept(start, b)) || arithmetic(nextKept(last, e))) return;
+    const bool other = [](ColType t) { return t == ColType::Text || t == ColType::Number; }(left == ColType::Date ? right : left);
+    if (!other || (left == ColType::Date) == (right == ColType::Date)) return;
+    const size_t first = left == ColType::Date ? r : start;
+    const size_t end = left == ColType::Date ? last : l;
+    t_[first].pre = std::string(kToDate) + t_[first].pre;
+    t_[end].post += ")";
+}
+
 void Rewriter::literalsMeetColumns(size_t b, size_t e) {
     for (size_t i = b; i < e; ++i) {
         if (t_[i].drop) continue;
@@ -431,6 +447,9 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
                     // The server compares a text column with a number as numbers.
                     t_[start].pre = "tsql_num(" + t_[start].pre;
                     t_[l].post += ")";
+                }
+                if (!assignment && t_[r].type != TokType::String && t_[r].type != TokType::Number) {
+                    dateMeetsColumn(ct, start, l, r, b, e);
                 }
             } else if (t_[l].type == TokType::String) {  // literal op column
                 coerce(unitType(r, e), t_[l]);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/db/tsql_dates.h"
 #include "platform/db/tsql_rewriter.h"
 #include "platform/db/tsql_text.h"
 

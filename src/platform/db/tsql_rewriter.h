@@ -77,9 +77,6 @@ TypeClass typeClass(std::string_view name);
 // A text the server refuses as a date throws its error (241 or 242).
 void coerceLiteral(ColType type, Token& lit);
 
-// The server's refusal of a text as a date (241 no date, 242 out of range).
-SyntaxError dateRefused(std::string_view text);
-
 // The engine's message says the text could not be read (a syntax error).
 bool isSyntaxMessage(const std::string& msg);
 
@@ -153,6 +150,7 @@ private:
     void coerce(ColType type, Token& lit);
     ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
     void literalsMeetColumns(size_t b, size_t e);
+    void dateMeetsColumn(ColType left, size_t start, size_t l, size_t r, size_t b, size_t e);
     void insertValues(size_t b, size_t e);
     void selectIntoColumns(size_t select, size_t e, const TableColumns& cols, const std::vector<std::string>& names);
     void collations(size_t b, size_t e);

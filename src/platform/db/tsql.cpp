@@ -62,14 +62,6 @@ bool isComparison(const Token& t) {
 }
 
 constexpr const char* kNow = "tsql_now()";
-// What a value written into a date column goes through (see tsql_todate).
-constexpr std::string_view kToDate = "tsql_todate(";
-
-// A date form the translator does not write for the engine: refused by name
-// rather than run wrong.
-SyntaxError notSupported(const std::string& what) {
-    return SyntaxError{0, what + " is not supported by this database."};
-}
 
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
@@ -179,10 +171,8 @@ void Rewriter::tokenRules(size_t b, size_t e) {
             dropRange(i, static_cast<size_t>(k.match) + 1);
         } else if (k.is("isnull") && callNext) {
             k.text = "IFNULL";
-        } else if ((k.is("dateadd") || k.is("datediff") || k.is("datepart") || k.is("datename")) && callNext) {
-            std::string name = k.text;
-            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            throw notSupported(name);
+        } else if (callNext && refusedDateFunction(k)) {
+            throw dateFunctionRefused(k);
         } else if ((k.is("getdate") || k.is("getutcdate")) && callNext && t_[i + 1].match == static_cast<int>(i + 2)) {
             k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";  // UTC
             // The parentheses stay as empty tokens: later rules may write around them.
@@ -367,12 +357,7 @@ void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
     lit.met = static_cast<unsigned char>(type);
     if (type == ColType::Date) {
-        // Read where it stands, on every file: a text the server refuses as a
-        // date is refused before anything of the batch runs.
-        const std::string v = lit.value();
-        const auto d = parseDate(v);
-        if (!d) throw dateRefused(v);
-        lit.text = quoteLiteral(d->stored());
+        lit.text = quoteLiteral(storedDate(lit.value()));
     } else if (type == ColType::Number) {
         const std::string v = lit.value();
         const auto blank = v.find_first_not_of(' ') == std::string::npos;
@@ -402,26 +387,6 @@ ColType Rewriter::operandEndingAt(size_t l, size_t b, size_t e, size_t& start) {
     return columnType(start, e);
 }
 
-// A date compared with a text or a number column (or such a column with a
-// date): the other side is converted to a date, as the server converts it,
-// where each side is a whole operand. [start, l] is the left operand, of type
-// left; the column on the right starts at r.
-void Rewriter::dateMeetsColumn(ColType left, size_t start, size_t l, size_t r, size_t b, size_t e) {
-    size_t last = r;
-    const ColType right = columnType(r, e, &last);
-    const auto arithmetic = [&](size_t i) {
-        return i < e && i != SIZE_MAX && (t_[i].isOp("+") || t_[i].isOp("-") || t_[i].isOp("*") ||
-                                           t_[i].isOp("/") || t_[i].isOp("%"));
-    };
-    if (arithmetic(prevKept(start, b)) || arithmetic(nextKept(last, e))) return;
-    const bool other = [](ColType t) { return t == ColType::Text || t == ColType::Number; }(left == ColType::Date ? right : left);
-    if (!other || (left == ColType::Date) == (right == ColType::Date)) return;
-    const size_t first = left == ColType::Date ? r : start;
-    const size_t end = left == ColType::Date ? last : l;
-    t_[first].pre = std::string(kToDate) + t_[first].pre;
-    t_[end].post += ")";
-}
-
 void Rewriter::literalsMeetColumns(size_t b, size_t e) {
     for (size_t i = b; i < e; ++i) {
         if (t_[i].drop) continue;
@@ -438,11 +403,7 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
                 const size_t n = nextKept(r, e);
                 const bool alone = n >= e || !(t_[n].isOp("+") || t_[n].isOp("-") || t_[n].isOp("*") ||
                                                t_[n].isOp("/") || t_[n].isOp("%"));
-                if (ct == ColType::Date && t_[r].type == TokType::Number && alone) {
-                    // A number meeting a date is a count of days from the server's day zero.
-                    t_[r].pre = std::string(kToDate) + t_[r].pre;
-                    t_[r].post = ")" + t_[r].post;
-                }
+                if (ct == ColType::Date && t_[r].type == TokType::Number && alone) daysAsDate(t_[r]);
                 if (ct == ColType::Text && t_[r].type == TokType::Number && !assignment && isIdent(t_[l])) {
                     // The server compares a text column with a number as numbers.
                     t_[start].pre = "tsql_num(" + t_[start].pre;
@@ -460,8 +421,7 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
                 const bool alone = p == SIZE_MAX || !(t_[p].isOp("+") || t_[p].isOp("-") || t_[p].isOp("*") ||
                                                       t_[p].isOp("/") || t_[p].isOp("%"));
                 if (rt == ColType::Date && alone) {
-                    t_[l].pre = std::string(kToDate) + t_[l].pre;
-                    t_[l].post = ")" + t_[l].post;
+                    daysAsDate(t_[l]);
                 } else if (rt == ColType::Text) {
                     t_[r].pre = "tsql_num(" + t_[r].pre;
                     t_[last].post += ")";
@@ -542,79 +502,6 @@ void Rewriter::insertValues(size_t b, size_t e) {
         }
         i = nextKept(close, e);
         if (i < e && t_[i].isOp(",")) i = nextKept(i, e);
-    }
-}
-
-// INSERT INTO t (cols) SELECT ...: a text given as a whole item of the select
-// list meets its date column as a VALUES item does (the server reads
-// '13/12/26' as a date there too). Other types keep their literals as written.
-void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& cols,
-                                 const std::vector<std::string>& names) {
-    const int depth = t_[select].depth;
-    size_t q = nextKept(select, e);
-    if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
-    if (q < e && t_[q].is("top")) {
-        q = nextKept(q, e);
-        if (q < e) q = nextKept(after(q) - 1, e);
-    }
-    size_t col = 0, first = e, kept = 0;
-    while (true) {
-        const bool atEnd = q >= e || (t_[q].depth == depth && (t_[q].is("from") || t_[q].is("where") ||
-                                                               t_[q].is("union") || t_[q].is("group") ||
-                                                               t_[q].is("order")));
-        if (atEnd || (t_[q].depth == depth && t_[q].isOp(","))) {
-            if (kept > 0 && col < names.size()) {
-                const auto it = cols.types.find(names[col]);
-                if (it != cols.types.end() && it->second == ColType::Date) {
-                    if (kept == 1 && t_[first].type == TokType::String) coerce(ColType::Date, t_[first]);
-                    dateValues_.emplace_back(first, std::min(q, e));
-                }
-            }
-            if (atEnd) return;
-            ++col;
-            kept = 0;
-            ++q;
-            continue;
-        }
-        if (!t_[q].drop && kept++ == 0) first = q;
-        q = after(q);
-    }
-}
-
-// UPDATE ... SET column = value, ...: each value written into a date column.
-void Rewriter::updateDateValues(size_t e) {
-    if (!setBegin_) return;
-    const int depth = t_[setBegin_].depth;
-    size_t i = nextKept(setBegin_, setEnd_);
-    while (i < setEnd_) {
-        size_t last = i;
-        const ColType ct = columnType(i, e, &last);
-        const size_t eq = nextKept(last, setEnd_);
-        const size_t value = eq < setEnd_ ? nextKept(eq, setEnd_) : setEnd_;
-        size_t end = value;
-        while (end < setEnd_ && !(t_[end].depth == depth && (t_[end].isOp(",") || t_[end].is("from"))))
-            end = after(end);
-        if (ct == ColType::Date && eq < setEnd_ && t_[eq].isOp("=") && value < end) dateValues_.emplace_back(value, end);
-        if (end >= setEnd_ || !t_[end].isOp(",")) break;
-        i = nextKept(end, setEnd_);
-    }
-}
-
-// A value written into a date column is converted as the server converts it
-// (tsql_todate): a text read as a date or refused, a number of days from the
-// server's day zero. A literal text was read already where it stands.
-void Rewriter::dateValues() {
-    for (const auto& [s, t] : dateValues_) {
-        size_t first = s;
-        while (first < t && t_[first].drop) ++first;
-        if (first >= t) continue;
-        const size_t last = prevKept(t, first);
-        if (first == last) {
-            const Token& k = t_[first];
-            if (k.type == TokType::String || k.is("null") || k.pre.rfind(kToDate, 0) == 0) continue;
-        }
-        t_[first].pre = std::string(kToDate) + t_[first].pre;
-        t_[last].post += ")";
     }
 }
 
@@ -739,10 +626,6 @@ void Rewriter::plusChains(size_t b, size_t e) {
             return;
         }
         // Split into additive terms.
-        struct Term {
-            size_t first, last;  // token indices
-            ColType type;
-        };
         std::vector<Term> terms;
         std::vector<size_t> plusOps;
         bool minus = false;
@@ -789,40 +672,9 @@ void Rewriter::plusChains(size_t b, size_t e) {
             if (t.type == ColType::Date) anyDate = true;
             if (t.type != ColType::Text && t.type != ColType::Null) allText = false;
         }
-        if (dateInArithmetic) throw notSupported("Date arithmetic other than a date plus or minus a number of days");
+        if (dateInArithmetic) throw notSupported(kDateArithmetic);
         if (anyDate && terms.size() >= 2) {
-            // A date plus or minus numbers of days moves the date (tsql_add
-            // knows the stored form, which tsql_todate writes). Anything else
-            // with a date (two dates, a text, a date subtracted) is refused.
-            size_t dates = 0;
-            for (size_t k = 0; k < terms.size(); ++k) {
-                if (terms[k].type == ColType::Date) ++dates;
-                const bool subtracted = k > 0 && t_[plusOps[k - 1]].isOp("-");
-                if (terms[k].type == ColType::Text || (subtracted && terms[k].type == ColType::Date))
-                    dates = 2;
-            }
-            if (dates != 1) throw notSupported("Date arithmetic other than a date plus or minus a number of days");
-            std::string opens;
-            for (size_t k = 0; k < terms.size(); ++k) {
-                Token& first = t_[terms[k].first];
-                Token& last = t_[terms[k].last];
-                if (terms[k].type == ColType::Date) {
-                    first.pre = std::string(kToDate) + first.pre;
-                    last.post += ")";
-                }
-                if (k > 0) {
-                    Token& op = t_[plusOps[k - 1]];
-                    if (op.isOp("-")) {
-                        first.pre = "-(" + first.pre;
-                        last.post += ")";
-                    }
-                    op.text = ",";
-                    op.space = false;
-                    opens += "tsql_add(";
-                    last.post += ")";
-                }
-            }
-            t_[terms[0].first].pre = opens + t_[terms[0].first].pre;
+            dateChain(terms, plusOps);
             return;
         }
         if ((anyNumber && !anyDate) || minus || terms.size() < 2) return;
@@ -1474,6 +1326,15 @@ std::vector<Statement> Rewriter::ddl(size_t b, size_t e, std::string_view source
     }
     s.sql = render(b, e);
     return {s};
+}
+
+std::string quoteName(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') r += '"';
+    }
+    return r + "\"";
 }
 
 bool isSyntaxMessage(const std::string& msg) {

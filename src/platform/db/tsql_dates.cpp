@@ -1,11 +1,13 @@
 #include "platform/db/tsql_dates.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_rewriter.h"
 
 namespace ado {
 
@@ -251,6 +253,167 @@ std::optional<DateFailure> dateFailureOf(std::string_view message) {
     if (message == kDateOverflowMessage) return DateFailure{kDateOverflowNative, "22003"};
     if (message == kDateAddOverflowMessage) return DateFailure{kDateAddOverflowNative, "22008"};
     return std::nullopt;
+}
+
+
+// ---- The translator's date rules
+
+constexpr std::string_view kToDate = "tsql_todate(";
+
+bool refusedDateFunction(const Token& k) {
+    return k.is("dateadd") || k.is("datediff") || k.is("datepart") || k.is("datename");
+}
+
+SyntaxError notSupported(std::string_view what) {
+    return SyntaxError{0, std::string(what) + " is not supported by this database."};
+}
+
+SyntaxError dateFunctionRefused(const Token& k) {
+    std::string name = k.text;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return notSupported(name);
+}
+
+std::string storedDate(std::string_view text) {
+    // Read where it stands, on every file: a text the server refuses as a
+    // date is refused before anything of the batch runs.
+    const auto d = parseDate(text);
+    if (!d) throw dateRefused(text);
+    return d->stored();
+}
+
+void Rewriter::daysAsDate(Token& number) {
+    number.pre = std::string(kToDate) + number.pre;
+    number.post = ")" + number.post;
+}
+
+// A date compared with a text or a number column (or such a column with a
+// date): the other side is converted to a date, as the server converts it,
+// where each side is a whole operand. [start, l] is the left operand, of type
+// left; the column on the right starts at r.
+void Rewriter::dateMeetsColumn(ColType left, size_t start, size_t l, size_t r, size_t b, size_t e) {
+    size_t last = r;
+    const ColType right = columnType(r, e, &last);
+    const auto arithmetic = [&](size_t i) {
+        return i < e && i != SIZE_MAX && (t_[i].isOp("+") || t_[i].isOp("-") || t_[i].isOp("*") ||
+                                           t_[i].isOp("/") || t_[i].isOp("%"));
+    };
+    if (arithmetic(prevKept(start, b)) || arithmetic(nextKept(last, e))) return;
+    const bool other = [](ColType t) { return t == ColType::Text || t == ColType::Number; }(left == ColType::Date ? right : left);
+    if (!other || (left == ColType::Date) == (right == ColType::Date)) return;
+    const size_t first = left == ColType::Date ? r : start;
+    const size_t end = left == ColType::Date ? last : l;
+    t_[first].pre = std::string(kToDate) + t_[first].pre;
+    t_[end].post += ")";
+}
+
+// INSERT INTO t (cols) SELECT ...: a text given as a whole item of the select
+// list meets its date column as a VALUES item does (the server reads
+// '13/12/26' as a date there too). Other types keep their literals as written.
+void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& cols,
+                                 const std::vector<std::string>& names) {
+    const int depth = t_[select].depth;
+    size_t q = nextKept(select, e);
+    if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
+    if (q < e && t_[q].is("top")) {
+        q = nextKept(q, e);
+        if (q < e) q = nextKept(after(q) - 1, e);
+    }
+    size_t col = 0, first = e, kept = 0;
+    while (true) {
+        const bool atEnd = q >= e || (t_[q].depth == depth && (t_[q].is("from") || t_[q].is("where") ||
+                                                               t_[q].is("union") || t_[q].is("group") ||
+                                                               t_[q].is("order")));
+        if (atEnd || (t_[q].depth == depth && t_[q].isOp(","))) {
+            if (kept > 0 && col < names.size()) {
+                const auto it = cols.types.find(names[col]);
+                if (it != cols.types.end() && it->second == ColType::Date) {
+                    if (kept == 1 && t_[first].type == TokType::String) coerce(ColType::Date, t_[first]);
+                    dateValues_.emplace_back(first, std::min(q, e));
+                }
+            }
+            if (atEnd) return;
+            ++col;
+            kept = 0;
+            ++q;
+            continue;
+        }
+        if (!t_[q].drop && kept++ == 0) first = q;
+        q = after(q);
+    }
+}
+
+// UPDATE ... SET column = value, ...: each value written into a date column.
+void Rewriter::updateDateValues(size_t e) {
+    if (!setBegin_) return;
+    const int depth = t_[setBegin_].depth;
+    size_t i = nextKept(setBegin_, setEnd_);
+    while (i < setEnd_) {
+        size_t last = i;
+        const ColType ct = columnType(i, e, &last);
+        const size_t eq = nextKept(last, setEnd_);
+        const size_t value = eq < setEnd_ ? nextKept(eq, setEnd_) : setEnd_;
+        size_t end = value;
+        while (end < setEnd_ && !(t_[end].depth == depth && (t_[end].isOp(",") || t_[end].is("from"))))
+            end = after(end);
+        if (ct == ColType::Date && eq < setEnd_ && t_[eq].isOp("=") && value < end) dateValues_.emplace_back(value, end);
+        if (end >= setEnd_ || !t_[end].isOp(",")) break;
+        i = nextKept(end, setEnd_);
+    }
+}
+
+// A value written into a date column is converted as the server converts it
+// (tsql_todate): a text read as a date or refused, a number of days from the
+// server's day zero. A literal text was read already where it stands.
+void Rewriter::dateValues() {
+    for (const auto& [s, t] : dateValues_) {
+        size_t first = s;
+        while (first < t && t_[first].drop) ++first;
+        if (first >= t) continue;
+        const size_t last = prevKept(t, first);
+        if (first == last) {
+            const Token& k = t_[first];
+            if (k.type == TokType::String || k.is("null") || k.pre.rfind(kToDate, 0) == 0) continue;
+        }
+        t_[first].pre = std::string(kToDate) + t_[first].pre;
+        t_[last].post += ")";
+    }
+}
+
+// A chain of "+" and "-" with a date among its terms: a date plus or minus
+// numbers of days moves the date (tsql_add knows the stored form, which
+// tsql_todate writes). Anything else with a date (two dates, a text, a date
+// subtracted) is refused.
+void Rewriter::dateChain(const std::vector<Term>& terms, const std::vector<size_t>& plusOps) {
+    size_t dates = 0;
+    for (size_t k = 0; k < terms.size(); ++k) {
+        if (terms[k].type == ColType::Date) ++dates;
+        const bool subtracted = k > 0 && t_[plusOps[k - 1]].isOp("-");
+        if (terms[k].type == ColType::Text || (subtracted && terms[k].type == ColType::Date))
+            dates = 2;
+    }
+    if (dates != 1) throw notSupported(kDateArithmetic);
+    std::string opens;
+    for (size_t k = 0; k < terms.size(); ++k) {
+        Token& first = t_[terms[k].first];
+        Token& last = t_[terms[k].last];
+        if (terms[k].type == ColType::Date) {
+            first.pre = std::string(kToDate) + first.pre;
+            last.post += ")";
+        }
+        if (k > 0) {
+            Token& op = t_[plusOps[k - 1]];
+            if (op.isOp("-")) {
+                first.pre = "-(" + first.pre;
+                last.post += ")";
+            }
+            op.text = ",";
+            op.space = false;
+            opens += "tsql_add(";
+            last.post += ")";
+        }
+    }
+    t_[terms[0].first].pre = opens + t_[terms[0].first].pre;
 }
 
 }  // namespace ado::tsql

@@ -89,6 +89,8 @@ inline constexpr const char* kDateOutOfRangeMessage =
 
 // The server's refusal of a text as a date (241 or 242), for the translator to throw.
 SyntaxError dateRefused(std::string_view text);
+// A literal text meeting a date column, in the stored form; throws dateRefused.
+std::string storedDate(std::string_view text);
 
 // The server's number and state for a date failure the engine's functions
 // report by one of the messages above; nothing for any other message.

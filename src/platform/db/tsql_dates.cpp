@@ -1,3 +1,6 @@
+// Dates as the server reads and moves them (see the header): the reading of
+// a text, numbers of days and days added, all in the server's 1/300 s; then
+// the translator's rules that send every date of a statement through them.
 #include "platform/db/tsql_dates.h"
 
 #include <algorithm>
@@ -254,7 +257,6 @@ std::optional<DateFailure> dateFailureOf(std::string_view message) {
     if (message == kDateAddOverflowMessage) return DateFailure{kDateAddOverflowNative, "22008"};
     return std::nullopt;
 }
-
 
 // ---- The translator's date rules
 

@@ -2,7 +2,7 @@
 #include "runs/reparto_cambios.h"
 
 #include "data/dialect.h"
-#include "platform/db/tsql_text.h"
+#include "platform/db/tsql_dates.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
@@ -106,7 +106,7 @@ Pasos DevuelveEmision(const std::string& TC, const std::string& IdComprobante, c
 }
 
 bool FechaValida(const std::string& texto) {
-    return vbrt::isDate(texto) && ado::tsql::parseDate(texto).has_value();
+    return vbrt::isDate(texto) && ado::isServerDate(texto);
 }
 
 }  // namespace reparto

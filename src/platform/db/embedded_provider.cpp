@@ -24,7 +24,7 @@
 #include "platform/db/provider.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql.h"
-#include "platform/db/tsql_text.h"
+#include "platform/db/tsql_dates.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
@@ -710,11 +710,9 @@ private:
         } else if (msg.rfind("ambiguous column name", 0) == 0) {
             fail(r, err::ErrorsInCommand, 209, "42000", "Ambiguous column name '" + afterColon(msg) + "'.");
             goOn = false;
-        } else if (msg == tsql::kDateOutOfRangeMessage || msg == tsql::kNotADateMessage) {
-            // A text read as a date (CONVERT, CAST, YEAR ...) that is none.
-            const bool range = msg == tsql::kDateOutOfRangeMessage;
-            fail(r, err::ErrorsInCommand, range ? tsql::kDateOutOfRangeNative : tsql::kNotADateNative,
-                 range ? "22008" : "22007", msg);
+        } else if (const auto date = tsql::dateFailureOf(msg)) {
+            // A value read as a date (CONVERT, CAST, YEAR ...) that is none, or a date out of range.
+            fail(r, err::ErrorsInCommand, date->native, date->state, msg);
         } else if (msg.find("syntax error") != std::string::npos) {
             std::string near;
             size_t q = msg.find('"');

@@ -11,6 +11,7 @@
 
 #include "platform/db/field_types.h"
 #include "platform/db/tsql.h"
+#include "platform/db/tsql_dates.h"
 #include "platform/db/tsql_text.h"
 #include "platform/runtime/dates.h"
 
@@ -153,30 +154,18 @@ void yearFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ct
 void monthFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[0], &DateTime::month); }
 void dayFunction(sqlite3_context* ctx, int, sqlite3_value** argv) { datePart(ctx, argv[0], &DateTime::day); }
 
-// tsql_date(x [, style]): a text read as a date, in the stored form.
-void dateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const auto d = dateOf(argv[0]);
-    if (!d) return notADate(ctx, argv[0]);
-    resultText(ctx, d->stored());
-}
-
-// tsql_todate(x): a value written into a date column, as the server converts
-// it: a text read as a date (refused as the server refuses it), a number of
-// days from the server's day zero, 1900-01-01 (its fraction the time of day).
+// tsql_todate(x), and tsql_date(x) for CAST and CONVERT to a date type: a
+// value as the server converts it to a date: a text read as a date (refused
+// as the server refuses it), a number of days from the server's day zero
+// (see tsql_dates.h).
 void toDateFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     switch (sqlite3_value_type(argv[0])) {
         case SQLITE_NULL: return sqlite3_result_null(ctx);
         case SQLITE_INTEGER:
         case SQLITE_FLOAT: {
-            // The server's days run from -53690 (1753-01-01) to 2958463 (9999-12-31).
-            const double days = sqlite3_value_double(argv[0]);
-            if (!(days >= -53690 && days < 2958464))
-                return sqlite3_result_error(ctx, kDateOverflowMessage, -1);
-            // The runtime counts from 1899-12-30, two days before the server,
-            // and writes a day before its zero negative with a positive time.
-            const double whole = std::floor(days) + 2, time = days - std::floor(days);
-            return resultText(ctx, storedDateText(vbrt::DateTime{whole >= 0 ? whole + time : whole - time}));
+            const auto d = dateOfDays(sqlite3_value_double(argv[0]));
+            if (!d) return sqlite3_result_error(ctx, kDateOverflowMessage, -1);
+            return resultText(ctx, d->stored());
         }
         default: break;
     }
@@ -304,8 +293,11 @@ void addFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (sqlite3_value_type(date) != SQLITE_TEXT || sqlite3_value_type(days) == SQLITE_TEXT) continue;
         const std::string_view text = textOf(date);
         if (text.size() != 23 || text[4] != '-' || text[10] != ' ') continue;
-        if (const auto d = parseStoredDate(text))
-            return resultText(ctx, storedDateText(vbrt::DateTime{d->serial + sqlite3_value_double(days)}));
+        if (const auto d = parseDate(text)) {
+            const auto moved = addDays(*d, sqlite3_value_double(days));
+            if (!moved) return sqlite3_result_error(ctx, kDateAddOverflowMessage, -1);
+            return resultText(ctx, moved->stored());
+        }
     }
     if (!read(argv[0], ta, ia, da, inta)) return conversionError(ctx, textOf(argv[0]));
     if (!read(argv[1], tb, ib, db, intb)) return conversionError(ctx, textOf(argv[1]));
@@ -339,7 +331,7 @@ int installFunctions(sqlite3* db, bool accentInsensitive) {
         {"tsql_right", 2, rightFunction},      {"replicate", 2, replicateFunction},
         {"space", 1, spaceFunction},      {"year", 1, yearFunction},
         {"month", 1, monthFunction},      {"day", 1, dayFunction},
-        {"tsql_date", 1, dateFunction},   {"tsql_todate", 1, toDateFunction},
+        {"tsql_date", 1, toDateFunction},   {"tsql_todate", 1, toDateFunction},
         {"tsql_text", 1, textFunction},
         {"tsql_text", 2, textFunction},   {"tsql_text", 3, textFunction},
         {"tsql_num", 1, numFunction},     {"tsql_add", 2, addFunction},

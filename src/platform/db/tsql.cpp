@@ -16,6 +16,7 @@
 #include "platform/db/sqlite_functions.h"
 #include "platform/db/tsql_batch.h"
 #include "platform/db/tsql_cache.h"
+#include "platform/db/tsql_dates.h"
 #include "platform/db/tsql_lexer.h"
 #include "platform/db/tsql_rewriter.h"
 #include "platform/db/tsql_text.h"
@@ -61,14 +62,6 @@ bool isComparison(const Token& t) {
 }
 
 constexpr const char* kNow = "tsql_now()";
-// What a value written into a date column goes through (see tsql_todate).
-constexpr std::string_view kToDate = "tsql_todate(";
-
-// A date form the translator does not write for the engine: refused by name
-// rather than run wrong.
-SyntaxError notSupported(const std::string& what) {
-    return SyntaxError{0, what + " is not supported by this database."};
-}
 
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
@@ -178,10 +171,8 @@ void Rewriter::tokenRules(size_t b, size_t e) {
             dropRange(i, static_cast<size_t>(k.match) + 1);
         } else if (k.is("isnull") && callNext) {
             k.text = "IFNULL";
-        } else if ((k.is("dateadd") || k.is("datediff") || k.is("datepart") || k.is("datename")) && callNext) {
-            std::string name = k.text;
-            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            throw notSupported(name);
+        } else if (callNext && refusedDateFunction(k)) {
+            throw dateFunctionRefused(k);
         } else if ((k.is("getdate") || k.is("getutcdate")) && callNext && t_[i + 1].match == static_cast<int>(i + 2)) {
             k.text = k.is("getdate") ? kNow : "strftime('%Y-%m-%d %H:%M:%f','now')";  // UTC
             // The parentheses stay as empty tokens: later rules may write around them.
@@ -362,21 +353,11 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
     return ColType::Unknown;
 }
 
-SyntaxError dateRefused(std::string_view text) {
-    if (dateRefusal(text) == DateRefusal::OutOfRange) return SyntaxError{kDateOutOfRangeNative, kDateOutOfRangeMessage};
-    return SyntaxError{kNotADateNative, kNotADateMessage};
-}
-
 void coerceLiteral(ColType type, Token& lit) {
     if (lit.type != TokType::String) return;
     lit.met = static_cast<unsigned char>(type);
     if (type == ColType::Date) {
-        // Read where it stands, on every file: a text the server refuses as a
-        // date is refused before anything of the batch runs.
-        const std::string v = lit.value();
-        const auto d = parseDate(v);
-        if (!d) throw dateRefused(v);
-        lit.text = quoteLiteral(d->stored());
+        lit.text = quoteLiteral(storedDate(lit.value()));
     } else if (type == ColType::Number) {
         const std::string v = lit.value();
         const auto blank = v.find_first_not_of(' ') == std::string::npos;
@@ -422,18 +403,29 @@ void Rewriter::literalsMeetColumns(size_t b, size_t e) {
                 const size_t n = nextKept(r, e);
                 const bool alone = n >= e || !(t_[n].isOp("+") || t_[n].isOp("-") || t_[n].isOp("*") ||
                                                t_[n].isOp("/") || t_[n].isOp("%"));
-                if (ct == ColType::Date && t_[r].type == TokType::Number && alone) {
-                    // A number meeting a date is a count of days from the server's day zero.
-                    t_[r].pre = std::string(kToDate) + t_[r].pre;
-                    t_[r].post = ")" + t_[r].post;
-                }
+                if (ct == ColType::Date && t_[r].type == TokType::Number && alone) daysAsDate(t_[r]);
                 if (ct == ColType::Text && t_[r].type == TokType::Number && !assignment && isIdent(t_[l])) {
                     // The server compares a text column with a number as numbers.
                     t_[start].pre = "tsql_num(" + t_[start].pre;
                     t_[l].post += ")";
                 }
+                if (!assignment && t_[r].type != TokType::String && t_[r].type != TokType::Number) {
+                    dateMeetsColumn(ct, start, l, r, b, e);
+                }
             } else if (t_[l].type == TokType::String) {  // literal op column
                 coerce(unitType(r, e), t_[l]);
+            } else if (t_[l].type == TokType::Number && !assignment) {  // number op column, as column op number
+                size_t last = r;
+                const ColType rt = columnType(r, e, &last);
+                const size_t p = prevKept(l, b);
+                const bool alone = p == SIZE_MAX || !(t_[p].isOp("+") || t_[p].isOp("-") || t_[p].isOp("*") ||
+                                                      t_[p].isOp("/") || t_[p].isOp("%"));
+                if (rt == ColType::Date && alone) {
+                    daysAsDate(t_[l]);
+                } else if (rt == ColType::Text) {
+                    t_[r].pre = "tsql_num(" + t_[r].pre;
+                    t_[last].post += ")";
+                }
             }
         } else if (op.is("between") || op.is("in")) {
             size_t l = prevKept(i, b);
@@ -510,79 +502,6 @@ void Rewriter::insertValues(size_t b, size_t e) {
         }
         i = nextKept(close, e);
         if (i < e && t_[i].isOp(",")) i = nextKept(i, e);
-    }
-}
-
-// INSERT INTO t (cols) SELECT ...: a text given as a whole item of the select
-// list meets its date column as a VALUES item does (the server reads
-// '13/12/26' as a date there too). Other types keep their literals as written.
-void Rewriter::selectIntoColumns(size_t select, size_t e, const TableColumns& cols,
-                                 const std::vector<std::string>& names) {
-    const int depth = t_[select].depth;
-    size_t q = nextKept(select, e);
-    if (q < e && (t_[q].is("distinct") || t_[q].is("all"))) q = nextKept(q, e);
-    if (q < e && t_[q].is("top")) {
-        q = nextKept(q, e);
-        if (q < e) q = nextKept(after(q) - 1, e);
-    }
-    size_t col = 0, first = e, kept = 0;
-    while (true) {
-        const bool atEnd = q >= e || (t_[q].depth == depth && (t_[q].is("from") || t_[q].is("where") ||
-                                                               t_[q].is("union") || t_[q].is("group") ||
-                                                               t_[q].is("order")));
-        if (atEnd || (t_[q].depth == depth && t_[q].isOp(","))) {
-            if (kept > 0 && col < names.size()) {
-                const auto it = cols.types.find(names[col]);
-                if (it != cols.types.end() && it->second == ColType::Date) {
-                    if (kept == 1 && t_[first].type == TokType::String) coerce(ColType::Date, t_[first]);
-                    dateValues_.emplace_back(first, std::min(q, e));
-                }
-            }
-            if (atEnd) return;
-            ++col;
-            kept = 0;
-            ++q;
-            continue;
-        }
-        if (!t_[q].drop && kept++ == 0) first = q;
-        q = after(q);
-    }
-}
-
-// UPDATE ... SET column = value, ...: each value written into a date column.
-void Rewriter::updateDateValues(size_t e) {
-    if (!setBegin_) return;
-    const int depth = t_[setBegin_].depth;
-    size_t i = nextKept(setBegin_, setEnd_);
-    while (i < setEnd_) {
-        size_t last = i;
-        const ColType ct = columnType(i, e, &last);
-        const size_t eq = nextKept(last, setEnd_);
-        const size_t value = eq < setEnd_ ? nextKept(eq, setEnd_) : setEnd_;
-        size_t end = value;
-        while (end < setEnd_ && !(t_[end].depth == depth && (t_[end].isOp(",") || t_[end].is("from"))))
-            end = after(end);
-        if (ct == ColType::Date && eq < setEnd_ && t_[eq].isOp("=") && value < end) dateValues_.emplace_back(value, end);
-        if (end >= setEnd_ || !t_[end].isOp(",")) break;
-        i = nextKept(end, setEnd_);
-    }
-}
-
-// A value written into a date column is converted as the server converts it
-// (tsql_todate): a text read as a date or refused, a number of days from the
-// server's day zero. A literal text was read already where it stands.
-void Rewriter::dateValues() {
-    for (const auto& [s, t] : dateValues_) {
-        size_t first = s;
-        while (first < t && t_[first].drop) ++first;
-        if (first >= t) continue;
-        const size_t last = prevKept(t, first);
-        if (first == last) {
-            const Token& k = t_[first];
-            if (k.type == TokType::String || k.is("null") || k.pre.rfind(kToDate, 0) == 0) continue;
-        }
-        t_[first].pre = std::string(kToDate) + t_[first].pre;
-        t_[last].post += ")";
     }
 }
 
@@ -707,10 +626,6 @@ void Rewriter::plusChains(size_t b, size_t e) {
             return;
         }
         // Split into additive terms.
-        struct Term {
-            size_t first, last;  // token indices
-            ColType type;
-        };
         std::vector<Term> terms;
         std::vector<size_t> plusOps;
         bool minus = false;
@@ -757,40 +672,9 @@ void Rewriter::plusChains(size_t b, size_t e) {
             if (t.type == ColType::Date) anyDate = true;
             if (t.type != ColType::Text && t.type != ColType::Null) allText = false;
         }
-        if (dateInArithmetic) throw notSupported("Date arithmetic other than a date plus or minus a number of days");
+        if (dateInArithmetic) throw notSupported(kDateArithmetic);
         if (anyDate && terms.size() >= 2) {
-            // A date plus or minus numbers of days moves the date (tsql_add
-            // knows the stored form, which tsql_todate writes). Anything else
-            // with a date (two dates, a text, a date subtracted) is refused.
-            size_t dates = 0;
-            for (size_t k = 0; k < terms.size(); ++k) {
-                if (terms[k].type == ColType::Date) ++dates;
-                const bool subtracted = k > 0 && t_[plusOps[k - 1]].isOp("-");
-                if (terms[k].type == ColType::Text || (subtracted && terms[k].type == ColType::Date))
-                    dates = 2;
-            }
-            if (dates != 1) throw notSupported("Date arithmetic other than a date plus or minus a number of days");
-            std::string opens;
-            for (size_t k = 0; k < terms.size(); ++k) {
-                Token& first = t_[terms[k].first];
-                Token& last = t_[terms[k].last];
-                if (terms[k].type == ColType::Date) {
-                    first.pre = std::string(kToDate) + first.pre;
-                    last.post += ")";
-                }
-                if (k > 0) {
-                    Token& op = t_[plusOps[k - 1]];
-                    if (op.isOp("-")) {
-                        first.pre = "-(" + first.pre;
-                        last.post += ")";
-                    }
-                    op.text = ",";
-                    op.space = false;
-                    opens += "tsql_add(";
-                    last.post += ")";
-                }
-            }
-            t_[terms[0].first].pre = opens + t_[terms[0].first].pre;
+            dateChain(terms, plusOps);
             return;
         }
         if ((anyNumber && !anyDate) || minus || terms.size() < 2) return;
@@ -1029,6 +913,46 @@ Statement Rewriter::plain(Kind kind, size_t b, size_t e, std::string_view source
     return s;
 }
 
+// DECLARE @a type, @b type: the names are noted, so that a later statement of
+// the batch that uses one is told apart from one that names no variable.
+void Rewriter::declare(size_t b, size_t e) {
+    for (size_t i = b + 1; i < e; ++i)
+        if (t_[i].type == TokType::Word && t_[i].text.size() > 1 && t_[i].text[0] == '@' && t_[i].text[1] != '@' &&
+            (i == b + 1 || (t_[i - 1].isOp(",") && t_[i - 1].depth == t_[b].depth)))
+            declared_.push_back(lower(t_[i].text));
+}
+
+// The engine takes ?, ?NNN, :name, @name, $name and #name in a statement's
+// text as parameters of its own; the server has none of them. Left in the
+// text, such a parameter would run unbound (NULL), or, where the statement
+// cache binds the statement's literals, take a literal's value. A statement
+// holding one is refused as the server refuses it, on every road, before any
+// of its batch runs. Only the statement cache writes parameters ("?n"), into
+// the text it renders, never into the tokens read here.
+void Rewriter::engineParameters(size_t b, size_t e) {
+    for (size_t i = b; i < e; ++i) {
+        Token& k = t_[i];
+        if (k.type == TokType::Op && (k.text == "?" || k.text == ":")) throw syntaxNear(k);
+        if (k.type == TokType::Op && k.text == "$") {
+            const bool glued = i + 1 < e && !t_[i + 1].space;
+            // $12.50 is a money literal: the number.
+            if (glued && t_[i + 1].type == TokType::Number) {
+                k.drop = true;
+                continue;
+            }
+            throw SyntaxError{102, "Incorrect syntax near '$" + (glued ? t_[i + 1].text : std::string()) + "'."};
+        }
+        if (k.type != TokType::Word || k.text.size() < 2) continue;
+        if (k.text[0] == '#')
+            throw SyntaxError{0, "Temporary tables are not supported by this database."};
+        // @@name: the engine reads it as no parameter at all, a syntax error.
+        if (k.text[0] != '@' || k.text[1] == '@') continue;
+        if (std::find(declared_.begin(), declared_.end(), lower(k.text)) == declared_.end())
+            throw SyntaxError{137, "Must declare the scalar variable \"" + k.text + "\"."};
+        throw SyntaxError{0, "Variables are not supported by this database."};
+    }
+}
+
 std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view source) {
     const Token& head = t_[b];
     const std::string w = head.type == TokType::Word ? lower(head.text) : std::string();
@@ -1040,6 +964,7 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
             throw syntaxNear(t_[b + (tran ? 3 : 1)]);
         return {plain(w == "begin" ? Kind::Begin : w == "commit" ? Kind::Commit : Kind::Rollback, b, e, source)};
     }
+    if (w == "declare") declare(b, e);
     if (w == "save" || w == "set" || w == "print" || w == "declare") return {plain(Kind::NoOp, b, e, source)};
     if (w == "use") {
         Statement s = plain(Kind::NoOp, b, e, source);
@@ -1070,6 +995,8 @@ std::vector<Statement> Rewriter::statement(size_t b, size_t e, std::string_view 
         if (any) s.arguments.push_back(arg);
         return {s};
     }
+    // Every statement below writes engine text.
+    engineParameters(b, e);
     if (w == "if") {
         size_t i = b + 1;
         Statement s = plain(Kind::IfExists, b, e, source);
@@ -1399,6 +1326,15 @@ std::vector<Statement> Rewriter::ddl(size_t b, size_t e, std::string_view source
     }
     s.sql = render(b, e);
     return {s};
+}
+
+std::string quoteName(std::string_view name) {
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') r += '"';
+    }
+    return r + "\"";
 }
 
 bool isSyntaxMessage(const std::string& msg) {

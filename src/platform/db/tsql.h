@@ -120,8 +120,10 @@ struct Interrupted {};
 
 // A batch the engine cannot read: nothing of it runs. native is 102 (incorrect
 // syntax near ...) or 156 (incorrect syntax near the keyword ...); also 105
-// (unclosed quotation mark) and 113 (missing end comment mark), as the server
-// numbers those.
+// (unclosed quotation mark), 113 (missing end comment mark) and 137 (a
+// variable not declared), as the server numbers those; 241 and 242 for a date
+// it would not read (tsql_dates.h); 0 for a form refused by name ("... is not
+// supported by this database.").
 struct SyntaxError {
     int native = 102;
     std::string message;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/db/tsql_dates.h"
 #include "platform/db/tsql_rewriter.h"
 #include "platform/db/tsql_text.h"
 
@@ -155,11 +156,8 @@ BoundValue boundValueFor(unsigned char met, TokType type, std::string_view text,
     BoundValue v;
     if (column == ColType::Date) {
         if (text != last.literal) {
-            std::string value = unquote(text);
-            const auto d = parseDate(value);
-            if (!d) throw dateRefused(value);  // as the statement's own translation refuses it
+            last.value = storedDate(unquote(text));  // refused as the statement's own translation refuses it
             last.literal.assign(text);
-            last.value = d->stored();
         }
         v.text = last.value;
         return v;
@@ -453,10 +451,7 @@ bool StatementCache::stepFromReadShape(std::string_view source, size_t begin, si
         const auto column = lit.type == TokType::String ? static_cast<ColType>(shape.met[k]) : ColType::Unknown;
         if (column == ColType::Date) {
             if (lit.text != batch.dateLiteral_ || batch.dateValue_.data() == nullptr) {
-                std::string value = unquote(lit.text);
-                const auto d = parseDate(value);
-                if (!d) throw dateRefused(value);  // as the statement's own translation refuses it
-                value = d->stored();
+                const std::string value = storedDate(unquote(lit.text));  // as the statement's own translation
                 batch.dateLiteral_ = lit.text;
                 batch.dateValue_ = batch.keep(value);
             }

@@ -1,7 +1,5 @@
 #include "platform/db/tsql_lexer.h"
 
-#include "platform/db/tsql.h"
-
 #include <array>
 #include <cctype>
 
@@ -122,15 +120,6 @@ std::string lower(std::string_view s) {
     std::string r(s);
     for (auto& c : r) c = asciiLower(c);
     return r;
-}
-
-std::string quoteName(std::string_view name) {
-    std::string r = "\"";
-    for (char c : name) {
-        r += c;
-        if (c == '"') r += '"';
-    }
-    return r + "\"";
 }
 
 std::string quoteLiteral(std::string_view value) {

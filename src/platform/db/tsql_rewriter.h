@@ -77,8 +77,14 @@ TypeClass typeClass(std::string_view name);
 // A text the server refuses as a date throws its error (241 or 242).
 void coerceLiteral(ColType type, Token& lit);
 
-// The server's refusal of a text as a date (241 no date, 242 out of range).
-SyntaxError dateRefused(std::string_view text);
+// The translator's date rules (tsql_dates.cpp; see tsql_dates.h).
+// DATEADD, DATEDIFF, DATEPART and DATENAME: refused by name.
+bool refusedDateFunction(const Token& k);
+SyntaxError dateFunctionRefused(const Token& k);
+// "<what> is not supported by this database." (native 0): a date form the
+// translator does not write for the engine, refused rather than run wrong.
+SyntaxError notSupported(std::string_view what);
+inline constexpr std::string_view kDateArithmetic = "Date arithmetic other than a date plus or minus a number of days";
 
 // The engine's message says the text could not be read (a syntax error).
 bool isSyntaxMessage(const std::string& msg);
@@ -116,6 +122,7 @@ private:
     bool keyHints_ = true;
     bool inDdl_ = false;  // a view's text is stored in the file: it names no index
     std::vector<std::pair<size_t, size_t>> dateValues_;  // [first, end) of each value written into a date column
+    std::vector<std::string> declared_;  // the variables the batch's DECLAREs name so far, lower case
 
     // Navigation over kept tokens.
     size_t nextKept(size_t i, size_t e) const {
@@ -139,6 +146,8 @@ private:
     }
 
     Statement plain(Kind kind, size_t b, size_t e, std::string_view source);
+    void declare(size_t b, size_t e);
+    void engineParameters(size_t b, size_t e);
     void tokenRules(size_t b, size_t e);
     void convertCall(size_t i);
     void castCall(size_t i);
@@ -151,12 +160,24 @@ private:
     ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
     void literalsMeetColumns(size_t b, size_t e);
     void insertValues(size_t b, size_t e);
-    void selectIntoColumns(size_t select, size_t e, const TableColumns& cols, const std::vector<std::string>& names);
     void collations(size_t b, size_t e);
     bool inSelectList(size_t i, size_t b) const;
+    // A term of a chain of "+" and "-" (plusChains): its first and last token, its type.
+    struct Term {
+        size_t first, last;
+        ColType type;
+    };
     void plusChains(size_t b, size_t e);
+
+    // Dates (tsql_dates.cpp): values written into or compared with a date
+    // column become dates as the server converts them, a date plus or minus
+    // days moves along time.
+    void daysAsDate(Token& number);
+    void dateMeetsColumn(ColType left, size_t start, size_t l, size_t r, size_t b, size_t e);
+    void selectIntoColumns(size_t select, size_t e, const TableColumns& cols, const std::vector<std::string>& names);
     void updateDateValues(size_t e);
     void dateValues();
+    void dateChain(const std::vector<Term>& terms, const std::vector<size_t>& plusOps);
     ColType unitType(size_t s, size_t e);
     std::string plainColumnName(size_t first, size_t end) const;
     void selectItems(size_t b, size_t e);

@@ -14,7 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/field_types.h"
 #include "platform/db/recordset.h"
-#include "platform/db/tsql_text.h"
+#include "platform/db/tsql_dates.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/errors.h"
 
@@ -41,6 +41,14 @@ const Conversion kConversions[] = {
     {"1/1/1753", "1753-01-01 00:00:00.000", DateRefusal::None},
     {"31/12/9999", "9999-12-31 00:00:00.000", DateRefusal::None},
     {"2026-12-13 10:20:30.123", "2026-12-13 10:20:30.123", DateRefusal::None},
+    // yymmdd as yyyymmdd, by the same cutoff
+    {"261213", "2026-12-13 00:00:00.000", DateRefusal::None},
+    {"500101", "1950-01-01 00:00:00.000", DateRefusal::None},
+    // the time kept in three-hundredths of a second, carried into the next day
+    {"13/12/2026 23:59:59.999", "2026-12-14 00:00:00.000", DateRefusal::None},
+    {"13/12/2026 10:20:30.998", "2026-12-13 10:20:30.997", DateRefusal::None},
+    {"13/12/2026 10:20:30.992", "2026-12-13 10:20:30.993", DateRefusal::None},
+    {"13/12/2026 10:20:30.991", "2026-12-13 10:20:30.990", DateRefusal::None},
     {"", "1900-01-01 00:00:00.000", DateRefusal::None},
     // a time alone is of the server's first day
     {"10:30", "1900-01-01 10:30:00.000", DateRefusal::None},
@@ -58,6 +66,7 @@ const Conversion kConversions[] = {
     {"2026-02-31", nullptr, DateRefusal::OutOfRange},
     {"2026-12-13 25:00:00.000", nullptr, DateRefusal::OutOfRange},
     {"25:00", nullptr, DateRefusal::OutOfRange},
+    {"31/12/9999 23:59:59.999", nullptr, DateRefusal::OutOfRange},
     // no date at all
     {"abc", nullptr, DateRefusal::NotADate},
     {"13 de marzo", nullptr, DateRefusal::NotADate},
@@ -211,6 +220,7 @@ struct Camino {
 };
 
 constexpr const char* kAntes = "2026-03-05 14:07:09.000";
+constexpr const char* kPasaElRango = "Adding a value to a 'datetime' column caused an overflow.";
 constexpr const char* kNoAritmetica =
     "Date arithmetic other than a date plus or minus a number of days is not supported by this database.";
 
@@ -247,8 +257,44 @@ const Camino kCaminos[] = {
     {"number 0", nullptr, "UPDATE VIAJES SET fecha = 0 WHERE ID = 1", "1900-01-01 00:00:00.000", 0, nullptr},
     {"number 45000", nullptr, "UPDATE VIAJES SET fecha = 45000 WHERE ID = 1", "2023-03-17 00:00:00.000", 0, nullptr},
     {"number inserted", nullptr, "INSERT INTO VIAJES (ID, fecha) VALUES (2, 45000)", nullptr, 0, nullptr},
-    {"number out of range", nullptr, "UPDATE VIAJES SET fecha = 3000000 WHERE ID = 1", nullptr, 0,
+    {"number -3.25", nullptr, "UPDATE VIAJES SET fecha = -3.25 WHERE ID = 1", "1899-12-28 18:00:00.000", 0, nullptr},
+    {"number out of range", nullptr, "UPDATE VIAJES SET fecha = 3000000 WHERE ID = 1", nullptr, 8115,
      "Arithmetic overflow error converting expression to data type datetime."},
+    {"CAST of a number", nullptr, "UPDATE VIAJES SET fecha = CAST(45000 AS datetime) WHERE ID = 1",
+     "2023-03-17 00:00:00.000", 0, nullptr},
+    {"CONVERT of a number", nullptr, "UPDATE VIAJES SET fecha = CONVERT(datetime, 45000) WHERE ID = 1",
+     "2023-03-17 00:00:00.000", 0, nullptr},
+    {"days past 9999 written", nullptr,
+     "UPDATE VIAJES SET fecha = '30/12/9999' WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha + 5 WHERE ID = 1",
+     "9999-12-30 00:00:00.000", 517, kPasaElRango},
+    {"days past 9999 read", nullptr,
+     "UPDATE VIAJES SET fecha = '30/12/9999' WHERE ID = 1\rSELECT fecha + 5 AS F FROM VIAJES",
+     "9999-12-30 00:00:00.000", 517, kPasaElRango},
+    {"days before 1753 read", nullptr, "SELECT fecha - 100000 AS F FROM VIAJES", nullptr, 517, kPasaElRango},
+    {"days after a time before day zero", nullptr,
+     "UPDATE VIAJES SET fecha = '29/12/1899 06:00' WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha + 2 WHERE ID = 1",
+     "1899-12-31 06:00:00.000", 0, nullptr},
+    {"days after a converted time before day zero", nullptr,
+     "UPDATE VIAJES SET fecha = CONVERT(datetime, '1899-12-29 06:00') + 2 WHERE ID = 1", "1899-12-31 06:00:00.000", 0,
+     nullptr},
+    {"days back across day zero", nullptr,
+     "UPDATE VIAJES SET fecha = '31/12/1899 06:00' WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha - 2.5 WHERE ID = 1",
+     "1899-12-28 18:00:00.000", 0, nullptr},
+    {"date equal to a text column", "05/03/2026 14:07:09", "UPDATE VIAJES SET fecha = fecha + 1 WHERE fecha = texto",
+     "2026-03-06 14:07:09.000", 0, nullptr},
+    {"text column equal to a date", "05/03/2026 14:07:09", "UPDATE VIAJES SET fecha = fecha + 1 WHERE texto = fecha",
+     "2026-03-06 14:07:09.000", 0, nullptr},
+    {"date compared with a text column that is no date", "abc",
+     "UPDATE VIAJES SET fecha = fecha + 1 WHERE fecha = texto", nullptr, 241, nullptr},
+    {"date below a number column", nullptr,
+     "UPDATE VIAJES SET numero = 50000 WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha + 1 WHERE fecha < numero",
+     "2026-03-06 14:07:09.000", 0, nullptr},
+    {"number column above a date", nullptr,
+     "UPDATE VIAJES SET numero = 50000 WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha + 1 WHERE numero > fecha",
+     "2026-03-06 14:07:09.000", 0, nullptr},
+    {"thousandths rounded into the next day", nullptr,
+     "UPDATE VIAJES SET fecha = '13/12/2026 23:59:59.999' WHERE ID = 1", "2026-12-14 00:00:00.000", 0, nullptr},
+    {"yymmdd", nullptr, "UPDATE VIAJES SET fecha = '261213' WHERE ID = 1", "2026-12-13 00:00:00.000", 0, nullptr},
     {"text 45000", nullptr, "UPDATE VIAJES SET fecha = '45000' WHERE ID = 1", nullptr, 241, nullptr},
     {"DATEADD", nullptr, "UPDATE VIAJES SET fecha = DATEADD(day, -1, GETDATE()) WHERE ID = 1", nullptr, 0,
      "DATEADD is not supported by this database."},
@@ -268,7 +314,8 @@ protected:
         for (const bool viejo : {false, true}) {
             SCOPED_TRACE(viejo ? "older file" : "new file");
             cn_ = dbtest::freshConnection(viejo ? "DATESOLD_" : "DATESNEW_", name_);
-            const char* tabla = "VIAJES (ID int NOT NULL PRIMARY KEY, fecha datetime NULL, texto varchar(30) NULL)";
+            const char* tabla = "VIAJES (ID int NOT NULL PRIMARY KEY, fecha datetime NULL, texto varchar(30) NULL, "
+                                "numero int NULL)";
             if (viejo) dbtest::runSqlite(name_, std::string("CREATE TABLE ") + tabla);
             else cn_->Execute(std::string("CREATE TABLE dbo.") + tabla);
             prueba();
@@ -322,9 +369,32 @@ TEST_F(CaminosDeFechas, ComparisonsReadDatesAsTheServerDoes) {
     EXPECT_EQ(cuenta("fecha >= GETDATE() - 90"), "2");
     EXPECT_EQ(cuenta("fecha < GETDATE() + 1"), "2");
     EXPECT_EQ(cuenta("fecha > 46000"), "2");  // 2025-12-11
+    // A stored date left unconverted would sort above every number.
+    EXPECT_EQ(cuenta("fecha > 46100"), "0");  // 2026-03-21
+    EXPECT_EQ(cuenta("fecha < 46050"), "1");  // 2026-01-30
+    EXPECT_EQ(cuenta("46100 < fecha"), "0");
+    EXPECT_EQ(cuenta("46050 > fecha"), "1");
     EXPECT_EQ(cuenta("fecha = '4/3/26'"), "1");
     EXPECT_EQ(corre("SELECT ID FROM VIAJES WHERE fecha = 'abc'"), 241);
     EXPECT_EQ(corre("SELECT ID FROM VIAJES WHERE fecha BETWEEN '01/01/2026' AND '31/02/2026'"), 242);
+    });
+}
+
+// The date functions the database does not write are refused by name, and
+// nothing of their batch runs (the statement before them included).
+TEST_F(CaminosDeFechas, DateFunctionsAreRefusedByNameBeforeAnythingRuns) {
+    enCadaArchivo([&] {
+    ASSERT_EQ(corre(std::string("INSERT INTO VIAJES (ID, fecha, texto) VALUES (1, '") + kAntes + "', 'a')"), 0);
+    for (const char* funcion : {"DATEADD", "DATEDIFF", "DATEPART", "DATENAME"}) {
+        SCOPED_TRACE(funcion);
+        const std::string lote = std::string("UPDATE VIAJES SET texto = 'b' WHERE ID = 1\r"
+                                             "SELECT ID FROM VIAJES WHERE ") +
+                                 funcion + "(day, fecha, GETDATE()) > 0";
+        EXPECT_EQ(corre(lote), 0);
+        EXPECT_EQ(descripcion_, std::string(funcion) + " is not supported by this database.");
+        auto rs = cn_->Execute("SELECT texto FROM VIAJES WHERE ID = 1");
+        EXPECT_EQ(vbrt::cstr(rs->Fields("texto").Value()), "a");
+    }
     });
 }
 

@@ -364,6 +364,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "cinco|"},
         CasoCompartido{"FechaEntreComillas", nullptr, nullptr,
                        "SELECT X FROM D WHERE FECHA = '01/03/26' AND SUC = 'A' AND X = 3", "", "3|"},
+        // Each rule of the index serving a comparison, failed alone: the
+        // collation (a text key whose index is in BINARY, a quoted value in
+        // the server's collation), the kind (a number key whose index is in
+        // the server's collation, a quoted value) and the plain column (a
+        // column the translator reads as text and the engine's affinity as a
+        // number: the number it meets is compared with tsql_num(K)).
+        CasoCompartido{"TextoConIndiceBinario", nullptr,
+                       "CREATE TABLE B (K TEXT NOT NULL, X INTEGER); CREATE UNIQUE INDEX UX_B ON B (K); "
+                       "CREATE INDEX IX_B_X ON B (X); INSERT INTO B VALUES ('k1', 3), ('k2', 3)",
+                       "SELECT K FROM B WHERE K = 'k1' AND X = 3", "", "k1|"},
+        CasoCompartido{"NumeroConIndiceDelServidor", nullptr,
+                       "CREATE TABLE NK (ID INTEGER NOT NULL, X INTEGER); "
+                       "CREATE UNIQUE INDEX UX_NK ON NK (ID COLLATE RZ_CI); CREATE INDEX IX_NK_X ON NK (X); "
+                       "INSERT INTO NK VALUES (5, 3), (6, 3)",
+                       "SELECT ID FROM NK WHERE ID = '5' AND X = 3", "", "5|"},
+        CasoCompartido{"ColumnaConvertida", nullptr,
+                       "CREATE TABLE P (K CHARINT NOT NULL, X INTEGER); CREATE UNIQUE INDEX UX_P ON P (K); "
+                       "CREATE INDEX IX_P_X ON P (X); INSERT INTO P VALUES (5, 3), (6, 3)",
+                       "SELECT X FROM P WHERE K = 5 AND X = 3", "", "3|"},
         CasoCompartido{"NumeroSinComillas", nullptr, nullptr, "SELECT NOMBRE FROM N WHERE ID = 5 AND X = 3",
                        "sqlite_autoindex_N_1", "cinco|"},
         // The table's own name is another table's alias: the key is not the first table's.

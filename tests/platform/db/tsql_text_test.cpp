@@ -1,6 +1,7 @@
 // Collation, LIKE and date reading as the server's default rules give them.
 #include <gtest/gtest.h>
 
+#include "platform/db/tsql_dates.h"
 #include "platform/db/tsql_text.h"
 
 using namespace ado::tsql;

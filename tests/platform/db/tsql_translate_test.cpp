@@ -965,6 +965,68 @@ TEST(StatementCache, ANumberBeforeAWordReadsAsWithoutTheCache) {
     }
 }
 
+// The engine reads ?, ?NNN, :name, @name and $name in a text as parameters of
+// its own; the server reads none of them. Each is refused with the server's
+// error, with and without the statement cache, and nothing of its batch runs.
+struct ParameterCase {
+    const char* statement;
+    int native;
+    const char* message;
+};
+
+class EngineParameters : public ::testing::TestWithParam<ParameterCase> {};
+
+TEST_P(EngineParameters, AreRefusedAsTheServerRefusesThem) {
+    const ParameterCase& c = GetParam();
+    const std::string batch = std::string("INSERT INTO T (K, N, M) VALUES ('z', 9, 1)\r") + c.statement;
+    for (const bool cache : {false, true}) {
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL, M money NULL)\r"
+               "INSERT INTO T (K, N, M) VALUES ('c', 3, 2.5)");
+        for (int pass = 0; pass < 2; ++pass) {
+            try {
+                db.run(batch);
+                ADD_FAILURE() << c.statement << " ran (cache " << cache << ")";
+            } catch (const SyntaxError& e) {
+                EXPECT_EQ(e.native, c.native) << c.statement;
+                EXPECT_EQ(e.message, c.message) << c.statement;
+            }
+        }
+        EXPECT_EQ(db.run("SELECT K FROM T ORDER BY K"), Rows{"c"}) << c.statement;
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, EngineParameters,
+    ::testing::Values(
+        ParameterCase{"SELECT K,$N FROM T WHERE N BETWEEN '2' AND 5", 102, "Incorrect syntax near '$N'."},
+        ParameterCase{"UPDATE T SET N = $ WHERE K = 'c'", 102, "Incorrect syntax near '$'."},
+        ParameterCase{"SELECT K FROM T WHERE N = ?", 102, "Incorrect syntax near '?'."},
+        ParameterCase{"SELECT K FROM T WHERE N = ?1 OR N = 3", 102, "Incorrect syntax near '?'."},
+        ParameterCase{"DELETE FROM T WHERE N = :n", 102, "Incorrect syntax near ':'."},
+        ParameterCase{"IF EXISTS (SELECT 1 FROM T WHERE K = @k) DELETE FROM T", 137,
+                      "Must declare the scalar variable \"@k\"."},
+        ParameterCase{"INSERT INTO T (K, N) VALUES ('d', @n)", 137, "Must declare the scalar variable \"@n\"."},
+        // Declared, it would still run unbound: the batch's variables are no
+        // values here.
+        ParameterCase{"DECLARE @n int, @m int\rSELECT K FROM T WHERE N = @m", 0,
+                      "Variables are not supported by this database."},
+        ParameterCase{"SELECT K FROM #T", 0, "Temporary tables are not supported by this database."}));
+
+// A number written right after $ is a money literal: the number.
+TEST(StatementCache, MoneyLiteralsAreTheirNumber) {
+    for (const bool cache : {false, true}) {
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, M money NULL)\r"
+               "INSERT INTO T (K, M) VALUES ('c', $2.5)");
+        for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(db.run("SELECT K, M FROM T WHERE M = $2.5"), Rows{"c|2.5"});
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    }
+}
+
 TEST(StatementCache, ABatchCanBeAbandonedWhileItIsTranslated) {
     Db db;
     db.translator().setStatementCache(true);

@@ -44,8 +44,9 @@ Checks& checks() {
 std::optional<FileState> stateOf(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileState{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
-                     int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    auto nanoseconds = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return FileState{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
 }
 
 // Runs what waited for a verdict, or keeps it while another operation is

@@ -7,9 +7,11 @@
 //
 // The program opens one file on several connections: a file found whole or
 // damaged is not checked again while it stands as it was then (its device,
-// inode, size and time of change), and connections opened while a check is
-// under way share it; a damaged one is refused at every open. A small file is checked at the open, on the opener's thread (it
-// takes less than the window takes to show). A larger one is checked on a
+// inode, size, time of modification and time of change: a copy that keeps
+// the modification time, a restore from a backup, still changes the last),
+// and connections opened while a check is under way share it; a damaged one
+// is refused at every open. A small file is checked at the open, on the
+// opener's thread (it takes less than the window takes to show). A larger one is checked on a
 // thread of its own while the program starts and reads: every write waits for
 // the verdict (the engine's connection asks it before anything it writes),
 // and the verdict is taken to the program's own thread by the poster the
@@ -39,8 +41,9 @@ namespace ado {
 
 enum class PageVerdict { Pending, Whole, Damaged };
 
-// A file's device, inode, size and time of change.
-using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t>;
+// A file's device, inode, size, time of modification and time of change (both
+// in nanoseconds): every way the system tells that a file changed.
+using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t, int64_t>;
 
 class PageCheck;
 // The check of `file` (the database `database`) for a connection just opened on it.

@@ -441,7 +441,7 @@ private:
         }
         // The check of the file's pages: known already, made now, or under
         // way while the program reads (its writes wait for the verdict).
-        std::shared_ptr<PageCheck> pages = checkPages(path, name);
+        std::shared_ptr<PageCheck> pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
             sqlite3_close_v2(db);
             FileCheck found = check;
@@ -472,13 +472,20 @@ private:
     }
 
     // Before anything is written, the one place every write passes: the
-    // file's pages found whole, and the write-ahead log, so that readers
-    // never wait for writers (once switched, the file keeps it). False when
-    // the check found the file damaged: the connection is done with it.
+    // file's pages read and found whole, and the write-ahead log, so that
+    // readers never wait for writers (once switched, the file keeps it).
+    // False when the check found the file damaged (the connection is done
+    // with it), or could not read it even now: nothing is written, and the
+    // next write checks it again.
     bool beforeWriting(ExecResult& r) {
-        if (check_ && !pagesWhole()) {
+        const PageVerdict v = check_ ? pagesVerdict() : PageVerdict::Whole;
+        if (v == PageVerdict::Damaged) {
             damageFromCheck_ = true;
             damageFound(r);
+            return false;
+        }
+        if (v != PageVerdict::Whole) {
+            notChecked(r);
             return false;
         }
         if (wal_ || !sqlite3_get_autocommit(db_)) return true;
@@ -487,17 +494,36 @@ private:
         return true;
     }
 
-    // Waits for the check of the file's pages, when one is under way; a wait
-    // that goes on a while is told as a wait for the check.
-    bool pagesWhole() {
+    // Waits for the check of the file's pages, when one is under way (a wait
+    // that goes on a while is told as a wait for the check); a check that
+    // could not read is made again, waiting for another program's lock as
+    // the statement would.
+    PageVerdict pagesVerdict() {
         PageVerdict v = check_->awaitFor(lockWaitNoticeDelay());
         if (v == PageVerdict::Pending) {
             tellCheckWait(true, database_);
             v = check_->await();
             tellCheckWait(false, database_);
         }
-        return v != PageVerdict::Damaged;
+        if (v != PageVerdict::NotRead) return v;
+        using namespace std::chrono;
+        std::optional<steady_clock::time_point> until = deadline_;
+        if (!until && timeout_ > 0) until = steady_clock::now() + seconds(timeout_);
+        return check_->checkAgain(until);
     }
+
+    // The file's pages could not be read before a write: another program
+    // held its lock past the time-out, told as the statement's own wait would
+    // be, or the engine could not read them, told in its words.
+    void notChecked(ExecResult& r) {
+        const int rc = check_->failure();
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
+        fail(r, err::Fail, 0, "HY000",
+             "The file '" + path_.string() + "' of database \"" + database_ + "\" could not be checked (" +
+                 sqlite3_errstr(rc) + "). Nothing was written to it.");
+    }
+
+    void lockTimedOut(ExecResult& r) { fail(r, err::Timeout, 1222, "HYT00", "Lock request time out period exceeded."); }
 
     // Why a freshly opened file cannot serve, found by reading its schema,
     // before anything is written to it. Its pages are checked apart
@@ -697,7 +723,7 @@ private:
             fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
             goOn = false;
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            fail(r, err::Timeout, 1222, "HYT00", "Lock request time out period exceeded.");
+            lockTimedOut(r);
             goOn = false;
         } else if (msg.rfind("no such table", 0) == 0) {
             std::string name = afterColon(msg);

@@ -436,6 +436,7 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
     const char* name = sqlite3_db_filename(db, "main");
     Pages pages(c->real, fs::path(name ? name : "").string() + "-wal", pageSize);
     if (!pages.readLog(snapshot)) return notRead(rc);
+    if (detail::beforeWalk) detail::beforeWalk();
     Walk w = walkList(db, pages, count, pageSize, rc);
     if (rc != SQLITE_OK) return std::nullopt;
     if (!w.sameState || c->notes != notesBefore) return notRead(rc);
@@ -444,6 +445,7 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
 
 namespace detail {
 unsigned walksNotRead() { return gWalksNotRead.load(); }
+std::function<void()> beforeWalk;
 }  // namespace detail
 
 }  // namespace ado

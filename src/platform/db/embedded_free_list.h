@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,6 +49,8 @@ namespace detail {
 // How many walks could not tell which state of the file their transaction
 // reads, and claimed nothing for it (tests).
 unsigned walksNotRead();
+// Run by each walk before it reads the list's pages (tests change the file there).
+extern std::function<void()> beforeWalk;
 }  // namespace detail
 
 }  // namespace ado

@@ -166,7 +166,7 @@ void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
     {
         std::lock_guard<std::mutex> lock(m_);
         if (verdict_ == PageVerdict::Damaged) return;
-        if (verdict_ != PageVerdict::Whole) {
+        if (verdict_ == PageVerdict::Pending) {
             waiting_.emplace_back(owner, std::move(run));
             return;
         }
@@ -381,10 +381,11 @@ void PageCheck::deliver() {
     {
         std::lock_guard<std::mutex> lock(m_);
         v = verdict_;
-        // What waits for a check that could not read waits for the next.
-        if (v == PageVerdict::Whole || v == PageVerdict::Damaged) runs.swap(waiting_);
+        if (v != PageVerdict::Pending) runs.swap(waiting_);
     }
-    if (v == PageVerdict::Whole) {
+    // After a check that could not read, what waited runs too: its writes
+    // check the file again before anything reaches it.
+    if (v == PageVerdict::Whole || v == PageVerdict::NotRead) {
         for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
     } else if (v == PageVerdict::Damaged && claimTelling()) {
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());

@@ -18,6 +18,15 @@
 // program gives. There, a file found whole runs what waited for it, and a
 // damaged file is told through the damage notice (embedded_file_check.h),
 // once. Without a poster every file is checked at the open.
+//
+// Another program's lock on the file is waited for as a statement waits for
+// it, at most the command's time-out. A check that still could not read (the
+// lock held past it, or any failure of the engine that says nothing either
+// way) gives no verdict on the file (NotRead): the file counts neither as
+// whole nor as damaged, nothing of the program is written to it, and each
+// write makes the check again, on its own thread and within its own time-out,
+// until one reads the file. A write whose check could not read is refused as
+// a statement whose lock wait ran out is.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -70,8 +79,9 @@ public:
     PageVerdict awaitFor(std::chrono::milliseconds most) const;
     PageVerdict await() const;
 
-    // `run` on the program's thread once the file is found whole: at once when
-    // it is already; never when it is found damaged. What `owner` left is
+    // `run` on the program's thread once the file is found whole, or once a
+    // check could not read it (its writes then check it again): at once when
+    // that is so already; never when it is found damaged. What `owner` left is
     // forgotten when it forgets it (a connection that closes).
     void whenWhole(const void* owner, std::function<void()> run);
     void forget(const void* owner);

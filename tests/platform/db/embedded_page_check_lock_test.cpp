@@ -327,7 +327,8 @@ TEST_F(UnderAnotherLock, ASoundFileOpensAndIsWrittenOnceTheLockGoes) {
 // would be, writing nothing (a recordset's update of a keyed row: it reaches
 // the check before any statement reads; the other program takes its lock
 // again while the program has the file open, which a file in the write-ahead
-// log mode does not let it). Once the lock goes the next write reads the
+// log mode does not let it). What waited for the verdict runs (its own writes
+// would check the file again). Once the lock goes the next write reads the
 // file: the damage is told once, a sound file is written.
 TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead) {
     // Each road and lock, with a damaged file and a sound one.
@@ -349,6 +350,10 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
                 ADD_FAILURE() << e.description;
             }
             ado::awaitPageChecks();
+            bool ran = false;
+            cn->WhenFileChecked([&] { ran = true; });
+            runEvents();
+            EXPECT_TRUE(ran);
             other.release();
         }
         ASSERT_EQ(cn->State(), ado::adStateOpen);

@@ -19,6 +19,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
@@ -320,6 +321,27 @@ TEST(EmbeddedPageCheck, AVerdictHoldsOnlyWhileTheFileStandsAsItWas) {
     ASSERT_EQ(restored.st_ino, damaged.st_ino);
     ASSERT_EQ(restored.st_mtim.tv_nsec, damaged.st_mtim.tv_nsec);
     EXPECT_EQ(rowsOfT(), "400");
+}
+
+// A file found damaged is refused at every later open on that verdict, as long
+// as it stands as it was, without being read again.
+TEST(EmbeddedPageCheck, ASecondOpenAfterADamagedVerdictIsRefusedWithoutANewCheck) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("REFUSED");
+    testsupport::estropeaListaLibre(file, "T");
+    unsigned walks = 0;
+    ado::detail::beforeWalk = [&] { ++walks; };
+    struct Forget {
+        ~Forget() { ado::detail::beforeWalk = nullptr; }
+    } forget;
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        auto cn = ado::Connection::create();
+        EXPECT_THROW(cn->Open(dbtest::embeddedText("REFUSED")), vbrt::Error);
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors()[0].NativeError, 824);
+        EXPECT_EQ(walks, 1u) << "the file read again";
+    }
 }
 
 // The check reads the file on a read-only connection: there the engine does

@@ -15,10 +15,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -189,24 +187,10 @@ protected:
             ado::setVerdictPoster(previousPoster_);
             return;
         }
-        ado::setVerdictPoster([this](std::function<void()> run) {
-            std::lock_guard<std::mutex> l(m_);
-            events_.push_back(std::move(run));
-        });
+        ado::setVerdictPoster([this](std::function<void()> run) { events_.post(std::move(run)); });
     }
 
-    void runEvents() {
-        for (;;) {
-            std::function<void()> run;
-            {
-                std::lock_guard<std::mutex> l(m_);
-                if (events_.empty()) return;
-                run = std::move(events_.front());
-                events_.pop_front();
-            }
-            run();
-        }
-    }
+    void runEvents() { events_.run(); }
 
     testsupport::TempDataDir folder;
     std::vector<std::string> told;  // "check", "lock" and the natives of the damage told, in order
@@ -216,8 +200,7 @@ private:
     ado::Poster previousPoster_;
     ado::LockWaitNotice previousCheckWait_, previousLockWait_;
     ado::DamageNotice previousDamage_;
-    std::mutex m_;
-    std::deque<std::function<void()>> events_;
+    dbtest::Events events_;
 };
 
 // A file in the given journal mode with a view in its schema (the engine's
@@ -266,58 +249,39 @@ std::string nameOf(const Case& c) {
 }
 
 // The other program lets go once the check has waited for it (or, where the
-// check does not wait, once a statement has): the check reads the damage, the
-// open or the write is refused with it, told once, and nothing is written.
-TEST_F(UnderAnotherLock, ADamagedFileIsReadOnceTheLockGoesAndNothingIsWritten) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(nameOf(c));
-        road(c.apart);
-        const fs::path file = makeFile(std::string("SPOILED") + c.kind + (c.apart ? "A" : "O"), c.kind, true);
-        LockHolder other(file, c.kind, folder.path());
-        ASSERT_TRUE(other.holding());
-        onCheckWait = onLockWait = [&] { other.release(); };
-        auto cn = ado::Connection::create();
-        std::vector<int32_t> refused;
-        try {
-            cn->Open(dbtest::embeddedText(file.stem().string()));
-            cn->Execute(kWrite);
-        } catch (const vbrt::Error&) {
-            for (int i = 0; i < cn->Errors().Count(); ++i) refused.push_back(cn->Errors()[i].NativeError);
+// check does not wait, once a statement has). A damaged file: the check reads
+// the damage, the open or the write is refused with it, told once, and nothing
+// is written. A sound file opens, and the write lands once the check read it.
+TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWritten) {
+    for (const bool damaged : {true, false}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(nameOf(c) + (damaged ? ", damaged" : ", sound"));
+            road(c.apart);
+            const fs::path file =
+                makeFile(std::string(damaged ? "SPOILED" : "SOUND") + c.kind + (c.apart ? "A" : "O"), c.kind, damaged);
+            LockHolder other(file, c.kind, folder.path());
+            ASSERT_TRUE(other.holding());
+            onCheckWait = onLockWait = [&] { other.release(); };
+            auto cn = ado::Connection::create();
+            std::vector<int32_t> refused;
+            try {
+                cn->Open(dbtest::embeddedText(file.stem().string()));
+                cn->Execute(kWrite);
+            } catch (const vbrt::Error&) {
+                for (int i = 0; i < cn->Errors().Count(); ++i) refused.push_back(cn->Errors()[i].NativeError);
+            }
+            runEvents();
+            if (cn->State() == ado::adStateOpen) cn->Close();
+            other.release();
+            EXPECT_EQ(refused, damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
+            // At the open the check waits for the lock (and a refusal there is
+            // the telling). Apart, the batch waits for the lock as it reads,
+            // then for the verdict; the damage the check found is told once.
+            std::vector<std::string> expected{c.apart ? "lock" : "check"};
+            if (damaged && c.apart) expected.push_back("824");
+            EXPECT_EQ(told, expected);
+            EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
         }
-        runEvents();
-        if (cn->State() == ado::adStateOpen) cn->Close();
-        other.release();
-        EXPECT_EQ(refused, std::vector<int32_t>{824});
-        // At the open the check waits for the lock, and its refusal is the
-        // telling. Apart, the batch waits for the lock as it reads, then for
-        // the verdict, and the damage the check found is told once.
-        EXPECT_EQ(told, c.apart ? (std::vector<std::string>{"lock", "824"}) : (std::vector<std::string>{"check"}));
-        EXPECT_EQ(rowsOfT(file), "200");
-    }
-}
-
-// The same locks on a sound file: it opens, and the write lands once the lock
-// went, after the check read the file.
-TEST_F(UnderAnotherLock, ASoundFileOpensAndIsWrittenOnceTheLockGoes) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(nameOf(c));
-        road(c.apart);
-        const fs::path file = makeFile(std::string("SOUND") + c.kind + (c.apart ? "A" : "O"), c.kind, false);
-        LockHolder other(file, c.kind, folder.path());
-        ASSERT_TRUE(other.holding());
-        onCheckWait = onLockWait = [&] { other.release(); };
-        auto cn = ado::Connection::create();
-        try {
-            cn->Open(dbtest::embeddedText(file.stem().string()));
-            cn->Execute(kWrite);
-        } catch (const vbrt::Error& e) {
-            ADD_FAILURE() << e.description;
-        }
-        runEvents();
-        if (cn->State() == ado::adStateOpen) cn->Close();
-        other.release();
-        EXPECT_EQ(told, std::vector<std::string>{c.apart ? "lock" : "check"});
-        EXPECT_EQ(rowsOfT(file), "400");
     }
 }
 

@@ -350,10 +350,7 @@ TEST(EmbeddedPageCheckWhileAnotherCommits, ChecksAgainstAWriterCommittingFlatOut
 TEST(EmbeddedPageCheckWhileAnotherCommits, AWalkThatCouldNotReadSaysSo) {
     testsupport::TempDataDir folder;
     const fs::path file = makeDatabase("UNSEEN");
-    sqlite3* raw = nullptr;
-    sqlite3_open(file.c_str(), &raw);
-    exec(raw, "PRAGMA journal_mode=DELETE");
-    sqlite3_close(raw);
+    dbtest::runSqlite("UNSEEN", "PRAGMA journal_mode=DELETE");
     ado::detail::beforeWalk = [&] {
         const int fd = ::open(file.c_str(), O_WRONLY);
         const unsigned char count[4] = {0x7f, 0, 0, 0};

@@ -254,7 +254,7 @@ PageVerdict PageCheck::checkAgain(std::optional<std::chrono::steady_clock::time_
     {
         std::lock_guard<std::mutex> lock(m_);
         checkingOn_ = {};
-        v = ended_ ? verdict_ : PageVerdict::NotRead;
+        v = ended_ && verdict_ != PageVerdict::Pending ? verdict_ : PageVerdict::NotRead;
     }
     // Made on the program's thread: without a poster the verdict is given here.
     if (!postVerdict()) deliver();

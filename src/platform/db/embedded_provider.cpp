@@ -542,11 +542,12 @@ private:
     }
 
     // The file's pages could not be read before a write: another program
-    // held its lock past the time-out, told as the statement's own wait would
+    // held its lock past the time-out (or the check is still waiting for it,
+    // further down this very thread), told as the statement's own wait would
     // be, or the engine could not read them, told in its words.
     void notChecked(ExecResult& r) {
         const int rc = check_->failure();
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
+        if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
         fail(r, err::Fail, 0, "HY000",
              "The file '" + path_.string() + "' of database \"" + database_ + "\" could not be checked (" +
                  sqlite3_errstr(rc) + "). Nothing was written to it.");

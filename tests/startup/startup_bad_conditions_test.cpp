@@ -21,6 +21,8 @@
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
+#include "support/child_process.h"
+#include "support/command_output.h"
 #include "support/damaged_page.h"
 
 namespace {
@@ -153,6 +155,33 @@ TEST(StartUpBadDatabase, AFileDamagedAfterAnEarlierStartIsFoundAtTheNext) {
     EXPECT_FALSE(gDB().gOpenFlag);
     ASSERT_EQ(a.op.shown.size(), 1u);
     EXPECT_NE(a.op.shown[0].prompt.find("Codigo Nativo: 824"), std::string::npos) << a.op.shown[0].prompt;
+}
+
+// A file damaged without its modification time changing (bit rot) is
+// refused; the operator restores it from its backup with its times kept (the
+// same inode, size and modification time as the damaged file) and answers
+// the retry: the file is read again, found whole, and the start-up goes on.
+TEST(StartUpBadDatabase, AFileRestoredFromItsBackupOpensAtTheRetry) {
+    Arranque a;
+    const fs::path archivo = a.db.folder() / "RIVETEST.sqlite";
+    const fs::path copia = a.db.folder() / "RIVETEST.copia";
+    const auto p = testsupport::paginasDe(archivo, "TA_CONFIGURACION");
+    ASSERT_EQ(testsupport::salidaDe("cp -p '" + archivo.string() + "' '" + copia.string() + "' 2>&1"), "");
+    testsupport::estropeaPagina(archivo, p, p.raiz);
+    ASSERT_EQ(testsupport::salidaDe("touch -r '" + copia.string() + "' '" + archivo.string() + "' 2>&1"), "");
+    a.op.answer(ui::vbYes);  // "Desea Intentarlo Nuevamente???": yes, once the file is back
+    a.op.modal([&](ui::Form& f) {
+        EXPECT_EQ(testsupport::salidaDe("cp -p '" + copia.string() + "' '" + archivo.string() + "' 2>&1"), "");
+        static_cast<frmAcceso&>(f).bcAceptar.setValue(true);
+    });
+    Fin fin;
+    a.inicia();
+    EXPECT_FALSE(fin.termino);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_TRUE(a.op.done());
+    ASSERT_GE(a.op.shown.size(), 1u);
+    EXPECT_NE(a.op.shown[0].prompt.find("Codigo Nativo: 824"), std::string::npos) << a.op.shown[0].prompt;
+    EXPECT_EQ(testsupport::integridad(archivo.string()), "ok");
 }
 
 TEST(StartUpBadDatabase, ADatabaseWithoutTheSystemsTablesIsToldOnceAndTheStartUpEnds) {

@@ -201,8 +201,13 @@ CheckFile* mainFileOf(sqlite3* db) {
 
 std::atomic<unsigned> gWalksNotRead{0};
 
-std::nullopt_t notRead() {
+// The walk could not tell which state of the file its transaction reads (a
+// writer changed what it reads, or the log's shared index could not be
+// mapped): like another program's lock, that says nothing either way, and the
+// check is made again.
+std::nullopt_t notRead(int& rc) {
     ++gWalksNotRead;
+    rc = SQLITE_BUSY_SNAPSHOT;
     return std::nullopt;
 }
 
@@ -426,19 +431,21 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
         snapshot = c->noted ? snapshotOf(*c) : Snapshot{};
         // The transaction's state cannot be told apart from another: no
         // fault is claimed for it.
-        if (!snapshot.known || (snapshot.lastFrame != 0 && snapshot.pages != count)) return notRead();
+        if (!snapshot.known || (snapshot.lastFrame != 0 && snapshot.pages != count)) return notRead(rc);
     }
     const char* name = sqlite3_db_filename(db, "main");
     Pages pages(c->real, fs::path(name ? name : "").string() + "-wal", pageSize);
-    if (!pages.readLog(snapshot)) return notRead();
+    if (!pages.readLog(snapshot)) return notRead(rc);
+    if (detail::beforeWalk) detail::beforeWalk();
     Walk w = walkList(db, pages, count, pageSize, rc);
     if (rc != SQLITE_OK) return std::nullopt;
-    if (!w.sameState || c->notes != notesBefore) return notRead();
+    if (!w.sameState || c->notes != notesBefore) return notRead(rc);
     return w.fault;
 }
 
 namespace detail {
 unsigned walksNotRead() { return gWalksNotRead.load(); }
+std::function<void()> beforeWalk;
 }  // namespace detail
 
 }  // namespace ado

@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,13 +40,17 @@ int beginPageCheck(sqlite3* db);
 // The first fault of the free-page list of the database `db` has open, in
 // words; nothing when the list is sound. `db` was opened by openForPageCheck
 // and has a read transaction open: the list is read as that transaction sees
-// it. A failure of the engine while reading is given as its own code in `rc`.
+// it. A failure of the engine while reading is given as its own code in `rc`;
+// a walk that could not tell which state of the file its transaction reads
+// claims nothing and gives SQLITE_BUSY_SNAPSHOT: the file was not read.
 std::optional<std::string> freeListFault(sqlite3* db, int& rc);
 
 namespace detail {
 // How many walks could not tell which state of the file their transaction
-// reads, and claimed no fault for it (tests).
+// reads, and claimed nothing for it (tests).
 unsigned walksNotRead();
+// Run by each walk before it reads the list's pages (tests change the file there).
+extern std::function<void()> beforeWalk;
 }  // namespace detail
 
 }  // namespace ado

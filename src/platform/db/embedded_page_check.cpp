@@ -9,6 +9,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/sqlite_functions.h"
 
 namespace ado {
@@ -44,8 +45,9 @@ Checks& checks() {
 std::optional<FileState> stateOf(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileState{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size),
-                     int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+    auto nanoseconds = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return FileState{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), nanoseconds(st.st_mtim),
+                     nanoseconds(st.st_ctim)};
 }
 
 // Runs what waited for a verdict, or keeps it while another operation is
@@ -134,16 +136,30 @@ PageVerdict PageCheck::verdict() const {
     return verdict_;
 }
 
+// A check that runs on the waiter's own thread (asked from inside its wait)
+// cannot end while that thread waits for it: it has not read the file yet.
 PageVerdict PageCheck::awaitFor(std::chrono::milliseconds most) const {
     std::unique_lock<std::mutex> lock(m_);
-    settled_.wait_for(lock, most, [this] { return ended_; });
-    return verdict_;
+    const auto here = std::this_thread::get_id();
+    settled_.wait_for(lock, most, [&] { return ended_ || checkingOn_ == here; });
+    return !ended_ && checkingOn_ == here ? PageVerdict::NotRead : verdict_;
 }
 
 PageVerdict PageCheck::await() const {
     std::unique_lock<std::mutex> lock(m_);
-    settled_.wait(lock, [this] { return ended_; });
-    return verdict_;
+    const auto here = std::this_thread::get_id();
+    settled_.wait(lock, [&] { return ended_ || checkingOn_ == here; });
+    return !ended_ ? PageVerdict::NotRead : verdict_;
+}
+
+int PageCheck::failure() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return failure_;
+}
+
+std::optional<FileState> PageCheck::state() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return state_;
 }
 
 void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
@@ -169,9 +185,9 @@ void PageCheck::forget(const void* owner) {
 
 bool PageCheck::claimTelling() {
     std::shared_ptr<PageCheck> first;
-    if (state_) {
+    if (const auto state = this->state()) {
         std::lock_guard<std::mutex> lock(checks().m);
-        if (auto it = checks().damaged.find(*state_); it != checks().damaged.end() && it->second.get() != this)
+        if (auto it = checks().damaged.find(*state); it != checks().damaged.end() && it->second.get() != this)
             first = it->second;
     }
     if (first) return first->claimTelling();
@@ -179,37 +195,131 @@ bool PageCheck::claimTelling() {
     return !std::exchange(told_, true);
 }
 
-void PageCheck::runHere() { check(); }
+namespace {
+std::optional<std::chrono::steady_clock::time_point> deadlineAfter(std::chrono::seconds wait) {
+    if (wait.count() <= 0) return std::nullopt;
+    return std::chrono::steady_clock::now() + wait;
+}
+}  // namespace
 
-void PageCheck::runInBackground() {
-    thread_ = std::thread([this] {
+void PageCheck::runHere(std::chrono::seconds wait) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        deadline_ = deadlineAfter(wait);
+        tellsWait_ = true;
+        checkingOn_ = std::this_thread::get_id();
+    }
+    check();
+    std::lock_guard<std::mutex> lock(m_);
+    checkingOn_ = {};
+}
+
+void PageCheck::runInBackground(std::chrono::seconds wait) {
+    thread_ = std::thread([this, wait] {
         // The window and the operator come first: the check takes the
         // processor they leave.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         if (detail::beforeBackgroundCheck) detail::beforeBackgroundCheck();
-        check();
-        Poster poster;
         {
-            std::lock_guard<std::mutex> lock(checks().m);
-            poster = checks().poster;
+            std::lock_guard<std::mutex> lock(m_);
+            deadline_ = deadlineAfter(wait);
         }
-        if (poster) poster([self = weak_from_this()] {
-            if (auto c = self.lock()) c->deliver();
-        });
+        check();
+        postVerdict();
     });
 }
 
-void PageCheck::check() {
+PageVerdict PageCheck::checkAgain(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        const auto here = std::this_thread::get_id();
+        settled_.wait(lock, [&] { return ended_ || checkingOn_ == here; });
+        if (!ended_) return PageVerdict::NotRead;
+        if (verdict_ != PageVerdict::NotRead) return verdict_;
+        verdict_ = PageVerdict::Pending;
+        ended_ = false;
+        deadline_ = deadline;
+        tellsWait_ = true;
+        checkingOn_ = here;
+    }
+    // The file as it stands now is the one read, and the one the verdict is
+    // remembered by.
+    const auto now = stateOf(file_);
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        state_ = now;
+    }
+    check();
+    PageVerdict v;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        checkingOn_ = {};
+        v = ended_ && verdict_ != PageVerdict::Pending ? verdict_ : PageVerdict::NotRead;
+    }
+    // Made on the program's thread: without a poster the verdict is given here.
+    if (!postVerdict()) deliver();
+    return v;
+}
+
+// The file's pages read once, on a connection of the check's own, in one
+// read transaction: the fault found; gives the engine's failure when it could
+// not read on.
+int PageCheck::readPages(std::optional<std::string>& fault) {
     sqlite3* db = nullptr;
     int rc = openForPageCheck(file_, &db, SQLITE_OPEN_NOMUTEX);
-    // A check nobody waits for any more stops at the engine's next look,
-    // between its statements as well as inside them.
-    if (db)
+    if (db) {
+        // A check nobody waits for any more stops at the engine's next look,
+        // between its statements as well as inside them.
         sqlite3_progress_handler(
             db, 1000, [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; }, this);
-    std::optional<std::string> fault;
+        sqlite3_busy_handler(db, &PageCheck::onBusy, this);
+    }
     if (rc == SQLITE_OK) fault = pageFault(db, rc);
     sqlite3_close_v2(db);
+    return rc;
+}
+
+int PageCheck::onBusy(void* self, int) { return static_cast<PageCheck*>(self)->waitForLock() ? 1 : 0; }
+
+// Another program holds the file's lock, or was changing what the check
+// reads: a moment's wait, as a statement waits, unless the time is out or
+// nobody waits for the verdict any more. A wait that goes on a while is told.
+bool PageCheck::waitForLock() {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (stopping_ || (deadline_ && now >= *deadline_)) return false;
+        tell = tellsWait_ && !waitTold_ && now - waitStart_ >= lockWaitNoticeDelay();
+        waitTold_ = waitTold_ || tell;
+    }
+    if (tell) tellCheckWait(true, database_);
+    std::this_thread::sleep_for(milliseconds(now - waitStart_ < milliseconds(50) ? 2 : 20));
+    return true;
+}
+
+void PageCheck::check() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        waitStart_ = std::chrono::steady_clock::now();
+        waitTold_ = false;
+    }
+    // Each try reads the file afresh, in a read transaction of its own.
+    std::optional<std::string> fault;
+    int rc = SQLITE_OK;
+    for (;;) {
+        fault.reset();
+        rc = readPages(fault);
+        const int primary = rc & 0xff;
+        if (fault || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !waitForLock()) break;
+    }
+    bool told = false;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        told = std::exchange(waitTold_, false);
+    }
+    if (told) tellCheckWait(false, database_);
     const int primary = rc & 0xff;
     if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
         return settle(PageVerdict::Damaged, false);
@@ -220,29 +330,49 @@ void PageCheck::check() {
         settled_.notify_all();
         return;
     }
-    // A failure that says nothing against the file (another program busy
-    // with it, among others) lets the program work, as the engine would; the
-    // file is checked again at the next open.
-    settle(PageVerdict::Whole, rc == SQLITE_OK);
+    if (rc == SQLITE_OK) return settle(PageVerdict::Whole, true);
+    // A failure that says nothing either way (another program's lock held
+    // past the time-out, among others): the file is neither whole nor
+    // damaged, and is checked again before the program writes to it.
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        failure_ = rc;
+    }
+    settle(PageVerdict::NotRead, false);
 }
 
 void PageCheck::settle(PageVerdict v, bool remember) {
-    if (remember && state_) {
+    const auto state = this->state();
+    if (remember && state) {
         std::lock_guard<std::mutex> lock(checks().m);
-        checks().whole.insert(*state_);
+        checks().whole.insert(*state);
     }
     // Kept once per state. A check nobody holds any more (its end waits for
     // its thread) is not: the next open checks the file again. The check's
     // own thread never holds the last hold on it.
-    if (v == PageVerdict::Damaged && state_) {
+    if (v == PageVerdict::Damaged && state) {
         std::lock_guard<std::mutex> lock(checks().m);
-        if (!checks().damaged.count(*state_))
-            if (auto self = weak_from_this().lock()) checks().damaged.emplace(*state_, std::move(self));
+        if (!checks().damaged.count(*state))
+            if (auto self = weak_from_this().lock()) checks().damaged.emplace(*state, std::move(self));
     }
     std::lock_guard<std::mutex> lock(m_);
     verdict_ = v;
     ended_ = true;
     settled_.notify_all();
+}
+
+// The verdict taken to the program's thread by the poster; false without one.
+bool PageCheck::postVerdict() {
+    Poster poster;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        poster = checks().poster;
+    }
+    if (!poster) return false;
+    poster([self = weak_from_this()] {
+        if (auto c = self.lock()) c->deliver();
+    });
+    return true;
 }
 
 void PageCheck::deliver() {
@@ -253,14 +383,16 @@ void PageCheck::deliver() {
         v = verdict_;
         if (v != PageVerdict::Pending) runs.swap(waiting_);
     }
-    if (v == PageVerdict::Whole) {
+    // After a check that could not read, what waited runs too: its writes
+    // check the file again before anything reaches it.
+    if (v == PageVerdict::Whole || v == PageVerdict::NotRead) {
         for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
     } else if (v == PageVerdict::Damaged && claimTelling()) {
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
     }
 }
 
-std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& database) {
+std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& database, std::chrono::seconds wait) {
     const auto state = stateOf(file);
     std::shared_ptr<PageCheck> c;
     bool inBackground = false;
@@ -288,8 +420,8 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         }
         inBackground = all.poster && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
     }
-    if (inBackground) c->runInBackground();
-    else c->runHere();
+    if (inBackground) c->runInBackground(wait);
+    else c->runHere(wait);
     return c;
 }
 

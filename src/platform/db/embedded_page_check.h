@@ -7,15 +7,26 @@
 //
 // The program opens one file on several connections: a file found whole or
 // damaged is not checked again while it stands as it was then (its device,
-// inode, size and time of change), and connections opened while a check is
-// under way share it; a damaged one is refused at every open. A small file is checked at the open, on the opener's thread (it
-// takes less than the window takes to show). A larger one is checked on a
+// inode, size, time of modification and time of change: a copy that keeps
+// the modification time, a restore from a backup, still changes the last),
+// and connections opened while a check is under way share it; a damaged one
+// is refused at every open. A small file is checked at the open, on the
+// opener's thread (it takes less than the window takes to show). A larger one is checked on a
 // thread of its own while the program starts and reads: every write waits for
 // the verdict (the engine's connection asks it before anything it writes),
 // and the verdict is taken to the program's own thread by the poster the
 // program gives. There, a file found whole runs what waited for it, and a
 // damaged file is told through the damage notice (embedded_file_check.h),
 // once. Without a poster every file is checked at the open.
+//
+// Another program's lock on the file is waited for as a statement waits for
+// it, at most the command's time-out. A check that still could not read (the
+// lock held past it, or any failure of the engine that says nothing either
+// way) gives no verdict on the file (NotRead): the file counts neither as
+// whole nor as damaged, nothing of the program is written to it, and each
+// write makes the check again, on its own thread and within its own time-out,
+// until one reads the file. A write whose check could not read is refused as
+// a statement whose lock wait ran out is.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -37,14 +48,22 @@
 
 namespace ado {
 
-enum class PageVerdict { Pending, Whole, Damaged };
+// NotRead: the check could not read the file (another program held its lock
+// past the time-out, or the engine failed in a way that says nothing either
+// way). It says nothing, neither whole nor damaged: nothing of the program is
+// written to the file until a check made again has read it whole.
+enum class PageVerdict { Pending, Whole, Damaged, NotRead };
 
-// A file's device, inode, size and time of change.
-using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t>;
+// A file's device, inode, size, time of modification and time of change (both
+// in nanoseconds): every way the system tells that a file changed.
+using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t, int64_t>;
 
 class PageCheck;
-// The check of `file` (the database `database`) for a connection just opened on it.
-std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database);
+// The check of `file` (the database `database`) for a connection just opened
+// on it. It waits for another program's lock on the file as a statement does,
+// at most `wait` (none: as long as the lock stays).
+std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database,
+                                      std::chrono::seconds wait = std::chrono::seconds(30));
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
 class PageCheck : public std::enable_shared_from_this<PageCheck> {
@@ -60,37 +79,65 @@ public:
     PageVerdict awaitFor(std::chrono::milliseconds most) const;
     PageVerdict await() const;
 
-    // `run` on the program's thread once the file is found whole: at once when
-    // it is already; never when it is found damaged. What `owner` left is
+    // `run` on the program's thread once the file is found whole, or once a
+    // check could not read it (its writes then check it again): at once when
+    // that is so already; never when it is found damaged. What `owner` left is
     // forgotten when it forgets it (a connection that closes).
     void whenWhole(const void* owner, std::function<void()> run);
     void forget(const void* owner);
+
+    // A check that could not read is made again, here, on the caller's
+    // thread: it waits for another program's lock until `deadline` (none: as
+    // long as the lock stays), telling its wait through the check's wait
+    // notice. A verdict already in (or a check under way elsewhere, waited
+    // for) is given as it is. A check under way on this same thread (asked
+    // from inside its own wait) cannot be waited for: NotRead.
+    PageVerdict checkAgain(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // The engine's failure the last check could not read on (NotRead).
+    int failure() const;
 
     // The damage is told once, by whoever claims it first: the damage of a
     // file as it stands is one, whether a check or a statement found it.
     bool claimTelling();
 
     const std::filesystem::path& file() const { return file_; }
-    const std::optional<FileState>& state() const { return state_; }
+    // The file as it stood when it was last checked.
+    std::optional<FileState> state() const;
 
-    // Used by checkPages.
-    void runHere();
-    void runInBackground();
+    // Used by checkPages: the check waits for another program's lock at most
+    // `wait` (zero: as long as the lock stays).
+    void runHere(std::chrono::seconds wait);
+    void runInBackground(std::chrono::seconds wait);
 
 private:
-    friend std::shared_ptr<PageCheck> checkPages(const std::filesystem::path&, const std::string&);
+    friend std::shared_ptr<PageCheck> checkPages(const std::filesystem::path&, const std::string&,
+                                                 std::chrono::seconds);
     friend std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path&, const std::string&);
     void check();
+    int readPages(std::optional<std::string>& fault);
+    static int onBusy(void* self, int count);
+    bool waitForLock();
     void settle(PageVerdict v, bool remember);
+    bool postVerdict();
     void deliver();
 
     const std::filesystem::path file_;
     const std::string database_;
-    const std::optional<FileState> state_;
+    std::optional<FileState> state_;
     mutable std::mutex m_;
     mutable std::condition_variable settled_;
     PageVerdict verdict_ = PageVerdict::Pending;
     bool ended_ = false;     // the check ended, with a verdict or stopped
+    // The wait of the check under way for another program's lock: until when,
+    // since when, and whether it is told (only a check on the program's own
+    // thread tells it; one on a thread of its own is told by the writes that
+    // wait for its verdict).
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    std::chrono::steady_clock::time_point waitStart_;
+    bool tellsWait_ = false;
+    bool waitTold_ = false;
+    int failure_ = 0;
+    std::thread::id checkingOn_;  // the thread a check made again runs on
     std::atomic<bool> stopping_{false};  // nobody waits for it any more
     bool told_ = false;
     std::vector<std::pair<const void*, std::function<void()>>> waiting_;

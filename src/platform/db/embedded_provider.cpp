@@ -251,15 +251,17 @@ public:
             for (size_t i = 0; i < steps.size(); ++i) {
                 const auto& step = steps[i];
                 const tsql::Statement* st = batch->statement(step);
-                mayRunAgain_ = true;
+                // The steps of one statement's text stand together: this one
+                // is the how-manieth of its text.
+                size_t nth = 0;
+                while (nth < i && steps[i - nth - 1].begin == step.begin) ++nth;
+                StatementUnderWay underWay(*this, nth);
                 bool goOn = st ? run(*st, r) : runStep(*batch, step, text, r);
-                mayRunAgain_ = false;
-                if (indexGone_) {
-                    // The steps of one statement's text stand together: this
-                    // one is the how-manieth of its text.
-                    size_t nth = 0;
-                    while (nth < i && steps[i - nth - 1].begin == step.begin) ++nth;
-                    goOn = runAgain(text.substr(step.begin, step.end - step.begin), nth, r);
+                if (underWay.indexGone) {
+                    const std::vector<size_t> at = std::exchange(underWay.at, {});
+                    // A failure of the run again is its own.
+                    underWay.indexGone = underWay.mayRunAgain = false;
+                    goOn = runAgain(text.substr(step.begin, step.end - step.begin), at, r);
                 }
                 if (!goOn) break;
             }
@@ -284,10 +286,12 @@ public:
 
     // A statement translated with a key's index that another program dropped
     // after the batch was translated (the translator follows the schema from
-    // one batch to the next): nothing of it ran, so it is translated again on
-    // the schema as it is now and run once more. A failure then is its own.
-    bool runAgain(std::string_view source, size_t nth, ExecResult& r) {
-        indexGone_ = false;
+    // one batch to the next): the part of it that failed changed nothing, so
+    // the statement is translated again on the schema as it is now and run
+    // once more from that part on; what of it ran before (an IF's condition
+    // and the statements before the failed one) is not run twice. A failure
+    // then is its own.
+    bool runAgain(std::string_view source, const std::vector<size_t>& at, ExecResult& r) {
         translator_->schemaChanged();
         tsql::Batch again;
         try {
@@ -299,13 +303,38 @@ public:
             fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
             return false;
         }
-        if (nth >= again.steps().size()) {
-            fail(r, err::Fail, 0, "HY000", "The statement changed while it was translated again.");
-            return false;
-        }
-        const auto& step = again.steps()[nth];
+        if (at[0] >= again.steps().size()) return changedWhenTranslatedAgain(r);
+        const auto& step = again.steps()[at[0]];
         const tsql::Statement* st = again.statement(step);
-        return st ? run(*st, r) : runStep(again, step, source, r);
+        if (at.size() == 1) return st ? run(*st, r) : runStep(again, step, source, r);
+        return st ? runFrom(*st, at, 1, r) : changedWhenTranslatedAgain(r);
+    }
+
+    // Inside an IF whose condition ran and held: its statements from the one
+    // at `at[depth]` on (inside that one, when it is an IF too, from the one
+    // the rest of `at` names).
+    bool runFrom(const tsql::Statement& guarded, const std::vector<size_t>& at, size_t depth, ExecResult& r) {
+        if (guarded.kind != tsql::Kind::IfExists || at[depth] >= guarded.then.size())
+            return changedWhenTranslatedAgain(r);
+        const tsql::Statement& failed = guarded.then[at[depth]];
+        if (!(depth + 1 < at.size() ? runFrom(failed, at, depth + 1, r) : run(failed, r))) return false;
+        return runGuarded(guarded.then, at[depth] + 1, r);
+    }
+
+    bool changedWhenTranslatedAgain(ExecResult& r) {
+        fail(r, err::Fail, 0, "HY000", "The statement changed while it was translated again.");
+        return false;
+    }
+
+    // An IF's statements from the `from`th on, each one's place noted while it runs.
+    bool runGuarded(const std::vector<tsql::Statement>& statements, size_t from, ExecResult& r) {
+        StatementUnderWay* underWay = statementUnderWay();
+        for (size_t k = from; k < statements.size(); ++k) {
+            if (underWay) underWay->at.push_back(k);
+            if (!run(statements[k], r)) return false;
+            if (underWay) underWay->at.pop_back();
+        }
+        return true;
     }
 
     // Read by the wait for a lock (onBusy) and by each batch's clock.
@@ -441,7 +470,7 @@ private:
         }
         // The check of the file's pages: known already, made now, or under
         // way while the program reads (its writes wait for the verdict).
-        std::shared_ptr<PageCheck> pages = checkPages(path, name);
+        std::shared_ptr<PageCheck> pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
             sqlite3_close_v2(db);
             FileCheck found = check;
@@ -472,13 +501,20 @@ private:
     }
 
     // Before anything is written, the one place every write passes: the
-    // file's pages found whole, and the write-ahead log, so that readers
-    // never wait for writers (once switched, the file keeps it). False when
-    // the check found the file damaged: the connection is done with it.
+    // file's pages read and found whole, and the write-ahead log, so that
+    // readers never wait for writers (once switched, the file keeps it).
+    // False when the check found the file damaged (the connection is done
+    // with it), or could not read it even now: nothing is written, and the
+    // next write checks it again.
     bool beforeWriting(ExecResult& r) {
-        if (check_ && !pagesWhole()) {
+        const PageVerdict v = check_ ? pagesVerdict() : PageVerdict::Whole;
+        if (v == PageVerdict::Damaged) {
             damageFromCheck_ = true;
             damageFound(r);
+            return false;
+        }
+        if (v != PageVerdict::Whole) {
+            notChecked(r);
             return false;
         }
         if (wal_ || !sqlite3_get_autocommit(db_)) return true;
@@ -487,17 +523,37 @@ private:
         return true;
     }
 
-    // Waits for the check of the file's pages, when one is under way; a wait
-    // that goes on a while is told as a wait for the check.
-    bool pagesWhole() {
+    // Waits for the check of the file's pages, when one is under way (a wait
+    // that goes on a while is told as a wait for the check); a check that
+    // could not read is made again, waiting for another program's lock as
+    // the statement would.
+    PageVerdict pagesVerdict() {
         PageVerdict v = check_->awaitFor(lockWaitNoticeDelay());
         if (v == PageVerdict::Pending) {
             tellCheckWait(true, database_);
             v = check_->await();
             tellCheckWait(false, database_);
         }
-        return v != PageVerdict::Damaged;
+        if (v != PageVerdict::NotRead) return v;
+        using namespace std::chrono;
+        std::optional<steady_clock::time_point> until = deadline_;
+        if (!until && timeout_ > 0) until = steady_clock::now() + seconds(timeout_);
+        return check_->checkAgain(until);
     }
+
+    // The file's pages could not be read before a write: another program
+    // held its lock past the time-out (or the check is still waiting for it,
+    // further down this very thread), told as the statement's own wait would
+    // be, or the engine could not read them, told in its words.
+    void notChecked(ExecResult& r) {
+        const int rc = check_->failure();
+        if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
+        fail(r, err::Fail, 0, "HY000",
+             "The file '" + path_.string() + "' of database \"" + database_ + "\" could not be checked (" +
+                 sqlite3_errstr(rc) + "). Nothing was written to it.");
+    }
+
+    void lockTimedOut(ExecResult& r) { fail(r, err::Timeout, 1222, "HYT00", "Lock request time out period exceeded."); }
 
     // Why a freshly opened file cannot serve, found by reading its schema,
     // before anything is written to it. Its pages are checked apart
@@ -638,8 +694,10 @@ private:
         std::string msg = sqlite3_errmsg(db_);
         int ext = sqlite3_extended_errcode(db_);
         // Only a key hint names an index in a statement that is not DDL.
-        if (mayRunAgain_ && (rc & 0xff) == SQLITE_ERROR && msg.rfind("no such index:", 0) == 0) {
-            indexGone_ = true;
+        StatementUnderWay* underWay = statementUnderWay();
+        if (underWay && underWay->mayRunAgain && (rc & 0xff) == SQLITE_ERROR &&
+            msg.rfind("no such index:", 0) == 0) {
+            underWay->indexGone = true;
             return false;
         }
         const std::string verb = verbOf(text);
@@ -697,7 +755,7 @@ private:
             fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
             goOn = false;
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-            fail(r, err::Timeout, 1222, "HYT00", "Lock request time out period exceeded.");
+            lockTimedOut(r);
             goOn = false;
         } else if (msg.rfind("no such table", 0) == 0) {
             std::string name = afterColon(msg);
@@ -951,7 +1009,7 @@ private:
             if (!beforeWriting(r)) return false;
             return runSql(st.sql, st, r);
         case K::Ddl: {
-            mayRunAgain_ = false;
+            if (StatementUnderWay* underWay = statementUnderWay()) underWay->mayRunAgain = false;
             if (!beforeWriting(r)) return false;
             bool ok = runSql(st.sql, st, r);
             translator_->schemaChanged();
@@ -993,13 +1051,9 @@ private:
             bool found = false;
             size_t before = r.errors.size();
             bool goOn = runSql(st.sql, st, r, &found);
-            if (r.errors.size() != before || indexGone_) return goOn;
-            // Once the condition has run, what follows it is not run again.
-            mayRunAgain_ = false;
-            if (found != st.negate)
-                for (const auto& inner : st.then)
-                    if (!run(inner, r)) return false;
-            return true;
+            if (r.errors.size() != before) return goOn;
+            if (const StatementUnderWay* underWay = statementUnderWay(); underWay && underWay->indexGone) return false;
+            return found == st.negate || runGuarded(st.then, 0, r);
         }
         case K::NoOp:
             if (!st.name.empty()) {
@@ -1124,8 +1178,33 @@ private:
     std::unique_ptr<tsql::Translator> translator_;
     std::unordered_map<sqlite3_stmt*, ColumnsOfStatement> columnsOfStatements_;
     std::unique_ptr<tsql::Batch> batch_;  // room for the next batch, empty
-    bool mayRunAgain_ = false;  // the statement under way has changed nothing yet
-    bool indexGone_ = false;    // it named an index that is gone: it runs again
+    // A statement of a batch under way, as far as running it again goes: made
+    // for each and gone with it, whatever way it ends. A call made from
+    // inside it (from a wait's events) is no part of it: a batch it runs has
+    // its statements of its own.
+    struct StatementUnderWay {
+        StatementUnderWay(EmbeddedProvider& provider, size_t nth)
+            : p(provider), outer(provider.underWay_), depth(provider.callDepth_), at{nth} {
+            p.underWay_ = this;
+        }
+        ~StatementUnderWay() { p.underWay_ = outer; }
+        StatementUnderWay(const StatementUnderWay&) = delete;
+        StatementUnderWay& operator=(const StatementUnderWay&) = delete;
+
+        EmbeddedProvider& p;
+        StatementUnderWay* const outer;
+        const int depth;  // the call it belongs to
+        // Where the part under way stands: the how-manieth step of the
+        // statement's text, then its place among each IF's statements.
+        std::vector<size_t> at;
+        bool mayRunAgain = true;  // it runs no DDL (whose index names are the operator's own)
+        bool indexGone = false;   // the part under way named an index that is gone: it runs again
+    };
+    // The statement under way in this very call, if any.
+    StatementUnderWay* statementUnderWay() const {
+        return underWay_ && underWay_->depth == callDepth_ ? underWay_ : nullptr;
+    }
+    StatementUnderWay* underWay_ = nullptr;
     std::string database_;
     fs::path path_;            // the database's file
     bool damaged_ = false;     // a statement found the file damaged: nothing more is sent

@@ -20,8 +20,9 @@ void setLockWaitNoticeDelay(std::chrono::milliseconds delay);
 std::chrono::milliseconds lockWaitNoticeDelay();
 
 // A write that waits for the program's own check of the database's file
-// (embedded_page_check.h) is told by a notice of its own, after the same
-// delay: nobody else holds the file then. Gives the one before.
+// (embedded_page_check.h), and that check when it waits for another program's
+// lock on the program's own thread, are told by a notice of their own, after
+// the same delay. Gives the one before.
 LockWaitNotice setCheckWaitNotice(LockWaitNotice notice);
 
 // Used by the engines.

@@ -53,4 +53,28 @@ ado::ConnectionPtr freshConnection(const std::string& prefix, std::string& name)
     return cn;
 }
 
+void Events::post(std::function<void()> run) {
+    std::lock_guard<std::mutex> l(m_);
+    queue_.push_back(std::move(run));
+    posted_.notify_all();
+}
+
+void Events::run() {
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::lock_guard<std::mutex> l(m_);
+            if (queue_.empty()) return;
+            next = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        next();
+    }
+}
+
+void Events::await() {
+    std::unique_lock<std::mutex> l(m_);
+    posted_.wait(l, [this] { return !queue_.empty(); });
+}
+
 }  // namespace dbtest

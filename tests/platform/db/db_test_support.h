@@ -1,6 +1,10 @@
 #pragma once
 // Helpers of the data-access tests: embedded database files made directly,
 // and the SQLite ODBC driver's place.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "platform/db/connection.h"
@@ -17,5 +21,21 @@ std::string embeddedText(const std::string& database);
 ado::ConnectionPtr freshConnection(const std::string& prefix, std::string& name);
 // The SQLite ODBC driver's library, or "" when it is not installed.
 std::string sqliteOdbcDriver();
+
+// The program's events as a test runs them: posted from any thread (a file
+// check's verdict), run on the test's thread when it says.
+class Events {
+public:
+    void post(std::function<void()> run);
+    // The events posted so far, as the program's loop runs them.
+    void run();
+    // Waits until an event is posted.
+    void await();
+
+private:
+    std::mutex m_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> queue_;
+};
 
 }  // namespace dbtest

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,11 +19,13 @@
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
+#include "support/command_output.h"
 #include "support/damaged_page.h"
 #include "support/db_fixture.h"
 
@@ -267,6 +270,78 @@ TEST(EmbeddedPageCheck, ASoundFileWithFreePagesOpensAndIsWritten) {
     cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
     auto rs = cn->Execute("SELECT COUNT(*) AS N FROM T");
     EXPECT_EQ(vbrt::cstr(rs->Fields("N").Value()), "401");
+}
+
+// A verdict holds while the file stands as it was when it was given, in every
+// way the system tells: damage that keeps the file's size and modification
+// time (a failing disk, a copy over it with its times kept) is checked again
+// and refused, and a damaged file restored from its backup with its times
+// kept (same inode, size and modification time) is checked again and opens.
+TEST(EmbeddedPageCheck, AVerdictHoldsOnlyWhileTheFileStandsAsItWas) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("KEPT");
+    const fs::path backup = folder.path() / "KEPT.backup";
+    const auto pages = testsupport::paginasDe(file, "T");
+    ASSERT_EQ(testsupport::salidaDe("cp -p '" + file.string() + "' '" + backup.string() + "' 2>&1"), "");
+    auto rowsOfT = [] {
+        auto cn = ado::Connection::create();
+        cn->Open(dbtest::embeddedText("KEPT"));
+        auto rs = cn->Execute("SELECT COUNT(*) AS N FROM T");
+        const std::string n = vbrt::cstr(rs->Fields("N").Value());
+        rs->Close();
+        cn->Close();
+        return n;
+    };
+    auto refused = [] {
+        auto cn = ado::Connection::create();
+        try {
+            cn->Open(dbtest::embeddedText("KEPT"));
+        } catch (const vbrt::Error&) {
+            return cn->Errors().Count() == 1 && cn->Errors()[0].NativeError == 824;
+        }
+        return false;
+    };
+    struct stat whole {};
+    ASSERT_EQ(rowsOfT(), "400");
+    ASSERT_EQ(::stat(file.c_str(), &whole), 0);
+
+    testsupport::estropeaPagina(file, pages, pages.raiz);
+    ASSERT_EQ(testsupport::salidaDe("touch -r '" + backup.string() + "' '" + file.string() + "' 2>&1"), "");
+    struct stat damaged {};
+    ASSERT_EQ(::stat(file.c_str(), &damaged), 0);
+    ASSERT_EQ(damaged.st_ino, whole.st_ino);
+    ASSERT_EQ(damaged.st_size, whole.st_size);
+    ASSERT_EQ(damaged.st_mtim.tv_sec, whole.st_mtim.tv_sec);
+    ASSERT_EQ(damaged.st_mtim.tv_nsec, whole.st_mtim.tv_nsec);
+    EXPECT_TRUE(refused());
+
+    ASSERT_EQ(testsupport::salidaDe("cp -p '" + backup.string() + "' '" + file.string() + "' 2>&1"), "");
+    struct stat restored {};
+    ASSERT_EQ(::stat(file.c_str(), &restored), 0);
+    ASSERT_EQ(restored.st_ino, damaged.st_ino);
+    ASSERT_EQ(restored.st_mtim.tv_nsec, damaged.st_mtim.tv_nsec);
+    EXPECT_EQ(rowsOfT(), "400");
+}
+
+// A file found damaged is refused at every later open on that verdict, as long
+// as it stands as it was, without being read again.
+TEST(EmbeddedPageCheck, ASecondOpenAfterADamagedVerdictIsRefusedWithoutANewCheck) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("REFUSED");
+    testsupport::estropeaListaLibre(file, "T");
+    unsigned walks = 0;
+    ado::detail::beforeWalk = [&] { ++walks; };
+    struct Forget {
+        ~Forget() { ado::detail::beforeWalk = nullptr; }
+    } forget;
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        auto cn = ado::Connection::create();
+        EXPECT_THROW(cn->Open(dbtest::embeddedText("REFUSED")), vbrt::Error);
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors()[0].NativeError, 824);
+        EXPECT_EQ(walks, 1u) << "the file read again";
+    }
 }
 
 // The check reads the file on a read-only connection: there the engine does

@@ -19,6 +19,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
@@ -340,6 +341,32 @@ TEST(EmbeddedPageCheckWhileAnotherCommits, ChecksAgainstAWriterCommittingFlatOut
     EXPECT_GT(read, 0);
     EXPECT_EQ(ado::detail::walksNotRead(), notRead);
     EXPECT_EQ(testsupport::integridad(file.string()), "ok");
+}
+
+// A walk that cannot tell which state of the file its transaction reads (here
+// the file's header, changed behind the engine's back, no longer counts the
+// free pages the transaction counts) claims nothing, and says it did not
+// read: the file is not whole either.
+TEST(EmbeddedPageCheckWhileAnotherCommits, AWalkThatCouldNotReadSaysSo) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("UNSEEN");
+    dbtest::runSqlite("UNSEEN", "PRAGMA journal_mode=DELETE");
+    ado::detail::beforeWalk = [&] {
+        const int fd = ::open(file.c_str(), O_WRONLY);
+        const unsigned char count[4] = {0x7f, 0, 0, 0};
+        EXPECT_EQ(::pwrite(fd, count, 4, 36), 4);
+        ::close(fd);
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(ado::openForPageCheck(file, &db), SQLITE_OK);
+    const unsigned notRead = ado::detail::walksNotRead();
+    int rc = SQLITE_OK;
+    const auto fault = ado::pageFault(db, rc);
+    sqlite3_close(db);
+    ado::detail::beforeWalk = nullptr;
+    EXPECT_FALSE(fault) << *fault;
+    EXPECT_EQ(ado::detail::walksNotRead(), notRead + 1);
+    EXPECT_EQ(rc & 0xff, SQLITE_BUSY) << sqlite3_errstr(rc);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,11 +41,7 @@ class CheckedApart : public ::testing::Test {
 protected:
     CheckedApart() {
         ado::setLargestFileCheckedAtOpen(0);
-        previousPoster_ = ado::setVerdictPoster([this](std::function<void()> run) {
-            std::lock_guard<std::mutex> l(m_);
-            events_.push_back(std::move(run));
-            cv_.notify_all();
-        });
+        previousPoster_ = ado::setVerdictPoster([this](std::function<void()> run) { events_.post(std::move(run)); });
         ado::detail::beforeBackgroundCheck = [this] {
             std::unique_lock<std::mutex> l(m_);
             cv_.wait(l, [this] { return released_; });
@@ -79,26 +74,12 @@ protected:
     }
 
     // The events posted so far, as the program's loop runs them.
-    void runEvents() {
-        for (;;) {
-            std::function<void()> run;
-            {
-                std::lock_guard<std::mutex> l(m_);
-                if (events_.empty()) return;
-                run = std::move(events_.front());
-                events_.pop_front();
-            }
-            run();
-        }
-    }
+    void runEvents() { events_.run(); }
 
     // Waits for the verdict's event, then runs the events.
     void runEventsOnceVerdictIsIn() {
-        {
-            std::unique_lock<std::mutex> l(m_);
-            cv_.wait(l, [this] { return !events_.empty(); });
-        }
-        runEvents();
+        events_.await();
+        events_.run();
     }
 
     testsupport::TempDataDir folder;
@@ -111,7 +92,7 @@ private:
     ado::DamageNotice previousDamage_;
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<std::function<void()>> events_;
+    dbtest::Events events_;
     bool released_ = false;
 };
 

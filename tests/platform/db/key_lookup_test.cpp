@@ -462,7 +462,9 @@ TEST_F(PorClaveConexion, AnotherProgramsOrTheBatchsIndexChangeBreaksNoStatement)
 // Another program changes the index between the batch's translation and one
 // of its statements: here while the batch's first statement waits for the
 // write lock that program holds. The statement after it, translated with the
-// index that is gone, still runs, once, on the schema as it is now.
+// index that is gone, still runs, once, on the schema as it is now: whether
+// the index is named by the statement, by an IF's condition, or by the
+// statement an IF guards once its condition ran.
 TEST_F(PorClaveConexion, AnIndexChangedWhileTheBatchWaitsBreaksNoStatement) {
     cn->Execute("CREATE TABLE dbo.S (A int NULL)");
     const std::string avanza =
@@ -497,9 +499,10 @@ TEST_F(PorClaveConexion, AnIndexChangedWhileTheBatchWaitsBreaksNoStatement) {
         }
     } restaura{antes, demora};
 
-    for (const std::string& lote : {"INSERT INTO S (A) VALUES (1)\r" + avanza + "1",
-                                   "INSERT INTO S (A) VALUES (2)\rIF EXISTS (SELECT 1 FROM R WHERE TC = 'RP' AND "
-                                   "NUMERO = '00000001') " + avanza + "2"}) {
+    const std::string condicion = "IF EXISTS (SELECT 1 FROM R WHERE TC = 'RP' AND NUMERO = '00000001') ";
+    for (const std::string& lote :
+         {"INSERT INTO S (A) VALUES (1)\r" + avanza + "1", "INSERT INTO S (A) VALUES (2)\r" + condicion + avanza + "2",
+          "INSERT INTO S (A) VALUES (3)\rIF EXISTS (SELECT 1 FROM S WHERE A = 3) " + avanza + "3"}) {
         SCOPED_TRACE(lote);
         ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         cambios = 0;
@@ -514,9 +517,9 @@ TEST_F(PorClaveConexion, AnIndexChangedWhileTheBatchWaitsBreaksNoStatement) {
         sqlite3_exec(otro, "DROP INDEX UX_R_NUEVO; CREATE UNIQUE INDEX UX_R ON R (TC, NUMERO)", nullptr, nullptr,
                      nullptr);
     }
-    EXPECT_EQ(vbrt::clng(cn->Execute("SELECT ESTADO FROM R WHERE NUMERO = '00000001'")->Fields(0).Value()), 3)
+    EXPECT_EQ(vbrt::clng(cn->Execute("SELECT ESTADO FROM R WHERE NUMERO = '00000001'")->Fields(0).Value()), 4)
         << "each guarded change made once";
-    EXPECT_EQ(vbrt::clng(cn->Execute("SELECT COUNT(*) FROM S")->Fields(0).Value()), 3);
+    EXPECT_EQ(vbrt::clng(cn->Execute("SELECT COUNT(*) FROM S")->Fields(0).Value()), 4);
 }
 
 }  // namespace

@@ -1,0 +1,366 @@
+// The check of a file's pages while another program holds the file's lock:
+// the check waits for it as a statement does (told by the check's own wait
+// notice), and a check that could not read says nothing: nothing the program
+// writes reaches the file until a check has read it and found it whole. The
+// other program is an ordinary client of the engine in a process of its own,
+// holding its lock in the rollback journal mode (BEGIN EXCLUSIVE) or, in the
+// write-ahead log mode, in the exclusive locking mode with only a read open.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "db_test_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
+#include "platform/db/lock_wait.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/variant.h"
+#include "support/child_process.h"
+#include "support/damaged_page.h"
+#include "support/db_fixture.h"
+
+namespace pagechecklock {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kJournal = "journal";  // rollback journal, BEGIN EXCLUSIVE
+constexpr const char* kLog = "log";          // write-ahead log, locking_mode=EXCLUSIVE holding a read
+
+void say(const char* fifo) {
+    const int out = ::open(fifo, O_WRONLY);
+    const char b = 1;
+    if (out >= 0) {
+        [[maybe_unused]] const auto n = ::write(out, &b, 1);
+        ::close(out);
+    }
+}
+
+bool hear(const char* fifo) {
+    const int in = ::open(fifo, O_RDONLY);
+    char b = 0;
+    const bool got = in >= 0 && ::read(in, &b, 1) == 1;
+    if (in >= 0) ::close(in);
+    return got;
+}
+
+// The other program: takes its lock on RIVE_LOCK_FILE, says so through
+// RIVE_LOCK_READY, and lets go once a byte comes through RIVE_LOCK_GO.
+TEST(EmbeddedPageCheckLockHolder, DISABLED_HoldsTheLock) {
+    const char* file = std::getenv("RIVE_LOCK_FILE");
+    const char* kind = std::getenv("RIVE_LOCK_KIND");
+    const char* ready = std::getenv("RIVE_LOCK_READY");
+    const char* go = std::getenv("RIVE_LOCK_GO");
+    ASSERT_TRUE(file && kind && ready && go) << "the part of a child started by a test of the page check";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(db, 10000);
+    const char* take = std::string(kind) == kJournal
+                           ? "BEGIN EXCLUSIVE"
+                           : "PRAGMA locking_mode=EXCLUSIVE; BEGIN; SELECT count(*) FROM T";
+    ASSERT_EQ(sqlite3_exec(db, take, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    say(ready);
+    hear(go);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The other program, started by the test and ended with it: a failing test
+// ends it too.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, const char* kind, const fs::path& folder)
+        : ready_(folder / "ready.fifo"), go_(folder / "go.fifo") {
+        ::mkfifo(ready_.c_str(), 0600);
+        ::mkfifo(go_.c_str(), 0600);
+        pid_ = testsupport::lanzaHijo("EmbeddedPageCheckLockHolder.DISABLED_HoldsTheLock",
+                                      {"RIVE_LOCK_FILE=" + file.string(), std::string("RIVE_LOCK_KIND=") + kind,
+                                       "RIVE_LOCK_READY=" + ready_.string(), "RIVE_LOCK_GO=" + go_.string()});
+        holding_ = pid_ > 0 && heardFromChild();
+    }
+    ~LockHolder() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            testsupport::esperaHijo(pid_);
+        }
+        fs::remove(ready_);
+        fs::remove(go_);
+    }
+    bool holding() const { return holding_; }
+    // Lets go of the lock, and waits until the other program has ended.
+    void release() {
+        if (pid_ <= 0) return;
+        // Kept open until the other program ended: it may open its end later.
+        const int out = ::open(go_.c_str(), O_RDWR);
+        const char b = 1;
+        EXPECT_EQ(::write(out, &b, 1), 1);
+        const int status = testsupport::esperaHijo(pid_);
+        pid_ = -1;
+        if (out >= 0) ::close(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+private:
+    // Waits until the other program says it holds its lock; false when it
+    // ended without saying so.
+    bool heardFromChild() {
+        // Held open for reading and writing, the pipe never waits for a writer.
+        const int in = ::open(ready_.c_str(), O_RDWR);
+        bool got = false;
+        while (in >= 0 && !got) {
+            pollfd p{in, POLLIN, 0};
+            if (::poll(&p, 1, 100) == 1) {
+                char b = 0;
+                got = ::read(in, &b, 1) == 1;
+                continue;
+            }
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
+        }
+        if (in >= 0) ::close(in);
+        return got;
+    }
+
+    fs::path ready_, go_;
+    pid_t pid_ = -1;
+    bool holding_ = false;
+};
+
+// The notices the operator gets, and the program's events, kept by the test.
+// The wait for a lock is told at once.
+class UnderAnotherLock : public ::testing::Test {
+protected:
+    UnderAnotherLock() {
+        ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+        previousCheckWait_ = ado::setCheckWaitNotice([this](bool waiting, const std::string&) {
+            if (!waiting) return;
+            told.push_back("check");
+            if (onCheckWait) onCheckWait();
+        });
+        previousLockWait_ = ado::setLockWaitNotice([this](bool waiting, const std::string&) {
+            if (!waiting) return;
+            told.push_back("lock");
+            if (onLockWait) onLockWait();
+        });
+        previousDamage_ = ado::setDamageNotice([this](const std::string&, const ado::Error& e) {
+            told.push_back(std::to_string(e.NativeError));
+        });
+        previousPoster_ = ado::setVerdictPoster({});
+        ado::setVerdictPoster(previousPoster_);
+    }
+    ~UnderAnotherLock() override {
+        ado::awaitPageChecks();
+        runEvents();
+        ado::setVerdictPoster(previousPoster_);
+        ado::setLargestFileCheckedAtOpen(8u << 20);
+        ado::setCheckWaitNotice(previousCheckWait_);
+        ado::setLockWaitNotice(previousLockWait_);
+        ado::setDamageNotice(previousDamage_);
+        ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+    }
+
+    // Apart: every file is checked on a thread of its own, and its verdict
+    // comes back as an event the test runs. Else a small file is checked at
+    // the open. Each case starts with nothing told.
+    void road(bool apart) {
+        told.clear();
+        onCheckWait = onLockWait = nullptr;
+        ado::setLargestFileCheckedAtOpen(apart ? 0 : 8u << 20);
+        if (!apart) {
+            ado::setVerdictPoster(previousPoster_);
+            return;
+        }
+        ado::setVerdictPoster([this](std::function<void()> run) { events_.post(std::move(run)); });
+    }
+
+    void runEvents() { events_.run(); }
+
+    testsupport::TempDataDir folder;
+    std::vector<std::string> told;  // "check", "lock" and the natives of the damage told, in order
+    std::function<void()> onCheckWait, onLockWait;
+
+private:
+    ado::Poster previousPoster_;
+    ado::LockWaitNotice previousCheckWait_, previousLockWait_;
+    ado::DamageNotice previousDamage_;
+    dbtest::Events events_;
+};
+
+// A file in the given journal mode with a view in its schema (the engine's
+// own check then passes the free-page list over), its list naming pages of R
+// when `damaged`.
+fs::path makeFile(const std::string& name, const char* kind, bool damaged) {
+    dbtest::makeEmbeddedFile(name, std::string(kind == kJournal ? "PRAGMA journal_mode=DELETE;" : "") +
+                                       "CREATE TABLE T (A int PRIMARY KEY, B text);"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                       "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
+                                       "CREATE VIEW V AS SELECT A FROM T;"
+                                       "CREATE TABLE U (A int, B text); INSERT INTO U SELECT A, B FROM T;"
+                                       "CREATE TABLE R (C int, D text); INSERT INTO R SELECT A, B FROM T;");
+    const fs::path file = fs::path(vbrt::dataDir()) / (name + ".sqlite");
+    if (damaged) testsupport::estropeaListaLibre(file, "R");
+    return file;
+}
+
+std::string rowsOfT(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string n = "?";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+// Rows for new pages of T: a damaged list hands out pages R uses, and the
+// engine, reading nothing of R meanwhile, writes over them.
+constexpr const char* kWrite = "INSERT INTO T (A, B) SELECT A + 1000, B FROM U WHERE A < 3000";
+
+struct Case {
+    const char* kind;
+    bool apart;  // checked on a thread of its own rather than at the open
+};
+
+const Case kCases[] = {{kJournal, false}, {kJournal, true}, {kLog, false}, {kLog, true}};
+
+std::string nameOf(const Case& c) {
+    return std::string(c.kind) + (c.apart ? ", checked apart" : ", checked at the open");
+}
+
+// The other program lets go once the check has waited for it (or, where the
+// check does not wait, once a statement has). A damaged file: the check reads
+// the damage, the open or the write is refused with it, told once, and nothing
+// is written. A sound file opens, and the write lands once the check read it.
+TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWritten) {
+    for (const bool damaged : {true, false}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(nameOf(c) + (damaged ? ", damaged" : ", sound"));
+            road(c.apart);
+            const fs::path file =
+                makeFile(std::string(damaged ? "SPOILED" : "SOUND") + c.kind + (c.apart ? "A" : "O"), c.kind, damaged);
+            LockHolder other(file, c.kind, folder.path());
+            ASSERT_TRUE(other.holding());
+            onCheckWait = onLockWait = [&] { other.release(); };
+            auto cn = ado::Connection::create();
+            std::vector<int32_t> refused;
+            try {
+                cn->Open(dbtest::embeddedText(file.stem().string()));
+                cn->Execute(kWrite);
+            } catch (const vbrt::Error&) {
+                for (int i = 0; i < cn->Errors().Count(); ++i) refused.push_back(cn->Errors()[i].NativeError);
+            }
+            runEvents();
+            if (cn->State() == ado::adStateOpen) cn->Close();
+            other.release();
+            EXPECT_EQ(refused, damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
+            // At the open the check waits for the lock (and a refusal there is
+            // the telling). Apart, the batch waits for the lock as it reads,
+            // then for the verdict; the damage the check found is told once.
+            std::vector<std::string> expected{c.apart ? "lock" : "check"};
+            if (damaged && c.apart) expected.push_back("824");
+            EXPECT_EQ(told, expected);
+            EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
+        }
+    }
+}
+
+// A lock held past the command's time-out: the check that could not read says
+// nothing, and the open goes on. A write checks the file again: with the lock
+// still held it waits as long as a statement would and is refused as one
+// would be, writing nothing (a recordset's update of a keyed row: it reaches
+// the check before any statement reads; the other program takes its lock
+// again while the program has the file open, which a file in the write-ahead
+// log mode does not let it). What waited for the verdict runs (its own writes
+// would check the file again). Once the lock goes the next write reads the
+// file: the damage is told once, a sound file is written.
+TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead) {
+    // Each road and lock, with a damaged file and a sound one.
+    const std::pair<Case, bool> cases[] = {
+        {kCases[0], true}, {kCases[1], false}, {kCases[2], false}, {kCases[3], true}};
+    for (const auto& [c, damaged] : cases) {
+        SCOPED_TRACE(nameOf(c) + (damaged ? ", damaged" : ", sound"));
+        road(c.apart);
+        const fs::path file =
+            makeFile(std::string(damaged ? "LATE" : "LATESOUND") + c.kind + (c.apart ? "A" : "O"), c.kind, damaged);
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 1;
+        {
+            LockHolder other(file, c.kind, folder.path());
+            ASSERT_TRUE(other.holding());
+            try {
+                cn->Open(dbtest::embeddedText(file.stem().string()));
+            } catch (const vbrt::Error& e) {
+                ADD_FAILURE() << e.description;
+            }
+            ado::awaitPageChecks();
+            bool ran = false;
+            cn->WhenFileChecked([&] { ran = true; });
+            runEvents();
+            EXPECT_TRUE(ran);
+            other.release();
+        }
+        ASSERT_EQ(cn->State(), ado::adStateOpen);
+        if (c.kind == kJournal) {
+            auto rs = ado::Recordset::create();
+            rs->Open("SELECT A, B FROM T WHERE A = 1", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+            ASSERT_FALSE(rs->Eof());
+            {
+                LockHolder other(file, c.kind, folder.path());
+                ASSERT_TRUE(other.holding());
+                rs->Fields("B") = vbrt::Variant("x");
+                told.clear();
+                try {
+                    rs->Update();
+                    ADD_FAILURE() << "written under the other program's lock";
+                } catch (const vbrt::Error&) {
+                    ASSERT_EQ(cn->Errors().Count(), 1);
+                    EXPECT_EQ(cn->Errors()[0].NativeError, 1222) << cn->Errors()[0].Description;
+                    EXPECT_EQ(cn->Errors()[0].Description, "Lock request time out period exceeded.");
+                }
+                runEvents();
+                // The update's wait was the check's, made again.
+                EXPECT_EQ(told, std::vector<std::string>{"check"});
+                other.release();
+            }
+            told.clear();
+            rs->CancelUpdate();
+            rs->Close();
+        }
+        std::vector<int32_t> refused;
+        try {
+            cn->Execute(kWrite);
+        } catch (const vbrt::Error&) {
+            for (int i = 0; i < cn->Errors().Count(); ++i) refused.push_back(cn->Errors()[i].NativeError);
+        }
+        runEvents();
+        cn->Close();
+        EXPECT_EQ(refused, damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
+        std::erase(told, "check");
+        EXPECT_EQ(told, damaged ? std::vector<std::string>{"824"} : std::vector<std::string>{});
+        EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
+    }
+}
+
+}  // namespace
+}  // namespace pagechecklock

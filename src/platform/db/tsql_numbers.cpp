@@ -126,7 +126,7 @@ std::string textAsNumber(std::string_view text, bool national, const NumberType&
         if (!fitsInt(r.whole, r.negative, value))
             throw SyntaxError{kTextOverflowsIntNative, "The conversion of " + quotedValue(kind, text) +
                                                            " overflowed an int column."};
-        return value < 0 ? "(" + std::to_string(value) + ")" : std::to_string(value);
+        return negated(value < 0, std::to_string(value < 0 ? -value : value));
     }
     if (!readNumber(text, true, r) || (r.whole.empty() && r.fraction.empty()))
         throw SyntaxError{kTextNotDecimalNative, "Error converting data type " + std::string(kind) + " to numeric."};
@@ -147,8 +147,7 @@ std::string textAsNumber(std::string_view text, bool national, const NumberType&
                           "Arithmetic overflow error converting " + std::string(kind) + " to data type numeric."};
     std::string number = whole.empty() ? "0" : std::string(whole);
     if (scale > 0) number += "." + digits.substr(digits.size() - scale);
-    const bool zero = digits.find_first_not_of('0') == std::string::npos;
-    return negated(r.negative && !zero, number);
+    return negated(r.negative, number);
 }
 
 // ---- The translator's rule
@@ -207,9 +206,6 @@ void Rewriter::textsMeetNumbers(const std::vector<Term>& terms) {
         const bool national = text.end - text.begin > text.view.size();
         text.text = textAsNumber(unquote(text.view), national, type);
         text.type = TokType::Number;
-        // A number compares as a number: the text's collation goes with it.
-        const std::string collate = std::string(" COLLATE ") + kCollation;
-        if (text.post.ends_with(collate)) text.post.resize(text.post.size() - collate.size());
     };
     std::vector<size_t> literals;  // of the terms read
     bool converted = false;

@@ -13,9 +13,10 @@
 // writes the number in its place, or refuses the whole batch, before any of it
 // runs, with the server's error:
 // - int (a literal 1, a column declared int): blanks, a sign and digits, or
-//   only blanks (0); anything else is 245 "Conversion failed when converting
-//   the varchar value '...' to data type int.", a number past the int's range
-//   248 "The conversion of the varchar value '...' overflowed an int column.";
+//   only blanks (0); anything else (a sign alone too) is 245 "Conversion
+//   failed when converting the varchar value '...' to data type int.", a
+//   number past the int's range 248 "The conversion of the varchar value
+//   '...' overflowed an int column.";
 // - decimal(p,s) (a literal 1.0 is decimal(2,1); 3000000000, past the int's
 //   range, decimal(10,0); a column as declared): blanks, a sign, digits and one
 //   decimal point, rounded half away from zero to s places; anything else is
@@ -27,7 +28,9 @@
 // int; with a decimal, the decimal the server gives), as far as every term's
 // type is known; a chain of texts alone is joined, not converted. Any other
 // side (a text column, a float, money, a product, a function) is left as the
-// engine computes it.
+// engine computes it. A literal that meets a date column right before the
+// "+" (SET F = '...' + 1, F = '...' + 1) is read as a date first, and refused
+// with 241 or 242 where it is none (tsql_dates.h).
 //
 // The statement cache: the conversion depends on the literals' values and the
 // numbers' types, so a statement where one took place is never kept with

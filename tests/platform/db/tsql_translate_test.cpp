@@ -1073,6 +1073,9 @@ const TextNumberCase kTextsMeetNumbers[] = {
     {"UPDATE T SET N = '7' + 1 WHERE K = 'c'\rSELECT N FROM T WHERE K = 'c'", {"8"}, 0, nullptr},
     {"UPDATE T SET N = '7a' + 1 WHERE K = 'c'", {}, 245, "7a"},
     {"INSERT INTO T (K, N) VALUES ('d', 'abc' + 1)", {}, 245, "abc"},
+    {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7' + 1 WHERE K = 'c'\rSELECT N FROM T WHERE K = 'c'",
+     {"8"}, 0, nullptr},
+    {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7b' + 1 WHERE K = 'c'", {}, 245, "7b"},
 };
 
 // The server's words for a case: its message, or kNotInt around the text.

@@ -85,6 +85,7 @@ const TableColumns* Catalog::columns(const std::string& table) {
         const std::string n = lower(name ? name : "");
         cols.order.push_back(n);
         cols.types.emplace(n, classify(type ? type : ""));
+        cols.declared.emplace(n, lower(type ? type : ""));
         // Identity columns are declared exactly so (see columnDefinition).
         if (type && std::string_view(type) == "INTEGER" && sqlite3_column_int(st, 2) == 1) cols.identity = n;
     }
@@ -331,12 +332,11 @@ void Rewriter::collectTables(size_t b, size_t e) {
     }
 }
 
-// The type of the column named at i (a.b or b); last receives its last token.
-ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
-    if (i >= e || !isIdent(t_[i])) return ColType::Unknown;
-    if (i + 1 < e && t_[i + 1].isOp("(")) return ColType::Unknown;
+const TableColumns* Rewriter::columnAt(size_t i, size_t e, std::string& column, size_t* last) {
+    if (i >= e || !isIdent(t_[i])) return nullptr;
+    if (i + 1 < e && t_[i + 1].isOp("(")) return nullptr;
     std::string qualifier;
-    std::string column = lower(t_[i].name());
+    column = lower(t_[i].name());
     size_t end = i;
     if (i + 2 < e && t_[i + 1].isOp(".") && isIdent(t_[i + 2])) {
         qualifier = column;
@@ -347,10 +347,16 @@ ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
     for (const auto& r : refs_) {
         if (!qualifier.empty() && qualifier != r.alias && qualifier != r.name) continue;
         const TableColumns* cols = impl_.columns(r.name);
-        if (!cols) continue;
-        if (auto it = cols->types.find(column); it != cols->types.end()) return it->second;
+        if (cols && cols->types.count(column)) return cols;
     }
-    return ColType::Unknown;
+    return nullptr;
+}
+
+// The type of the column named at i (a.b or b); last receives its last token.
+ColType Rewriter::columnType(size_t i, size_t e, size_t* last) {
+    std::string column;
+    const TableColumns* cols = columnAt(i, e, column, last);
+    return cols ? cols->types.at(column) : ColType::Unknown;
 }
 
 void coerceLiteral(ColType type, Token& lit) {
@@ -677,6 +683,7 @@ void Rewriter::plusChains(size_t b, size_t e) {
             dateChain(terms, plusOps);
             return;
         }
+        textsMeetNumbers(terms);
         if ((anyNumber && !anyDate) || minus || terms.size() < 2) return;
         if (allText) {
             for (size_t p : plusOps) t_[p].text = "||";

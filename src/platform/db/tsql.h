@@ -122,8 +122,10 @@ struct Interrupted {};
 // syntax near ...) or 156 (incorrect syntax near the keyword ...); also 105
 // (unclosed quotation mark), 113 (missing end comment mark) and 137 (a
 // variable not declared), as the server numbers those; 241 and 242 for a date
-// it would not read (tsql_dates.h); 0 for a form refused by name ("... is not
-// supported by this database.").
+// it would not read (tsql_dates.h); 245, 248, 8114 and 8115 for a quoted text
+// added to a number that the server would not convert to the number's type
+// (tsql_numbers.h); 0 for a form refused by name ("... is not supported by
+// this database.").
 struct SyntaxError {
     int native = 102;
     std::string message;

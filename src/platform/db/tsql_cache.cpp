@@ -90,6 +90,10 @@ void bindableLiterals(const std::vector<Token>& t, size_t b, size_t e, std::vect
     }
 }
 
+// A literal its statement's translation dropped, or wrote by its value (a
+// text added to a number), is no value to bind: the shape is translated each time.
+bool staysBindable(const Token& k) { return !k.drop && k.met != kMetByValue; }
+
 void appendPiece(std::string& key, std::string_view piece) {
     const auto n = static_cast<uint32_t>(piece.size());
     key.append(reinterpret_cast<const char*>(&n), sizeof n);
@@ -569,8 +573,8 @@ bool StatementCache::translateGuarded(Rewriter& rw, std::vector<Token>& t, std::
     auto part = rw.statement(b, e, source);
     bool bindable = part.size() == 1 && part[0].kind == Kind::IfExists && part[0].then.size() == 1 &&
                     part[0].then[0].kind == Kind::Modify && part[0].then[0].then.empty();
-    for (size_t k : testLiterals) bindable = bindable && !t[k].drop;
-    for (size_t k : thenLiterals) bindable = bindable && !t[k].drop;
+    for (size_t k : testLiterals) bindable = bindable && staysBindable(t[k]);
+    for (size_t k : thenLiterals) bindable = bindable && staysBindable(t[k]);
     Shape shape;
     if (bindable) {
         auto then = std::make_unique<Shape>();
@@ -625,7 +629,7 @@ bool StatementCache::translate(Rewriter& rw, std::vector<Token>& t, std::string_
 
     auto part = rw.statement(b, e, source);
     bool bindable = part.size() == 1 && part[0].kind == kind && part[0].then.empty();
-    for (size_t i : literals) bindable = bindable && !t[i].drop;
+    for (size_t i : literals) bindable = bindable && staysBindable(t[i]);
     bool keepIt = true;
     Shape shape;
     if (bindable) {

@@ -20,6 +20,7 @@ enum class ColType { Unknown, Text, Number, Date, Null };
 struct TableColumns {
     std::vector<std::string> order;                 // lower-case names in table order
     std::unordered_map<std::string, ColType> types;  // by lower-case name
+    std::unordered_map<std::string, std::string> declared;  // by lower-case name: its declared type, lower case
     std::string identity;                            // the identity column, lower case, if any
 };
 
@@ -76,6 +77,10 @@ TypeClass typeClass(std::string_view name);
 // literals reads them the same way.
 // A text the server refuses as a date throws its error (241 or 242).
 void coerceLiteral(ColType type, Token& lit);
+// The note (Token::met) on a literal the translation wrote by its value (a
+// text added to a number, see tsql_numbers.h) and on the literals that value
+// depended on: the statement is never kept with bound values.
+inline constexpr unsigned char kMetByValue = 0xff;
 
 // The translator's date rules (tsql_dates.cpp; see tsql_dates.h).
 // DATEADD, DATEDIFF, DATEPART and DATENAME: refused by name.
@@ -156,6 +161,9 @@ private:
     size_t tableRef(size_t k, size_t e, TableRef& ref) const;
     void collectTables(size_t b, size_t e);
     ColType columnType(size_t i, size_t e, size_t* last = nullptr);
+    // The table's columns that hold the column named at i (a.b or b), and its
+    // lower-case name; null where no table of the statement has it.
+    const TableColumns* columnAt(size_t i, size_t e, std::string& column, size_t* last = nullptr);
     void coerce(ColType type, Token& lit);
     ColType operandEndingAt(size_t l, size_t b, size_t e, size_t& start);
     void literalsMeetColumns(size_t b, size_t e);
@@ -168,6 +176,8 @@ private:
         ColType type;
     };
     void plusChains(size_t b, size_t e);
+    // Texts added to numbers (tsql_numbers.cpp; see tsql_numbers.h).
+    void textsMeetNumbers(const std::vector<Term>& terms);
 
     // Dates (tsql_dates.cpp): values written into or compared with a date
     // column become dates as the server converts them, a date plus or minus

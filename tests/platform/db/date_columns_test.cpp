@@ -221,6 +221,8 @@ struct Camino {
 
 constexpr const char* kAntes = "2026-03-05 14:07:09.000";
 constexpr const char* kPasaElRango = "Adding a value to a 'datetime' column caused an overflow.";
+constexpr const char* kNoEsEntero =
+    "Conversion failed when converting the varchar value '1899-12-29 06:00' to data type int.";
 constexpr const char* kNoAritmetica =
     "Date arithmetic other than a date plus or minus a number of days is not supported by this database.";
 
@@ -296,6 +298,20 @@ const Camino kCaminos[] = {
      "UPDATE VIAJES SET fecha = '13/12/2026 23:59:59.999' WHERE ID = 1", "2026-12-14 00:00:00.000", 0, nullptr},
     {"yymmdd", nullptr, "UPDATE VIAJES SET fecha = '261213' WHERE ID = 1", "2026-12-13 00:00:00.000", 0, nullptr},
     {"text 45000", nullptr, "UPDATE VIAJES SET fecha = '45000' WHERE ID = 1", nullptr, 241, nullptr},
+    // A text plus a number is the text converted to the number's type; the
+    // same shape again with a text that is no int is refused, nothing run.
+    {"number text plus a number", nullptr,
+     "UPDATE VIAJES SET numero = '5' + 1 WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha + 1 WHERE numero = 6",
+     "2026-03-06 14:07:09.000", 0, nullptr},
+    {"text plus a number", nullptr,
+     "UPDATE VIAJES SET numero = '5a' + 1 WHERE ID = 1\rUPDATE VIAJES SET fecha = fecha + 1 WHERE numero = 6",
+     nullptr, 245, "Conversion failed when converting the varchar value '5a' to data type int."},
+    {"date text plus days", nullptr, "UPDATE VIAJES SET fecha = '1899-12-29 06:00' + 2 WHERE ID = 1", nullptr, 245,
+     kNoEsEntero},
+    {"date text plus days read", nullptr, "SELECT '1899-12-29 06:00' + 2 AS F FROM VIAJES", nullptr, 245, kNoEsEntero},
+    {"date text plus days compared", nullptr,
+     "UPDATE VIAJES SET fecha = fecha + 1 WHERE numero = '29/12/1899' + 1 OR ID = 1", nullptr, 245,
+     "Conversion failed when converting the varchar value '29/12/1899' to data type int."},
     {"DATEADD", nullptr, "UPDATE VIAJES SET fecha = DATEADD(day, -1, GETDATE()) WHERE ID = 1", nullptr, 0,
      "DATEADD is not supported by this database."},
     {"date - date", nullptr, "UPDATE VIAJES SET fecha = GETDATE() - fecha WHERE ID = 1", nullptr, 0, kNoAritmetica},

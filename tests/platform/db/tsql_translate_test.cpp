@@ -1015,6 +1015,121 @@ INSTANTIATE_TEST_SUITE_P(
                       "Variables are not supported by this database."},
         ParameterCase{"SELECT K FROM #T", 0, "Temporary tables are not supported by this database."}));
 
+// A quoted text added to (or subtracted from) a number the translator knows
+// the type of is converted to that type as the server converts it, or the
+// batch is refused with the server's error before any of it runs (the
+// UPDATE put before each statement changes nothing), with and without the
+// statement cache.
+struct TextNumberCase {
+    const char* statement;
+    Rows rows;           // of the statement; none where it is refused
+    int native;          // 0 where it runs
+    const char* message; // for 245, the text in the server's words (kNotInt)
+};
+
+constexpr const char* kNotInt = "Conversion failed when converting the varchar value '%s' to data type int.";
+constexpr const char* kNotNumeric = "Error converting data type varchar to numeric.";
+
+const TextNumberCase kTextsMeetNumbers[] = {
+    {"SELECT '5' + 1", {"6"}, 0, nullptr},
+    {"SELECT 'abc' + 1", {}, 245, "abc"},
+    {"SELECT '1899-12-29 06:00' + 2", {}, 245, "1899-12-29 06:00"},
+    {"SELECT ' -7 ' + 1", {"-6"}, 0, nullptr},
+    {"SELECT '' + 1", {"1"}, 0, nullptr},
+    {"SELECT '-' + 1", {}, 245, "-"},
+    {"SELECT '1.0' + 1", {}, 245, "1.0"},
+    {"SELECT ('abc') + 1", {}, 245, "abc"},
+    {"SELECT '3000000000' + 1", {}, 248, "The conversion of the varchar value '3000000000' overflowed an int column."},
+    {"SELECT N'x' + 1", {}, 245, "Conversion failed when converting the nvarchar value 'x' to data type int."},
+    {"SELECT 1 - '5'", {"-4"}, 0, nullptr},
+    {"SELECT 2-'-5'", {"7"}, 0, nullptr},
+    {"SELECT 1 + 'x'", {}, 245, "x"},
+    {"SELECT '2' + 1 + 'y'", {}, 245, "y"},
+    {"SELECT '1.5' + 1.0", {"2.5"}, 0, nullptr},
+    {"SELECT '1.55' + 1.0", {"2.6"}, 0, nullptr},
+    {"SELECT '0.99' + 1.0", {"2.0"}, 0, nullptr},
+    {"SELECT '9.96' + 10.0", {"20.0"}, 0, nullptr},
+    {"SELECT 'abc' + 1.0", {}, 8114, kNotNumeric},
+    {"SELECT '' + 1.0", {}, 8114, kNotNumeric},
+    {"SELECT '12.5' + 1.0", {}, 8115, "Arithmetic overflow error converting varchar to data type numeric."},
+    {"SELECT '1.5' + 3000000000", {"3000000002"}, 0, nullptr},
+    {"SELECT 1.5 + 1 + '2.25'", {"4.8"}, 0, nullptr},
+    {"SELECT 9.5 + 9.5 + '10.5'", {"29.5"}, 0, nullptr},
+    // Money converts texts in ways of its own: left as the engine computes it.
+    {"SELECT '1.5' + $1", {"2.5"}, 0, nullptr},
+    {"SELECT '01/03/2026' + ''", {"01/03/2026"}, 0, nullptr},
+    {"SELECT K, '5' + N, '0.125' + D FROM T WHERE K = 'c'", {"c|8|2.63"}, 0, nullptr},
+    {"SELECT 'a' + N FROM T", {}, 245, "a"},
+    {"SELECT 'a' + T.D FROM T", {}, 8114, kNotNumeric},
+    // Bound by the statement cache: each shape met first with a text that
+    // converts, then with one that does not or with a number of another type.
+    {"SELECT K FROM T WHERE N = '2' + 1", {"c"}, 0, nullptr},
+    {"SELECT K FROM T WHERE N = 'x' + 1", {}, 245, "x"},
+    {"SELECT K FROM T WHERE D = '1.5' + 1.0", {"c"}, 0, nullptr},
+    {"SELECT K FROM T WHERE D = '1.5' + 1", {}, 245, "1.5"},
+    // The text after LIKE stays in the shape, the number is bound.
+    {"SELECT K FROM T WHERE K LIKE '1.5' + 1.0", {}, 0, nullptr},
+    {"SELECT K FROM T WHERE K LIKE '1.5' + 1", {}, 245, "1.5"},
+    {"UPDATE T SET N = '7' + 1 WHERE K = 'c'\rSELECT N FROM T WHERE K = 'c'", {"8"}, 0, nullptr},
+    {"UPDATE T SET N = '7a' + 1 WHERE K = 'c'", {}, 245, "7a"},
+    {"INSERT INTO T (K, N) VALUES ('d', 'abc' + 1)", {}, 245, "abc"},
+    {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7' + 1 WHERE K = 'c'\rSELECT N FROM T WHERE K = 'c'",
+     {"8"}, 0, nullptr},
+    {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7b' + 1 WHERE K = 'c'", {}, 245, "7b"},
+};
+
+// The server's words for a case: its message, or kNotInt around the text.
+std::string textNumberMessage(const TextNumberCase& c) {
+    if (c.native != 245 || std::string(c.message).starts_with("Conversion failed")) return c.message;
+    std::string m = kNotInt;
+    m.replace(m.find("%s"), 2, c.message);
+    return m;
+}
+
+void runTextNumberCase(Db& db, const TextNumberCase& c) {
+    SCOPED_TRACE(c.statement);
+    try {
+        const Rows rows = db.run(std::string("UPDATE T SET N = 9 WHERE K = 'z'\r") + c.statement);
+        EXPECT_EQ(c.native, 0) << "ran";
+        EXPECT_EQ(rows, c.rows);
+    } catch (const SyntaxError& e) {
+        EXPECT_EQ(e.native, c.native);
+        EXPECT_EQ(e.message, textNumberMessage(c));
+    }
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    // A refused batch ran nothing, the UPDATE before the statement included.
+    EXPECT_EQ(db.run("SELECT N FROM T WHERE K = 'z'"), Rows{c.native ? "1" : "9"});
+    db.run("UPDATE T SET N = 1 WHERE K = 'z'\rUPDATE T SET N = 3 WHERE K = 'c'\rDELETE FROM T WHERE K = 'd'");
+}
+
+void makeTextNumberTable(Db& db) {
+    db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL, D decimal(5,2) NULL)\r"
+           "INSERT INTO T (K, N, D) VALUES ('c', 3, 2.5)\rINSERT INTO T (K, N) VALUES ('z', 1)");
+}
+
+class TextsMeetNumbers : public ::testing::TestWithParam<TextNumberCase> {};
+
+TEST_P(TextsMeetNumbers, AsTheServerConvertsThem) {
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "cached" : "not cached");
+        Db db;
+        db.translator().setStatementCache(cache);
+        makeTextNumberTable(db);
+        for (int pass = 0; pass < 2; ++pass) runTextNumberCase(db, GetParam());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TextsMeetNumbers, ::testing::ValuesIn(kTextsMeetNumbers));
+
+// One cache meets the shapes again with other values (the rows above in order).
+TEST(StatementCache, ATextMeetingANumberIsConvertedWhateverTheShapeMetBefore) {
+    Db db;
+    db.translator().setStatementCache(true);
+    makeTextNumberTable(db);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& c : kTextsMeetNumbers) runTextNumberCase(db, c);
+}
+
 // A number written right after $ is a money literal: the number.
 TEST(StatementCache, MoneyLiteralsAreTheirNumber) {
     for (const bool cache : {false, true}) {

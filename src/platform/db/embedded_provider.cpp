@@ -278,10 +278,7 @@ public:
     // A batch refused as it is translated: a syntax error, or a date the
     // server would not read (with the server's state for a conversion).
     void failTranslation(ExecResult& r, const tsql::SyntaxError& e) {
-        const char* state = e.native == tsql::kNotADateNative        ? "22007"
-                            : e.native == tsql::kDateOutOfRangeNative ? "22008"
-                                                                      : "42000";
-        fail(r, err::ErrorsInCommand, e.native, state, e.message);
+        fail(r, err::ErrorsInCommand, e.native, e.state.c_str(), e.message);
     }
 
     // A statement translated with a key's index that another program dropped

@@ -125,10 +125,12 @@ struct Interrupted {};
 // it would not read (tsql_dates.h); 245, 248, 8114 and 8115 for a quoted text
 // added to a number that the server would not convert to the number's type
 // (tsql_numbers.h); 0 for a form refused by name ("... is not supported by
-// this database.").
+// this database."). state is the server's SQLSTATE for it: a conversion's
+// (22007, 22008, 22018, 22003) where the text is refused for a value it holds.
 struct SyntaxError {
     int native = 102;
     std::string message;
+    std::string state = "42000";
 };
 
 // Name of the collation that compares texts as the server's default one does:

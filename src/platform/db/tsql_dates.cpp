@@ -246,8 +246,8 @@ std::optional<DateTime> addDays(const DateTime& date, double days) {
 }
 
 SyntaxError dateRefused(std::string_view text) {
-    if (dateRefusal(text) == DateRefusal::OutOfRange) return SyntaxError{kDateOutOfRangeNative, kDateOutOfRangeMessage};
-    return SyntaxError{kNotADateNative, kNotADateMessage};
+    if (dateRefusal(text) == DateRefusal::OutOfRange) return SyntaxError{kDateOutOfRangeNative, kDateOutOfRangeMessage, "22008"};
+    return SyntaxError{kNotADateNative, kNotADateMessage, "22007"};
 }
 
 std::optional<DateFailure> dateFailureOf(std::string_view message) {

@@ -122,14 +122,14 @@ std::string textAsNumber(std::string_view text, bool national, const NumberType&
         int64_t value = 0;
         if (!readNumber(text, false, r) || (r.whole.empty() && r.sign))
             throw SyntaxError{kTextNotIntNative,
-                              "Conversion failed when converting " + quotedValue(kind, text) + " to data type int."};
+                              "Conversion failed when converting " + quotedValue(kind, text) + " to data type int.", "22018"};
         if (!fitsInt(r.whole, r.negative, value))
             throw SyntaxError{kTextOverflowsIntNative, "The conversion of " + quotedValue(kind, text) +
-                                                           " overflowed an int column."};
+                                                           " overflowed an int column.", "22003"};
         return negated(value < 0, std::to_string(value < 0 ? -value : value));
     }
     if (!readNumber(text, true, r) || (r.whole.empty() && r.fraction.empty()))
-        throw SyntaxError{kTextNotDecimalNative, "Error converting data type " + std::string(kind) + " to numeric."};
+        throw SyntaxError{kTextNotDecimalNative, "Error converting data type " + std::string(kind) + " to numeric.", "22018"};
     // Rounded to the type's places, half away from zero.
     const auto scale = static_cast<size_t>(type.scale);
     const bool up = r.fraction.size() > scale && r.fraction[scale] >= '5';
@@ -144,7 +144,7 @@ std::string textAsNumber(std::string_view text, bool national, const NumberType&
     const std::string_view whole = withoutLeadingZeros(std::string_view(digits).substr(0, digits.size() - scale));
     if (whole.size() > static_cast<size_t>(type.precision - type.scale))
         throw SyntaxError{kTextOverflowsDecimalNative,
-                          "Arithmetic overflow error converting " + std::string(kind) + " to data type numeric."};
+                          "Arithmetic overflow error converting " + std::string(kind) + " to data type numeric.", "22003"};
     std::string number = whole.empty() ? "0" : std::string(whole);
     if (scale > 0) number += "." + digits.substr(digits.size() - scale);
     return negated(r.negative, number);

@@ -5,8 +5,8 @@
 // date is ever stored in one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
-
 #include <string>
 #include <vector>
 
@@ -352,6 +352,12 @@ TEST_F(CaminosDeFechas, EveryRoadConvertsOrRefuses) {
             ASSERT_EQ(corre(std::string("UPDATE VIAJES SET texto = '") + c.texto + "'"), 0);
         }
         EXPECT_EQ(corre(c.sentencia), c.nativo) << descripcion_;
+        // A value the server will not convert is refused with a conversion's state.
+        static const std::map<int32_t, std::string> kEstados = {
+            {241, "22007"}, {242, "22008"}, {245, "22018"}, {517, "22008"}, {8115, "22003"}};
+        if (const auto e = kEstados.find(c.nativo); e != kEstados.end()) {
+            EXPECT_EQ(estado_, e->second) << c.nativo;
+        }
         if (c.mensaje) {
             EXPECT_EQ(descripcion_, c.mensaje);
         } else if (c.nativo) {

@@ -9,6 +9,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/sqlite_functions.h"
 
 namespace ado {
@@ -28,12 +29,7 @@ struct Checks {
     // run, on their verdict and its telling, without reading them again.
     std::map<FileState, std::shared_ptr<PageCheck>> damaged;
     std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
-    Poster poster;
     uint64_t largestAtOpen = 8u << 20;
-    // Connections inside a call or a transaction, and what waits for none to be.
-    std::set<const void*> busy;
-    std::vector<std::pair<const void*, std::function<void()>>> kept;
-    bool keptPosted = false;
 };
 
 Checks& checks() {
@@ -48,51 +44,7 @@ std::optional<FileState> stateOf(const fs::path& path) {
                      int64_t(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-// Runs what waited for a verdict, or keeps it while another operation is
-// under way.
-void runWhenQuiet(const void* owner, std::function<void()> run) {
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        if (!checks().busy.empty()) {
-            checks().kept.emplace_back(owner, std::move(run));
-            return;
-        }
-    }
-    run();
-}
-
-// On the program's thread, once no operation was under way.
-void runKept() {
-    std::vector<std::pair<const void*, std::function<void()>>> runs;
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        checks().keptPosted = false;
-        if (!checks().busy.empty()) return;
-        runs.swap(checks().kept);
-    }
-    for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
-}
-
 }  // namespace
-
-void setConnectionBusy(const void* connection, bool busy) {
-    Poster poster;
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        Checks& all = checks();
-        if (busy) {
-            all.busy.insert(connection);
-            return;
-        }
-        all.busy.erase(connection);
-        if (!all.busy.empty() || all.kept.empty() || all.keptPosted || !all.poster) return;
-        all.keptPosted = true;
-        poster = all.poster;
-    }
-    // Not here, at the end of the call of the operation that just ended, but
-    // as an event of its own.
-    poster([] { runKept(); });
-}
 
 std::optional<std::string> pageFault(sqlite3* db, int& rc) {
     // The indexes sort with the program's collation.
@@ -163,8 +115,7 @@ void PageCheck::forget(const void* owner) {
         std::lock_guard<std::mutex> lock(m_);
         std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
     }
-    std::lock_guard<std::mutex> lock(checks().m);
-    std::erase_if(checks().kept, [owner](const auto& w) { return w.first == owner; });
+    forgetHeld(owner);
 }
 
 bool PageCheck::claimTelling() {
@@ -188,12 +139,7 @@ void PageCheck::runInBackground() {
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         if (detail::beforeBackgroundCheck) detail::beforeBackgroundCheck();
         check();
-        Poster poster;
-        {
-            std::lock_guard<std::mutex> lock(checks().m);
-            poster = checks().poster;
-        }
-        if (poster) poster([self = weak_from_this()] {
+        if (const Poster poster = programPoster()) poster([self = weak_from_this()] {
             if (auto c = self.lock()) c->deliver();
         });
     });
@@ -286,7 +232,7 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         } else {
             c = std::make_shared<PageCheck>(file, database, state);
         }
-        inBackground = all.poster && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
+        inBackground = programPoster() && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
     }
     if (inBackground) c->runInBackground();
     else c->runHere();
@@ -302,11 +248,6 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
     auto c = std::make_shared<PageCheck>(file, database, state);
     c->settle(PageVerdict::Damaged, false);
     return c;
-}
-
-Poster setVerdictPoster(Poster poster) {
-    std::lock_guard<std::mutex> lock(checks().m);
-    return std::exchange(checks().poster, std::move(poster));
 }
 
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes) {

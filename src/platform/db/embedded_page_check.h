@@ -8,14 +8,16 @@
 // The program opens one file on several connections: a file found whole or
 // damaged is not checked again while it stands as it was then (its device,
 // inode, size and time of change), and connections opened while a check is
-// under way share it; a damaged one is refused at every open. A small file is checked at the open, on the opener's thread (it
-// takes less than the window takes to show). A larger one is checked on a
-// thread of its own while the program starts and reads: every write waits for
-// the verdict (the engine's connection asks it before anything it writes),
-// and the verdict is taken to the program's own thread by the poster the
-// program gives. There, a file found whole runs what waited for it, and a
-// damaged file is told through the damage notice (embedded_file_check.h),
-// once. Without a poster every file is checked at the open.
+// under way share it; a damaged one is refused at every open. A small file is
+// checked at the open, on the opener's thread (it takes less than the window
+// takes to show). A larger one is checked on a thread of its own while the
+// program starts and reads: every write waits for the verdict (the engine's
+// connection asks it before anything it writes), and the verdict is taken to
+// the program's own thread by the poster the program gives (quiet_time.h).
+// There, a file found whole runs what waited for it once no operation is
+// under way, and a damaged file is told through the damage notice
+// (embedded_file_check.h), once. Without a poster every file is checked at
+// the open.
 #include <sqlite3.h>
 
 #include <atomic>
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/quiet_time.h"
 
 namespace ado {
 
@@ -45,7 +48,6 @@ using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t>;
 class PageCheck;
 // The check of `file` (the database `database`) for a connection just opened on it.
 std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database);
-std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
 class PageCheck : public std::enable_shared_from_this<PageCheck> {
 public:
@@ -101,19 +103,6 @@ private:
 // as a check's verdict refuses it, without being read again. Gives the
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
-
-// Runs a function later on the program's own thread.
-using Poster = std::function<void(std::function<void()>)>;
-// One poster for the whole program; an empty one makes every check at the open.
-// Gives the one before.
-Poster setVerdictPoster(Poster poster);
-
-// What waited for a verdict writes (the access-log row, among others), so it
-// never runs inside another operation: while a connection of the program is
-// inside a call (a statement waiting for a lock or for a verdict among them)
-// or holds a transaction open, it is kept, and posted again once none is.
-// The engine's connections say so here, each under its own key.
-void setConnectionBusy(const void* connection, bool busy);
 
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);

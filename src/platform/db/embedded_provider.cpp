@@ -19,6 +19,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"

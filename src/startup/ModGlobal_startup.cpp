@@ -14,7 +14,7 @@
 #include "platform/components/utilidades.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/embedded_file_check.h"
-#include "platform/db/embedded_page_check.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
@@ -345,6 +345,10 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
 }
 
 void FinalizaSistema() {
+    // What waited for the file's verdict (the access row among it) is written
+    // before the exit is stamped on that row: a program closed before the
+    // verdict waits for it here, with the check's notice.
+    ado::runHeldNow([](const std::function<void()>& run) { ui::runHandler(run); });
     CierraRegistroAcceso();
     Zentrax2::LiberaCompartidos();
     LiberaGDB();

@@ -9,6 +9,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/sqlite_functions.h"
 
@@ -98,25 +99,27 @@ PageVerdict PageCheck::await() const {
     return verdict_;
 }
 
-void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        if (verdict_ == PageVerdict::Damaged) return;
-        if (verdict_ == PageVerdict::Pending) {
-            waiting_.emplace_back(owner, std::move(run));
-            return;
-        }
+PageVerdict PageCheck::awaitTold() const {
+    PageVerdict v = awaitFor(lockWaitNoticeDelay());
+    if (v == PageVerdict::Pending) {
+        tellCheckWait(true, database_);
+        v = await();
+        tellCheckWait(false, database_);
     }
-    run();
+    return v;
 }
 
-void PageCheck::forget(const void* owner) {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+void PageCheck::whenWhole(std::function<void()> run) { runWhenQuiet(std::move(run), shared_from_this()); }
+
+Gate::State PageCheck::gateState() const {
+    switch (verdict()) {
+    case PageVerdict::Whole: return State::Open;
+    case PageVerdict::Damaged: return State::Shut;
+    default: return State::Pending;
     }
-    forgetHeld(owner);
 }
+
+bool PageCheck::awaitGate() { return awaitTold() == PageVerdict::Whole; }
 
 bool PageCheck::claimTelling() {
     std::shared_ptr<PageCheck> first;
@@ -192,18 +195,10 @@ void PageCheck::settle(PageVerdict v, bool remember) {
 }
 
 void PageCheck::deliver() {
-    std::vector<std::pair<const void*, std::function<void()>>> runs;
-    PageVerdict v;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        v = verdict_;
-        if (v != PageVerdict::Pending) runs.swap(waiting_);
-    }
-    if (v == PageVerdict::Whole) {
-        for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
-    } else if (v == PageVerdict::Damaged && claimTelling()) {
+    const PageVerdict v = verdict();
+    gateMoved();
+    if (v == PageVerdict::Damaged && claimTelling())
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
-    }
 }
 
 std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& database) {

@@ -49,7 +49,7 @@ class PageCheck;
 // The check of `file` (the database `database`) for a connection just opened on it.
 std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database);
 
-class PageCheck : public std::enable_shared_from_this<PageCheck> {
+class PageCheck : public Gate, public std::enable_shared_from_this<PageCheck> {
 public:
     PageCheck(std::filesystem::path file, std::string database, std::optional<FileState> state);
     // A check under way is stopped, and its thread waited for.
@@ -61,12 +61,18 @@ public:
     // Waits for the verdict at most `most`; Pending when it is not in by then.
     PageVerdict awaitFor(std::chrono::milliseconds most) const;
     PageVerdict await() const;
+    // The same, a wait that goes on a while told by the check's wait notice
+    // (lock_wait.h).
+    PageVerdict awaitTold() const;
 
-    // `run` on the program's thread once the file is found whole: at once when
-    // it is already; never when it is found damaged. What `owner` left is
-    // forgotten when it forgets it (a connection that closes).
-    void whenWhole(const void* owner, std::function<void()> run);
-    void forget(const void* owner);
+    // `run` on the program's thread once the file is found whole and no
+    // operation is under way (quiet_time.h): at once when both hold now;
+    // never when it is found damaged. A connection that closes meanwhile
+    // drops nothing of it.
+    void whenWhole(std::function<void()> run);
+
+    State gateState() const override;
+    bool awaitGate() override;
 
     // The damage is told once, by whoever claims it first: the damage of a
     // file as it stands is one, whether a check or a statement found it.
@@ -95,7 +101,6 @@ private:
     bool ended_ = false;     // the check ended, with a verdict or stopped
     std::atomic<bool> stopping_{false};  // nobody waits for it any more
     bool told_ = false;
-    std::vector<std::pair<const void*, std::function<void()>>> waiting_;
     std::thread thread_;
 };
 

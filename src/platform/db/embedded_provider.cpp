@@ -199,13 +199,12 @@ public:
         sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
-        if (check_) check_->forget(this);
         check_.reset();
     }
 
     void whenPagesChecked(std::function<void()> run) override {
-        if (check_) check_->whenWhole(this, std::move(run));
-        else run();
+        if (check_) check_->whenWhole(std::move(run));
+        else runWhenQuiet(std::move(run));
     }
 
     ExecResult execute(std::string_view text) override { return executeBatch(text, true); }
@@ -490,15 +489,7 @@ private:
 
     // Waits for the check of the file's pages, when one is under way; a wait
     // that goes on a while is told as a wait for the check.
-    bool pagesWhole() {
-        PageVerdict v = check_->awaitFor(lockWaitNoticeDelay());
-        if (v == PageVerdict::Pending) {
-            tellCheckWait(true, database_);
-            v = check_->await();
-            tellCheckWait(false, database_);
-        }
-        return v != PageVerdict::Damaged;
-    }
+    bool pagesWhole() { return check_->awaitTold() != PageVerdict::Damaged; }
 
     // Why a freshly opened file cannot serve, found by reading its schema,
     // before anything is written to it. Its pages are checked apart

@@ -14,6 +14,7 @@
 #include "platform/components/utilidades.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
@@ -24,6 +25,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
 #include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "platform/ui/status_notice.h"
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_masks.h"
@@ -324,6 +326,16 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
         // A large database file is checked on a thread of its own while the
         // window shows: its verdict comes back as one more event.
         ado::setVerdictPoster(ui::postToProgramThread);
+        // The connections, the file checks and their threads go with the
+        // application, as its forms do: never after the toolkit or the
+        // checks' own registry.
+        static const char kConexiones = 0;
+        ui::releaseHolderAtApplicationEnd(&kConexiones, [] {
+            LiberaGDBConsultas();
+            LiberaGDBEstadisticas();
+            LiberaGDB();
+            ado::endPageChecks();
+        });
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {
@@ -355,6 +367,7 @@ void FinalizaSistema() {
     // The statistics database is closed as the business one is, so that its
     // write-ahead log is folded into the file and leaves nothing beside it.
     LiberaGDBEstadisticas();
+    LiberaGDBConsultas();
     LiberaGReportes();
 }
 

@@ -33,9 +33,11 @@ struct Checks {
     uint64_t largestAtOpen = 8u << 20;
 };
 
+// Never destroyed: a connection that goes after the program's statics still
+// finds it (empty once the application ended).
 Checks& checks() {
-    static Checks c;
-    return c;
+    static Checks* c = new Checks;
+    return *c;
 }
 
 std::optional<FileState> stateOf(const fs::path& path) {
@@ -77,9 +79,11 @@ std::optional<std::string> pageFault(sqlite3* db, int& rc) {
 PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileState> state)
     : file_(std::move(file)), database_(std::move(database)), state_(std::move(state)) {}
 
-PageCheck::~PageCheck() {
+PageCheck::~PageCheck() { stop(); }
+
+void PageCheck::stop() {
     stopping_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
 PageVerdict PageCheck::verdict() const {
@@ -258,6 +262,22 @@ void awaitPageChecks() {
             if (auto c = check.lock()) underWay.push_back(std::move(c));
     }
     for (const auto& c : underWay) c->await();
+}
+
+void endPageChecks() {
+    std::vector<std::shared_ptr<PageCheck>> underWay;
+    std::map<FileState, std::shared_ptr<PageCheck>> damaged;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        for (const auto& [key, check] : checks().byFile)
+            if (auto c = check.lock()) underWay.push_back(std::move(c));
+        checks().byFile.clear();
+        checks().whole.clear();
+        damaged.swap(checks().damaged);
+    }
+    for (const auto& c : underWay) c->stop();
+    for (const auto& [state, c] : damaged) c->stop();
+    dropHeld();
 }
 
 }  // namespace ado

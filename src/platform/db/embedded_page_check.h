@@ -84,6 +84,8 @@ public:
     // Used by checkPages.
     void runHere();
     void runInBackground();
+    // A check under way stops, and its thread is waited for.
+    void stop();
 
 private:
     friend std::shared_ptr<PageCheck> checkPages(const std::filesystem::path&, const std::string&);
@@ -115,6 +117,11 @@ uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 // Waits until every check under way has its verdict (the verdicts still reach
 // the program's thread through the poster).
 void awaitPageChecks();
+
+// The application's end: every check under way stops and its thread is
+// waited for; the verdicts kept, and what is still held for one, go. A
+// connection closed later finds nothing of them.
+void endPageChecks();
 
 // The check itself, on `db`, a connection opened by openForPageCheck
 // (embedded_free_list.h), in one read transaction of its own: the first fault

@@ -4,16 +4,12 @@
 // it went. A child run of this program opens every slot and returns; it must
 // end with 0 and with nothing said by the sanitizers.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <iterator>
 
 #include "data/DB_Dll.h"
 #include "platform/db/embedded_page_check.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
-#include "support/child_process.h"
+#include "support/program_end.h"
 
 namespace {
 
@@ -48,16 +44,7 @@ TEST(FinDelProgramaConConexiones, DISABLED_OpensEverySlotAndReturns) {
 }
 
 TEST(FinDelProgramaConConexiones, EveryOpenSlotGoesWithTheApplication) {
-    testsupport::TempDataDir carpeta;
-    const std::string salida = (carpeta.path() / "salida.txt").string();
-    const int estado = testsupport::esperaHijo(
-        testsupport::lanzaHijo("FinDelProgramaConConexiones.DISABLED_OpensEverySlotAndReturns", {}, salida));
-    std::ifstream in(salida);
-    const std::string dicho((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "status " << estado << "\n" << dicho;
-    EXPECT_NE(dicho.find("[  PASSED  ] 1 test"), std::string::npos) << dicho;
-    EXPECT_EQ(dicho.find("Sanitizer"), std::string::npos) << dicho;
-    EXPECT_EQ(dicho.find("runtime error"), std::string::npos) << dicho;
+    testsupport::esperaFinLimpio("FinDelProgramaConConexiones.DISABLED_OpensEverySlotAndReturns");
 }
 
 }  // namespace

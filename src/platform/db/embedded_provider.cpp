@@ -590,7 +590,12 @@ private:
             waitTold_ = true;
             tellLockWait(true, database_);
         }
-        std::this_thread::sleep_for(milliseconds(count < 20 ? 2 : 20));
+        // Another program that commits without a pause frees its lock only
+        // for moments between its commits: a wait that looks again only every
+        // few milliseconds misses them for seconds (the exit stamp's write
+        // at the program's end waited up to 15 s so). Looked for closely at
+        // first; a wait that goes on looks less often, sparing the processor.
+        std::this_thread::sleep_for(now - waitStart_ < seconds(2) ? microseconds(200) : milliseconds(2));
         return 1;
     }
 

@@ -83,7 +83,9 @@ PageCheck::~PageCheck() { stop(); }
 
 void PageCheck::stop() {
     stopping_ = true;
-    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+    else thread_.join();
 }
 
 PageVerdict PageCheck::verdict() const {

@@ -17,11 +17,14 @@ frmReparto::frmReparto() : Form("frmReparto") {
 
 frmReparto::~frmReparto() {
     // The header fields go before the window: a focus moving while they are
-    // destroyed must not reach their handlers.
-    txtFields.forEach([](ui::TextBox& t) {
-        t.GotFocus = nullptr;
-        t.LostFocus = nullptr;
-    });
+    // destroyed must not reach their handlers. A form unloaded already has no
+    // window, and reaching its fields would load it again (its Load connects
+    // and reads) on its way out.
+    if (Loaded())
+        txtFields.forEach([](ui::TextBox& t) {
+            t.GotFocus = nullptr;
+            t.LostFocus = nullptr;
+        });
     desconectaEditor();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/connection_text.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
 #include "platform/reports/DLL_Print.h"
@@ -24,6 +25,7 @@
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
 #include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "platform/ui/status_notice.h"
 #include "startup/ModGlobal_config.h"
 #include "startup/ModGlobal_masks.h"
@@ -324,6 +326,16 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
         // A large database file is checked on a thread of its own while the
         // window shows: its verdict comes back as one more event.
         ado::setVerdictPoster(ui::postToProgramThread);
+        // The connections, the file checks and their threads go with the
+        // application, as its forms do: never after the toolkit or the
+        // checks' own registry.
+        static const char kConexiones = 0;
+        ui::releaseHolderAtApplicationEnd(&kConexiones, [] {
+            LiberaGDBConsultas();
+            LiberaGDBEstadisticas();
+            LiberaGDB();
+            ado::endPageChecks();
+        });
         if (!carpetaDatosUtil()) return detalle::terminaPrograma();
         if (!corre(conexion)) return anula();
         if (termina) {
@@ -345,12 +357,17 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
 }
 
 void FinalizaSistema() {
+    // What waited for the file's verdict (the access row among it) is written
+    // before the exit is stamped on that row: a program closed before the
+    // verdict waits for it here, with the check's notice.
+    ado::runHeldNow([](const std::function<void()>& run) { ui::runHandler(run); });
     CierraRegistroAcceso();
     Zentrax2::LiberaCompartidos();
     LiberaGDB();
     // The statistics database is closed as the business one is, so that its
     // write-ahead log is folded into the file and leaves nothing beside it.
     LiberaGDBEstadisticas();
+    LiberaGDBConsultas();
     LiberaGReportes();
 }
 

@@ -205,6 +205,10 @@ TEST_F(ArchivoDaniado, DamageFoundWhileTheWindowShowsStopsTheSaveThatWaitedAndNo
         SCOPED_TRACE(caso.nombre);
         arranca({}, true);
         archivo = db->folder() / "RIVETEST.sqlite";
+        // That run writes what waited for its file's verdict before it ends,
+        // as every run does; nothing of it is left for the run on the damaged file.
+        ado::awaitPageChecks();
+        QApplication::processEvents();
         LiberaFrmReparto();
         LiberaGDB();
         caso.estropea(archivo);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
 #include "data/DB_Dll.h"
+#include "platform/db/embedded_page_check.h"
+#include "platform/db/lock_wait.h"
 #include "platform/runtime/process.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
@@ -57,6 +63,60 @@ TEST(AccessLog, ExitIsStampedOnTheProgramsOwnRowOnly) {
     auto filas = a.db.rows("SELECT ID, EGRESO FROM CONTROL_ACCESO ORDER BY ID");
     ASSERT_EQ(filas.size(), 4u);
     for (const auto& f : filas) EXPECT_EQ(f[1] != "NULL", f[0] == std::to_string(programa)) << f[0];
+}
+
+// A program closed before its file's check gave its verdict (a large file,
+// checked while the window shows) leaves its row, with its exit stamped: the
+// end waits for the verdict, telling the wait as the check's notice does.
+TEST(AccessLog, AProgramClosedBeforeTheVerdictLeavesItsRowWithItsExit) {
+    // With its time-out set, the start writes nothing before its row.
+    Arranque a(kMenu, "INSERT INTO TA_CONFIGURACION (Grupo, Clave, Valor) VALUES ('BaseDeDatos', 'TIMEOUT', '120')");
+    std::mutex m;
+    std::condition_variable cv;
+    bool soltada = false;
+    const auto mayor = ado::setLargestFileCheckedAtOpen(0);
+    // The file as the program finds it at a new start: not checked yet.
+    const std::filesystem::path archivo = std::filesystem::path(vbrt::dataDir()) / "RIVETEST.sqlite";
+    std::filesystem::last_write_time(archivo, std::filesystem::last_write_time(archivo) + std::chrono::seconds(1));
+    // The business file's check (the first) stands until the end waits for it.
+    int chequeos = 0;
+    ado::detail::beforeBackgroundCheck = [&] {
+        std::unique_lock<std::mutex> l(m);
+        if (++chequeos == 1) cv.wait(l, [&] { return soltada; });
+    };
+    struct Restaura {
+        std::function<void()> f;
+        ~Restaura() { f(); }
+    } restaura{[&] {
+        {
+            std::lock_guard<std::mutex> l(m);
+            soltada = true;
+            cv.notify_all();
+        }
+        ado::awaitPageChecks();
+        ado::detail::beforeBackgroundCheck = nullptr;
+        ado::setLargestFileCheckedAtOpen(mayor);
+        ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+    }};
+    a.inicia();
+    // Held past the end as well, so that a check nobody waits for is not stopped there.
+    const auto enCurso = ado::checkPages(archivo, "RIVETEST");
+    ASSERT_EQ(enCurso->verdict(), ado::PageVerdict::Pending);
+    EXPECT_EQ(ModGlobal::gIdAccesoPrograma, 0);
+    std::vector<bool> avisos;
+    ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+    const auto antes = ado::setCheckWaitNotice([&](bool esperando, const std::string&) {
+        avisos.push_back(esperando);
+        std::lock_guard<std::mutex> l(m);
+        soltada = true;
+        cv.notify_all();
+    });
+    ModGlobal::FinalizaSistema();
+    ado::setCheckWaitNotice(antes);
+
+    EXPECT_EQ(avisos, (std::vector<bool>{true, false}));
+    const auto filas = a.db.rows("SELECT Tarea, EGRESO IS NOT NULL FROM CONTROL_ACCESO");
+    EXPECT_EQ(filas, (Filas{{"ARMADO DE REPARTOS", "1"}}));
 }
 
 TEST(AccessLog, ClosingWithoutARowChangesNothing) {

@@ -36,7 +36,6 @@ constexpr size_t kIndexHeader = 48;
 struct CheckFile {
     sqlite3_file base;
     sqlite3_file* real;
-    bool mainFile;
     volatile void* region0;
     bool noted;                           // a header was noted since the last reset
     int mark;                             // the read mark taken with it
@@ -130,7 +129,6 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     CheckFile* c = checkFile(f);
     std::memset(c, 0, sizeof *c);
     c->real = reinterpret_cast<sqlite3_file*>(c + 1);
-    c->mainFile = (flags & SQLITE_OPEN_MAIN_DB) != 0;
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     return rc;

@@ -10,6 +10,7 @@
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_free_list.h"
 #include "platform/db/lock_wait.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/sqlite_functions.h"
 
 namespace ado {
@@ -29,17 +30,14 @@ struct Checks {
     // run, on their verdict and its telling, without reading them again.
     std::map<FileState, std::shared_ptr<PageCheck>> damaged;
     std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
-    Poster poster;
     uint64_t largestAtOpen = 8u << 20;
-    // Connections inside a call or a transaction, and what waits for none to be.
-    std::set<const void*> busy;
-    std::vector<std::pair<const void*, std::function<void()>>> kept;
-    bool keptPosted = false;
 };
 
+// Never destroyed: a connection that goes after the program's statics still
+// finds it (empty once the application ended).
 Checks& checks() {
-    static Checks c;
-    return c;
+    static Checks* c = new Checks;
+    return *c;
 }
 
 std::optional<FileState> stateOf(const fs::path& path) {
@@ -50,51 +48,7 @@ std::optional<FileState> stateOf(const fs::path& path) {
                      nanoseconds(st.st_ctim)};
 }
 
-// Runs what waited for a verdict, or keeps it while another operation is
-// under way.
-void runWhenQuiet(const void* owner, std::function<void()> run) {
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        if (!checks().busy.empty()) {
-            checks().kept.emplace_back(owner, std::move(run));
-            return;
-        }
-    }
-    run();
-}
-
-// On the program's thread, once no operation was under way.
-void runKept() {
-    std::vector<std::pair<const void*, std::function<void()>>> runs;
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        checks().keptPosted = false;
-        if (!checks().busy.empty()) return;
-        runs.swap(checks().kept);
-    }
-    for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
-}
-
 }  // namespace
-
-void setConnectionBusy(const void* connection, bool busy) {
-    Poster poster;
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        Checks& all = checks();
-        if (busy) {
-            all.busy.insert(connection);
-            return;
-        }
-        all.busy.erase(connection);
-        if (!all.busy.empty() || all.kept.empty() || all.keptPosted || !all.poster) return;
-        all.keptPosted = true;
-        poster = all.poster;
-    }
-    // Not here, at the end of the call of the operation that just ended, but
-    // as an event of its own.
-    poster([] { runKept(); });
-}
 
 std::optional<std::string> pageFault(sqlite3* db, int& rc) {
     // The indexes sort with the program's collation.
@@ -126,9 +80,13 @@ std::optional<std::string> pageFault(sqlite3* db, int& rc) {
 PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileState> state)
     : file_(std::move(file)), database_(std::move(database)), state_(std::move(state)) {}
 
-PageCheck::~PageCheck() {
+PageCheck::~PageCheck() { stop(); }
+
+void PageCheck::stop() {
     stopping_ = true;
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+    else thread_.join();
 }
 
 PageVerdict PageCheck::verdict() const {
@@ -162,25 +120,32 @@ std::optional<FileState> PageCheck::state() const {
     return state_;
 }
 
-void PageCheck::whenWhole(const void* owner, std::function<void()> run) {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        if (verdict_ == PageVerdict::Damaged) return;
-        if (verdict_ == PageVerdict::Pending) {
-            waiting_.emplace_back(owner, std::move(run));
-            return;
-        }
+PageVerdict PageCheck::awaitTold() const {
+    PageVerdict v = awaitFor(lockWaitNoticeDelay());
+    if (v == PageVerdict::Pending) {
+        tellCheckWait(true, database_);
+        v = await();
+        tellCheckWait(false, database_);
     }
-    run();
+    return v;
 }
 
-void PageCheck::forget(const void* owner) {
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        std::erase_if(waiting_, [owner](const auto& w) { return w.first == owner; });
+void PageCheck::whenWhole(std::function<void()> run) { runWhenQuiet(std::move(run), shared_from_this()); }
+
+// A check that could not read opens the gate too: what waited for it writes
+// through a connection, whose every write checks the file again first.
+Gate::State PageCheck::gateState() const {
+    switch (verdict()) {
+    case PageVerdict::Whole:
+    case PageVerdict::NotRead: return State::Open;
+    case PageVerdict::Damaged: return State::Shut;
+    default: return State::Pending;
     }
-    std::lock_guard<std::mutex> lock(checks().m);
-    std::erase_if(checks().kept, [owner](const auto& w) { return w.first == owner; });
+}
+
+bool PageCheck::awaitGate() {
+    const PageVerdict v = awaitTold();
+    return v == PageVerdict::Whole || v == PageVerdict::NotRead;
 }
 
 bool PageCheck::claimTelling() {
@@ -363,11 +328,7 @@ void PageCheck::settle(PageVerdict v, bool remember) {
 
 // The verdict taken to the program's thread by the poster; false without one.
 bool PageCheck::postVerdict() {
-    Poster poster;
-    {
-        std::lock_guard<std::mutex> lock(checks().m);
-        poster = checks().poster;
-    }
+    const Poster poster = programPoster();
     if (!poster) return false;
     poster([self = weak_from_this()] {
         if (auto c = self.lock()) c->deliver();
@@ -376,20 +337,10 @@ bool PageCheck::postVerdict() {
 }
 
 void PageCheck::deliver() {
-    std::vector<std::pair<const void*, std::function<void()>>> runs;
-    PageVerdict v;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        v = verdict_;
-        if (v != PageVerdict::Pending) runs.swap(waiting_);
-    }
-    // After a check that could not read, what waited runs too: its writes
-    // check the file again before anything reaches it.
-    if (v == PageVerdict::Whole || v == PageVerdict::NotRead) {
-        for (auto& r : runs) runWhenQuiet(r.first, std::move(r.second));
-    } else if (v == PageVerdict::Damaged && claimTelling()) {
+    const PageVerdict v = verdict();
+    gateMoved();
+    if (v == PageVerdict::Damaged && claimTelling())
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
-    }
 }
 
 std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& database, std::chrono::seconds wait) {
@@ -418,7 +369,7 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         } else {
             c = std::make_shared<PageCheck>(file, database, state);
         }
-        inBackground = all.poster && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
+        inBackground = programPoster() && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
     }
     if (inBackground) c->runInBackground(wait);
     else c->runHere(wait);
@@ -436,11 +387,6 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
     return c;
 }
 
-Poster setVerdictPoster(Poster poster) {
-    std::lock_guard<std::mutex> lock(checks().m);
-    return std::exchange(checks().poster, std::move(poster));
-}
-
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes) {
     std::lock_guard<std::mutex> lock(checks().m);
     return std::exchange(checks().largestAtOpen, bytes);
@@ -454,6 +400,22 @@ void awaitPageChecks() {
             if (auto c = check.lock()) underWay.push_back(std::move(c));
     }
     for (const auto& c : underWay) c->await();
+}
+
+void endPageChecks() {
+    std::vector<std::shared_ptr<PageCheck>> underWay;
+    std::map<FileState, std::shared_ptr<PageCheck>> damaged;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        for (const auto& [key, check] : checks().byFile)
+            if (auto c = check.lock()) underWay.push_back(std::move(c));
+        checks().byFile.clear();
+        checks().whole.clear();
+        damaged.swap(checks().damaged);
+    }
+    for (const auto& c : underWay) c->stop();
+    for (const auto& [state, c] : damaged) c->stop();
+    dropHeld();
 }
 
 }  // namespace ado

@@ -11,13 +11,14 @@
 // the modification time, a restore from a backup, still changes the last),
 // and connections opened while a check is under way share it; a damaged one
 // is refused at every open. A small file is checked at the open, on the
-// opener's thread (it takes less than the window takes to show). A larger one is checked on a
-// thread of its own while the program starts and reads: every write waits for
-// the verdict (the engine's connection asks it before anything it writes),
-// and the verdict is taken to the program's own thread by the poster the
-// program gives. There, a file found whole runs what waited for it, and a
-// damaged file is told through the damage notice (embedded_file_check.h),
-// once. Without a poster every file is checked at the open.
+// opener's thread (it takes less than the window takes to show). A larger one
+// is checked on a thread of its own while the program starts and reads: every
+// write waits for the verdict (the engine's connection asks it before
+// anything it writes), and the verdict is taken to the program's own thread
+// by the poster the program gives (quiet_time.h). There, a file found whole
+// runs what waited for it once no operation is under way, and a damaged file
+// is told through the damage notice (embedded_file_check.h), once. Without a
+// poster every file is checked at the open.
 //
 // Another program's lock on the file is waited for as a statement waits for
 // it, at most the command's time-out. A check that still could not read (the
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/quiet_time.h"
 
 namespace ado {
 
@@ -64,9 +66,8 @@ class PageCheck;
 // at most `wait` (none: as long as the lock stays).
 std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const std::string& database,
                                       std::chrono::seconds wait = std::chrono::seconds(30));
-std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
-class PageCheck : public std::enable_shared_from_this<PageCheck> {
+class PageCheck : public Gate, public std::enable_shared_from_this<PageCheck> {
 public:
     PageCheck(std::filesystem::path file, std::string database, std::optional<FileState> state);
     // A check under way is stopped, and its thread waited for.
@@ -78,13 +79,19 @@ public:
     // Waits for the verdict at most `most`; Pending when it is not in by then.
     PageVerdict awaitFor(std::chrono::milliseconds most) const;
     PageVerdict await() const;
+    // The same, a wait that goes on a while told by the check's wait notice
+    // (lock_wait.h).
+    PageVerdict awaitTold() const;
 
     // `run` on the program's thread once the file is found whole, or once a
-    // check could not read it (its writes then check it again): at once when
-    // that is so already; never when it is found damaged. What `owner` left is
-    // forgotten when it forgets it (a connection that closes).
-    void whenWhole(const void* owner, std::function<void()> run);
-    void forget(const void* owner);
+    // check could not read it (its writes then check it again), and no
+    // operation is under way (quiet_time.h): at once when both hold now;
+    // never when it is found damaged. A connection that closes meanwhile
+    // drops nothing of it.
+    void whenWhole(std::function<void()> run);
+
+    State gateState() const override;
+    bool awaitGate() override;
 
     // A check that could not read is made again, here, on the caller's
     // thread: it waits for another program's lock until `deadline` (none: as
@@ -108,6 +115,8 @@ public:
     // `wait` (zero: as long as the lock stays).
     void runHere(std::chrono::seconds wait);
     void runInBackground(std::chrono::seconds wait);
+    // A check under way stops, and its thread is waited for.
+    void stop();
 
 private:
     friend std::shared_ptr<PageCheck> checkPages(const std::filesystem::path&, const std::string&,
@@ -140,7 +149,6 @@ private:
     std::thread::id checkingOn_;  // the thread a check made again runs on
     std::atomic<bool> stopping_{false};  // nobody waits for it any more
     bool told_ = false;
-    std::vector<std::pair<const void*, std::function<void()>>> waiting_;
     std::thread thread_;
 };
 
@@ -149,25 +157,17 @@ private:
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
-// Runs a function later on the program's own thread.
-using Poster = std::function<void(std::function<void()>)>;
-// One poster for the whole program; an empty one makes every check at the open.
-// Gives the one before.
-Poster setVerdictPoster(Poster poster);
-
-// What waited for a verdict writes (the access-log row, among others), so it
-// never runs inside another operation: while a connection of the program is
-// inside a call (a statement waiting for a lock or for a verdict among them)
-// or holds a transaction open, it is kept, and posted again once none is.
-// The engine's connections say so here, each under its own key.
-void setConnectionBusy(const void* connection, bool busy);
-
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 
 // Waits until every check under way has its verdict (the verdicts still reach
 // the program's thread through the poster).
 void awaitPageChecks();
+
+// The application's end: every check under way stops and its thread is
+// waited for; the verdicts kept, and what is still held for one, go. A
+// connection closed later finds nothing of them.
+void endPageChecks();
 
 // The check itself, on `db`, a connection opened by openForPageCheck
 // (embedded_free_list.h), in one read transaction of its own: the first fault

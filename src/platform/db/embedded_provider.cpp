@@ -19,6 +19,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/provider.h"
@@ -198,13 +199,12 @@ public:
         sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
-        if (check_) check_->forget(this);
         check_.reset();
     }
 
     void whenPagesChecked(std::function<void()> run) override {
-        if (check_) check_->whenWhole(this, std::move(run));
-        else run();
+        if (check_) check_->whenWhole(std::move(run));
+        else runWhenQuiet(std::move(run));
     }
 
     ExecResult execute(std::string_view text) override { return executeBatch(text, true); }
@@ -525,12 +525,7 @@ private:
     // could not read is made again, waiting for another program's lock as
     // the statement would.
     PageVerdict pagesVerdict() {
-        PageVerdict v = check_->awaitFor(lockWaitNoticeDelay());
-        if (v == PageVerdict::Pending) {
-            tellCheckWait(true, database_);
-            v = check_->await();
-            tellCheckWait(false, database_);
-        }
+        const PageVerdict v = check_->awaitTold();
         if (v != PageVerdict::NotRead) return v;
         using namespace std::chrono;
         std::optional<steady_clock::time_point> until = deadline_;
@@ -651,7 +646,12 @@ private:
             waitTold_ = true;
             tellLockWait(true, database_);
         }
-        std::this_thread::sleep_for(milliseconds(count < 20 ? 2 : 20));
+        // Another program that commits without a pause frees its lock only
+        // for moments between its commits: a wait that looks again only every
+        // few milliseconds misses them for seconds (the exit stamp's write
+        // at the program's end waited up to 15 s so). Looked for closely at
+        // first; a wait that goes on looks less often, sparing the processor.
+        std::this_thread::sleep_for(now - waitStart_ < seconds(2) ? microseconds(200) : milliseconds(2));
         return 1;
     }
 

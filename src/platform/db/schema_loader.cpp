@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -194,32 +195,90 @@ void runScripts(Connection& connection, const fs::path& folder, const ScriptFilt
 
 namespace {
 
-struct LaterIndex {
-    const char* name;
-    const char* create;  // as the schema folder writes it
+// Cut at its blanks and brackets, without its -- comment lines.
+std::vector<std::string> wordsOf(std::string_view batch) {
+    std::vector<std::string> words;
+    std::string word;
+    std::size_t pos = 0;
+    while (pos <= batch.size()) {
+        const std::size_t end = std::min(batch.find('\n', pos), batch.size());
+        const std::string_view line = trimmed(batch.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.starts_with("--")) continue;
+        for (char c : line) {
+            if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',') {
+                if (!word.empty()) words.push_back(std::exchange(word, {}));
+                if (c == '(') words.emplace_back("(");
+            } else {
+                word += c;
+            }
+        }
+        if (!word.empty()) words.push_back(std::exchange(word, {}));
+    }
+    return words;
+}
+
+bool sameWord(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// A table's name without its owner ("dbo.T" is the file's T).
+std::string withoutOwner(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
+struct SchemaIndex {
+    std::string name, table, create;
 };
 
-// Kept as the schema folder has them: a file made from that folder has them all.
-constexpr LaterIndex kLaterIndexes[] = {
-    {"IX_V_MV_STOCK_ORIGEN", "CREATE INDEX IX_V_MV_STOCK_ORIGEN ON dbo.V_MV_STOCK (Tc_Origen, IdComprobante_Origen)"},
-};
+// The plain indexes the schema scripts make, each from its own batch, as
+// written there. Unique ones are left out: rows an older file holds could
+// refuse one.
+std::vector<SchemaIndex> schemaIndexes(const fs::path& schema) {
+    std::vector<SchemaIndex> indexes;
+    for (const fs::path& file : scriptFiles(schema))
+        for (const ScriptBatch& batch : splitScript(readFile(file))) {
+            const std::vector<std::string> w = wordsOf(batch.text);
+            if (w.size() >= 5 && sameWord(w[0], "CREATE") && sameWord(w[1], "INDEX") && sameWord(w[3], "ON"))
+                indexes.push_back({w[2], withoutOwner(w[4]), batch.text});
+        }
+    return indexes;
+}
+
+// The names of the file's tables or indexes, in upper case.
+std::vector<std::string> namesInFile(Connection& connection, const char* type) {
+    std::vector<std::string> names;
+    RecordsetPtr rs = connection.Execute(std::string("SELECT UPPER(name) AS N FROM sqlite_schema WHERE type = '") +
+                                         type + "'");
+    for (; rs && !rs->Eof(); rs->MoveNext()) names.push_back(vbrt::cstr(rs->Fields(0).Value()));
+    if (rs) rs->Close();
+    return names;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), upper(name)) != names.end();
+}
 
 }  // namespace
 
 bool hasIndex(Connection& connection, std::string_view name) {
-    std::string quoted;
-    for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    RecordsetPtr rs = connection.Execute("SELECT COUNT(*) AS N FROM sqlite_schema WHERE type = 'index' AND name = '" +
-                                         quoted + "'");
-    const bool has = rs && !rs->Eof() && vbrt::clng(rs->Fields(0).Value()) > 0;
-    if (rs) rs->Close();
-    return has;
+    return holds(namesInFile(connection, "index"), std::string(name));
 }
 
-int addMissingIndexes(Connection& connection) {
+int addMissingIndexes(Connection& connection, const fs::path& schema) {
     int added = 0;
-    for (const auto& index : kLaterIndexes) {
-        if (hasIndex(connection, index.name)) continue;
+    const std::vector<std::string> tables = namesInFile(connection, "table");
+    const std::vector<std::string> indexes = namesInFile(connection, "index");
+    for (const SchemaIndex& index : schemaIndexes(schema)) {
+        if (holds(indexes, index.name) || !holds(tables, index.table)) continue;
         try {
             connection.Execute(index.create);
             ++added;

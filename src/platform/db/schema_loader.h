@@ -79,10 +79,11 @@ void runScripts(Connection& connection, const std::filesystem::path& folder, con
 
 // The indexes the schema gained after embedded files were first made: those
 // of an earlier build lack them. An embedded database's connection gets each
-// one its file lacks (written only then; one another program adds meanwhile
-// counts as there); it gives how many it added. Throws vbrt::Error when the
-// engine refuses one.
-int addMissingIndexes(Connection& connection);
+// plain index the schema scripts make (as they write it) on a table its file
+// has and that the file lacks (written only then; one another program adds
+// meanwhile counts as there); it gives how many it added. Throws vbrt::Error
+// when the engine refuses one.
+int addMissingIndexes(Connection& connection, const std::filesystem::path& schema = schemaFolder());
 
 // Whether the embedded database on `connection` has the index `name`.
 bool hasIndex(Connection& connection, std::string_view name);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 
 namespace dbtest {
@@ -59,7 +60,7 @@ void Events::post(std::function<void()> run) {
     posted_.notify_all();
 }
 
-void Events::run() {
+void Events::run(std::vector<std::string>* failures) {
     for (;;) {
         std::function<void()> next;
         {
@@ -68,7 +69,15 @@ void Events::run() {
             next = std::move(queue_.front());
             queue_.pop_front();
         }
-        next();
+        if (!failures) {
+            next();
+            continue;
+        }
+        try {
+            next();
+        } catch (const std::exception& e) {
+            failures->push_back(vbrt::asError(e).description);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/db/connection.h"
 
@@ -27,8 +28,9 @@ std::string sqliteOdbcDriver();
 class Events {
 public:
     void post(std::function<void()> run);
-    // The events posted so far, as the program's loop runs them.
-    void run();
+    // The events posted so far, as the program's loop runs them. With
+    // `failures`, an event that fails is noted there and the next one runs.
+    void run(std::vector<std::string>* failures = nullptr);
     // Waits until an event is posted.
     void await();
 

@@ -59,6 +59,7 @@ protected:
         release();
         ado::awaitPageChecks();
         runEvents();
+        EXPECT_TRUE(eventFailures.empty()) << eventFailures.front();
         ado::detail::beforeBackgroundCheck = nullptr;
         ado::setVerdictPoster(previousPoster_);
         ado::setCheckWaitNotice(previousWait_);
@@ -73,18 +74,20 @@ protected:
         cv_.notify_all();
     }
 
-    // The events posted so far, as the program's loop runs them.
-    void runEvents() { events_.run(); }
+    // The events posted so far, as the program's loop runs them: an event
+    // that fails is told (here: noted) and the next one runs.
+    void runEvents() { events_.run(&eventFailures); }
 
     // Waits for the verdict's event, then runs the events.
     void runEventsOnceVerdictIsIn() {
         events_.await();
-        events_.run();
+        events_.run(&eventFailures);
     }
 
     testsupport::TempDataDir folder;
     std::function<void()> onWaitEnd;  // when a write's wait for the verdict ends
     std::vector<int32_t> damageTold;
+    std::vector<std::string> eventFailures;
 
 private:
     ado::Poster previousPoster_;
@@ -162,6 +165,77 @@ TEST_F(CheckedApart, AConnectionClosedBeforeTheVerdictLeavesTheFileAsItWas) {
     EXPECT_TRUE(bytesOf(file.string() + "-wal") == logBefore);
     release();
     EXPECT_EQ(underWay->await(), ado::PageVerdict::Whole);
+}
+
+// A connection closed before the verdict drops nothing that waited for it:
+// it is written once the file is found whole.
+TEST_F(CheckedApart, WhatWaitedForTheVerdictIsWrittenAfterItsConnectionCloses) {
+    dbtest::makeEmbeddedFile("CLOSED", "CREATE TABLE ACCESO (A int);");
+    const fs::path file = fs::path(vbrt::dataDir()) / "CLOSED.sqlite";
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("CLOSED"));
+    // The check under way stands until released, past the close.
+    const auto underWay = ado::checkPages(file, "CLOSED");
+    ASSERT_EQ(underWay->verdict(), ado::PageVerdict::Pending);
+    cn->WhenFileChecked([] {
+        auto other = ado::Connection::create();
+        other->Open(dbtest::embeddedText("CLOSED"));
+        other->Execute("INSERT INTO ACCESO (A) VALUES (1)");
+    });
+    cn->Close();
+    release();
+    runEventsOnceVerdictIsIn();
+
+    cn->Open(dbtest::embeddedText("CLOSED"));
+    EXPECT_EQ(count(*cn, "ACCESO"), "1");
+}
+
+// Each write that waited for the verdict is an event of its own: one that
+// fails is told, and the ones after it are still written.
+TEST_F(CheckedApart, AWaitingWriteThatFailsIsToldAndTheOthersAreWritten) {
+    dbtest::makeEmbeddedFile("FAILING", "CREATE TABLE ACCESO (A int);");
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("FAILING"));
+    cn->WhenFileChecked([&] { cn->Execute("INSERT INTO ACCESO (A) VALUES (1)"); });
+    cn->WhenFileChecked([&] { cn->Execute("INSERT INTO NINGUNA (A) VALUES (2)"); });
+    cn->WhenFileChecked([&] { cn->Execute("INSERT INTO ACCESO (A) VALUES (3)"); });
+    release();
+    runEventsOnceVerdictIsIn();
+
+    ASSERT_EQ(eventFailures.size(), 1u);
+    EXPECT_NE(eventFailures[0].find("NINGUNA"), std::string::npos) << eventFailures[0];
+    eventFailures.clear();
+    EXPECT_EQ(count(*cn, "ACCESO"), "2");
+}
+
+// On a file already found whole, what is asked inside another operation's
+// transaction still waits for the operation's end: its rollback leaves it.
+TEST_F(CheckedApart, OnAFileKnownWholeTheWriteWaitsForTheOpenTransaction) {
+    dbtest::makeEmbeddedFile("KNOWN", "CREATE TABLE T (A int); CREATE TABLE ACCESO (A int);");
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("KNOWN"));
+    release();
+    ado::awaitPageChecks();
+    runEvents();
+
+    bool inOperation = false;
+    std::vector<bool> written;  // whether each access row was written inside the operation
+    cn->Execute("BEGIN TRANSACTION");
+    inOperation = true;
+    cn->Execute("INSERT INTO T (A) VALUES (1)");
+    cn->WhenFileChecked([&] {
+        written.push_back(inOperation);
+        cn->Execute("INSERT INTO ACCESO (A) VALUES (1)");
+    });
+    runEvents();
+    EXPECT_TRUE(written.empty());
+    cn->Execute("ROLLBACK TRANSACTION");
+    inOperation = false;
+    runEvents();
+
+    EXPECT_EQ(written, std::vector<bool>{false});
+    EXPECT_EQ(count(*cn, "T"), "0");
+    EXPECT_EQ(count(*cn, "ACCESO"), "1");
 }
 
 // Damage found by the check reaches the operator once, whether the write

@@ -21,6 +21,7 @@
 #include <mutex>
 
 #include "platform/db/embedded_page_check.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/lock_wait.h"
 #include "platform/ui/application.h"
 #include "platform/ui/status_notice.h"
@@ -206,9 +207,9 @@ TEST_F(ArchivoDaniado, DamageFoundWhileTheWindowShowsStopsTheSaveThatWaitedAndNo
         arranca({}, true);
         archivo = db->folder() / "RIVETEST.sqlite";
         // That run writes what waited for its file's verdict before it ends,
-        // as every run does; nothing of it is left for the run on the damaged file.
-        ado::awaitPageChecks();
-        QApplication::processEvents();
+        // as the program's end does; nothing of it is left for the run on the
+        // damaged file.
+        ado::runHeldNow([](const std::function<void()>& run) { run(); });
         LiberaFrmReparto();
         LiberaGDB();
         caso.estropea(archivo);

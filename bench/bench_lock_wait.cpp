@@ -1,0 +1,129 @@
+// A write that waits for another program's lock while that program commits
+// without a pause (the exit stamp at the program's end is one): one UPDATE
+// through the connection, timed from its call to its return, while a writer
+// in a process of its own commits flat out (BEGIN IMMEDIATE, an insert and a
+// delete of 20 KB, COMMIT, again). The baseline is the engine's own wait:
+// the same UPDATE with SQLite's C API on a plain connection with the engine's
+// busy time-out. Both sides take turns, one writer running for both; "RATIO
+// write_under_flat_writer_vs_engine" is the connection's mean time / the
+// engine's (aim: at most 1): the mean, since the waits that matter are the
+// long ones. The means and the connection's longest wait, in milliseconds,
+// are counters.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/schema_loader.h"
+#include "bench_corre.h"
+#include "bench_support.h"
+
+namespace {
+
+std::map<std::string, double> gRatios;
+
+// The other program, a process of its own: commits as fast as it can until
+// it is ended.
+class Escritor {
+public:
+    explicit Escritor(const std::string& file) {
+        int listo[2];
+        if (::pipe(listo) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            sqlite3_busy_timeout(db, 60000);
+            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS OTRO (A INTEGER PRIMARY KEY, B blob)", nullptr, nullptr, nullptr);
+            const char b = 1;
+            if (::write(listo[1], &b, 1) != 1) ::_exit(1);
+            for (;;)
+                sqlite3_exec(db,
+                             "BEGIN IMMEDIATE; INSERT INTO OTRO (B) VALUES (randomblob(20000));"
+                             "DELETE FROM OTRO WHERE A = (SELECT min(A) FROM OTRO); COMMIT;",
+                             nullptr, nullptr, nullptr);
+        }
+        char b = 0;
+        ::close(listo[1]);
+        if (pid_ < 0 || ::read(listo[0], &b, 1) != 1) benchsupport::falla("the other program did not start");
+        ::close(listo[0]);
+    }
+    ~Escritor() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+double msDesde(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_WriteUnderFlatWriter(benchmark::State& state) {
+    const std::string name = "ESPERA";
+    benchsupport::fresh(name);
+    const std::string file = benchsupport::pathOf(name);
+    auto cn = ado::Connection::create();
+    cn->Open(ado::embeddedConnectionText(name));
+    cn->CommandTimeout = 60;
+    cn->Execute("CREATE TABLE T (A int)");
+    cn->Execute("INSERT INTO T (A) VALUES (0)");
+    sqlite3* raw = nullptr;
+    sqlite3_open(file.c_str(), &raw);
+    sqlite3_busy_timeout(raw, 60000);
+    std::vector<double> propias, motor;
+    {
+        Escritor otro(file);
+        for (auto _ : state) {
+            const bool propiaPrimero = propias.size() % 2 == 0;
+            double propia = 0, delMotor = 0;
+            for (int lado = 0; lado < 2; ++lado) {
+                const auto t0 = std::chrono::steady_clock::now();
+                if ((lado == 0) == propiaPrimero) {
+                    cn->Execute("UPDATE T SET A = A + 1");
+                    propia = msDesde(t0);
+                } else {
+                    if (sqlite3_exec(raw, "UPDATE T SET A = A + 1", nullptr, nullptr, nullptr) != SQLITE_OK)
+                        state.SkipWithError("the engine's side failed");
+                    delMotor = msDesde(t0);
+                }
+            }
+            propias.push_back(propia);
+            motor.push_back(delMotor);
+        }
+    }
+    sqlite3_close(raw);
+    cn->Close();
+    if (!propias.empty()) {
+        const auto media = [](const std::vector<double>& v) {
+            double suma = 0;
+            for (double x : v) suma += x;
+            return suma / static_cast<double>(v.size());
+        };
+        state.counters["connection_ms"] = media(propias);
+        state.counters["engine_ms"] = media(motor);
+        state.counters["connection_max_ms"] = *std::max_element(propias.begin(), propias.end());
+        gRatios["write_under_flat_writer_vs_engine"] = media(propias) / std::max(media(motor), 0.001);
+    }
+}
+BENCHMARK(BM_WriteUnderFlatWriter)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(101, 3));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!benchsupport::corre(argc, argv)) return 1;
+    for (const auto& [what, ratio] : gRatios) std::printf("RATIO %s %.2f\n", what.c_str(), ratio);
+    return benchsupport::salida();
+}

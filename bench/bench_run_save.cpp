@@ -595,6 +595,12 @@ __attribute__((noinline)) double reproduce(bool cuenta) {
 }
 
 void guia() {
+    // Printed from the run form, as the operator prints it: the form shown
+    // again opens the program's connection that its unload closed.
+    frmReparto& f = FrmReparto();
+    f.FinPrograma = nullptr;
+    f.Show();
+    QApplication::processEvents();
     reportesreparto::Registra();
     DLL_Print::Peticion p;
     p.valor = gViaje;
@@ -607,6 +613,8 @@ void guia() {
     reportes::EscribePlanilla(r, vbrt::dataDir() + "/V_MV_Viaje_" + gViaje + ".xls");
     gPdf = segundos(t0, t1);
     gXlsx = segundos(t1, Reloj::now());
+    ui::Unload(f);
+    LiberaFrmReparto();
 }
 
 void BM_RunSave(benchmark::State& state) {

@@ -218,10 +218,10 @@ std::vector<std::string> wordsOf(std::string_view batch) {
     return words;
 }
 
-bool sameWord(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+// In upper case as the engine's UPPER() writes it (ASCII letters only).
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // A table's name without its owner ("dbo.T" is the file's T).
@@ -242,7 +242,7 @@ std::vector<SchemaIndex> schemaIndexes(const fs::path& schema) {
     for (const fs::path& file : scriptFiles(schema))
         for (const ScriptBatch& batch : splitScript(readFile(file))) {
             const std::vector<std::string> w = wordsOf(batch.text);
-            if (w.size() >= 5 && sameWord(w[0], "CREATE") && sameWord(w[1], "INDEX") && sameWord(w[3], "ON"))
+            if (w.size() >= 5 && upper(w[0]) == "CREATE" && upper(w[1]) == "INDEX" && upper(w[3]) == "ON")
                 indexes.push_back({w[2], withoutOwner(w[4]), batch.text});
         }
     return indexes;
@@ -256,11 +256,6 @@ std::vector<std::string> namesInFile(Connection& connection, const char* type) {
     for (; rs && !rs->Eof(); rs->MoveNext()) names.push_back(vbrt::cstr(rs->Fields(0).Value()));
     if (rs) rs->Close();
     return names;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool holds(const std::vector<std::string>& names, const std::string& name) {

@@ -1076,6 +1076,18 @@ const TextNumberCase kTextsMeetNumbers[] = {
     {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7' + 1 WHERE K = 'c'\rSELECT N FROM T WHERE K = 'c'",
      {"8"}, 0, nullptr},
     {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7b' + 1 WHERE K = 'c'", {}, 245, "7b"},
+    // A number of no type known here (1e3 is a float, and so is a number of
+    // 39 digits or more) or a sum past the greatest precision leaves its
+    // chain as the engine computes it; the same shape met next in the batch
+    // with an int is converted all the same.
+    {"SELECT K FROM T WHERE N = '5' + 1e3\rSELECT K FROM T WHERE N = 'x' + 1", {}, 245, "x"},
+    {"UPDATE T SET N = '5' + 1e3 WHERE K = 'c'\rUPDATE T SET N = 'abc' + 1 WHERE K = 'c'", {}, 245, "abc"},
+    {"SELECT K FROM T WHERE N = '5' + 100000000000000000000000000000000000000\rSELECT K FROM T WHERE N = '5a' + 1",
+     {}, 245, "5a"},
+    {"SELECT K FROM T WHERE N = 1.0000000000000000000000000000000000000 + 1.0000000000000000000000000000000000000 + '1'"
+     "\rSELECT K FROM T WHERE N = 1 + 1 + 'y'",
+     {}, 245, "y"},
+    {"SELECT K FROM T WHERE N = '2' + 1e0", {"c"}, 0, nullptr},
 };
 
 // The server's words for a case: its message, or kNotInt around the text.

@@ -1580,6 +1580,10 @@ void Translator::validate(std::vector<Statement>& batch) const {
         sqlite3_finalize(st);
         if (rc == SQLITE_OK) continue;
         const std::string msg = sqlite3_errmsg(impl_->catalog.db);
+        // The engine's parser nests less deeply than the text may (kMostNesting).
+        if (msg.find("parser stack overflow") != std::string::npos ||
+            msg.starts_with("Expression tree is too large"))
+            throw SyntaxError{kNestedTooDeeplyNative, kNestedTooDeeplyMessage};
         if (!isSyntaxMessage(msg)) continue;
         const auto q1 = msg.find("near \"");
         if (q1 != std::string::npos) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -1238,6 +1239,59 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELEC 1", 102},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r IF CODIGO = 1 SELECT 1", 102},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z2'", 102}));
+
+// Parentheses nested past kMostNesting are refused as the text is read, with
+// the server's error, however deep (past any stack's worth of levels), and
+// nothing of the batch runs, with and without the statement cache. At the
+// bound the translator walks every level; the engine's own parser, which may
+// read fewer, refuses such a text with the same error, never another.
+TEST(Nesting, PastTheBoundIsRefusedBeforeAnythingWalksIt) {
+    // Each form nests a rule that walks the levels: sums, operands, subqueries.
+    const auto sums = [](int levels) {
+        std::string text = "SELECT K FROM T WHERE N < ";
+        for (int i = 0; i < levels; ++i) text += "1 + (";
+        return text + "'5' + N" + std::string(static_cast<size_t>(levels), ')');
+    };
+    const auto operands = [](int levels) {
+        return "SELECT K FROM T WHERE N = " + std::string(static_cast<size_t>(levels), '(') + "N" +
+               std::string(static_cast<size_t>(levels), ')') + " + 0";
+    };
+    const auto subqueries = [](int levels) {
+        std::string text = "SELECT K FROM T WHERE N IN ";
+        for (int i = 1; i < levels; ++i) text += "(SELECT N FROM T WHERE K = 'c' AND N IN ";
+        return text + "(3)" + std::string(static_cast<size_t>(levels - 1), ')');
+    };
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "cached" : "not cached");
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL)\rINSERT INTO T (K, N) VALUES ('c', 3)");
+        for (const auto& nested : {std::function<std::string(int)>(sums), std::function<std::string(int)>(operands),
+                                   std::function<std::string(int)>(subqueries)}) {
+            SCOPED_TRACE(nested(1));
+            db.translator().setValidation(false);
+            EXPECT_EQ(db.translator().translateBatch(nested(kMostNesting)).size(), 1u);
+            db.translator().setValidation(true);
+            for (int levels : {kMostNesting, kMostNesting + 1, 48000}) {
+                SCOPED_TRACE(levels);
+                try {
+                    db.run("UPDATE T SET N = 9 WHERE K = 'c'\r" + nested(levels));
+                    EXPECT_EQ(levels, kMostNesting) << "ran";
+                    db.run("UPDATE T SET N = 3 WHERE K = 'c'");
+                } catch (const SyntaxError& e) {
+                    EXPECT_EQ(e.native, kNestedTooDeeplyNative);
+                    EXPECT_EQ(e.message, kNestedTooDeeplyMessage);
+                    EXPECT_EQ(e.state, "42000");
+                }
+                EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+                EXPECT_EQ(db.run("SELECT N FROM T"), Rows{"3"});
+            }
+            // Within the engine's own reach the same forms run.
+            EXPECT_EQ(db.run(nested(4)), Rows{"c"});
+            EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        }
+    }
+}
 
 TEST_F(Translated, DeclaredTypesAndLengthsKept) {
     const Rows rows = db.run("SELECT name || ':' || type FROM pragma_table_info('MV_VIAJES')");

@@ -195,6 +195,8 @@ const QueryCase kQueries[] = {
      "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WITH(NOLOCK) WHERE MES_OPERATIVO = 3",
      {"126"}},
     {"TopPercent", "SELECT     TOP 100 PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO", {"C1", "C2", "C3", "C4"}},
+    {"TopPercentParenthesised", "SELECT TOP (100.0) PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO",
+     {"C1", "C2", "C3", "C4"}},
     {"TopColumnsOrdered", "SELECT TOP 2 CODIGO FROM MA_CUENTAS  with(nolock)  ORDER BY CODIGO DESC", {"C4", "C3"}},
     {"TopInSubquery",
      "SELECT CODIGO, (SELECT     TOP 1 IDCOMPROBANTE FROM MV_VIAJES v  Where v.TC = 'VJ' ORDER BY IDCOMPROBANTE "
@@ -1238,7 +1240,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r DELETE MA_CUENTAS WHERE (CODIGO = 'x'", 102},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELEC 1", 102},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r IF CODIGO = 1 SELECT 1", 102},
-                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z2'", 102}));
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z2'", 102},
+                      // A part of the rows is refused by name (native 0), not given whole.
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT TOP 50 PERCENT CODIGO FROM MA_CUENTAS", 0},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT TOP (1000) PERCENT CODIGO FROM MA_CUENTAS", 0}));
 
 // Parentheses nested past kMostNesting are refused as the text is read, with
 // the server's error, however deep (past any stack's worth of levels), and

@@ -62,6 +62,17 @@ bool isComparison(const Token& t) {
 }
 
 constexpr const char* kNow = "tsql_now()";
+constexpr std::string_view kTopPercent = "TOP ... PERCENT other than TOP 100 PERCENT";
+
+// A number literal whose value is 100 (100, 0100, 100.00).
+bool hundred(std::string_view number) {
+    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    if (const size_t point = number.find('.'); point != std::string_view::npos) {
+        if (number.find_first_not_of('0', point + 1) != std::string_view::npos) return false;
+        number = number.substr(0, point);
+    }
+    return number == "100";
+}
 
 SyntaxError syntaxNear(const Token& t) {
     if (t.type == TokType::Word && isKeyword(t))
@@ -826,9 +837,13 @@ void Rewriter::topToLimit(size_t b, size_t e) {
         if (endTop < e && t_[endTop].is("percent")) {
             percent = true;
             ++endTop;
+            // TOP 100 PERCENT is the whole result (it lets a view or a
+            // subquery be ordered); a part of it is not written here.
+            const size_t count = t_[n].isOp("(") && n + 2 == endTop - 2 ? n + 1 : n;
+            if (t_[count].type != TokType::Number || !hundred(t_[count].text)) throw notSupported(kTopPercent);
         }
         dropRange(top, endTop);
-        if (percent) continue;  // the whole result: ordering inside a view or subquery only
+        if (percent) continue;
         // The end of this query level.
         size_t levelEnd = e;
         const int depth = t_[i].depth;
@@ -1580,6 +1595,10 @@ void Translator::validate(std::vector<Statement>& batch) const {
         sqlite3_finalize(st);
         if (rc == SQLITE_OK) continue;
         const std::string msg = sqlite3_errmsg(impl_->catalog.db);
+        // The engine's parser nests less deeply than the text may (kMostNesting).
+        if (msg.find("parser stack overflow") != std::string::npos ||
+            msg.starts_with("Expression tree is too large"))
+            throw SyntaxError{kNestedTooDeeplyNative, kNestedTooDeeplyMessage};
         if (!isSyntaxMessage(msg)) continue;
         const auto q1 = msg.find("near \"");
         if (q1 != std::string::npos) {

@@ -120,8 +120,10 @@ struct Interrupted {};
 
 // A batch the engine cannot read: nothing of it runs. native is 102 (incorrect
 // syntax near ...) or 156 (incorrect syntax near the keyword ...); also 105
-// (unclosed quotation mark), 113 (missing end comment mark) and 137 (a
-// variable not declared), as the server numbers those; 241 and 242 for a date
+// (unclosed quotation mark), 113 (missing end comment mark), 137 (a
+// variable not declared) and 191 (nested too deeply: parentheses past
+// kMostNesting, or deeper than the engine's parser reads), as the server
+// numbers those; 241 and 242 for a date
 // it would not read (tsql_dates.h); 245, 248, 8114 and 8115 for a quoted text
 // added to a number that the server would not convert to the number's type
 // (tsql_numbers.h); 0 for a form refused by name ("... is not supported by

@@ -287,6 +287,7 @@ bool Lexer::next(Token& t, bool withText) {
     t.depth = depth_;
     if (t.type == TokType::Op && t.view.size() == 1) {
         if (t.view[0] == '(') {
+            if (depth_ == kMostNesting) throw LexError{kNestedTooDeeplyNative, kNestedTooDeeplyMessage};
             ++depth_;
         } else if (t.view[0] == ')') {
             if (depth_ == 0) throw LexError{102, "Incorrect syntax near ')'."};

@@ -55,11 +55,19 @@ struct Token {
 };
 
 // Thrown for text that cannot be read (unclosed quote, bracket or comment,
-// unbalanced parentheses).
+// unbalanced parentheses, parentheses nested too deeply).
 struct LexError {
     int native;
     std::string message;
 };
+
+// The deepest the parentheses of a text may nest: the translator walks
+// nested parentheses level by level, and a text nested deeper is refused as
+// it is read, before anything walks it, as the server refuses it.
+inline constexpr int kMostNesting = 1000;
+inline constexpr int kNestedTooDeeplyNative = 191;
+inline constexpr const char* kNestedTooDeeplyMessage =
+    "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.";
 
 // Cuts text into tokens and pairs the parentheses. Throws LexError.
 std::vector<Token> tokenize(std::string_view text);

@@ -157,7 +157,8 @@ std::string textAsNumber(std::string_view text, bool national, const NumberType&
 void Rewriter::textsMeetNumbers(const std::vector<Term>& terms) {
     if (terms.size() < 2) return;
     // What a term is to the rule: a quoted text (its token), a number of a
-    // known type (the literal's token, if one), or anything else.
+    // known type (the literal's token, if one), or anything else (a number
+    // literal of no type known here, 1e3, keeps its token).
     struct Side {
         enum { Other, Text, Number } what = Other;
         size_t token = SIZE_MAX;
@@ -180,10 +181,11 @@ void Rewriter::textsMeetNumbers(const std::vector<Term>& terms) {
         if (n == l && t_[n].type == TokType::Number) {
             // $12.50 is money, whose conversion of a text is none of these.
             const bool money = n > 0 && t_[n - 1].drop && t_[n - 1].isOp("$");
-            const auto type = money ? std::nullopt : literalNumberType(t_[n].text);
-            if (type) {
+            if (money) return side;
+            // A number of no type known here (1e3) is still a literal of the chain.
+            side.token = n;
+            if (const auto type = literalNumberType(t_[n].text)) {
                 side.what = Side::Number;
-                side.token = n;
                 side.type = *type;
             }
             return side;
@@ -207,13 +209,19 @@ void Rewriter::textsMeetNumbers(const std::vector<Term>& terms) {
         text.text = textAsNumber(unquote(text.view), national, type);
         text.type = TokType::Number;
     };
-    std::vector<size_t> literals;  // of the terms read
+    std::vector<Side> sides;
+    std::vector<size_t> literals;  // of the chain's terms
+    bool text = false, number = false;
+    for (const Term& term : terms) {
+        const Side& side = sides.emplace_back(sideOf(term));
+        if (side.token == SIZE_MAX) continue;
+        literals.push_back(side.token);
+        (side.what == Side::Text ? text : number) = true;
+    }
     bool converted = false;
-    Side running = sideOf(terms[0]);
-    if (running.token != SIZE_MAX) literals.push_back(running.token);
+    Side running = sides[0];
     for (size_t k = 1; k < terms.size(); ++k) {
-        const Side next = sideOf(terms[k]);
-        if (next.token != SIZE_MAX) literals.push_back(next.token);
+        const Side& next = sides[k];
         std::optional<NumberType> sum;
         if (running.what == Side::Text && next.what == Side::Number) {
             convert(running.token, next.type);
@@ -229,7 +237,11 @@ void Rewriter::textsMeetNumbers(const std::vector<Term>& terms) {
         if (!sum) break;
         running = Side{Side::Number, SIZE_MAX, *sum};
     }
-    if (!converted) return;
+    // A quoted text and a number literal in one chain: whether the text is
+    // converted, and to what, follows the number's digits (1e3 is a float, a
+    // sum may pass the greatest precision) as much as the text's, so the chain
+    // is decided by its values every time, even where nothing was converted.
+    if (!converted && !(text && number)) return;
     for (size_t i : literals) t_[i].met = kMetByValue;
 }
 

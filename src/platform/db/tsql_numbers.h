@@ -35,6 +35,10 @@
 // The statement cache: the conversion depends on the literals' values and the
 // numbers' types, so a statement where one took place is never kept with
 // bound values; it is translated anew each time (StatementCache::translate).
+// Nor is one whose chain holds a quoted text and a number literal where none
+// took place: a number's type is known only from its digits ('5' + 1e3, a
+// float, is left as the engine computes it, 'x' + 1 is refused), so the same
+// shape with other values may convert.
 #include <optional>
 #include <string>
 #include <string_view>

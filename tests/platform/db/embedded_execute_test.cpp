@@ -239,6 +239,32 @@ TEST_F(EmbeddedExecute, SyntaxErrorRunsNothingOfTheBatch) {
     EXPECT_EQ(run("select * from MV_VIAJES where TC = 'VJ"), ado::err::ErrorsInCommand);
 }
 
+// A text nested deeper than the translator walks, or than the engine's parser
+// reads, fails with the server's 191, runs nothing, and the connection goes on
+// working; each statement is sent twice, the second time through the
+// connection's statement cache.
+TEST_F(EmbeddedExecute, ParenthesesNestedTooDeeplyAreRefused) {
+    const auto nested = [](int levels) {
+        return "select TC from MV_VIAJES where ID = " + std::string(static_cast<size_t>(levels), '(') + "1" +
+               std::string(static_cast<size_t>(levels), ')');
+    };
+    for (const int levels : {200, 1001, 48000}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(run("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\r" + nested(levels)),
+                      ado::err::ErrorsInCommand)
+                << levels;
+            EXPECT_EQ(natives(), std::vector<int32_t>{191}) << levels;
+            ASSERT_GE(cn_->Errors().Count(), 1);
+            EXPECT_EQ(cn_->Errors()[0].Description,
+                      "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into "
+                      "smaller queries.");
+        }
+    }
+    EXPECT_EQ(count("MV_VIAJES"), 0);
+    EXPECT_EQ(run("insert into MV_VIAJES (TC,IDCOMPROBANTE) values ('VJ','1')\r" + nested(8)), 0);
+    EXPECT_EQ(count("MV_VIAJES"), 1);
+}
+
 // A NUL byte outside quoted values is a stray character: the batch fails with
 // 102 at once, runs nothing, and the connection goes on working.
 TEST_F(EmbeddedExecute, NulByteOutsideQuotesIsASyntaxError) {

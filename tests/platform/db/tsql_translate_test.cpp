@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,6 +195,8 @@ const QueryCase kQueries[] = {
      "SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM MV_ASIENTOS WITH(NOLOCK) WHERE MES_OPERATIVO = 3",
      {"126"}},
     {"TopPercent", "SELECT     TOP 100 PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO", {"C1", "C2", "C3", "C4"}},
+    {"TopPercentParenthesised", "SELECT TOP (100.0) PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO",
+     {"C1", "C2", "C3", "C4"}},
     {"TopColumnsOrdered", "SELECT TOP 2 CODIGO FROM MA_CUENTAS  with(nolock)  ORDER BY CODIGO DESC", {"C4", "C3"}},
     {"TopInSubquery",
      "SELECT CODIGO, (SELECT     TOP 1 IDCOMPROBANTE FROM MV_VIAJES v  Where v.TC = 'VJ' ORDER BY IDCOMPROBANTE "
@@ -1040,6 +1043,9 @@ const TextNumberCase kTextsMeetNumbers[] = {
     {"SELECT '1.0' + 1", {}, 245, "1.0"},
     {"SELECT ('abc') + 1", {}, 245, "abc"},
     {"SELECT '3000000000' + 1", {}, 248, "The conversion of the varchar value '3000000000' overflowed an int column."},
+    {"SELECT '2147483648' + 0", {}, 248, "The conversion of the varchar value '2147483648' overflowed an int column."},
+    {"SELECT '-2147483648' + 0", {"-2147483648"}, 0, nullptr},
+    {"SELECT '-2147483649' + 0", {}, 248, "The conversion of the varchar value '-2147483649' overflowed an int column."},
     {"SELECT N'x' + 1", {}, 245, "Conversion failed when converting the nvarchar value 'x' to data type int."},
     {"SELECT 1 - '5'", {"-4"}, 0, nullptr},
     {"SELECT 2-'-5'", {"7"}, 0, nullptr},
@@ -1076,6 +1082,18 @@ const TextNumberCase kTextsMeetNumbers[] = {
     {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7' + 1 WHERE K = 'c'\rSELECT N FROM T WHERE K = 'c'",
      {"8"}, 0, nullptr},
     {"IF EXISTS (SELECT 1 FROM T WHERE K = 'c') UPDATE T SET N = '7b' + 1 WHERE K = 'c'", {}, 245, "7b"},
+    // A number of no type known here (1e3 is a float, and so is a number of
+    // 39 digits or more) or a sum past the greatest precision leaves its
+    // chain as the engine computes it; the same shape met next in the batch
+    // with an int is converted all the same.
+    {"SELECT K FROM T WHERE N = '5' + 1e3\rSELECT K FROM T WHERE N = 'x' + 1", {}, 245, "x"},
+    {"UPDATE T SET N = '5' + 1e3 WHERE K = 'c'\rUPDATE T SET N = 'abc' + 1 WHERE K = 'c'", {}, 245, "abc"},
+    {"SELECT K FROM T WHERE N = '5' + 100000000000000000000000000000000000000\rSELECT K FROM T WHERE N = '5a' + 1",
+     {}, 245, "5a"},
+    {"SELECT K FROM T WHERE N = 1.0000000000000000000000000000000000000 + 1.0000000000000000000000000000000000000 + '1'"
+     "\rSELECT K FROM T WHERE N = 1 + 1 + 'y'",
+     {}, 245, "y"},
+    {"SELECT K FROM T WHERE N = '2' + 1e0", {"c"}, 0, nullptr},
 };
 
 // The server's words for a case: its message, or kNotInt around the text.
@@ -1225,7 +1243,63 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r DELETE MA_CUENTAS WHERE (CODIGO = 'x'", 102},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELEC 1", 102},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r IF CODIGO = 1 SELECT 1", 102},
-                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z2'", 102}));
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z2'", 102},
+                      // A part of the rows is refused by name (native 0), not given whole.
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT TOP 50 PERCENT CODIGO FROM MA_CUENTAS", 0},
+                      BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT TOP (1000) PERCENT CODIGO FROM MA_CUENTAS", 0}));
+
+// Parentheses nested past kMostNesting are refused as the text is read, with
+// the server's error, however deep (past any stack's worth of levels), and
+// nothing of the batch runs, with and without the statement cache. At the
+// bound the translator walks every level; the engine's own parser, which may
+// read fewer, refuses such a text with the same error, never another.
+TEST(Nesting, PastTheBoundIsRefusedBeforeAnythingWalksIt) {
+    // Each form nests a rule that walks the levels: sums, operands, subqueries.
+    const auto sums = [](int levels) {
+        std::string text = "SELECT K FROM T WHERE N < ";
+        for (int i = 0; i < levels; ++i) text += "1 + (";
+        return text + "'5' + N" + std::string(static_cast<size_t>(levels), ')');
+    };
+    const auto operands = [](int levels) {
+        return "SELECT K FROM T WHERE N = " + std::string(static_cast<size_t>(levels), '(') + "N" +
+               std::string(static_cast<size_t>(levels), ')') + " + 0";
+    };
+    const auto subqueries = [](int levels) {
+        std::string text = "SELECT K FROM T WHERE N IN ";
+        for (int i = 1; i < levels; ++i) text += "(SELECT N FROM T WHERE K = 'c' AND N IN ";
+        return text + "(3)" + std::string(static_cast<size_t>(levels - 1), ')');
+    };
+    for (const bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "cached" : "not cached");
+        Db db;
+        db.translator().setStatementCache(cache);
+        db.run("CREATE TABLE T (K varchar(10) NOT NULL PRIMARY KEY, N int NULL)\rINSERT INTO T (K, N) VALUES ('c', 3)");
+        for (const auto& nested : {std::function<std::string(int)>(sums), std::function<std::string(int)>(operands),
+                                   std::function<std::string(int)>(subqueries)}) {
+            SCOPED_TRACE(nested(1));
+            db.translator().setValidation(false);
+            EXPECT_EQ(db.translator().translateBatch(nested(kMostNesting)).size(), 1u);
+            db.translator().setValidation(true);
+            for (int levels : {kMostNesting, kMostNesting + 1, 48000}) {
+                SCOPED_TRACE(levels);
+                try {
+                    db.run("UPDATE T SET N = 9 WHERE K = 'c'\r" + nested(levels));
+                    EXPECT_EQ(levels, kMostNesting) << "ran";
+                    db.run("UPDATE T SET N = 3 WHERE K = 'c'");
+                } catch (const SyntaxError& e) {
+                    EXPECT_EQ(e.native, kNestedTooDeeplyNative);
+                    EXPECT_EQ(e.message, kNestedTooDeeplyMessage);
+                    EXPECT_EQ(e.state, "42000");
+                }
+                EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+                EXPECT_EQ(db.run("SELECT N FROM T"), Rows{"3"});
+            }
+            // Within the engine's own reach the same forms run.
+            EXPECT_EQ(db.run(nested(4)), Rows{"c"});
+            EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        }
+    }
+}
 
 TEST_F(Translated, DeclaredTypesAndLengthsKept) {
     const Rows rows = db.run("SELECT name || ':' || type FROM pragma_table_info('MV_VIAJES')");

@@ -492,7 +492,9 @@ TEST(Control, TwipsAndColoursReachTheWidget) {
 }
 
 // Two boxes and two buttons of the same text and the same program colours,
-// one of each disabled, and a box whose design gives it a background of its own.
+// one of each disabled, a box whose design gives it a background of its own,
+// and a control array of such boxes, whose elements loaded at run time come
+// from the same design.
 class Shades : public ui::Form {
 public:
     Shades() : Form("FrmShades") {}
@@ -502,6 +504,7 @@ public:
     ui::CommandButton CmdOn{this, "CmdOn"};
     ui::CommandButton CmdOff{this, "CmdOff"};
     ui::TextBox TxtFocus{this, "TxtFocus"};  // holds the focus, which draws a box otherwise
+    ui::ControlArray<ui::TextBox> TxtLinea{this, "TxtLinea"};
 
 protected:
     void design() override {
@@ -509,6 +512,10 @@ protected:
         TxtOff.Move(120, 520, 2400);
         TxtYellow.Move(120, 920, 2400);
         TxtYellow.setBackColor(0x00FFFFu);
+        auto& linea = TxtLinea.add(0);
+        linea.Move(120, 1320, 2400);
+        linea.setBackColor(0x00FFFFu);
+        linea.setText("Linea de reparto");
         CmdOn.Move(3000, 120, 1800);
         CmdOff.Move(3000, 620, 1800);
         TxtFocus.Move(3000, 1120, 1800);
@@ -528,9 +535,12 @@ TEST(Control, ADisabledBoxOrButtonDrawsAsTheToolkitDrawsADisabledOne) {
     f.Show();
     f.widget()->activateWindow();
     f.TxtFocus.SetFocus();
+    ui::TextBox& cargado = f.TxtLinea.Load(1);  // loaded at run time
+    cargado.Move(120, 1720, 2400);
+    cargado.setVisible(true);
     QApplication::processEvents();
     // The colours the run form gives its boxes and buttons at run time.
-    for (ui::TextBox* t : {&f.TxtOn, &f.TxtOff, &f.TxtYellow}) {
+    for (ui::TextBox* t : {&f.TxtOn, &f.TxtOff, &f.TxtYellow, &cargado}) {
         t->setBackColor(0xFFFFFFu);
         t->setForeColor(0x000000u);
     }
@@ -541,20 +551,25 @@ TEST(Control, ADisabledBoxOrButtonDrawsAsTheToolkitDrawsADisabledOne) {
     QApplication::processEvents();
     const QImage boxOn = picture(f.TxtOn), buttonOn = picture(f.CmdOn);
     ASSERT_EQ(picture(f.TxtOff), boxOn);
+    ASSERT_EQ(picture(cargado), boxOn);
     ASSERT_EQ(picture(f.CmdOff), buttonOn);
     EXPECT_EQ(QColor(boxOn.pixel(boxOn.width() - 6, boxOn.height() / 2)), QColor(Qt::white)) << "its own background";
     EXPECT_LT(layoutcheck::tinta(boxOn), 60) << "its own black text";
 
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.TxtOff, &f.TxtYellow, &f.CmdOff}) c->setEnabled(false);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.TxtOff, &f.TxtYellow, &cargado, &f.CmdOff})
+        c->setEnabled(false);
     f.CmdOff.setForeColor(0x0000FFu);  // a colour given while disabled changes nothing on show
     QApplication::processEvents();
     const struct {
         ui::Control* disabled;
         QImage enabled;
         QColor background;  // the design's, for a box that has one
-    } cases[] = {{&f.TxtOff, boxOn, {}}, {&f.TxtYellow, boxOn, QColor(Qt::yellow)}, {&f.CmdOff, buttonOn, {}}};
+    } cases[] = {{&f.TxtOff, boxOn, {}},
+                 {&f.TxtYellow, boxOn, QColor(Qt::yellow)},
+                 {&cargado, boxOn, QColor(Qt::yellow)},  // its array's design
+                 {&f.CmdOff, buttonOn, {}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.disabled->Name());
+        SCOPED_TRACE(c.disabled->Name() + (c.disabled->Index() >= 0 ? "(" + std::to_string(c.disabled->Index()) + ")" : ""));
         const QImage off = picture(*c.disabled);
         EXPECT_EQ(off, layoutcheck::dibujoDeshabilitado(c.disabled->widget(), c.background));
         EXPECT_NE(off, c.enabled);

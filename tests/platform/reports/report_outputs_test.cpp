@@ -131,6 +131,7 @@ TEST(ReportModel, LinesPrintedTogetherStartAPageThatHoldsThem) {
         {"a group header before a block of two", {D, D, G, T, Tf}, {2, 3}},
         {"a group header before a block too long to join it", {D, D, G, T, T, T, Tf}, {2, 4, 1}},
         {"a block longer than a page", {D, T, T, T, T, T, Tf}, {1, 4, 2}},
+        {"a block longer than a page at the top of the first", {T, T, T, T, T, Tf}, {4, 2}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -1,6 +1,7 @@
-// frmReparto: the header text boxes - their length limits, focus colours, the
-// key filter, Enter moving on after the field's check, the lookup of the field
-// in focus, and the warning about a driver still on an unfinished run.
+// frmReparto: the header text boxes - their length limits, their captions,
+// focus colours, the key filter, Enter moving on after the field's check, the
+// lookup of the field in focus, and the warning about a driver still on an
+// unfinished run.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>

@@ -1,7 +1,8 @@
 // What the run header takes from the operator's keys and what the save then
 // holds: each header box takes no longer a text than the run row's column
-// holds (as the database's schema says), so a long seal is cut as it is typed
-// and the run saves; a run date is stored as the date the server reads in it
+// holds (as the database's schema says), so a long seal or remark is cut as
+// it is typed or pasted and the run saves, and a longer text the program set
+// is refused by the save naming the field; a run date is stored as the date the server reads in it
 // (day-first, one- and two-digit years by the 2049 cutoff) or refused as the
 // server refuses it, and a refused save leaves every voucher as it was, its
 // delivery date included.

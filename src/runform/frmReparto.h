@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/db/recordset.h"
@@ -119,6 +120,7 @@ public:
     bool mTransporteCombustibles = false;  // the order-note variant
     ado::RecordsetPtr mRs;       // the form's own recordset, reopened by several operations
     std::string mTablaActiva;    // table AbrirRecordset opens
+    std::map<std::string, long> mLargosCabecera;  // the run row's text columns' lengths, read as the form loads
     int mCampoActual = 0;        // txtFields index that last had the focus
     ui::ListItem* mItem = nullptr;  // the row last added to a voucher list
     std::string mNombreReporte;  // report chosen for printing
@@ -152,8 +154,14 @@ public:
     std::string ConsultaLista(const std::string& Tabla, const std::string& SQL, const std::string& CampoDevuelto);
     // The element of txtFields whose data field matches (the lowest index).
     ui::TextBox& Campo(const std::string& DataField);
-    // The run header's boxes take no longer a text than the run row's columns hold.
+    // Reads the run row's columns, and the run header's boxes take no longer
+    // a text than they hold.
     void LargosDeCabecera();
+    // Each box of the run header with a text column of its name in the run
+    // row, and that column's length.
+    std::vector<std::pair<ui::TextBox*, int>> ColumnasDeCabecera();
+    // The caption the operator reads before a header box ("Observaciones").
+    std::string RotuloDe(ui::TextBox& t);
 
     // ---- voucher lists, tabs and list events
     void CargarList1(const ado::RecordsetPtr& Rs, bool Marcar = false);
@@ -195,8 +203,9 @@ public:
     void CampoValida(ui::TextBox& Texto);
     // The header of a new run checked again before a save writes anything:
     // point of sale, number, letter, date, driver and vehicle, each as Enter
-    // checks it, driver and vehicle required. False once the operator was
-    // told, with the focus in the refused field.
+    // checks it, driver and vehicle required, and every text no longer than
+    // its column of the run row. False once the operator was told, with the
+    // focus in the refused field.
     bool CabeceraParaGrabar();
     void MostrarReparto();
     void InsertarNP();

@@ -1,8 +1,10 @@
-// frmReparto: the header text boxes - their length limits, focus colours, the
-// key filter, Enter moving on after the field's check, the lookup of the field
-// in focus, and the warning about a driver still on an unfinished run.
+// frmReparto: the header text boxes - their length limits, their captions,
+// focus colours, the key filter, Enter moving on after the field's check, the
+// lookup of the field in focus, and the warning about a driver still on an
+// unfinished run.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
@@ -27,20 +29,42 @@ std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().
 }  // namespace
 
 // Each box of the run header takes at most what the run row's column of the
-// same name holds, as the database's schema says, so a text typed there is
-// never refused by the save for its length; a box whose own limit is smaller
-// keeps it. Boxes with no text column of their name keep theirs.
+// same name holds, as the database's schema says, so a text typed, pasted or
+// dropped there is never refused by the save for its length; a box whose own
+// limit is smaller keeps it. Boxes with no text column of their name keep
+// theirs. The lengths are kept for the save's own check of the header.
 void frmReparto::LargosDeCabecera() {
-    const auto largos = gDB().LargosCamposDB(mTablaActiva);
-    if (largos.empty()) return;
+    mLargosCabecera = gDB().LargosCamposDB("MV_VIAJES");
+    for (const auto& [t, columna] : ColumnasDeCabecera())
+        if (t->MaxLength() == 0 || t->MaxLength() > columna) t->setMaxLength(columna);
+}
+
+std::vector<std::pair<ui::TextBox*, int>> frmReparto::ColumnasDeCabecera() {
+    std::vector<std::pair<ui::TextBox*, int>> columnas;
     const ui::Control* cabecera = &frmRepartoFrame(1);
     txtFields.forEach([&](ui::TextBox& t) {
         if (t.Container() != cabecera) return;
-        const auto it = largos.find(vbrt::ucase(vbrt::trim(t.DataField())));
-        if (it == largos.end()) return;
-        const int columna = static_cast<int>(std::min<long>(it->second, INT_MAX));
-        if (t.MaxLength() == 0 || t.MaxLength() > columna) t.setMaxLength(columna);
+        const auto it = mLargosCabecera.find(vbrt::ucase(vbrt::trim(t.DataField())));
+        if (it == mLargosCabecera.end()) return;
+        columnas.emplace_back(&t, static_cast<int>(std::min<long>(it->second, INT_MAX)));
     });
+    return columnas;
+}
+
+// The caption before the box on its row (the nearest label to its left in
+// the same frame), without the dots and colon that lead to the box: "Numero"
+// for the point of sale, the number and the letter, "Chofer" for the driver's
+// code and name. The box's data field where no label stands before it.
+std::string frmReparto::RotuloDe(ui::TextBox& t) {
+    const ui::Label* rotulo = nullptr;
+    Label1.forEach([&](ui::Label& l) {
+        const bool enSuFila = l.Container() == t.Container() && std::abs(l.Top() - t.Top()) < t.Height();
+        if (!enSuFila || l.Left() + l.Width() > t.Left() || vbrt::trim(l.Caption()).empty()) return;
+        if (!rotulo || l.Left() > rotulo->Left()) rotulo = &l;
+    });
+    std::string texto = rotulo ? vbrt::trim(rotulo->Caption()) : t.DataField();
+    while (!texto.empty() && (texto.back() == ':' || texto.back() == '.' || texto.back() == ' ')) texto.pop_back();
+    return texto;
 }
 
 void frmReparto::txtFields_GotFocus(int Index) {

@@ -11,7 +11,11 @@
 // The operator may reach a field with the mouse or Tab and leave it without
 // Enter, so a save of a new run runs the same checks again on the whole
 // header first (CabeceraParaGrabar), as a save under way: the number is not
-// looked up again and the proposed number is not overwritten.
+// looked up again and the proposed number is not overwritten. That check
+// also refuses a text longer than its column of the run row holds (one the
+// program set: the operator's input stops at the box's limit), telling the
+// field by its caption, so the database never refuses the run's row for a
+// length without naming the field.
 #include <utility>
 
 #include "data/DB_Dll.h"
@@ -196,6 +200,13 @@ bool frmReparto::CabeceraParaGrabar() {
         CampoValida(t);
         if (mError) return false;
     }
+    // Measured as the column measures it: characters, trailing blanks aside.
+    for (const auto& [t, columna] : ColumnasDeCabecera())
+        if (vbrt::len(vbrt::rtrim(t->Text())) > columna)
+            return rechaza(*t,
+                           "El campo " + RotuloDe(*t) + " es demasiado largo, debe tener hasta " +
+                               std::to_string(columna) + " caracteres",
+                           "Aviso al operador...");
     return true;
 }
 

@@ -1,7 +1,8 @@
 // What the run header takes from the operator's keys and what the save then
 // holds: each header box takes no longer a text than the run row's column
-// holds (as the database's schema says), so a long seal is cut as it is typed
-// and the run saves; a run date is stored as the date the server reads in it
+// holds (as the database's schema says), so a long seal or remark is cut as
+// it is typed or pasted and the run saves, and a longer text the program set
+// is refused by the save naming the field; a run date is stored as the date the server reads in it
 // (day-first, one- and two-digit years by the 2049 cutoff) or refused as the
 // server refuses it, and a refused save leaves every voucher as it was, its
 // delivery date included.
@@ -71,6 +72,18 @@ TEST_F(EntradaCabecera, EachHeaderBoxTakesWhatItsColumnHolds) {
     for (const auto& [campo, largo] : largos) EXPECT_EQ(f.Campo(campo).MaxLength(), largo) << campo;
 }
 
+// A header box is told by the caption before it on its row, as the operator
+// reads it.
+TEST_F(EntradaCabecera, EachHeaderBoxIsToldByItsCaption) {
+    frmReparto& f = armaReparto();
+    const std::pair<const char*, const char*> rotulos[] = {
+        {"SUCURSAL", "Numero"}, {"NUMERO", "Numero"},     {"LETRA", "Numero"},       {"Fecha", "Fecha Reparto"},
+        {"CHOFER", "Chofer"},   {"NOMBRE_CHOFER", "Chofer"}, {"PRECINTO", "Precinto"}, {"VEHICULO", "Vehiculo"},
+        {"OBSERVACIONES", "Observaciones"},
+    };
+    for (const auto& [campo, rotulo] : rotulos) EXPECT_EQ(f.RotuloDe(f.Campo(campo)), rotulo) << campo;
+}
+
 // The limits come from the database: a run row with a narrower seal and
 // remarks gives narrower boxes.
 TEST_F(EntradaCabecera, TheLimitsAreTheDatabases) {
@@ -126,6 +139,86 @@ TEST_F(EntradaCabecera, PastedRemarksAreSavedOnOneLine) {
     EXPECT_TRUE(op.done()) << "the print options were offered";
     EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
     EXPECT_EQ(valor("SELECT Observaciones FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"), pegado);
+}
+
+// A seal and remarks pasted (Ctrl+V) past what their columns hold, the
+// remarks' line break first turned into a blank: each box keeps what fits
+// its limit (50 and 250 characters), and F2 saves the run with them.
+TEST_F(EntradaCabecera, TextsPastedPastTheLimitAreCutAndTheRunSaves) {
+    frmReparto& f = armaReparto();
+    const std::string viaje = f.IdReparto();
+    auto letras = [](size_t n) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i) t += static_cast<char>('A' + i % 26);
+        return t;
+    };
+    struct Caso {
+        const char* campo;
+        const char* columna;
+        std::string pegado, queda;
+    };
+    const Caso casos[] = {
+        {"PRECINTO", "Precinto", letras(51), letras(50)},
+        {"OBSERVACIONES", "Observaciones", "Ver:\r\n" + letras(300), ("Ver: " + letras(300)).substr(0, 250)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        auto& t = f.Campo(c.campo);
+        escribe(t, "");
+        QApplication::clipboard()->setText(QString::fromStdString(c.pegado));
+        tecla(t, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(t.Text(), c.queda);
+    }
+    sinImpresion();
+    f2(f);
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    for (const Caso& c : casos)
+        EXPECT_EQ(valor(std::string("SELECT ") + c.columna + " FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"),
+                  c.queda);
+}
+
+// A text the program set longer than its column of the run row holds (the
+// operator's input stops at the box's limit) reaches F2: the save tells the
+// field by its caption, with the focus in it, and writes nothing; the ticked
+// voucher stays pending. Trailing blanks do not count, as for the column.
+TEST_F(EntradaCabecera, ATextTooLongForItsColumnIsRefusedNamingTheField) {
+    frmReparto& f = armaReparto();
+    const auto cpte = primero(f);
+    const std::string antes = huella();
+    struct Caso {
+        const char* campo;
+        std::string texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"OBSERVACIONES", std::string(256, 'x'), "El campo Observaciones es demasiado largo, debe tener hasta 255 caracteres"},
+        {"PRECINTO", std::string(51, 'x'), "El campo Precinto es demasiado largo, debe tener hasta 50 caracteres"},
+        {"PRECINTO", std::string(50, 'x') + "y  ", "El campo Precinto es demasiado largo, debe tener hasta 50 caracteres"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        auto& t = f.Campo(c.campo);
+        const std::string tenia = t.Text();
+        t.setText(c.texto);
+        const size_t vistos = mensajes().size();
+        op.answer(ui::vbOK);
+        f2(f);
+        ASSERT_EQ(mensajes().size(), vistos + 1);
+        EXPECT_EQ(mensajes().back().prompt, c.mensaje);
+        EXPECT_EQ(f.ActiveControl(), &t) << "the focus in the field";
+        EXPECT_EQ(huella(), antes);
+        EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(cpte)), "-1");
+        EXPECT_FALSE(f.mGrabando);
+        t.setText(tenia);
+    }
+    EXPECT_TRUE(op.done());
+    // Trailing blanks past the column are no length of its.
+    f.Campo("PRECINTO").setText(std::string(50, 'x') + "   ");
+    sinImpresion();
+    f2(f);
+    EXPECT_TRUE(op.done()) << "the print options were offered";
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE" + donde(cpte)), "-2");
 }
 
 // A run date with one-digit day, month and year is the date the server reads:

@@ -118,8 +118,9 @@ std::vector<std::vector<const Linea*>> Paginas(const Reporte& r, int lineasPorPa
             necesita = static_cast<int>(siguiente - i);
             if (necesita > lineasPorPagina) fin = siguiente;
         }
-        // A block longer than a whole page starts on a page of its own and runs on.
-        if (necesita > lineasPorPagina) necesita = lineasPorPagina;
+        // A block starts a page when the page it would begin on has no room
+        // for it all; one longer than a whole page so starts on a page of its
+        // own (it fits after no line), and runs on from page to page.
         if (!paginas.back().empty() && static_cast<int>(paginas.back().size()) + necesita > lineasPorPagina)
             paginas.emplace_back();
         for (size_t k = i; k < fin; ++k) {

@@ -89,13 +89,9 @@ std::vector<std::string> renglones(const std::string& texto, int ancho) {
     return out;
 }
 
-// The report as its pages print it, each printed line one line of the body:
-// its free lines (group headers and notes) broken to the page's width, one
-// line of the same kind per piece, the pieces of one text kept together; then
-// the closing block, a blank line and the closing lines so broken, kept
-// together after the last line. Pages are then counted in the lines they
-// really print.
-Reporte conLineasPartidas(const Reporte& r, int ancho) {
+}  // namespace
+
+Reporte ConLineasPartidas(const Reporte& r, int ancho) {
     Reporte out = r;
     out.lineas.clear();
     out.pie.clear();
@@ -118,8 +114,6 @@ Reporte conLineasPartidas(const Reporte& r, int ancho) {
     }
     return out;
 }
-
-}  // namespace
 
 int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     QPainter p(&dispositivo);
@@ -162,7 +156,7 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     int fijas = static_cast<int>(cabecera.size() + titulo.size() + std::max<qsizetype>(1, subtitulo.size())) + 4;
     for (const auto& e : empresa) fijas += static_cast<int>(e.size());
     const int porPagina = std::max(5, static_cast<int>(area.height() / alto) - fijas - 2);
-    const Reporte partido = conLineasPartidas(r, porRenglon);
+    const Reporte partido = ConLineasPartidas(r, porRenglon);
     const auto paginas = Paginas(partido, porPagina);
     const QString impreso = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     std::vector<std::string> titulos;

@@ -10,6 +10,14 @@ class QPageLayout;
 
 namespace reportes {
 
+// The report as its pages print it, for lines of `ancho` characters, each
+// printed line one line of the body: its free lines (group headers and notes)
+// broken at their blanks, one line of the same kind per piece, the pieces of
+// one text kept together; then the closing block - a blank line and the
+// closing lines so broken - kept together after the last line, with no
+// closing lines left. Paginas then counts the lines each page really prints.
+Reporte ConLineasPartidas(const Reporte& r, int ancho);
+
 // Draws every page on the device (a printer or a PDF writer already set up);
 // returns the number of pages.
 int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo);

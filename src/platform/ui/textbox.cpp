@@ -42,14 +42,37 @@ bool dropNul(std::string& t) {
 // A one-line box takes what the operator pastes or drops on it as one line:
 // each line break (CR LF, LF or a lone CR) and every other control character
 // (a tab, a form feed, an escape, ...) becomes one blank, so none reaches the
-// data through it. Everything else stays as given; a NUL is dropNul's.
-bool esControl(QChar c) { return c.category() == QChar::Other_Control && c != QChar(u'\0'); }
+// data through it; a NUL is dropped (as dropNul does). Everything else stays
+// as given.
+bool esControl(QChar c) { return c.category() == QChar::Other_Control; }
 bool tieneControl(const QString& s) { return std::any_of(s.begin(), s.end(), esControl); }
 QString unaLinea(QString s) {
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.remove(QChar(u'\0'));
     for (QChar& c : s)
         if (esControl(c)) c = QLatin1Char(' ');
     return s;
+}
+
+// A paste or a drop into a box with a length limit keeps of what it brought
+// only what fits, as typing stops at the limit: `antes` is the box's text
+// before it, `despues` after it, `fin` where what it brought ends (the cursor
+// then). Returns where the part kept ends; what lies from there to `fin` goes.
+// Nothing goes from a text that ends within the limit, nor from an edit that
+// brought nothing (a deletion leaves a text the program set longer as it is).
+// What came in is told from what was kept by the text's unchanged start and
+// end; where the characters brought begin as the replaced ones did, they are
+// taken as kept, which leaves the same text. A character outside the basic
+// plane is never cut in two.
+int finQueCabe(const QString& antes, const QString& despues, int fin, int limite) {
+    if (limite <= 0 || despues.size() <= limite) return fin;
+    const int cola = int(despues.size()) - fin;  // what follows, as it was
+    const int tope = std::clamp(int(antes.size()) - cola, 0, fin);
+    int inicio = 0;
+    while (inicio < tope && antes[inicio] == despues[inicio]) ++inicio;
+    int corte = inicio + std::clamp(limite - inicio - cola, 0, fin - inicio);
+    if (corte > inicio && corte < fin && despues[corte - 1].isHighSurrogate()) --corte;
+    return corte;
 }
 
 // A box shows its selection only while it has the focus, as desktop text
@@ -239,7 +262,7 @@ int TextBox::MaxLength() const { touch(); return s_.maxLength; }
 void TextBox::setMaxLength(int v) {
     touch();
     if (v < 0) vbrt::raise(380, "El valor de la propiedad no es válido");
-    s_.maxLength = v;  // typing only: see handleKey
+    s_.maxLength = v;  // the operator's input only: see handleKey and finQueCabe
 }
 bool TextBox::Locked() const { touch(); return s_.locked; }
 void TextBox::setLocked(bool v) {
@@ -270,6 +293,7 @@ QWidget* TextBox::createWidget(QWidget* parent) {
     if (s_.multiLine) {
         auto* pe = new QPlainTextEdit(parent);
         QObject::connect(pe, &QPlainTextEdit::textChanged, f, [this, pe] {
+            if (!syncing_) cutToLimit(pe);
             runHandler([&] { textFromWidget(fromView(pe->toPlainText())); });
         });
         new SeleccionConFoco(pe);
@@ -277,20 +301,25 @@ QWidget* TextBox::createWidget(QWidget* parent) {
     }
     auto* le = new QLineEdit(parent);
     QObject::connect(le, &QLineEdit::textChanged, f, [this, le](const QString& t) {
-        if (!syncing_ && tieneControl(t)) {
-            // A paste or a drop brought line breaks or other control
-            // characters: the line shows them as blanks, the cursor where it
-            // was among the same characters.
-            const int cursor = int(unaLinea(t.left(le->cursorPosition())).size());
-            const QString linea = unaLinea(t);
+        if (syncing_) return;
+        // A paste or a drop brought line breaks or other control characters:
+        // the line shows them as blanks, the cursor where it was among the
+        // same characters; then of what it brought, only what fits the limit.
+        QString linea = t;
+        int cursor = le->cursorPosition();
+        if (tieneControl(t)) {
+            cursor = int(unaLinea(t.left(cursor)).size());
+            linea = unaLinea(t);
+        }
+        const int corte = finQueCabe(qs(s_.text), linea, cursor, s_.maxLength);
+        linea.remove(corte, cursor - corte);
+        if (linea != t) {
             syncing_ = true;
             le->setText(linea);
-            le->setCursorPosition(cursor);
+            le->setCursorPosition(corte);
             syncing_ = false;
-            runHandler([&] { textFromWidget(ss(linea)); });
-            return;
         }
-        runHandler([&] { textFromWidget(ss(t)); });
+        runHandler([&] { textFromWidget(ss(linea)); });
     });
     lineHolds_ = false;
     // Not once the box is gone or has let its line go (the line lives on a
@@ -299,6 +328,31 @@ QWidget* TextBox::createWidget(QWidget* parent) {
         if (!vivo.expired() && existingWidget() == le) lineHoldsSelection(le);
     });
     return le;
+}
+
+// A multi-line box keeps its lines ended with CR LF, each end two characters
+// of its limit; a cut never parts them.
+void TextBox::cutToLimit(QPlainTextEdit* pe) {
+    const QString vista = pe->toPlainText();
+    const int cursor = pe->textCursor().position();
+    // The view's positions in the box's text, and back.
+    auto enTexto = [&](int v) { return v + int(vista.left(v).count(QLatin1Char('\n'))); };
+    auto enVista = [&](int t) {
+        int v = 0;
+        for (int n = 0; v < vista.size() && n + (vista[v] == QLatin1Char('\n') ? 2 : 1) <= t; ++v)
+            n += vista[v] == QLatin1Char('\n') ? 2 : 1;
+        return v;
+    };
+    const int fin = enTexto(cursor);
+    const int corte = enVista(finQueCabe(qs(s_.text), qs(fromView(vista)), fin, s_.maxLength));
+    if (corte >= cursor) return;
+    QTextCursor c(pe->document());
+    c.setPosition(corte);
+    c.setPosition(cursor, QTextCursor::KeepAnchor);
+    syncing_ = true;
+    c.removeSelectedText();
+    syncing_ = false;
+    pe->setTextCursor(c);
 }
 
 void TextBox::syncWidget() {
@@ -321,7 +375,7 @@ void TextBox::syncWidget() {
 }
 
 bool TextBox::handleKey(int, int, int keyAscii) {
-    // The length limit holds for typing only, so a longer text set by code stays whole.
+    // The length limit holds for the operator's input only, so a longer text set by code stays whole.
     if (s_.maxLength > 0 && keyAscii >= 32) {
         readSelection();
         if (int(qs(s_.text).size()) - s_.selLength >= s_.maxLength) return true;

@@ -3,6 +3,7 @@
 #include "platform/ui/control.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace ui {
 
@@ -36,7 +37,9 @@ public:
     void setSelStart(int v);   // the selection becomes empty
     void setSelLength(int v);
     std::string SelText() const;
-    // 0 = no limit. Applies to typing only: setting it never cuts the current text.
+    // 0 = no limit. Holds what the operator types, pastes or drops (of a paste
+    // or a drop only what fits is kept); a text set by code, and setting the
+    // limit, are never cut.
     int MaxLength() const;
     void setMaxLength(int v);
     // Read-only, still focusable.
@@ -62,6 +65,7 @@ protected:
 private:
     friend class TextBoxBridge;
     void textFromWidget(const std::string& t);
+    void cutToLimit(QPlainTextEdit* pe);
     void readSelection() const;
     void writeSelection();
     bool syncing_ = false;

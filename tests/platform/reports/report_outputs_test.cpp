@@ -131,6 +131,7 @@ TEST(ReportModel, LinesPrintedTogetherStartAPageThatHoldsThem) {
         {"a group header before a block of two", {D, D, G, T, Tf}, {2, 3}},
         {"a group header before a block too long to join it", {D, D, G, T, T, T, Tf}, {2, 4, 1}},
         {"a block longer than a page", {D, T, T, T, T, T, Tf}, {1, 4, 2}},
+        {"a block longer than a page at the top of the first", {T, T, T, T, T, Tf}, {4, 2}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -139,6 +140,41 @@ TEST(ReportModel, LinesPrintedTogetherStartAPageThatHoldsThem) {
         std::vector<size_t> tamanos;
         for (const auto& p : Paginas(r, 4)) tamanos.push_back(p.size());
         EXPECT_EQ(tamanos, c.porPagina);
+    }
+}
+
+// The closing block - a blank line, then the closing lines, each broken at
+// its blanks to the page's width - is printed after the last line and on one
+// page: it starts the next page where the page it would begin on has no room
+// for it all, its blank line with it.
+TEST(ReportModel, TheClosingBlockIsPrintedTogether) {
+    struct Caso {
+        const char* nombre;
+        size_t detalles;
+        std::vector<std::string> pie;
+        std::vector<std::string> paginas;  // each page's lines, "|" between them, 4 a page
+    } casos[] = {
+        {"room for it all", 1, {"Recibi", "Chofer"}, {"D||Recibi|Chofer"}},
+        {"room for all but the last closing line", 2, {"Recibi", "Chofer"}, {"D|D", "|Recibi|Chofer"}},
+        {"room for the blank line only", 3, {"Recibi", "Chofer"}, {"D|D|D", "|Recibi|Chofer"}},
+        {"a closing line broken in two", 1, {"Recibi conforme la carga", "Chofer"},
+         {"D", "|Recibi conforme la|carga|Chofer"}},
+        {"no closing lines", 4, {}, {"D|D|D|D"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reporte r;
+        r.lineas.assign(c.detalles, Linea{TipoLinea::Detalle, {"D"}});
+        r.pie = c.pie;
+        const Reporte impreso = ConLineasPartidas(r, 20);
+        EXPECT_TRUE(impreso.pie.empty()) << "the closing lines are lines of the body";
+        std::vector<std::string> paginas;
+        for (const auto& pagina : Paginas(impreso, 4)) {
+            std::string texto;
+            for (size_t k = 0; k < pagina.size(); ++k) texto += (k ? "|" : "") + pagina[k]->celdas.at(0);
+            paginas.push_back(texto);
+        }
+        EXPECT_EQ(paginas, c.paginas);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 
@@ -170,15 +172,19 @@ TEST(TextBox, ANulCharacterIsDroppedWhetherTypedPastedOrSet) {
 }
 
 // The operator pastes (Ctrl+V) a text of several lines into a one-line box,
-// over a selected part of its text: the box takes it as one line, each line
-// break (CR LF, LF, a lone CR) and every other control character (a tab
-// among them) one blank, the cursor after what was pasted, and raises Change
-// with that line. Text the program sets keeps them; a multi-line box keeps its lines.
+// over a selected part of its text, or drops it at the end of the text: the
+// box takes it as one line, each line break (CR LF, LF, a lone CR) and every
+// other control character (a tab among them) one blank, and of that only
+// what fits its length limit, the cursor after what it kept, and raises
+// Change with that line. Text the program sets keeps them, and its length; a
+// multi-line box keeps its lines.
 TEST(TextBox, APasteIsOneLineInAOneLineBox) {
     struct Caso {
         const char* nombre;
         const char* pegado;
-        const char* queda;  // in "ab[cd]ef" with "cd" selected
+        const char* queda;  // in "ab[cd]ef" with "cd" selected; dropped: after "abcdef"
+        int limite = 0;     // the box's MaxLength
+        bool soltado = false;
     };
     const Caso casos[] = {
         {"LF", "x\ny", "abx yef"},
@@ -190,6 +196,13 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
         {"other control characters", "x\v\f\x1b\x7fy", "abx    yef"},
         {"a control character past ASCII", "x\u0085y\u009fz", "abx y zef"},
         {"none", "x'\"%;--y", "abx'\"%;--yef"},
+        {"past the limit", "0123456789", "ab012345ef", 10},
+        {"past the limit once its line breaks are blanks", "x\r\ny\tz123456", "abx y z1ef", 10},
+        {"up to the limit", "012345", "ab012345ef", 10},
+        {"a character outside the basic plane is not cut in two", "01234\U0001F69A", "ab01234ef", 10},
+        {"dropped", "x\ty", "abcdefx y", 0, true},
+        {"dropped past the limit", "0123456789", "abcdef0123", 10, true},
+        {"dropped past the limit once its line breaks are blanks", "\r\n12\n345", "abcdef 12 ", 10, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -197,17 +210,31 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
         f.Show();
         f.widget()->activateWindow();
         f.TxtSearch.setText("abcdef");
+        f.TxtSearch.setMaxLength(c.limite);
         f.TxtSearch.SetFocus();
         f.TxtSearch.setSelStart(2);
         f.TxtSearch.setSelLength(2);
         f.log.clear();
-        QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
-        QTest::keyClick(f.TxtSearch.widget(), Qt::Key_V, Qt::ControlModifier);
+        auto* le = qobject_cast<QLineEdit*>(f.TxtSearch.widget());
+        if (c.soltado) {
+            // Dragged in from another program and dropped past the end of the text.
+            QMimeData datos;
+            datos.setText(QString::fromUtf8(c.pegado));
+            const QPoint fin(le->width() - 4, le->height() / 2);
+            QDragEnterEvent entra(fin, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent suelta(QPointF(fin), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(le, &entra);
+            QApplication::sendEvent(le, &suelta);
+        } else {
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+            QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
+        }
         EXPECT_EQ(f.TxtSearch.Text(), c.queda);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(f.TxtSearch.widget())->text().toStdString(), c.queda);
+        EXPECT_EQ(le->text().toStdString(), c.queda);
         ASSERT_FALSE(f.log.empty());
         EXPECT_EQ(f.log.back(), std::string("change:") + c.queda);
-        EXPECT_EQ(f.TxtSearch.SelStart(), int(std::string(c.queda).size()) - 2) << "the cursor after the paste";
+        EXPECT_EQ(f.TxtSearch.SelStart(), int(QString::fromUtf8(c.queda).size()) - (c.soltado ? 0 : 2))
+            << "the cursor after what was kept";
         f.TxtSearch.setText(c.pegado);
         EXPECT_EQ(f.TxtSearch.Text(), c.pegado) << "the program's own text stays as it sets it";
     }
@@ -465,7 +492,9 @@ TEST(Control, TwipsAndColoursReachTheWidget) {
 }
 
 // Two boxes and two buttons of the same text and the same program colours,
-// one of each disabled, and a box whose design gives it a background of its own.
+// one of each disabled, a box whose design gives it a background of its own,
+// and a control array of such boxes, whose elements loaded at run time come
+// from the same design.
 class Shades : public ui::Form {
 public:
     Shades() : Form("FrmShades") {}
@@ -475,6 +504,7 @@ public:
     ui::CommandButton CmdOn{this, "CmdOn"};
     ui::CommandButton CmdOff{this, "CmdOff"};
     ui::TextBox TxtFocus{this, "TxtFocus"};  // holds the focus, which draws a box otherwise
+    ui::ControlArray<ui::TextBox> TxtLinea{this, "TxtLinea"};
 
 protected:
     void design() override {
@@ -482,6 +512,10 @@ protected:
         TxtOff.Move(120, 520, 2400);
         TxtYellow.Move(120, 920, 2400);
         TxtYellow.setBackColor(0x00FFFFu);
+        auto& linea = TxtLinea.add(0);
+        linea.Move(120, 1320, 2400);
+        linea.setBackColor(0x00FFFFu);
+        linea.setText("Linea de reparto");
         CmdOn.Move(3000, 120, 1800);
         CmdOff.Move(3000, 620, 1800);
         TxtFocus.Move(3000, 1120, 1800);
@@ -501,9 +535,12 @@ TEST(Control, ADisabledBoxOrButtonDrawsAsTheToolkitDrawsADisabledOne) {
     f.Show();
     f.widget()->activateWindow();
     f.TxtFocus.SetFocus();
+    ui::TextBox& cargado = f.TxtLinea.Load(1);  // loaded at run time
+    cargado.Move(120, 1720, 2400);
+    cargado.setVisible(true);
     QApplication::processEvents();
     // The colours the run form gives its boxes and buttons at run time.
-    for (ui::TextBox* t : {&f.TxtOn, &f.TxtOff, &f.TxtYellow}) {
+    for (ui::TextBox* t : {&f.TxtOn, &f.TxtOff, &f.TxtYellow, &cargado}) {
         t->setBackColor(0xFFFFFFu);
         t->setForeColor(0x000000u);
     }
@@ -514,20 +551,25 @@ TEST(Control, ADisabledBoxOrButtonDrawsAsTheToolkitDrawsADisabledOne) {
     QApplication::processEvents();
     const QImage boxOn = picture(f.TxtOn), buttonOn = picture(f.CmdOn);
     ASSERT_EQ(picture(f.TxtOff), boxOn);
+    ASSERT_EQ(picture(cargado), boxOn);
     ASSERT_EQ(picture(f.CmdOff), buttonOn);
     EXPECT_EQ(QColor(boxOn.pixel(boxOn.width() - 6, boxOn.height() / 2)), QColor(Qt::white)) << "its own background";
     EXPECT_LT(layoutcheck::tinta(boxOn), 60) << "its own black text";
 
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.TxtOff, &f.TxtYellow, &f.CmdOff}) c->setEnabled(false);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.TxtOff, &f.TxtYellow, &cargado, &f.CmdOff})
+        c->setEnabled(false);
     f.CmdOff.setForeColor(0x0000FFu);  // a colour given while disabled changes nothing on show
     QApplication::processEvents();
     const struct {
         ui::Control* disabled;
         QImage enabled;
         QColor background;  // the design's, for a box that has one
-    } cases[] = {{&f.TxtOff, boxOn, {}}, {&f.TxtYellow, boxOn, QColor(Qt::yellow)}, {&f.CmdOff, buttonOn, {}}};
+    } cases[] = {{&f.TxtOff, boxOn, {}},
+                 {&f.TxtYellow, boxOn, QColor(Qt::yellow)},
+                 {&cargado, boxOn, QColor(Qt::yellow)},  // its array's design
+                 {&f.CmdOff, buttonOn, {}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.disabled->Name());
+        SCOPED_TRACE(c.disabled->Name() + (c.disabled->Index() >= 0 ? "(" + std::to_string(c.disabled->Index()) + ")" : ""));
         const QImage off = picture(*c.disabled);
         EXPECT_EQ(off, layoutcheck::dibujoDeshabilitado(c.disabled->widget(), c.background));
         EXPECT_NE(off, c.enabled);

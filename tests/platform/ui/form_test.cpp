@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
@@ -412,6 +413,35 @@ TEST(TextBox, MultiLineKeepsCrLfLineEnds) {
     QTest::keyClick(f.TxtNotes.widget(), Qt::Key_Return);
     QTest::keyClicks(f.TxtNotes.widget(), "tres");
     EXPECT_EQ(f.TxtNotes.Text(), "uno\r\ndos\r\ntres");
+}
+
+// A paste into a multi-line box of 12 characters keeps its lines and, of
+// what it brought, what fits: each line end (CR LF) two characters of the
+// limit, never parted.
+TEST(TextBox, APasteIntoAMultiLineBoxKeepsWhatFits) {
+    struct Caso {
+        const char* nombre;
+        const char* pegado;
+        const char* queda;  // pasted after "uno\r\n"
+    };
+    const Caso casos[] = {
+        {"within the limit", "x\ny", "uno\r\nx\r\ny"},
+        {"past the limit", "xyz\nabcdef", "uno\r\nxyz\r\nab"},
+        {"a line end at the limit goes whole", "abcdef\nxyz", "uno\r\nabcdef"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Notes f;
+        f.TxtNotes.setText("uno\r\n");
+        f.TxtNotes.setMaxLength(12);
+        f.Show();
+        f.widget()->activateWindow();
+        f.TxtNotes.SetFocus();
+        QTest::keyClick(f.TxtNotes.widget(), Qt::Key_End, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        QTest::keyClick(f.TxtNotes.widget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.TxtNotes.Text(), c.queda);
+    }
 }
 
 // A dialog the code does not place opens centred over the window in front

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -632,35 +631,18 @@ private:
 
     // Another connection holds the lock a statement needs: wait for it, within
     // the command's time-out (the batch's clock when one runs, else this
-    // wait's own), telling the program once the wait has gone on a while.
+    // wait's own), as every wait for a lock waits (lock_wait.h).
     static int onBusy(void* self, int count) { return static_cast<EmbeddedProvider*>(self)->waitForLock(count); }
 
     int waitForLock(int count) {
-        using namespace std::chrono;
-        const auto now = steady_clock::now();
-        if (count == 0) waitStart_ = now;
-        const bool outOfTime =
-            deadline_ ? now > *deadline_ : timeout_ > 0 && now - waitStart_ >= seconds(timeout_);
-        if (outOfTime) return 0;
-        if (!waitTold_ && now - waitStart_ >= lockWaitNoticeDelay()) {
-            waitTold_ = true;
-            tellLockWait(true, database_);
-        }
-        // Another program that commits without a pause frees its lock only
-        // for moments between its commits: a wait that looks again only every
-        // few milliseconds misses them for seconds (the exit stamp's write
-        // at the program's end waited up to 15 s so). Looked for closely at
-        // first; a wait that goes on looks less often, sparing the processor.
-        std::this_thread::sleep_for(now - waitStart_ < seconds(2) ? microseconds(200) : milliseconds(2));
-        return 1;
+        if (count == 0) lockWait_.restart();
+        std::optional<std::chrono::steady_clock::time_point> until = deadline_;
+        if (!until && timeout_ > 0) until = lockWait_.since() + std::chrono::seconds(timeout_);
+        return lockWait_.pause(database_, until) ? 1 : 0;
     }
 
     // After the statements of a call: a wait that was told has ended.
-    void waitEnded() {
-        if (!waitTold_) return;
-        waitTold_ = false;
-        tellLockWait(false, database_);
-    }
+    void waitEnded() { lockWait_.end(database_); }
 
     void startClock() {
         if (timeout_ > 0)
@@ -1213,8 +1195,7 @@ private:
     int tranCount_ = 0;
     int callDepth_ = 0;  // calls under way (one made from inside another's wait included)
     bool wal_ = false;  // the file keeps a write-ahead log
-    std::chrono::steady_clock::time_point waitStart_;  // of the current wait for a lock
-    bool waitTold_ = false;                             // the program was told of it
+    LockWait lockWait_{WaitNotice::Lock};  // the current wait for another program's lock
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

@@ -263,4 +263,50 @@ TEST_F(OneLockWait, TheCheckAStatementAndTheSwitchToTheLogWaitThroughOneRoutine)
     }
 }
 
+// Another program that has the file open in the rollback-journal mode keeps
+// the switch to the write-ahead log from taking at the program's first
+// write. That write waits for the other program as a statement waits (here
+// past its time-out: refused, nothing written); the next write, once the
+// other program let go, switches the file. A lock that goes while the switch
+// waits lets it take at once.
+TEST_F(OneLockWait, ASwitchToTheLogThatAnotherProgramKeptFromTakingIsMadeAtALaterWrite) {
+    const struct {
+        const char* what;
+        const char* lock;
+        bool goesAtTheFirstLook;
+    } cases[] = {
+        {"a read held past the time-out", kReadLock, false},
+        {"a write lock held past the time-out", kWriteLock, false},
+        {"a write lock that goes at the switch's first look", kWriteLock, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "TOLOG" + std::to_string(++n);
+        dbtest::makeEmbeddedFile(name, "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 1;
+        cn->Open(dbtest::embeddedText(name));
+        {
+            Holder other(name, c.lock);
+            if (c.goesAtTheFirstLook) atFirstPause = [&] { other.release(); };
+            std::string refused = "written";
+            try {
+                cn->Execute("INSERT INTO T (A) VALUES (1)");
+            } catch (const vbrt::Error& e) {
+                refused = cn->Errors().Count() > 0 ? cn->Errors()[0].Description : e.description;
+            }
+            EXPECT_EQ(refused, c.goesAtTheFirstLook ? "written" : "Lock request time out period exceeded.");
+            atFirstPause = nullptr;
+        }
+        EXPECT_EQ(journalMode(name), c.goesAtTheFirstLook ? "wal" : "delete");
+        cn->Execute("INSERT INTO T (A) VALUES (2)");
+        EXPECT_EQ(journalMode(name), "wal");
+        EXPECT_EQ(vbrt::cstr(cn->Execute("SELECT COUNT(*) AS N FROM T")->Fields("N").Value()),
+                  c.goesAtTheFirstLook ? "2" : "1");
+        cn->Close();
+        EXPECT_EQ(journalMode(name), "wal");
+    }
+}
+
 }  // namespace

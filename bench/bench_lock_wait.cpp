@@ -20,6 +20,17 @@
 // is the check's mean time / the statement's (aim: at most 2). The means and
 // the longest of both, and the check's mean with no writer (the reading that
 // is no wait), in milliseconds, are counters.
+//
+// A file in the rollback-journal mode is switched to the write-ahead log at
+// the program's first write, unless the writer keeps the switch from taking;
+// then a later write switches it. 200 writes through the connection (one
+// INSERT each), timed together, on a fresh file in the rollback-journal mode
+// under the flat-out writer; the baseline is the same writes on a fresh file
+// already in the write-ahead log under the same kind of writer. Both sides
+// take turns. "RATIO writes_from_journal_vs_log" is the first side's mean /
+// the baseline's (aim: at most 2). The means, the first write's mean on the
+// journal side (in milliseconds) and the share of its files found in the
+// write-ahead log after the writes (aim: 1) are counters.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -36,6 +47,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/embedded_page_check.h"
+#include "platform/runtime/errors.h"
 #include "platform/db/schema_loader.h"
 #include "bench_corre.h"
 #include "bench_support.h"
@@ -203,6 +215,79 @@ void BM_CheckUnderFlatWriter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckUnderFlatWriter)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(101, 3));
+
+// 200 writes through a connection on a fresh file (in the rollback-journal
+// mode, or already in the write-ahead log) while the writer commits flat out:
+// their time, the first write's, and whether the file keeps the log after.
+struct Escrituras {
+    double ms = 0;
+    double primeraMs = 0;
+    bool enElLog = false;
+};
+
+Escrituras escribeBajoEscritor(const std::string& name, bool desdeElJournal) {
+    benchsupport::fresh(name);
+    const std::string file = benchsupport::pathOf(name);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, desdeElJournal ? "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int)" : "CREATE TABLE T (A int)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    Escrituras e;
+    auto cn = ado::Connection::create();
+    cn->Open(ado::embeddedConnectionText(name));
+    cn->CommandTimeout = 60;
+    {
+        Escritor otro(file);
+        try {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 200; ++i) {
+                cn->Execute("INSERT INTO T (A) VALUES (" + std::to_string(i) + ")");
+                if (i == 0) e.primeraMs = msDesde(t0);
+            }
+            e.ms = msDesde(t0);
+        } catch (const vbrt::Error& x) {
+            benchsupport::falla("a write under the writer: " + x.description);
+        }
+    }
+    cn->Close();
+    // The file's header says which journal it keeps: read by a connection of its own.
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        e.enElLog = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "wal";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return e;
+}
+
+void BM_WritesFromJournalUnderFlatWriter(benchmark::State& state) {
+    std::vector<double> journal, log, primeras;
+    int enElLog = 0;
+    int ronda = 0;
+    for (auto _ : state) {
+        benchsupport::alterna(
+            ronda++,
+            [&] {
+                const Escrituras e = escribeBajoEscritor("DESDEJOURNAL", true);
+                journal.push_back(e.ms);
+                primeras.push_back(e.primeraMs);
+                enElLog += e.enElLog ? 1 : 0;
+            },
+            [&] { log.push_back(escribeBajoEscritor("ENLOG", false).ms); });
+    }
+    if (!journal.empty() && !log.empty()) {
+        state.counters["journal_ms"] = media(journal);
+        state.counters["log_ms"] = media(log);
+        state.counters["journal_first_ms"] = media(primeras);
+        state.counters["switched"] = static_cast<double>(enElLog) / static_cast<double>(journal.size());
+        gRatios["writes_from_journal_vs_log"] = media(journal) / std::max(media(log), 0.001);
+    }
+}
+BENCHMARK(BM_WritesFromJournalUnderFlatWriter)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(21, 1));
 
 }  // namespace
 

@@ -231,8 +231,8 @@ Escrituras escribeBajoEscritor(const std::string& name, bool desdeElJournal) {
     {
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
-        sqlite3_exec(db, desdeElJournal ? "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int)" : "CREATE TABLE T (A int)",
-                     nullptr, nullptr, nullptr);
+        if (desdeElJournal) sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE T (A int)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     Escrituras e;

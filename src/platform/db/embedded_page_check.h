@@ -21,7 +21,7 @@
 // poster every file is checked at the open.
 //
 // Another program's lock on the file is waited for as a statement waits for
-// it, through the same routine (lock_wait.h), at most the command's time-out. A check that still could not read (the
+// it, at most the command's time-out. A check that still could not read (the
 // lock held past it, or any failure of the engine that says nothing either
 // way) gives no verdict on the file (NotRead): the file counts neither as
 // whole nor as damaged, nothing of the program is written to it, and each

@@ -244,31 +244,32 @@ int PageCheck::readPages(std::optional<std::string>& fault) {
     return rc;
 }
 
-int PageCheck::onBusy(void* self, int) { return static_cast<PageCheck*>(self)->waitForLock() ? 1 : 0; }
+// Another program holds the file's lock: the engine's first call for it
+// starts a wait of its own, as a statement's does.
+int PageCheck::onBusy(void* self, int count) {
+    auto* check = static_cast<PageCheck*>(self);
+    if (count == 0) check->lockWait_.restart();
+    return check->waitForLock() ? 1 : 0;
+}
 
 // Another program holds the file's lock, or was changing what the check
-// reads: a moment's wait, as a statement waits, unless the time is out or
-// nobody waits for the verdict any more. A wait that goes on a while is told.
+// reads: the check waits as a statement waits (lock_wait.h), unless the time
+// is out or nobody waits for the verdict any more.
 bool PageCheck::waitForLock() {
-    using namespace std::chrono;
-    const auto now = steady_clock::now();
-    bool tell = false;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (stopping_ || (deadline_ && now >= *deadline_)) return false;
-        tell = tellsWait_ && !waitTold_ && now - waitStart_ >= lockWaitNoticeDelay();
-        waitTold_ = waitTold_ || tell;
+        if (stopping_) return false;
+        deadline = deadline_;
     }
-    if (tell) tellCheckWait(true, database_);
-    std::this_thread::sleep_for(milliseconds(now - waitStart_ < milliseconds(50) ? 2 : 20));
-    return true;
+    return lockWait_.pause(database_, deadline);
 }
 
 void PageCheck::check() {
     {
+        // Only a check on the program's own thread tells its wait.
         std::lock_guard<std::mutex> lock(m_);
-        waitStart_ = std::chrono::steady_clock::now();
-        waitTold_ = false;
+        lockWait_ = LockWait(tellsWait_ ? WaitNotice::Check : WaitNotice::None);
     }
     // Each try reads the file afresh, in a read transaction of its own.
     std::optional<std::string> fault;
@@ -279,12 +280,7 @@ void PageCheck::check() {
         const int primary = rc & 0xff;
         if (fault || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !waitForLock()) break;
     }
-    bool told = false;
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        told = std::exchange(waitTold_, false);
-    }
-    if (told) tellCheckWait(false, database_);
+    lockWait_.end(database_);
     const int primary = rc & 0xff;
     if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
         return settle(PageVerdict::Damaged, false);

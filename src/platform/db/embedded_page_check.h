@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
 
 namespace ado {
@@ -138,13 +139,12 @@ private:
     PageVerdict verdict_ = PageVerdict::Pending;
     bool ended_ = false;     // the check ended, with a verdict or stopped
     // The wait of the check under way for another program's lock: until when,
-    // since when, and whether it is told (only a check on the program's own
-    // thread tells it; one on a thread of its own is told by the writes that
-    // wait for its verdict).
+    // whether it is told (only a check on the program's own thread tells it;
+    // one on a thread of its own is told by the writes that wait for its
+    // verdict), and the wait itself, on the check's thread alone.
     std::optional<std::chrono::steady_clock::time_point> deadline_;
-    std::chrono::steady_clock::time_point waitStart_;
     bool tellsWait_ = false;
-    bool waitTold_ = false;
+    LockWait lockWait_;
     int failure_ = 0;
     std::thread::id checkingOn_;  // the thread a check made again runs on
     std::atomic<bool> stopping_{false};  // nobody waits for it any more

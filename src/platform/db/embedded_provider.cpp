@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -499,10 +498,11 @@ private:
 
     // Before anything is written, the one place every write passes: the
     // file's pages read and found whole, and the write-ahead log, so that
-    // readers never wait for writers (once switched, the file keeps it).
-    // False when the check found the file damaged (the connection is done
-    // with it), or could not read it even now: nothing is written, and the
-    // next write checks it again.
+    // readers never wait for writers (once switched, the file keeps it; a
+    // switch another program kept from taking is tried again at the next
+    // write). False when the check found the file damaged (the connection is
+    // done with it), or could not read it even now: nothing is written, and
+    // the next write checks it again.
     bool beforeWriting(ExecResult& r) {
         const PageVerdict v = check_ ? pagesVerdict() : PageVerdict::Whole;
         if (v == PageVerdict::Damaged) {
@@ -514,11 +514,36 @@ private:
             notChecked(r);
             return false;
         }
-        if (wal_ || !sqlite3_get_autocommit(db_)) return true;
-        wal_ = true;
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (!wal_ && sqlite3_get_autocommit(db_)) switchToLog();
         return true;
     }
+
+    // The switch to the write-ahead log. Another program that has the file
+    // open in the rollback-journal mode (reading it, or writing) keeps the
+    // switch from taking ("database is locked"): it is waited for as a
+    // statement waits, but only a moment, within the statement's time-out,
+    // so that the write itself keeps the rest of it; a switch that did not
+    // take is tried again at the next write, each time so. A switch that ran
+    // is done with, whatever mode it gave (a file system that keeps no log
+    // leaves the file's own).
+    void switchToLog() {
+        const auto statementDeadline = deadline_;
+        const auto most = std::chrono::steady_clock::now() + kLogSwitchWait;
+        deadline_ = statementDeadline && *statementDeadline < most ? *statementDeadline : most;
+        int rc = SQLITE_OK;
+        for (;;) {
+            rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            // Taking the lock for its write from its own read, the switch
+            // is refused at once, without a wait, while another program
+            // writes: it looks again as a wait does.
+            const int primary = rc & 0xff;
+            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !lockWait_.pause(database_, deadline_)) break;
+        }
+        deadline_ = statementDeadline;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        wal_ = rc == SQLITE_OK;
+    }
+    static constexpr std::chrono::milliseconds kLogSwitchWait{250};
 
     // Waits for the check of the file's pages, when one is under way (a wait
     // that goes on a while is told as a wait for the check); a check that
@@ -632,35 +657,18 @@ private:
 
     // Another connection holds the lock a statement needs: wait for it, within
     // the command's time-out (the batch's clock when one runs, else this
-    // wait's own), telling the program once the wait has gone on a while.
+    // wait's own), as every wait for a lock waits (lock_wait.h).
     static int onBusy(void* self, int count) { return static_cast<EmbeddedProvider*>(self)->waitForLock(count); }
 
     int waitForLock(int count) {
-        using namespace std::chrono;
-        const auto now = steady_clock::now();
-        if (count == 0) waitStart_ = now;
-        const bool outOfTime =
-            deadline_ ? now > *deadline_ : timeout_ > 0 && now - waitStart_ >= seconds(timeout_);
-        if (outOfTime) return 0;
-        if (!waitTold_ && now - waitStart_ >= lockWaitNoticeDelay()) {
-            waitTold_ = true;
-            tellLockWait(true, database_);
-        }
-        // Another program that commits without a pause frees its lock only
-        // for moments between its commits: a wait that looks again only every
-        // few milliseconds misses them for seconds (the exit stamp's write
-        // at the program's end waited up to 15 s so). Looked for closely at
-        // first; a wait that goes on looks less often, sparing the processor.
-        std::this_thread::sleep_for(now - waitStart_ < seconds(2) ? microseconds(200) : milliseconds(2));
-        return 1;
+        if (count == 0) lockWait_.restart();
+        std::optional<std::chrono::steady_clock::time_point> until = deadline_;
+        if (!until && timeout_ > 0) until = lockWait_.since() + std::chrono::seconds(timeout_);
+        return lockWait_.pause(database_, until) ? 1 : 0;
     }
 
     // After the statements of a call: a wait that was told has ended.
-    void waitEnded() {
-        if (!waitTold_) return;
-        waitTold_ = false;
-        tellLockWait(false, database_);
-    }
+    void waitEnded() { lockWait_.end(database_); }
 
     void startClock() {
         if (timeout_ > 0)
@@ -1212,9 +1220,8 @@ private:
     long timeout_ = 30;
     int tranCount_ = 0;
     int callDepth_ = 0;  // calls under way (one made from inside another's wait included)
-    bool wal_ = false;  // the file keeps a write-ahead log
-    std::chrono::steady_clock::time_point waitStart_;  // of the current wait for a lock
-    bool waitTold_ = false;                             // the program was told of it
+    bool wal_ = false;  // the file keeps a write-ahead log, or its switch to one ran
+    LockWait lockWait_{WaitNotice::Lock};  // the current wait for another program's lock
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/db/lock_wait.h"
 
+#include <thread>
+
 namespace ado {
 
 namespace {
@@ -44,6 +46,49 @@ void tellLockWait(bool waiting, const std::string& database) {
 
 void tellCheckWait(bool waiting, const std::string& database) {
     if (const LockWaitNotice n = checkNotice()) n(waiting, database);
+}
+
+namespace detail {
+std::function<void(WaitNotice, std::chrono::microseconds)> beforeLockWaitPause;
+}  // namespace detail
+
+std::chrono::microseconds lockWaitPause(std::chrono::steady_clock::duration waited) {
+    using namespace std::chrono;
+    return waited < seconds(2) ? microseconds(200) : microseconds(milliseconds(2));
+}
+
+void LockWait::restart() {
+    waiting_ = true;
+    since_ = Clock::now();
+}
+
+bool LockWait::pause(const std::string& database, std::optional<Clock::time_point> deadline) {
+    const auto now = Clock::now();
+    if (!waiting_) {
+        waiting_ = true;
+        since_ = now;
+    }
+    if (deadline && now >= *deadline) return false;
+    if (!told_ && notice_ != WaitNotice::None && now - since_ >= lockWaitNoticeDelay()) {
+        told_ = true;
+        tell(true, database);
+    }
+    const auto pause = lockWaitPause(now - since_);
+    if (detail::beforeLockWaitPause) detail::beforeLockWaitPause(notice_, pause);
+    std::this_thread::sleep_for(pause);
+    return true;
+}
+
+void LockWait::end(const std::string& database) {
+    waiting_ = false;
+    if (!told_) return;
+    told_ = false;
+    tell(false, database);
+}
+
+void LockWait::tell(bool waiting, const std::string& database) const {
+    if (notice_ == WaitNotice::Lock) tellLockWait(waiting, database);
+    else if (notice_ == WaitNotice::Check) tellCheckWait(waiting, database);
 }
 
 }  // namespace ado

@@ -1,15 +1,35 @@
 #pragma once
-// Waiting for a lock that another program holds on an embedded database: the
-// wait lasts until the lock goes or the command's time-out runs out, and the
-// program is told about it, once a statement has waited a few seconds (so
-// that it can say why nothing happens) and again when that wait ends.
+// Waiting for a lock that another program holds on an embedded database file.
+// Statements, the switch of a file to the write-ahead log and the program's
+// own check of a file's pages (embedded_page_check.h) all wait through one
+// routine, LockWait, on one rule:
+//  - When it looks: again every 200 µs for the first two seconds of a wait,
+//    then every 2 ms (lockWaitPause). Another program that commits without a
+//    pause frees its lock only for moments between its commits: a wait that
+//    looks only every few milliseconds misses them for seconds. A wait that
+//    goes on looks less often, sparing the processor.
+//  - How long: until the lock goes, or the waiter's deadline passes (none:
+//    as long as the lock stays), or the waiter gives up. Each new lock the
+//    engine asks for (its busy handler's first call) starts a wait's clock
+//    afresh; a failure the engine gives back without asking (the waiter
+//    tries its read again) goes on with the wait under way.
+//  - What the program is told: a wait that has lasted the notice delay
+//    (3 seconds unless set) is told, once, until the waiter ends it; the end
+//    of a wait that was told is told too, and only then. The words are the
+//    waiter's notice: a statement's wait (and the switch's) is told as
+//    another program's lock on the database (setLockWaitNotice); the check's,
+//    when it runs on the program's own thread, as the check of the database
+//    (setCheckWaitNotice), the thing the operator waits for; a check on a
+//    thread of its own tells nothing, since the writes that wait for its
+//    verdict tell theirs.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace ado {
 
-// waiting = true: a statement on `database` has been waiting for the delay;
+// waiting = true: a waiter on `database` has been waiting for the delay;
 // waiting = false: that wait ended (the lock went, or the time ran out).
 using LockWaitNotice = std::function<void(bool waiting, const std::string& database)>;
 
@@ -28,5 +48,50 @@ LockWaitNotice setCheckWaitNotice(LockWaitNotice notice);
 // Used by the engines.
 void tellLockWait(bool waiting, const std::string& database);
 void tellCheckWait(bool waiting, const std::string& database);
+
+// Which notice tells a waiter's wait.
+enum class WaitNotice { Lock, Check, None };
+
+// How long a wait that has gone on `waited` pauses before it looks again.
+std::chrono::microseconds lockWaitPause(std::chrono::steady_clock::duration waited);
+
+// One waiter's wait for another program's lock: a statement's connection
+// keeps one, as does a check of a file's pages. Used on one thread at a time.
+class LockWait {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit LockWait(WaitNotice notice = WaitNotice::Lock) : notice_(notice) {}
+
+    // The engine asks for a lock again (its busy handler's first call): the
+    // wait's clock starts now. A wait told stays told until end().
+    void restart();
+    // When the wait under way began (its first pause, or restart()).
+    Clock::time_point since() const { return since_; }
+
+    // One look at the lock that `database` is kept from: false, at once, when
+    // `deadline` has passed; else the wait is told once it has lasted the
+    // notice delay, it pauses as the rule says and gives true.
+    bool pause(const std::string& database, std::optional<Clock::time_point> deadline);
+
+    // The waiter is through (it has the lock, or gave up): a wait that was
+    // told is told to have ended. The next pause starts a new wait.
+    void end(const std::string& database);
+
+private:
+    void tell(bool waiting, const std::string& database) const;
+
+    WaitNotice notice_;
+    bool waiting_ = false;  // a wait is under way: since_ holds
+    bool told_ = false;
+    Clock::time_point since_{};
+};
+
+namespace detail {
+// Run at each pause of every wait before it sleeps, with the waiter's notice
+// and the pause (tests follow the waits through it, and order other
+// programs' locks by it).
+extern std::function<void(WaitNotice, std::chrono::microseconds)> beforeLockWaitPause;
+}  // namespace detail
 
 }  // namespace ado

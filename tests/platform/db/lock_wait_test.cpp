@@ -1,18 +1,23 @@
 // A statement that needs a lock another program holds on the database waits
 // for it within the command's time-out, and the program is told of a wait
-// that lasts, once, and of its end.
+// that lasts, once, and of its end. The check of a file's pages and the switch
+// to the write-ahead log wait through the same routine; a switch another
+// program kept from taking is made at a later write.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -23,18 +28,28 @@ namespace {
 
 using namespace std::chrono;
 
-// Another program's connection to the same file, holding the write lock.
+// Locks another program takes: the write lock, and in the rollback-journal
+// mode a read (which keeps every writer from committing) and the exclusive
+// lock (which keeps readers out too).
+constexpr const char* kWriteLock = "BEGIN IMMEDIATE";
+constexpr const char* kReadLock = "BEGIN; SELECT count(*) FROM T";
+constexpr const char* kExclusiveLock = "BEGIN EXCLUSIVE";
+
+// Another program's connection to the same file, holding a lock (the write
+// lock unless told).
 class Holder {
 public:
-    explicit Holder(const std::string& name) {
+    explicit Holder(const std::string& name, const char* lock = kWriteLock) : lock_(lock) {
         sqlite3_open((std::filesystem::path(vbrt::dataDir()) / (name + ".sqlite")).c_str(), &db_);
-        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        take();
     }
     ~Holder() { release(); sqlite3_close(db_); }
+    void take() { EXPECT_EQ(sqlite3_exec(db_, lock_, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
     void release() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
 private:
     sqlite3* db_ = nullptr;
+    const char* lock_;
 };
 
 class LockWait : public ::testing::Test {
@@ -111,6 +126,187 @@ TEST_F(LockWait, AShortWaitIsNotTold) {
     EXPECT_EQ(run("INSERT INTO T (A) VALUES (1)").first, 0);
     release.join();
     EXPECT_TRUE(told.empty());
+}
+
+// The rule of every wait: it looks closely for its first two seconds, then
+// less often.
+TEST(LockWaitPause, LooksEvery200MicrosecondsForTwoSecondsThenEvery2Milliseconds) {
+    const struct {
+        milliseconds waited;
+        microseconds pause;
+    } cases[] = {{milliseconds(0), microseconds(200)},
+                 {milliseconds(50), microseconds(200)},
+                 {milliseconds(1999), microseconds(200)},
+                 {milliseconds(2000), microseconds(2000)},
+                 {milliseconds(60000), microseconds(2000)}};
+    for (const auto& c : cases) EXPECT_EQ(ado::lockWaitPause(c.waited), c.pause) << c.waited.count() << " ms";
+}
+
+// The waits of one program, followed at the routine's every pause: which
+// notice each waiter tells its wait by. Another program's lock goes at the
+// first pause.
+class OneLockWait : public ::testing::Test {
+protected:
+    OneLockWait() {
+        ado::detail::beforeLockWaitPause = [this](ado::WaitNotice notice, microseconds) {
+            std::function<void()> then;
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                paused_.push_back(notice);
+                then = std::exchange(atFirstPause, nullptr);
+            }
+            if (then) then();
+        };
+        previousPoster_ = ado::setVerdictPoster({});
+        ado::setVerdictPoster(previousPoster_);
+    }
+    ~OneLockWait() override {
+        ado::awaitPageChecks();
+        events_.run();
+        ado::detail::beforeLockWaitPause = nullptr;
+        ado::setVerdictPoster(previousPoster_);
+        ado::setLargestFileCheckedAtOpen(8u << 20);
+    }
+    std::vector<ado::WaitNotice> paused() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(paused_, {});
+    }
+    void runEvents() { events_.run(); }
+    // A file's pages checked on a thread of their own, the verdict coming back
+    // as an event the test runs.
+    void checkApart() {
+        ado::setLargestFileCheckedAtOpen(0);
+        ado::setVerdictPoster([this](std::function<void()> run) { events_.post(std::move(run)); });
+    }
+    static std::string journalMode(const std::string& name) {
+        sqlite3* db = nullptr;
+        std::string mode = "?";
+        const auto file = std::filesystem::path(vbrt::dataDir()) / (name + ".sqlite");
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            sqlite3_exec(
+                db, "PRAGMA journal_mode",
+                [](void* out, int, char** values, char**) {
+                    *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                    return 0;
+                },
+                &mode, nullptr);
+        sqlite3_close(db);
+        return mode;
+    }
+
+    testsupport::TempDataDir folder;
+    std::function<void()> atFirstPause;  // run once, at the first pause of any wait
+
+private:
+    std::mutex m_;
+    std::vector<ado::WaitNotice> paused_;
+    ado::Poster previousPoster_;
+    dbtest::Events events_;
+};
+
+// Each waiter meets another program's lock on a file in the rollback-journal
+// mode, and waits through the one routine, told by its own notice: the check
+// at the open as the check, the check on a thread of its own untold (the
+// writes that wait for its verdict tell theirs), a statement and the switch
+// to the log as another program's lock.
+TEST_F(OneLockWait, TheCheckAStatementAndTheSwitchToTheLogWaitThroughOneRoutine) {
+    using ado::WaitNotice;
+    const struct {
+        const char* waiter;
+        const char* lock;
+        bool lockBeforeTheOpen;  // else taken after it, before the statement
+        bool apart;
+        const char* statement;
+        WaitNotice told;
+    } cases[] = {
+        {"the check at the open", kExclusiveLock, true, false, nullptr, WaitNotice::Check},
+        {"the check on a thread of its own", kExclusiveLock, true, true, nullptr, WaitNotice::None},
+        {"a statement's read", kExclusiveLock, false, false, "SELECT COUNT(*) FROM T", WaitNotice::Lock},
+        // The other program's write lock refuses the switch at once: only
+        // the routine's wait looks again.
+        {"the switch to the log", kWriteLock, false, false, "INSERT INTO T (A) VALUES (1)", WaitNotice::Lock},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waiter);
+        const std::string name = "ONEWAIT" + std::to_string(++n);
+        dbtest::makeEmbeddedFile(name, "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+        if (c.apart) checkApart();
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 5;
+        std::unique_ptr<Holder> other;
+        const auto lock = [&] {
+            other = std::make_unique<Holder>(name, c.lock);
+            paused();
+            atFirstPause = [&] { other->release(); };
+        };
+        if (c.lockBeforeTheOpen) lock();
+        cn->Open(dbtest::embeddedText(name));
+        if (!c.lockBeforeTheOpen) lock();
+        if (c.statement) {
+            EXPECT_NO_THROW(cn->Execute(c.statement));
+        } else {
+            ado::awaitPageChecks();
+            runEvents();
+        }
+        const auto seen = paused();
+        EXPECT_FALSE(seen.empty()) << "no wait went through the routine";
+        for (const WaitNotice told : seen) EXPECT_EQ(told, c.told);
+        // The check read the file once the lock went: a write lands.
+        if (!c.statement) {
+            EXPECT_NO_THROW(cn->Execute("INSERT INTO T (A) VALUES (1)"));
+        }
+        atFirstPause = nullptr;
+        cn->Close();
+        ado::setVerdictPoster({});
+        ado::setLargestFileCheckedAtOpen(8u << 20);
+    }
+}
+
+// Another program that has the file open in the rollback-journal mode keeps
+// the switch to the write-ahead log from taking at the program's first
+// write. That write waits for the other program as a statement waits (here
+// past its time-out: refused, nothing written); the next write, once the
+// other program let go, switches the file. A lock that goes while the switch
+// waits lets it take at once.
+TEST_F(OneLockWait, ASwitchToTheLogThatAnotherProgramKeptFromTakingIsMadeAtALaterWrite) {
+    const struct {
+        const char* what;
+        const char* lock;
+        bool goesAtTheFirstLook;
+    } cases[] = {
+        {"a read held past the time-out", kReadLock, false},
+        {"a write lock held past the time-out", kWriteLock, false},
+        {"a write lock that goes at the switch's first look", kWriteLock, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "TOLOG" + std::to_string(++n);
+        dbtest::makeEmbeddedFile(name, "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 1;
+        cn->Open(dbtest::embeddedText(name));
+        {
+            Holder other(name, c.lock);
+            if (c.goesAtTheFirstLook) atFirstPause = [&] { other.release(); };
+            std::string refused = "written";
+            try {
+                cn->Execute("INSERT INTO T (A) VALUES (1)");
+            } catch (const vbrt::Error& e) {
+                refused = cn->Errors().Count() > 0 ? cn->Errors()[0].Description : e.description;
+            }
+            EXPECT_EQ(refused, c.goesAtTheFirstLook ? "written" : "Lock request time out period exceeded.");
+            atFirstPause = nullptr;
+        }
+        EXPECT_EQ(journalMode(name), c.goesAtTheFirstLook ? "wal" : "delete");
+        cn->Execute("INSERT INTO T (A) VALUES (2)");
+        EXPECT_EQ(journalMode(name), "wal");
+        EXPECT_EQ(vbrt::cstr(cn->Execute("SELECT COUNT(*) AS N FROM T")->Fields("N").Value()),
+                  c.goesAtTheFirstLook ? "2" : "1");
+        cn->Close();
+        EXPECT_EQ(journalMode(name), "wal");
+    }
 }
 
 }  // namespace

@@ -23,29 +23,47 @@ uint32_t bigEndian(const unsigned char* p, int bytes) {
     return v;
 }
 
-// The file's first bytes, read through a handle the engine opens read-only
-// (which writes nothing, whatever the file holds). A descriptor of the
-// program's own would do harm: closing it lets go of every lock this process
-// holds on the file, those of its connections already open included, and
-// another program could then write over what they read, or checkpoint and
-// remove the log their pages are in. The engine's handle knows of those
-// locks and keeps them. False when the file cannot be read that far.
-bool readHeader(const fs::path& file, std::array<unsigned char, kHeader>& h) {
+// What one look at the file gave.
+enum class Look { Read, Unreadable, Busy };
+
+// The file's size and first bytes, as one state of the file: read through a
+// handle the engine opens read-only (which writes nothing, whatever the file
+// holds), under the shared lock every reader of the file takes. A descriptor
+// of the program's own would do harm: closing it lets go of every lock this
+// process holds on the file, those of its connections already open included,
+// and another program could then write over what they read, or checkpoint and
+// remove the log their pages are in. The engine's handle knows of those locks
+// and keeps them. Without the shared lock another program's commit could be
+// half seen: its header already promising pages the file has not grown to
+// yet. Busy when another program is writing the file this moment: the look
+// says nothing then. Unreadable when the file cannot be read that far.
+Look readHeader(const fs::path& file, std::array<unsigned char, kHeader>& h, uint64_t& size) {
     sqlite3* db = nullptr;
-    bool read = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
     sqlite3_file* handle = nullptr;
-    read = read && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
-           handle->pMethods && handle->pMethods->xRead(handle, h.data(), int(kHeader), 0) == SQLITE_OK;
+    Look look = Look::Unreadable;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
+        handle->pMethods) {
+        const int locked = handle->pMethods->xLock(handle, SQLITE_LOCK_SHARED);
+        sqlite3_int64 bytes = 0;
+        if ((locked & 0xff) == SQLITE_BUSY) {
+            look = Look::Busy;
+        } else if (locked == SQLITE_OK && handle->pMethods->xFileSize(handle, &bytes) == SQLITE_OK) {
+            size = uint64_t(bytes);
+            look = size == 0 || handle->pMethods->xRead(handle, h.data(), int(kHeader), 0) == SQLITE_OK
+                       ? Look::Read
+                       : Look::Unreadable;
+        }
+        if (locked == SQLITE_OK) handle->pMethods->xUnlock(handle, SQLITE_LOCK_NONE);
+    }
     sqlite3_close_v2(db);
-    return read;
+    return look;
 }
 
-// Reads the file's header: whether it is the engine's, with a sound page size
-// and, when the header's page count holds, the size that count promises.
-bool headerFault(const fs::path& file, uint64_t size, bool pagesInLog, FileCheck& out) {
-    std::array<unsigned char, kHeader> h{};
-    if (!readHeader(file, h) ||
-        std::string_view(reinterpret_cast<char*>(h.data()), 16) != std::string_view(kMagic, 16)) {
+// Whether the header is the engine's, with a sound page size and, when the
+// header's page count holds, the size that count promises.
+bool headerFault(const std::array<unsigned char, kHeader>& h, uint64_t size, bool pagesElsewhere, FileCheck& out) {
+    if (std::string_view(reinterpret_cast<const char*>(h.data()), 16) != std::string_view(kMagic, 16)) {
         out.fault = FileFault::NotADatabase;
         return true;
     }
@@ -58,7 +76,7 @@ bool headerFault(const fs::path& file, uint64_t size, bool pagesInLog, FileCheck
     // The page count of the header holds when its change counter matches the
     // counter it was written with (engines before 3.7 left it stale).
     const uint32_t pages = bigEndian(&h[28], 4);
-    if (pages != 0 && !pagesInLog && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
+    if (pages != 0 && !pagesElsewhere && bigEndian(&h[24], 4) == bigEndian(&h[92], 4)) {
         out.expectedBytes = uint64_t(pages) * pageSize;
         if (size < out.expectedBytes) {
             out.fault = FileFault::Truncated;
@@ -68,26 +86,44 @@ bool headerFault(const fs::path& file, uint64_t size, bool pagesInLog, FileCheck
     return false;
 }
 
+bool hasBytes(const fs::path& file) {
+    std::error_code ec;
+    const uint64_t n = fs::file_size(file, ec);
+    return !ec && n > 0;
+}
+
 }  // namespace
 
 FileCheck checkDatabaseFile(const fs::path& file) {
     FileCheck out;
     std::error_code ec;
-    const uint64_t size = fs::file_size(file, ec);
-    if (ec) return out;  // the engine's own open reports what is wrong
+    if (!fs::exists(file, ec)) return out;  // the engine's own open reports what is wrong
+    std::array<unsigned char, kHeader> h{};
+    uint64_t size = 0;
+    const Look look = readHeader(file, h, size);
+    // Another program in the middle of a commit: nothing can be told of the
+    // file now, and the check of its pages reads it once the lock goes.
+    if (look == Look::Busy) return out;
     out.actualBytes = size;
     // Pages still in the write-ahead log belong to the database: a checkpoint
     // cut short may leave the file shorter than its header says (or, in the
-    // extreme, empty), and the engine completes it from the log.
-    const uint64_t wal = fs::file_size(file.string() + "-wal", ec);
-    const bool pagesInLog = !ec && wal > 0;
-    if (size == 0 && !pagesInLog) {
+    // extreme, empty), and the engine completes it from the log. A rollback
+    // journal left by a program that stopped mid-commit puts back what the
+    // file held before it: its header may promise pages that were never
+    // written.
+    const bool pagesInLog = hasBytes(file.string() + "-wal");
+    const bool pagesElsewhere = pagesInLog || hasBytes(file.string() + "-journal");
+    if (look == Look::Read && size == 0 && !pagesInLog) {
         // An empty file is no database of the program; the engine would take it
         // for a new one and write its header into it.
         out.fault = FileFault::NotADatabase;
         return out;
     }
-    if (size > 0 && headerFault(file, size, pagesInLog, out)) return out;
+    if (look == Look::Unreadable) {
+        out.fault = FileFault::NotADatabase;
+        return out;
+    }
+    if (size > 0 && headerFault(h, size, pagesElsewhere, out)) return out;
     if (!vbrt::canWrite(file.string())) out.fault = FileFault::ReadOnly;
     return out;
 }

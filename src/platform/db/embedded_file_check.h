@@ -25,7 +25,11 @@ struct FileCheck {
     uint64_t actualBytes = 0;
 };
 
-// Reads the file's header and compares its size with what the header says.
+// Reads the file's header and compares its size with what the header says,
+// under the shared lock every reader takes. While another program writes the
+// file (holds the lock past shared) it says nothing (FileFault::None), as it
+// does of the size when a write-ahead log or a rollback journal beside the
+// file holds pages of it: the check of the file's pages reads it later.
 FileCheck checkDatabaseFile(const std::filesystem::path& file);
 
 // The failure of opening the database `database` kept in `file`:

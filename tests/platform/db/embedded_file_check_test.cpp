@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "db_test_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -176,8 +179,75 @@ TEST(EmbeddedFileCheck, TheChecksVerdicts) {
     writeBytes(file.string() + "-wal", std::string(32, '\0'));
     EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
     fs::remove(file.string() + "-wal");
+    // So may a rollback journal that a program stopped mid-commit left beside it.
+    writeBytes(file.string() + "-journal", std::string(512, '\0'));
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+    fs::remove(file.string() + "-journal");
     // A missing file is left to the open, which reports the database as missing.
     EXPECT_EQ(ado::checkDatabaseFile(folder.path() / "NONE.sqlite").fault, ado::FileFault::None);
+}
+
+// Another program in the middle of a commit in the rollback journal mode has
+// already written the header's new page count, and not yet the pages that
+// grow the file. The file is sound: the check of the file says nothing while
+// that program holds its lock, and the open waits for it to finish.
+class MidCommit {
+public:
+    explicit MidCommit(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &handle_), SQLITE_OK);
+        EXPECT_EQ(handle_->pMethods->xRead(handle_, count_, 4, 28), SQLITE_OK);
+        unsigned char more[4];
+        std::copy(count_, count_ + 4, more);
+        more[2] = static_cast<unsigned char>(more[2] + 1);  // 256 pages more than the file holds
+        EXPECT_EQ(handle_->pMethods->xWrite(handle_, more, 4, 28), SQLITE_OK);
+    }
+    ~MidCommit() { finish(); }
+    MidCommit(const MidCommit&) = delete;
+    MidCommit& operator=(const MidCommit&) = delete;
+
+    void finish() {
+        if (!db_) return;
+        handle_->pMethods->xWrite(handle_, count_, 4, 28);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_file* handle_ = nullptr;
+    unsigned char count_[4] = {};
+};
+
+TEST(EmbeddedFileCheck, AnotherProgramsCommitUnderWayIsNoTruncation) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("MIDCOMMIT");
+    {
+        MidCommit other(file);
+        EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+    }
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+
+    // Through the connection: the other program finishes its commit once the
+    // open has waited for it.
+    MidCommit other(file);
+    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice, std::chrono::microseconds) { other.finish(); };
+    auto cn = ado::Connection::create();
+    try {
+        cn->Open(dbtest::embeddedText("MIDCOMMIT"));
+    } catch (const vbrt::Error& e) {
+        ADD_FAILURE() << e.description;
+    }
+    ado::detail::beforeLockWaitPause = nullptr;
+    other.finish();
+    ASSERT_EQ(cn->State(), ado::adStateOpen);
+    auto rs = cn->Execute("SELECT COUNT(*) AS N FROM T");
+    EXPECT_EQ(vbrt::cstr(rs->Fields("N").Value()), "400");
+    rs->Close();
+    cn->Close();
+    EXPECT_EQ(testsupport::integridad(file.string()), "ok");
 }
 
 // Another program working the same file: it runs the engine's SQL given by

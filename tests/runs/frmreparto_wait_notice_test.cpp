@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -52,8 +53,6 @@ constexpr const char* kZona = "AVISO";
 const testsupport::NotasPendientes kNotas{3, 2, "0067", kZona};
 const std::string kAviso = std::string("La base de datos ") + testsupport::EmbeddedDb::kName +
                            " está ocupada por otro programa. Esperando a que la libere...";
-// How xdotool finds the notice's window: by its words.
-constexpr const char* kVentanaAviso = "ocupada por otro programa";
 
 std::string variable(const char* nombre) {
     const char* v = std::getenv(nombre);
@@ -123,7 +122,7 @@ TEST(AvisoDeEsperaPrograma, DISABLED_Espera) {
 }
 
 // The camera's part (a child on the X server): the notice drawn alone, as the
-// program draws it, and where it shows; then, when asked, the whole screen.
+// program draws it; then, when asked, the whole screen.
 TEST(AvisoDeEsperaCamara, DISABLED_Captura) {
     ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance()));
     ui::showStatusNotice(kAviso);
@@ -131,13 +130,10 @@ TEST(AvisoDeEsperaCamara, DISABLED_Captura) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* l = qobject_cast<QLabel*>(w); l && l->isVisible()) aviso = l;
     ASSERT_NE(aviso, nullptr);
-    const QRect r = aviso->geometry();
     ASSERT_TRUE(aviso->grab().save(QString::fromStdString(archivo("esperado.png"))));
     ui::clearStatusNotice();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    std::ostringstream lugar;
-    lugar << r.x() << " " << r.y() << " " << r.width() << " " << r.height();
-    testsupport::escribeArchivo(archivo("lugar"), lugar.str());
+    testsupport::escribeArchivo(archivo("dibujado"), "");
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("pide")));
     ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(archivo("pantalla.png"))));
     testsupport::escribeArchivo(archivo("captura"), "");
@@ -192,6 +188,14 @@ private:
     std::vector<pid_t> pids_;
 };
 
+// The notice's window among those the process shows: the one as large as
+// the notice drawn alone; where it lies.
+std::optional<QRect> avisoDe(const testsupport::PantallaVirtual& pantalla, pid_t pid, const QImage& dibujo) {
+    for (const auto& l : pantalla.ventanasDe(pid))
+        if (l.ancho == dibujo.width() && l.alto == dibujo.height()) return QRect(l.x, l.y, l.ancho, l.alto);
+    return std::nullopt;
+}
+
 // Waits (a minute at most) until `hay` holds.
 template <class F>
 bool espera(F hay) {
@@ -239,13 +243,10 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
 
     // The notice drawn alone, away from the program's windows.
     const pid_t camara = hijos.lanza("AvisoDeEsperaCamara.DISABLED_Captura", pantalla.variables());
-    ASSERT_TRUE(testsupport::esperaArchivo(archivo("lugar")));
-    ASSERT_TRUE(espera([&] { return !pantalla.ventanaVisible(kVentanaAviso); }));
-    int x = 0, y = 0, w = 0, h = 0;
-    std::istringstream(testsupport::leeArchivo(archivo("lugar"))) >> x >> y >> w >> h;
-    const QRect area(x, y, w, h);
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("dibujado")));
     const QImage dibujo(QString::fromStdString(archivo("esperado.png")));
-    ASSERT_EQ(dibujo.size(), area.size());
+    ASSERT_FALSE(dibujo.isNull());
+    ASSERT_TRUE(espera([&] { return !avisoDe(pantalla, camara, dibujo); }));
 
     if (momento == "inicio") {
         ASSERT_TRUE(otro.toma());
@@ -260,15 +261,18 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
     }
 
     // The notice's window shows; two seconds later the screen is grabbed.
-    ASSERT_TRUE(espera([&] { return pantalla.ventanaVisible(kVentanaAviso); })) << "no notice shows";
+    ASSERT_TRUE(espera([&] { return avisoDe(pantalla, programa, dibujo).has_value(); })) << "no notice shows";
     std::this_thread::sleep_for(seconds(2));
+    // Where the server shows it.
+    const std::optional<QRect> area = avisoDe(pantalla, programa, dibujo);
+    ASSERT_TRUE(area) << "the notice went during the wait";
     // A key pressed while the program waits (the run form has the keyboard).
     if (momento == "grabar") pantalla.salida("xdotool key shift");
     testsupport::escribeArchivo(archivo("pide"), "");
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("captura")));
     EXPECT_TRUE(hijos.espera(camara));
     const QImage foto(QString::fromStdString(archivo("pantalla.png")));
-    const double distinto = diferencia(foto, area, dibujo);
+    const double distinto = diferencia(foto, *area, dibujo);
     EXPECT_LT(distinto, 0.01) << "the notice's area differs from the notice drawn alone in "
                               << int(distinto * 100) << "% of its pixels";
     if (distinto >= 0.01) {
@@ -282,7 +286,7 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
     otro.suelta();
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("hecho")));
     EXPECT_EQ(testsupport::leeArchivo(archivo("hecho")), "") << "the program still tells a wait";
-    EXPECT_TRUE(espera([&] { return !pantalla.ventanaVisible(kVentanaAviso); })) << "the notice stays";
+    EXPECT_TRUE(espera([&] { return !avisoDe(pantalla, programa, dibujo); })) << "the notice stays";
     testsupport::escribeArchivo(archivo("fin"), "");
     EXPECT_TRUE(hijos.espera(programa));
 

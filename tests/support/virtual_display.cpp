@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 
 // The Debian package of each program the display needs.
 const std::pair<const char*, const char*> kProgramas[] = {
-    {"Xvfb", "xvfb"}, {"openbox", "openbox"}, {"xprop", "x11-utils"}, {"xdotool", "xdotool"}};
+    {"Xvfb", "xvfb"}, {"openbox", "openbox"}, {"xprop", "x11-utils"}, {"xwininfo", "x11-utils"},
+    {"xdotool", "xdotool"}};
 
 bool instalado(const std::string& programa) {
     return std::system(("command -v " + programa + " >/dev/null 2>&1").c_str()) == 0;
@@ -148,8 +150,28 @@ std::vector<std::string> PantallaVirtual::variables() const {
     return r;
 }
 
-bool PantallaVirtual::ventanaVisible(const std::string& patron) const {
-    return !salida("xdotool search --onlyvisible --name '" + patron + "'").empty();
+std::vector<PantallaVirtual::Lugar> PantallaVirtual::ventanasDe(pid_t pid) const {
+    std::vector<Lugar> r;
+    std::istringstream ids(salida("xdotool search --onlyvisible --pid " + std::to_string(pid)));
+    for (std::string id; ids >> id;) {
+        std::istringstream info(salida("xwininfo -id " + id));
+        Lugar l;
+        int hallados = 0;
+        for (std::string linea; std::getline(info, linea);) {
+            auto valor = [&](const char* nombre, int& v) {
+                const size_t p = linea.find(nombre);
+                if (p == std::string::npos) return;
+                v = std::atoi(linea.c_str() + p + std::string(nombre).size());
+                ++hallados;
+            };
+            valor("Absolute upper-left X:", l.x);
+            valor("Absolute upper-left Y:", l.y);
+            valor("Width:", l.ancho);
+            valor("Height:", l.alto);
+        }
+        if (hallados == 4) r.push_back(l);
+    }
+    return r;
 }
 
 std::string PantallaVirtual::salida(const std::string& comando) const {

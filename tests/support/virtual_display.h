@@ -3,7 +3,7 @@
 // must see the screen as the operator sees it: the toolkit's headless
 // platform draws nothing anywhere, and only a real server maps, exposes and
 // covers windows. The test's child processes run on it (QT_QPA_PLATFORM=xcb,
-// DISPLAY). Where Xvfb, openbox, xprop or xdotool is missing, or a server
+// DISPLAY). Where Xvfb, openbox, xprop, xwininfo or xdotool is missing, or a server
 // does not start, the display says why instead, and the test skips with that
 // reason (a failure where CI is set, support/run/corre_pruebas.h).
 #include <sys/types.h>
@@ -32,9 +32,12 @@ public:
     // (DISPLAY, QT_QPA_PLATFORM, and the memory checks' options the desktop's
     // own libraries need).
     std::vector<std::string> variables() const;
-    // Whether a window shown there has a name that `patron` (a regular
-    // expression, as xdotool searches) matches.
-    bool ventanaVisible(const std::string& patron) const;
+    // Where each window the process `pid` shows there lies on the screen, as
+    // the server places it (its client area, without a frame).
+    struct Lugar {
+        int x = 0, y = 0, ancho = 0, alto = 0;
+    };
+    std::vector<Lugar> ventanasDe(pid_t pid) const;
     // A command's standard output, run with this display (an X tool's).
     std::string salida(const std::string& comando) const;
 

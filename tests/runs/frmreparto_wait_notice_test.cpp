@@ -35,7 +35,6 @@
 #include "platform/runtime/process.h"
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/status_notice.h"
-#include "runform/FrmImpresion.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "support/child_process.h"
@@ -98,12 +97,7 @@ TEST(AvisoDeEsperaPrograma, DISABLED_Espera) {
         EXPECT_EQ(f.LblCpteSeleccionados.Caption(), std::to_string(kNotas.cuantas));
         testsupport::escribeArchivo(archivo("armado"), "");
         ASSERT_TRUE(testsupport::esperaArchivo(archivo("adelante")));
-        // The print options that follow the save: declined.
-        op.modal([](ui::Form& form) {
-            auto& d = dynamic_cast<FrmImpresion&>(form);
-            d.Aceptar = false;
-            d.Hide();
-        });
+        testsupport::declinaImpresion(op);
         std::string tecla = "GRABAR";
         f.UtilVel1_ButtonClick(tecla);
     }

@@ -322,6 +322,8 @@ void InicializaSistema(bool LeeIni, const std::string& Comando, std::string& Con
     if (!db.gOpenFlag) {
         ado::setLockWaitNotice(avisaEsperaBloqueo);
         ado::setCheckWaitNotice(avisaEsperaVerificacion);
+        // The notice stays drawn while the wait it tells holds the program.
+        ado::setWaitGoesOn(ui::keepStatusNoticeDrawn);
         ado::setDamageNotice(avisaBaseDaniada);
         // A large database file is checked on a thread of its own while the
         // window shows: its verdict comes back as one more event.

@@ -12,7 +12,6 @@
 #include "platform/reports/DLL_Print.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/text.h"
-#include "runform/FrmImpresion.h"
 #include "runform/reports/reportes_reparto.h"
 #include "runform/runform_fixture.h"
 #include "support/pending_run_notes.h"
@@ -59,11 +58,7 @@ TEST_F(NotasDeCredito, TheListAndImporteTakeACreditNoteOffAsTheLoadGuideDoes) {
     EXPECT_NEAR(enPantalla, ventas - creditos, 0.005) << f.lbltotalimporte.Caption();
 
     // Saved, its load guide sums the same amount.
-    op.modal([](ui::Form& form) {
-        auto& d = dynamic_cast<FrmImpresion&>(form);
-        d.Aceptar = false;
-        d.Hide();
-    });
+    testsupport::declinaImpresion(op);
     std::string tecla = "GRABAR";
     f.UtilVel1_ButtonClick(tecla);
     EXPECT_TRUE(op.done());

@@ -26,7 +26,6 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/process.h"
 #include "platform/ui/scripted_answerer.h"
-#include "runform/FrmImpresion.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
@@ -71,11 +70,7 @@ TEST(SaveKilledChild, DISABLED_SavesTheRun) {
     const std::string tipo = momento.substr(0, momento.find(':'));
     const int k = tipo == "none" ? 0 : std::stoi(momento.substr(momento.find(':') + 1));
     ui::ScriptedAnswerer op;
-    op.modal([](ui::Form& form) {
-        auto& d = dynamic_cast<FrmImpresion&>(form);
-        d.Aceptar = false;
-        d.Hide();
-    });
+    testsupport::declinaImpresion(op);
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
                          ";@Usuario=DESPACHO;@Caja=2;");
     frmReparto& f = FrmReparto();

@@ -9,6 +9,7 @@
 #include "platform/runtime/text.h"
 #include "runform/FrmImpresion.h"
 #include "runform/runform_fixture.h"
+#include "support/pending_run_notes.h"
 
 namespace runformtest {
 
@@ -62,11 +63,7 @@ protected:
 
     // The print options that follow a save: the operator cancels them.
     void sinImpresion() {
-        op.modal([](ui::Form& form) {
-            auto& d = dynamic_cast<FrmImpresion&>(form);
-            d.Aceptar = false;
-            d.Hide();
-        });
+        testsupport::declinaImpresion(op);
     }
 
     // The message boxes shown so far (modal forms left out).

@@ -2,12 +2,15 @@
 // A large run for the save's reliability test and benchmark: pending delivery
 // notes of one zone on the demo day, each with lines of the demo's stocked
 // articles and a reservation per line, and the dispatcher assembling a new
-// run of that zone on the run form.
+// run of that zone on the run form, and declining the print options after
+// the save.
 #include <cstdio>
 #include <string>
 
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
+#include "platform/ui/scripted_answerer.h"
+#include "runform/FrmImpresion.h"
 #include "runform/frmReparto.h"
 
 namespace testsupport {
@@ -83,6 +86,15 @@ inline void armaRepartoDeZona(frmReparto& f, const std::string& zona) {
     f.SSTab1.setTab(0);
     f.Campo("Zona_Desde").setText(zona);
     f.CargarCPTE();
+}
+
+// The print options that follow a save: the operator declines them.
+inline void declinaImpresion(ui::ScriptedAnswerer& op) {
+    op.modal([](ui::Form& form) {
+        auto& d = dynamic_cast<FrmImpresion&>(form);
+        d.Aceptar = false;
+        d.Hide();
+    });
 }
 
 // The run numbering's counter and its used-number rows, which a save moves

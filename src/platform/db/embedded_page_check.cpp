@@ -124,7 +124,7 @@ PageVerdict PageCheck::awaitTold() const {
     PageVerdict v = awaitFor(lockWaitNoticeDelay());
     if (v == PageVerdict::Pending) {
         tellCheckWait(true, database_);
-        v = await();
+        while ((v = awaitFor(std::chrono::milliseconds(20))) == PageVerdict::Pending) tellWaitGoesOn();
         tellCheckWait(false, database_);
     }
     return v;

@@ -16,6 +16,11 @@ LockWaitNotice& checkNotice() {
     return n;
 }
 
+WaitGoesOn& goesOn() {
+    static WaitGoesOn g;
+    return g;
+}
+
 std::chrono::milliseconds& delay() {
     static std::chrono::milliseconds d = std::chrono::seconds(3);
     return d;
@@ -32,6 +37,12 @@ LockWaitNotice setLockWaitNotice(LockWaitNotice n) {
 LockWaitNotice setCheckWaitNotice(LockWaitNotice n) {
     LockWaitNotice before = std::move(checkNotice());
     checkNotice() = std::move(n);
+    return before;
+}
+
+WaitGoesOn setWaitGoesOn(WaitGoesOn g) {
+    WaitGoesOn before = std::move(goesOn());
+    goesOn() = std::move(g);
     return before;
 }
 
@@ -76,6 +87,7 @@ bool LockWait::pause(const std::string& database, std::optional<Clock::time_poin
     const auto pause = lockWaitPause(now - since_);
     if (detail::beforeLockWaitPause) detail::beforeLockWaitPause(notice_, pause);
     std::this_thread::sleep_for(pause);
+    if (told_) tellWaitGoesOn();
     return true;
 }
 
@@ -89,6 +101,10 @@ void LockWait::end(const std::string& database) {
 void LockWait::tell(bool waiting, const std::string& database) const {
     if (notice_ == WaitNotice::Lock) tellLockWait(waiting, database);
     else if (notice_ == WaitNotice::Check) tellCheckWait(waiting, database);
+}
+
+void tellWaitGoesOn() {
+    if (const WaitGoesOn g = goesOn()) g();
 }
 
 }  // namespace ado

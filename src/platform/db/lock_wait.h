@@ -15,7 +15,8 @@
 //    tries its read again) goes on with the wait under way.
 //  - What the program is told: a wait that has lasted the notice delay
 //    (3 seconds unless set) is told, once, until the waiter ends it; the end
-//    of a wait that was told is told too, and only then. The words are the
+//    of a wait that was told is told too, and only then. In between, each
+//    pause says the wait goes on (setWaitGoesOn). The words are the
 //    waiter's notice: a statement's wait (and the switch's) is told as
 //    another program's lock on the database (setLockWaitNotice); the check's,
 //    when it runs on the program's own thread, as the check of the database
@@ -45,9 +46,17 @@ std::chrono::milliseconds lockWaitNoticeDelay();
 // the same delay. Gives the one before.
 LockWaitNotice setCheckWaitNotice(LockWaitNotice notice);
 
+// While a wait told by either notice goes on, the waiter says so every few
+// moments, on its own thread, so that whoever shows the notice keeps it shown
+// (a window that must be drawn while the program's thread waits). One for the
+// whole program; an empty one hears nothing. Gives the one before.
+using WaitGoesOn = std::function<void()>;
+WaitGoesOn setWaitGoesOn(WaitGoesOn goesOn);
+
 // Used by the engines.
 void tellLockWait(bool waiting, const std::string& database);
 void tellCheckWait(bool waiting, const std::string& database);
+void tellWaitGoesOn();
 
 // Which notice tells a waiter's wait.
 enum class WaitNotice { Lock, Check, None };

@@ -6,6 +6,7 @@
 #include "platform/ui/answerer.h"
 #include "platform/ui/qt_detail.h"
 #include "platform/ui/scripted_answerer.h"
+#include "platform/ui/status_notice.h"
 
 namespace ui {
 
@@ -53,7 +54,16 @@ void reportEventError(const std::exception& e) { MsgBox(eventErrorText(e), vbOKO
 
 void postToProgramThread(std::function<void()> run) {
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [run = std::move(run)] { runHandler(run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [run = std::move(run)]() mutable {
+                // A wait that only keeps its notice drawn runs none of it:
+                // it comes again after the wait (the toolkit leaves what is
+                // posted meanwhile for its next round).
+                if (keepingStatusNoticeDrawn()) return postToProgramThread(std::move(run));
+                runHandler(run);
+            },
+            Qt::QueuedConnection);
 }
 
 }  // namespace ui

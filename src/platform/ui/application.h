@@ -28,7 +28,9 @@ void reportEventError(const std::exception& e);
 bool runHandler(const std::function<void()>& handler);
 
 // Runs `run` later on the program's own thread, from any thread, as one more
-// event of its queue; nothing when the program has no application.
+// event of its queue; nothing when the program has no application. Never in
+// the middle of a wait that keeps its notice drawn (status_notice.h): then
+// after it.
 void postToProgramThread(std::function<void()> run);
 
 }  // namespace ui

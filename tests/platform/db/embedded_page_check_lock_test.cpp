@@ -285,6 +285,31 @@ TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWrit
     }
 }
 
+// The check at the open says, until the lock goes, that its wait goes on (the
+// notice is kept drawn meanwhile): the other program lets go once it has.
+TEST_F(UnderAnotherLock, TheCheckSaysItsWaitGoesOnUntilTheLockGoes) {
+    road(false);
+    const fs::path file = makeFile("GOESON", kJournal, false);
+    LockHolder other(file, kJournal, folder.path());
+    ASSERT_TRUE(other.holding());
+    const ado::WaitGoesOn before = ado::setWaitGoesOn([&] {
+        if (told.empty() || told.back() == "goes on") return;
+        told.push_back("goes on");
+        other.release();
+    });
+    auto cn = ado::Connection::create();
+    try {
+        cn->Open(dbtest::embeddedText(file.stem().string()));
+        cn->Execute(kWrite);
+    } catch (const vbrt::Error& e) {
+        ADD_FAILURE() << e.description;
+    }
+    ado::setWaitGoesOn(before);
+    if (cn->State() == ado::adStateOpen) cn->Close();
+    EXPECT_EQ(told, (std::vector<std::string>{"check", "goes on"}));
+    EXPECT_EQ(rowsOfT(file), "400");
+}
+
 // A lock held past the command's time-out: the check that could not read says
 // nothing, and the open goes on. A write checks the file again: with the lock
 // still held it waits as long as a statement would and is refused as one

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 #include "db_test_support.h"
@@ -141,6 +142,41 @@ TEST_F(CheckedApart, WhatWaitedForTheVerdictIsWrittenOnItsOwnAfterTheOperation) 
 
 // A file with commits still in its log, closed before its verdict: the
 // engine's checkpoint at the close would copy them into the file.
+// A write waiting for the verdict says, until it is in, that its wait goes
+// on (the notice is kept drawn meanwhile): the check stands until it has.
+TEST_F(CheckedApart, AWriteWaitingForTheVerdictSaysItGoesOnUntilItIsIn) {
+    struct Latch {
+        std::mutex m;
+        std::condition_variable cv;
+        bool open = false;
+    };
+    const auto latch = std::make_shared<Latch>();
+    // Bounded: a wait that never says it goes on ends the test, failed, not the run.
+    ado::detail::beforeBackgroundCheck = [latch] {
+        std::unique_lock<std::mutex> l(latch->m);
+        latch->cv.wait_for(l, std::chrono::seconds(20), [&] { return latch->open; });
+    };
+    std::vector<std::string> said;
+    const auto notice = ado::setCheckWaitNotice(
+        [&](bool waiting, const std::string&) { said.push_back(waiting ? "waiting" : "ended"); });
+    const auto before = ado::setWaitGoesOn([&] {
+        if (said.empty() || said.back() != "goes on") said.push_back("goes on");
+        std::lock_guard<std::mutex> l(latch->m);
+        latch->open = true;
+        latch->cv.notify_all();
+    });
+    dbtest::makeEmbeddedFile("GOESON", "CREATE TABLE T (A int);");
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("GOESON"));
+    cn->Execute("INSERT INTO T (A) VALUES (1)");
+    ado::setWaitGoesOn(before);
+    ado::setCheckWaitNotice(notice);
+    ado::awaitPageChecks();
+    ado::detail::beforeBackgroundCheck = nullptr;
+    EXPECT_EQ(said, (std::vector<std::string>{"waiting", "goes on", "ended"}));
+    EXPECT_EQ(count(*cn, "T"), "1");
+}
+
 TEST_F(CheckedApart, AConnectionClosedBeforeTheVerdictLeavesTheFileAsItWas) {
     dbtest::makeEmbeddedFile("LOGGED", "CREATE TABLE T (A int);");
     const fs::path file = fs::path(vbrt::dataDir()) / "LOGGED.sqlite";

@@ -116,6 +116,23 @@ TEST_F(LockWait, ALockReleasedDuringTheWaitLetsTheStatementRun) {
     EXPECT_EQ(vbrt::cstr(cn->Execute("SELECT COUNT(*) AS N FROM T")->Fields("N").Value()), "1");
 }
 
+// A told wait says, every few moments until it ends, that it goes on (the
+// notice is kept drawn meanwhile); a wait not told says nothing. The other
+// program lets go once the wait has said so three times.
+TEST_F(LockWait, AToldWaitSaysItGoesOnUntilItEnds) {
+    cn->CommandTimeout = 10;  // a wait that never says so ends, failed
+    Holder other("BUSY");
+    int times = 0;
+    const ado::WaitGoesOn before = ado::setWaitGoesOn([&] {
+        told.push_back("goes on");
+        if (++times == 3) other.release();
+    });
+    const int native = run("BEGIN TRAN INSERT INTO T (A) VALUES (1) COMMIT TRAN").first;
+    ado::setWaitGoesOn(before);
+    EXPECT_EQ(native, 0);
+    EXPECT_EQ(told, (std::vector<std::string>{"waiting BUSY", "goes on", "goes on", "goes on", "ended BUSY"}));
+}
+
 TEST_F(LockWait, AShortWaitIsNotTold) {
     cn->CommandTimeout = 30;
     Holder other("BUSY");

@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/ui/application.h"
 #include "platform/ui/status_notice.h"
 
 namespace {
@@ -26,6 +30,30 @@ TEST(StatusNotice, ShowsItsLineOnAWindowUntilCleared) {
     ui::clearStatusNotice();
     EXPECT_EQ(ui::statusNotice(), "");
     EXPECT_EQ(noticeWindow(), nullptr);
+}
+
+// While the notice shows and a wait keeps it drawn, no timer fires and no
+// work posted to the program's thread runs: they run once the wait is over
+// (also before the program's loop runs, as at start-up).
+TEST(StatusNotice, KeepingItDrawnRunsNoTimerNorTheProgramsPostedWork) {
+    bool fired = false, ran = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] { fired = true; });
+    timer.start(0);
+    ui::postToProgramThread([&] { ran = true; });
+    ui::showStatusNotice("La base de datos X está ocupada");
+    for (int i = 0; i < 3; ++i) {
+        // Past the pause between two rounds of the window system's events.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ui::keepStatusNoticeDrawn();
+    }
+    EXPECT_FALSE(fired);
+    EXPECT_FALSE(ran);
+    ui::clearStatusNotice();
+    for (int i = 0; i < 3 && !(fired && ran); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(ran);
 }
 
 TEST(StatusNotice, ASinkReceivesTheChangesInsteadOfTheWindow) {

@@ -1,0 +1,306 @@
+// The notice the program shows while it waits for another program's lock on
+// the database, as the operator sees it on a real X server under a window
+// manager: another program (this test) holds the file's write lock while the
+// program starts, or while it saves a run (GRABAR). The program is a child
+// process of this test on that display; another child grabs the screen about
+// two seconds after the notice's window shows, and the notice's area of the
+// grab is compared with the notice drawn alone (by the same code, in that
+// child). While the wait lasts the operator's keys are not handled; once the
+// lock goes the notice's window is gone and the write has landed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/DB_Dll.h"
+#include "platform/db/lock_wait.h"
+#include "platform/db/schema_loader.h"
+#include "platform/runtime/process.h"
+#include "platform/ui/scripted_answerer.h"
+#include "platform/ui/status_notice.h"
+#include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+#include "support/child_process.h"
+#include "support/db_fixture.h"
+#include "support/marker_files.h"
+#include "support/pending_run_notes.h"
+#include "support/virtual_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+constexpr const char* kZona = "AVISO";
+const testsupport::NotasPendientes kNotas{3, 2, "0067", kZona};
+const std::string kAviso = std::string("La base de datos ") + testsupport::EmbeddedDb::kName +
+                           " está ocupada por otro programa. Esperando a que la libere...";
+
+std::string variable(const char* nombre) {
+    const char* v = std::getenv(nombre);
+    return v ? v : "";
+}
+
+// The files the test and its children tell each other by, in the data folder.
+std::string archivo(const std::string& que) { return vbrt::dataDir() + "/aviso-" + que; }
+
+// Keys that reach the program, while a notice shows and after.
+class Teclas : public QObject {
+public:
+    int durante = 0, despues = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) ++(ui::statusNotice().empty() ? despues : durante);
+        return false;
+    }
+};
+
+// The program's part (a child on the X server): the run form shown as the
+// program shows it (start-up included: "inicio" waits there), or ("grabar")
+// a run of the zone assembled, the test told, GRABAR pressed once the test
+// holds the lock. Then the program goes back to its loop until the test is
+// done looking; the keys it was given are written down.
+TEST(AvisoDeEsperaPrograma, DISABLED_Espera) {
+    const std::string momento = variable("RIVE_AVISO_MOMENTO");
+    ASSERT_FALSE(momento.empty()) << "the part of a child started by WaitNoticeOnScreen";
+    ui::ScriptedAnswerer op;
+    op.Unanswered = [](const std::string&) {};
+    // Told after a moment rather than a few seconds: the test need not wait.
+    ado::setLockWaitNoticeDelay(milliseconds(300));
+    Teclas teclas;
+    QApplication::instance()->installEventFilter(&teclas);
+    vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
+                         ";@Usuario=DESPACHO;@Caja=2;");
+    frmReparto& f = FrmReparto();
+    f.FinPrograma = [](int) {};
+    f.Show();
+    if (momento == "grabar") {
+        testsupport::armaRepartoDeZona(f, kZona);
+        EXPECT_EQ(f.LblCpteSeleccionados.Caption(), std::to_string(kNotas.cuantas));
+        testsupport::escribeArchivo(archivo("armado"), "");
+        ASSERT_TRUE(testsupport::esperaArchivo(archivo("adelante")));
+        testsupport::declinaImpresion(op);
+        std::string tecla = "GRABAR";
+        f.UtilVel1_ButtonClick(tecla);
+    }
+    testsupport::escribeArchivo(archivo("hecho"), ui::statusNotice());
+    for (int i = 0; i < 3000 && !fs::exists(archivo("fin")); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    QApplication::instance()->removeEventFilter(&teclas);
+    testsupport::escribeArchivo(archivo("teclas"),
+                                std::to_string(teclas.durante) + " " + std::to_string(teclas.despues));
+    ui::Unload(f);
+    LiberaFrmReparto();
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+}
+
+// The camera's part (a child on the X server): the notice drawn alone, as the
+// program draws it; then, when asked, the whole screen.
+TEST(AvisoDeEsperaCamara, DISABLED_Captura) {
+    ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    ui::showStatusNotice(kAviso);
+    QLabel* aviso = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<QLabel*>(w); l && l->isVisible()) aviso = l;
+    ASSERT_NE(aviso, nullptr);
+    ASSERT_TRUE(aviso->grab().save(QString::fromStdString(archivo("esperado.png"))));
+    ui::clearStatusNotice();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    testsupport::escribeArchivo(archivo("dibujado"), "");
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("pide")));
+    ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(archivo("pantalla.png"))));
+    testsupport::escribeArchivo(archivo("captura"), "");
+}
+
+// Another program's connection to the database file, holding its write lock
+// (the file in the write-ahead log mode: readers go on, writers wait).
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const std::string& archivo) { sqlite3_open(archivo.c_str(), &db_); }
+    ~OtroPrograma() {
+        suelta();
+        sqlite3_close(db_);
+    }
+    OtroPrograma(const OtroPrograma&) = delete;
+    OtroPrograma& operator=(const OtroPrograma&) = delete;
+    bool toma() {
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        return sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    void suelta() {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The children: the test's end ends those still running (a test that
+// stopped early leaves none behind); `espera` waits for one to end.
+class Hijos {
+public:
+    ~Hijos() {
+        for (pid_t p : pids_) {
+            ::kill(p, SIGKILL);
+            testsupport::esperaHijo(p);
+        }
+    }
+    pid_t lanza(const std::string& filtro, const std::vector<std::string>& variables) {
+        const pid_t p = testsupport::lanzaHijo(filtro, variables);
+        if (p > 0) pids_.push_back(p);
+        return p;
+    }
+    // Whether it ended well.
+    bool espera(pid_t p) {
+        std::erase(pids_, p);
+        const int estado = testsupport::esperaHijo(p);
+        return estado != -1 && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
+// The notice's window among those the process shows: the one as large as
+// the notice drawn alone; where it lies.
+std::optional<QRect> avisoDe(const testsupport::PantallaVirtual& pantalla, pid_t pid, const QImage& dibujo) {
+    for (const auto& l : pantalla.ventanasDe(pid))
+        if (l.ancho == dibujo.width() && l.alto == dibujo.height()) return QRect(l.x, l.y, l.ancho, l.alto);
+    return std::nullopt;
+}
+
+// Waits (a minute at most) until `hay` holds.
+template <class F>
+bool espera(F hay) {
+    for (int i = 0; i < 600; ++i) {
+        if (hay()) return true;
+        std::this_thread::sleep_for(milliseconds(100));
+    }
+    return hay();
+}
+
+// The share of the area's pixels whose colour differs visibly from the
+// drawing's (1 when the area does not lie on the screen).
+double diferencia(const QImage& pantalla, const QRect& area, const QImage& dibujo) {
+    if (!pantalla.rect().contains(area) || dibujo.size() != area.size()) return 1;
+    const QImage a = pantalla.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage b = dibujo.convertToFormat(QImage::Format_RGB32);
+    long distintos = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 48)
+                ++distintos;
+        }
+    return double(distintos) / double(a.width() * a.height());
+}
+
+class WaitNoticeOnScreen : public ::testing::TestWithParam<const char*> {};
+
+// The notice shows its words on the screen while the wait lasts, the keys
+// pressed meanwhile wait for its end, and when the lock goes the notice goes
+// and the program's write (its access-log row at the start, the run at
+// GRABAR) is in the file.
+TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
+    const std::string momento = GetParam();
+    testsupport::PantallaVirtual pantalla;
+    if (!pantalla.falta().empty()) {
+        GTEST_SKIP() << pantalla.falta();
+    }
+    testsupport::EmbeddedDb db(testsupport::EmbeddedDb::Contents::DemoData, kNotas.inserts("\n"));
+    auto valor = [&](const std::string& sql) { return testsupport::primerValor(db, sql); };
+    const std::string accesos = valor("SELECT COUNT(*) FROM CONTROL_ACCESO");
+    const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    OtroPrograma otro(ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string());
+    Hijos hijos;
+
+    // The notice drawn alone, away from the program's windows.
+    const pid_t camara = hijos.lanza("AvisoDeEsperaCamara.DISABLED_Captura", pantalla.variables());
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("dibujado")));
+    const QImage dibujo(QString::fromStdString(archivo("esperado.png")));
+    ASSERT_FALSE(dibujo.isNull());
+    ASSERT_TRUE(espera([&] { return !avisoDe(pantalla, camara, dibujo); }));
+
+    if (momento == "inicio") {
+        ASSERT_TRUE(otro.toma());
+    }
+    auto variables = pantalla.variables();
+    variables.push_back("RIVE_AVISO_MOMENTO=" + momento);
+    const pid_t programa = hijos.lanza("AvisoDeEsperaPrograma.DISABLED_Espera", variables);
+    if (momento == "grabar") {
+        ASSERT_TRUE(testsupport::esperaArchivo(archivo("armado")));
+        ASSERT_TRUE(otro.toma());
+        testsupport::escribeArchivo(archivo("adelante"), "");
+    }
+
+    // The notice's window shows; two seconds later the screen is grabbed.
+    ASSERT_TRUE(espera([&] { return avisoDe(pantalla, programa, dibujo).has_value(); })) << "no notice shows";
+    std::this_thread::sleep_for(seconds(2));
+    // Where the server shows it.
+    const std::optional<QRect> area = avisoDe(pantalla, programa, dibujo);
+    ASSERT_TRUE(area) << "the notice went during the wait";
+    // A key pressed while the program waits (the run form has the keyboard).
+    if (momento == "grabar") pantalla.salida("xdotool key shift");
+    testsupport::escribeArchivo(archivo("pide"), "");
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("captura")));
+    EXPECT_TRUE(hijos.espera(camara));
+    const QImage foto(QString::fromStdString(archivo("pantalla.png")));
+    const double distinto = diferencia(foto, *area, dibujo);
+    EXPECT_LT(distinto, 0.01) << "the notice's area differs from the notice drawn alone in "
+                              << int(distinto * 100) << "% of its pixels";
+    if (distinto >= 0.01) {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string guardada =
+            std::string(tmp && *tmp ? tmp : "/tmp") + "/rive-wait-notice-" + momento + ".png";
+        if (foto.save(QString::fromStdString(guardada))) std::printf("screen saved in %s\n", guardada.c_str());
+    }
+
+    // The lock goes: the wait ends, the notice with it.
+    otro.suelta();
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("hecho")));
+    EXPECT_EQ(testsupport::leeArchivo(archivo("hecho")), "") << "the program still tells a wait";
+    EXPECT_TRUE(espera([&] { return !avisoDe(pantalla, programa, dibujo); })) << "the notice stays";
+    testsupport::escribeArchivo(archivo("fin"), "");
+    EXPECT_TRUE(hijos.espera(programa));
+
+    int durante = -1, despues = -1;
+    std::istringstream(testsupport::leeArchivo(archivo("teclas"))) >> durante >> despues;
+    EXPECT_EQ(durante, 0) << "keys were handled while the program waited";
+    if (momento == "grabar") {
+        EXPECT_GT(despues, 0) << "the key pressed during the wait never came";
+    }
+    if (momento == "inicio") {
+        EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM CONTROL_ACCESO")), std::stoi(accesos) + 1);
+    } else {
+        EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES")), std::stoi(viajes) + 1);
+        EXPECT_EQ(valor(std::string("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDPALM = '") + kZona +
+                        "' AND IDREPARTO = -1"),
+                  "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, WaitNoticeOnScreen, ::testing::Values("inicio", "grabar"),
+                         [](const auto& info) { return std::string(info.param) == "inicio" ? "AtStart" : "AtGrabar"; });
+
+}  // namespace

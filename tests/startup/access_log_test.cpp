@@ -5,10 +5,11 @@
 #include <mutex>
 
 #include "data/DB_Dll.h"
-#include "platform/db/embedded_page_check.h"
 #include "platform/components/shared.h"
 #include "platform/components/sistema.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
+#include "platform/db/quiet_time.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
@@ -144,6 +145,29 @@ TEST(AccessLog, AProgramClosedBeforeTheVerdictLeavesItsRowWithItsExit) {
     EXPECT_EQ(avisos, (std::vector<bool>{true, false}));
     const auto filas = a.db.rows("SELECT Tarea, EGRESO IS NOT NULL FROM CONTROL_ACCESO");
     EXPECT_EQ(filas, (Filas{{"ARMADO DE REPARTOS", "1"}}));
+}
+
+// What is still held at the end (here behind an operation under way on
+// another connection) runs there piece by piece: one that fails is told as a
+// failed event is, and the ones after it are still written, before the exit
+// is stamped.
+TEST(AccessLog, AHeldWriteThatFailsAtTheEndIsToldAndTheOthersAreWritten) {
+    Arranque a(kMenu);
+    a.inicia();
+    ASSERT_GT(ModGlobal::gIdAccesoPrograma, 0);
+    struct OtraOperacion {
+        OtraOperacion() { ado::setConnectionBusy(this, true); }
+        ~OtraOperacion() { ado::setConnectionBusy(this, false); }
+    } enCurso;
+    gDB().gCnn->WhenFileChecked([] { gDB().gCnn->Execute("INSERT INTO NINGUNA (A) VALUES (1)"); });
+    gDB().gCnn->WhenFileChecked([] { ModGlobal::RegistraAcceso("VISOR"); });
+    ASSERT_EQ(a.db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO"), (Filas{{"1"}}));
+    a.op.answer(ui::vbOK);
+    EXPECT_NO_THROW(ModGlobal::FinalizaSistema());
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_NE(a.op.shown[0].prompt.find("NINGUNA"), std::string::npos) << a.op.shown[0].prompt;
+    EXPECT_EQ(a.db.rows("SELECT Formulario, EGRESO IS NOT NULL FROM CONTROL_ACCESO ORDER BY ID"),
+              (Filas{{vbrt::ucase(vbrt::appExeName()), "1"}, {"VISOR", "0"}}));
 }
 
 TEST(AccessLog, ClosingWithoutARowChangesNothing) {

@@ -48,12 +48,7 @@ TEST(FinDelProgramaConConexiones, DISABLED_OpensEverySlotAndReturns) {
     ModGlobal::InicializaSistema(false, startuptest::comando());
     ASSERT_TRUE(gDB().gOpenFlag);
     ASSERT_TRUE(gDBEstadisticas().gOpenFlag);
-    DB_Dll& consultas = gDBConsultas();
-    consultas.gProveedor = consultas.pSQLOLEDB();
-    consultas.gServidor = gDB().gServidor;
-    consultas.gDBName = gDB().gDBName;
-    consultas.gUsuario = gDB().gUsuario;
-    consultas.OpenServerADODB(false, 3, "", true, false);
+    DB_Dll& consultas = startuptest::abreConsultas();
     ASSERT_TRUE(consultas.gOpenFlag);
     // One of them inside a transaction, and a write held until it ends.
     consultas.gCnn->Execute("BEGIN TRANSACTION");

@@ -54,6 +54,18 @@ public:
     ui::ScriptedAnswerer op;
 };
 
+// The lookups' own connection, opened on the business database as a lookup
+// opens it once the program is up.
+inline DB_Dll& abreConsultas() {
+    DB_Dll& consultas = gDBConsultas();
+    consultas.gProveedor = consultas.pSQLOLEDB();
+    consultas.gServidor = gDB().gServidor;
+    consultas.gDBName = gDB().gDBName;
+    consultas.gUsuario = gDB().gUsuario;
+    consultas.OpenServerADODB(false, 3, "", true, false);
+    return consultas;
+}
+
 // The business database's file.
 inline std::string archivo(const Arranque& a) { return (a.db.folder() / "RIVETEST.sqlite").string(); }
 

@@ -74,13 +74,7 @@ TEST(StartUp, TheEndClosesBothDatabasesAndLeavesNoLogBesideEither) {
     } sinConsultas;
     a.inicia();
     ASSERT_TRUE(gDBEstadisticas().gOpenFlag);
-    DB_Dll& consultas = gDBConsultas();
-    consultas.gProveedor = consultas.pSQLOLEDB();
-    consultas.gServidor = gDB().gServidor;
-    consultas.gDBName = gDB().gDBName;
-    consultas.gUsuario = gDB().gUsuario;
-    consultas.OpenServerADODB(false, 3, "", true, false);
-    ASSERT_TRUE(consultas.gOpenFlag);
+    ASSERT_TRUE(startuptest::abreConsultas().gOpenFlag);
     const auto carpeta = a.db.folder();
     // The start-up wrote to both (the access log, the statistics' time-out).
     for (const char* base : {"RIVETEST", ado::kStatsDatabase})

@@ -68,16 +68,16 @@ std::string tareaDe(const std::string& nombre) {
 }
 
 // The statement's refusal, as a refused batch is told: the errors ("native :
-// description", without the provider's closing notice) in a box to the
-// operator, and an AUX_ERR row.
-void avisaRechazo(const std::string& sentencia) {
+// description", without the provider's closing notice; the failure itself
+// when the provider left none) in a box to the operator, and an AUX_ERR row.
+void avisaRechazo(const std::string& sentencia, const vbrt::Error& fallo) {
     auto& errores = gDB().gCnn->Errors();
     const long n = errores.Count();
-    if (n == 0) return;
     std::string mensaje;
-    for (long i = 0; i == 0 || i < n - 1; ++i)
+    for (long i = 0; i < n && (i == 0 || i < n - 1); ++i)
         mensaje += std::to_string(errores[i].NativeError) + " : " + errores[i].Description + "\r\n";
-    const int32_t nro = errores[0].NativeError;
+    const int32_t nro = n > 0 ? errores[0].NativeError : fallo.number;
+    if (n == 0) mensaje = std::to_string(fallo.number) + " : " + fallo.description + "\r\n";
     errores.Clear();
     RegistraErrorSQL(sentencia, nro, mensaje);
     ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
@@ -96,19 +96,22 @@ int32_t insertaFila(const std::string& maquina, const std::string& usuario, cons
     try {
         db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
         if (!rs || rs->State() != ado::adStateOpen) return 0;
+        // To the minute, as the exit is stamped.
         const vbrt::DateTime n = vbrt::now();
+        const vbrt::DateTime ingreso =
+            vbrt::makeDate(vbrt::year(n), vbrt::month(n), vbrt::day(n), vbrt::hour(n), vbrt::minute(n));
         rs->AddNew();
         rs->Fields("Maquina") = maquina;
         rs->Fields("Usuario") = usuario;
         rs->Fields("Formulario") = formulario;
         rs->Fields("Tarea") = tarea;
-        rs->Fields("Ingreso") = vbrt::makeDate(vbrt::year(n), vbrt::month(n), vbrt::day(n), vbrt::hour(n), vbrt::minute(n));
+        rs->Fields("Ingreso") = ingreso;
         rs->Fields("NombreUsuario") = gUsuarioLogeado;
         rs->Update();
         const vbrt::Variant nuevo = rs->Fields("ID").Value();
         if (!nuevo.isNull()) id = vbrt::clng(nuevo);
-    } catch (const vbrt::Error&) {
-        avisaRechazo("INSERT INTO Control_Acceso (Maquina, Usuario, Formulario, Tarea, Ingreso, NombreUsuario)");
+    } catch (const vbrt::Error& e) {
+        avisaRechazo("INSERT INTO Control_Acceso (Maquina, Usuario, Formulario, Tarea, Ingreso, NombreUsuario)", e);
         id = 0;
     }
     if (rs) {

@@ -88,11 +88,15 @@ std::string ArmaItemsComando(const std::string& ParametroAdicional);
 std::string SeccionIni();
 
 // ---- access log (CONTROL_ACCESO)
-// Writes the row of this start (Formulario empty: the program's executable name).
+// Writes the row of this start (Formulario empty: the program's executable name)
+// and keeps its ID, as the insert gives it, in gIdAcceso. A row the database
+// refuses is told to the operator (a box titled "Aviso al Operador!" and an
+// AUX_ERR row) and leaves gIdAcceso as it was: no other row is taken for it.
 void RegistraAcceso(const std::string& Formulario = "");
 // Stamps the exit time on the program's own row (gIdAccesoPrograma); the rows
 // of the viewers opened meanwhile keep no exit. A program that ends before its
-// row was written (its file's pages still being checked) has none to stamp.
+// row was written (its file's pages still being checked), or whose row was
+// refused, has none to stamp.
 void CierraRegistroAcceso();
 
 // ---- statistics database provisioning

@@ -1,5 +1,8 @@
 // The access log: one CONTROL_ACCESO row per start-up call, and the exit time
-// stamped on this run's last row when the program ends.
+// stamped on the program's own row when the program ends. A row's ID is taken
+// from its insert (the identity the engine gave it), never looked up
+// afterwards: a call whose insert was refused (told to the operator) has no
+// row, and no other run's row becomes its own.
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -64,20 +67,61 @@ std::string tareaDe(const std::string& nombre) {
     return tarea;
 }
 
-void insertaFila(const std::string& maquina, const std::string& usuario, const std::string& formulario,
-                 const std::string& tarea) {
-    ScriptSQL sentencias;
-    AgregaCampo("Maquina", maquina, "'", true);
-    AgregaCampo("Usuario", usuario);
-    AgregaCampo("Formulario", formulario);
-    AgregaCampo("Tarea", tarea);
-    AgregaCampo("Ingreso", ahora());
-    AgregaCampo("NombreUsuario", gUsuarioLogeado);
-    ArmaSentencia(gCampos, sentencias, "Control_Acceso");
-    bool huboError = false;
-    int32_t nro = 0;
-    std::string ejecutado, mensaje;
-    GActualizarDatoScript(sentencias, huboError, nro, false, false, ejecutado, mensaje, true);
+// The statement's refusal, as a refused batch is told: the errors ("native :
+// description", without the provider's closing notice; the failure itself
+// when the provider left none) in a box to the operator, and an AUX_ERR row.
+void avisaRechazo(const std::string& sentencia, const vbrt::Error& fallo) {
+    auto& errores = gDB().gCnn->Errors();
+    const long n = errores.Count();
+    std::string mensaje;
+    for (long i = 0; i < n && (i == 0 || i < n - 1); ++i)
+        mensaje += std::to_string(errores[i].NativeError) + " : " + errores[i].Description + "\r\n";
+    const int32_t nro = n > 0 ? errores[0].NativeError : fallo.number;
+    if (n == 0) mensaje = std::to_string(fallo.number) + " : " + fallo.description + "\r\n";
+    errores.Clear();
+    RegistraErrorSQL(sentencia, nro, mensaje);
+    ui::MsgBox(mensaje, ui::vbCritical + ui::vbOKOnly, "Aviso al Operador!");
+}
+
+// Writes this call's row and gives its ID, taken from the insert itself (the
+// identity the engine gave the new row, as a recordset's new row receives it);
+// 0 when the row was not written (the refusal told) or the engine gives no
+// identity: the exit is then stamped on no row.
+int32_t insertaFila(const std::string& maquina, const std::string& usuario, const std::string& formulario,
+                    const std::string& tarea) {
+    DB_Dll& db = gDB();
+    const std::string sql = "SELECT * FROM Control_Acceso WHERE 1 = 0";
+    ado::RecordsetPtr rs;
+    int32_t id = 0;
+    try {
+        db.AbrirRecordset(sql, rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic);
+        if (!rs || rs->State() != ado::adStateOpen) return 0;
+        // To the minute, as the exit is stamped.
+        const vbrt::DateTime n = vbrt::now();
+        const vbrt::DateTime ingreso =
+            vbrt::makeDate(vbrt::year(n), vbrt::month(n), vbrt::day(n), vbrt::hour(n), vbrt::minute(n));
+        rs->AddNew();
+        rs->Fields("Maquina") = maquina;
+        rs->Fields("Usuario") = usuario;
+        rs->Fields("Formulario") = formulario;
+        rs->Fields("Tarea") = tarea;
+        rs->Fields("Ingreso") = ingreso;
+        rs->Fields("NombreUsuario") = gUsuarioLogeado;
+        rs->Update();
+        const vbrt::Variant nuevo = rs->Fields("ID").Value();
+        if (!nuevo.isNull()) id = vbrt::clng(nuevo);
+    } catch (const vbrt::Error& e) {
+        avisaRechazo("INSERT INTO Control_Acceso (Maquina, Usuario, Formulario, Tarea, Ingreso, NombreUsuario)", e);
+        id = 0;
+    }
+    if (rs) {
+        try {
+            if (rs->State() == ado::adStateOpen && rs->EditMode() != ado::adEditNone) rs->CancelUpdate();
+        } catch (const vbrt::Error&) {
+        }
+        db.CierraRecordset(rs);
+    }
+    return id;
 }
 
 }  // namespace
@@ -108,18 +152,10 @@ void RegistraAcceso(const std::string& Formulario) {
                 maquina = vbrt::ucase(vbrt::trim(Zentrax2::gSistema().NombreEquipo()));
                 usuario = vbrt::ucase(vbrt::trim(gUsuarioLogeado));
                 formulario = vbrt::ucase(vbrt::trim(nombre));
-                insertaFila(maquina, usuario, formulario, vbrt::ucase(vbrt::trim(tarea)));
-            },
-            [&] {
-                // The row just written: the newest of this computer, user and program.
-                ado::RecordsetPtr rs;
-                db.AbrirRecordset("SELECT TOP 1 ID FROM Control_Acceso WHERE Maquina = " +
-                                      detalle::entreComillas(maquina) + " AND Usuario = " +
-                                      detalle::entreComillas(usuario) + " AND Formulario = " +
-                                      detalle::entreComillas(formulario) + " ORDER BY ID DESC",
-                                  rs);
-                if (rs->State() == ado::adStateOpen && !rs->Eof()) gIdAcceso = vbrt::clng(rs->Fields("ID").Value());
-                db.CierraRecordset(rs);
+                // Only a row this call wrote is its own: another run's row of
+                // this computer, user and program is never taken for it.
+                if (const int32_t id = insertaFila(maquina, usuario, formulario, vbrt::ucase(vbrt::trim(tarea))))
+                    gIdAcceso = id;
             },
         },
         vbrt::ignoreAll());

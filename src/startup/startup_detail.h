@@ -15,8 +15,9 @@ int16_t reporta(const vbrt::Error& e, const std::string& rutina);
 std::string entreComillas(std::string_view texto);
 
 // Adds to the business database's embedded file the indexes an earlier
-// build's file lacks. Called at the start's first write (after the file check's
-// verdict found the file whole); a server's database is left alone.
+// build's file lacks. Called at the start's first write, held with the access
+// row until the file may be written (connection.h, WhenFileChecked); a
+// server's database is left alone.
 void CompletaIndices();
 
 }  // namespace ModGlobal::detalle

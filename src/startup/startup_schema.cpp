@@ -1,5 +1,6 @@
 // The indexes an embedded file made by an earlier build lacks, added at the
-// start's first write: once the file is known whole, before the access row.
+// start's first write, held with the access row until the file may be written
+// (connection.h, WhenFileChecked), just before that row.
 #include "data/DB_Dll.h"
 #include "platform/db/connection_text.h"
 #include "platform/db/schema_loader.h"

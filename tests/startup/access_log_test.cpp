@@ -5,15 +5,21 @@
 #include <mutex>
 
 #include "data/DB_Dll.h"
+#include "platform/components/shared.h"
+#include "platform/components/sistema.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
+#include "platform/db/quiet_time.h"
 #include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
 #include "startup_fixture.h"
 
 namespace {
 
 using startuptest::Arranque;
+using startuptest::archivo;
+using startuptest::sqlCrudo;
 using Filas = std::vector<std::vector<std::string>>;
 
 constexpr const char* kMenu = R"(
@@ -63,6 +69,28 @@ TEST(AccessLog, ExitIsStampedOnTheProgramsOwnRowOnly) {
     auto filas = a.db.rows("SELECT ID, EGRESO FROM CONTROL_ACCESO ORDER BY ID");
     ASSERT_EQ(filas.size(), 4u);
     for (const auto& f : filas) EXPECT_EQ(f[1] != "NULL", f[0] == std::to_string(programa)) << f[0];
+}
+
+// An earlier run of the same program on this computer, killed, left its row
+// without an exit; this run's row is refused (a trigger of the database): the
+// operator is told, and the end stamps no exit, not on the earlier run's row.
+TEST(AccessLog, ARunWhoseRowWasRefusedStampsNoOtherRunsRow) {
+    Arranque a(kMenu);
+    const std::string maquina = vbrt::ucase(vbrt::trim(Zentrax2::gSistema().NombreEquipo()));
+    a.db.execute("INSERT INTO CONTROL_ACCESO (Maquina, Usuario, Formulario, Tarea) VALUES ('" + maquina +
+                 "', 'DESPACHO', '" + vbrt::ucase(vbrt::appExeName()) + "', 'ARMADO DE REPARTOS')");
+    sqlCrudo(archivo(a), "CREATE TRIGGER NO_MAS_ACCESOS BEFORE INSERT ON CONTROL_ACCESO "
+                         "BEGIN SELECT RAISE(ABORT, 'accesos cerrados'); END");
+    a.op.answer(ui::vbOK);
+    a.inicia();
+    EXPECT_EQ(ModGlobal::gIdAcceso, 0);
+    EXPECT_EQ(ModGlobal::gIdAccesoPrograma, 0);
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_EQ(a.op.shown[0].title, "Aviso al Operador!");
+    EXPECT_NE(a.op.shown[0].prompt.find("accesos cerrados"), std::string::npos) << a.op.shown[0].prompt;
+    ModGlobal::FinalizaSistema();
+    EXPECT_EQ(a.db.rows("SELECT Usuario, EGRESO FROM CONTROL_ACCESO"), (Filas{{"DESPACHO", "NULL"}}));
+    EXPECT_EQ(a.db.rows("SELECT COUNT(*) FROM AUX_ERR WHERE Descripcion LIKE '%accesos cerrados%'"), (Filas{{"1"}}));
 }
 
 // A program closed before its file's check gave its verdict (a large file,
@@ -117,6 +145,29 @@ TEST(AccessLog, AProgramClosedBeforeTheVerdictLeavesItsRowWithItsExit) {
     EXPECT_EQ(avisos, (std::vector<bool>{true, false}));
     const auto filas = a.db.rows("SELECT Tarea, EGRESO IS NOT NULL FROM CONTROL_ACCESO");
     EXPECT_EQ(filas, (Filas{{"ARMADO DE REPARTOS", "1"}}));
+}
+
+// What is still held at the end (here behind an operation under way on
+// another connection) runs there piece by piece: one that fails is told as a
+// failed event is, and the ones after it are still written, before the exit
+// is stamped.
+TEST(AccessLog, AHeldWriteThatFailsAtTheEndIsToldAndTheOthersAreWritten) {
+    Arranque a(kMenu);
+    a.inicia();
+    ASSERT_GT(ModGlobal::gIdAccesoPrograma, 0);
+    struct OtraOperacion {
+        OtraOperacion() { ado::setConnectionBusy(this, true); }
+        ~OtraOperacion() { ado::setConnectionBusy(this, false); }
+    } enCurso;
+    gDB().gCnn->WhenFileChecked([] { gDB().gCnn->Execute("INSERT INTO NINGUNA (A) VALUES (1)"); });
+    gDB().gCnn->WhenFileChecked([] { ModGlobal::RegistraAcceso("VISOR"); });
+    ASSERT_EQ(a.db.rows("SELECT COUNT(*) FROM CONTROL_ACCESO"), (Filas{{"1"}}));
+    a.op.answer(ui::vbOK);
+    EXPECT_NO_THROW(ModGlobal::FinalizaSistema());
+    ASSERT_EQ(a.op.shown.size(), 1u);
+    EXPECT_NE(a.op.shown[0].prompt.find("NINGUNA"), std::string::npos) << a.op.shown[0].prompt;
+    EXPECT_EQ(a.db.rows("SELECT Formulario, EGRESO IS NOT NULL FROM CONTROL_ACCESO ORDER BY ID"),
+              (Filas{{vbrt::ucase(vbrt::appExeName()), "1"}, {"VISOR", "0"}}));
 }
 
 TEST(AccessLog, ClosingWithoutARowChangesNothing) {

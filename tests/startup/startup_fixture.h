@@ -1,10 +1,14 @@
 #pragma once
 // A fresh embedded business and statistics database, brought up as the
 // program brings itself up, with the operator's answers scripted.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <string>
 #include <string_view>
 
 #include "data/DB_Dll.h"
+#include "platform/db/sqlite_functions.h"
 #include "platform/ui/scripted_answerer.h"
 #include "startup/ModGlobal.h"
 #include "support/db_fixture.h"
@@ -49,5 +53,32 @@ public:
     testsupport::EmbeddedDb db;
     ui::ScriptedAnswerer op;
 };
+
+// The lookups' own connection, opened on the business database as a lookup
+// opens it once the program is up.
+inline DB_Dll& abreConsultas() {
+    DB_Dll& consultas = gDBConsultas();
+    consultas.gProveedor = consultas.pSQLOLEDB();
+    consultas.gServidor = gDB().gServidor;
+    consultas.gDBName = gDB().gDBName;
+    consultas.gUsuario = gDB().gUsuario;
+    consultas.OpenServerADODB(false, 3, "", true, false);
+    return consultas;
+}
+
+// The business database's file.
+inline std::string archivo(const Arranque& a) { return (a.db.folder() / "RIVETEST.sqlite").string(); }
+
+// Runs SQLite's own text on the file, as an earlier build's file would have it
+// or another program writes it (a trigger, which the dialect does not speak).
+inline void sqlCrudo(const std::string& file, const std::string& sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ado::tsql::installFunctions(h, false);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(h);
+}
 
 }  // namespace startuptest

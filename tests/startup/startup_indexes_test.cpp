@@ -15,19 +15,8 @@
 namespace {
 
 using startuptest::Arranque;
-
-std::string archivo(const Arranque& a) { return (a.db.folder() / "RIVETEST.sqlite").string(); }
-
-// Runs SQLite's own text on the file, as an earlier build's file would have it.
-void sqlCrudo(const std::string& file, const std::string& sql) {
-    sqlite3* h = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ado::tsql::installFunctions(h, false);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(h);
-}
+using startuptest::archivo;
+using startuptest::sqlCrudo;
 
 // The texts of one column of SQLite's own query on the file, read as another
 // program reads it.

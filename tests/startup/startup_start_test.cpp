@@ -65,15 +65,22 @@ TEST(StartUp, NoConnectionEndsTheProgram) {
     EXPECT_EQ(ModGlobal::gIdAcceso, 0);
 }
 
+// The lookups' own connection, open on the business file as a lookup opens it,
+// goes too: the last connection to close folds the log into the file.
 TEST(StartUp, TheEndClosesBothDatabasesAndLeavesNoLogBesideEither) {
     Arranque a;
+    struct SinConsultas {
+        ~SinConsultas() { LiberaGDBConsultas(); }
+    } sinConsultas;
     a.inicia();
     ASSERT_TRUE(gDBEstadisticas().gOpenFlag);
+    ASSERT_TRUE(startuptest::abreConsultas().gOpenFlag);
     const auto carpeta = a.db.folder();
     // The start-up wrote to both (the access log, the statistics' time-out).
     for (const char* base : {"RIVETEST", ado::kStatsDatabase})
         ASSERT_TRUE(std::filesystem::exists(carpeta / (std::string(base) + ".sqlite-wal"))) << base;
     ModGlobal::FinalizaSistema();
+    EXPECT_FALSE(gDBConsultas().gOpenFlag);
     for (const char* base : {"RIVETEST", ado::kStatsDatabase})
         for (const char* sufijo : {".sqlite-wal", ".sqlite-shm"})
             EXPECT_FALSE(std::filesystem::exists(carpeta / (std::string(base) + sufijo))) << base << sufijo;

@@ -68,10 +68,17 @@ public:
 
     ado::Errors& Errors() { return errors_; }
 
-    // Runs `run` once the database's file is known to be whole, before
-    // anything is written to it: at once, or later on the program's own
-    // thread while the file's pages are still being checked (never when
-    // they are found damaged, nor once the connection closed).
+    // Runs `run`, work the program does on its own (the access-log row),
+    // once the database's file may be written and no operation of the
+    // program is under way. On the embedded engine it goes through the
+    // quiet-time routine (quiet_time.h): at once when both hold now; else
+    // held, and run later on the program's own thread as an event of its
+    // own. The file may be written once its pages were found whole, or once
+    // a check could not read them (each write then checks the file again
+    // first); a file found damaged drops what was held for it. A connection
+    // that closes drops nothing of it: what is still held at the program's
+    // end runs there (runHeldNow), once the verdict is in. On a server, where
+    // no file is checked, it runs at once.
     void WhenFileChecked(std::function<void()> run);
 
     // adSchemaTables (restrictions: catalog, schema, table, type) and

@@ -97,9 +97,11 @@ public:
                            const std::vector<ColumnValue>& key) = 0;
     virtual long countRows(const std::string& table, const std::vector<ColumnValue>& key) = 0;
 
-    // Runs `run` once the database's file is known to be whole: at once, or,
-    // while an engine still checks it, later on the program's own thread
-    // (never when it is found damaged, nor once the connection closed).
+    // Connection::WhenFileChecked: `run` goes through the quiet-time routine
+    // (quiet_time.h), its gate the check of the file's pages where the engine
+    // checks them (open once they are found whole or could not be read; shut,
+    // dropping it, once they are found damaged). It is never dropped because
+    // the connection closes. An engine that checks no file runs it at once.
     virtual void whenPagesChecked(std::function<void()> run) { run(); }
 };
 

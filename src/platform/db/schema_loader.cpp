@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/tsql_batch.h"
+#include "platform/db/tsql_lexer.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
 #include "platform/runtime/process.h"
@@ -195,56 +198,74 @@ void runScripts(Connection& connection, const fs::path& folder, const ScriptFilt
 
 namespace {
 
-// Cut at its blanks and brackets, without its -- comment lines.
-std::vector<std::string> wordsOf(std::string_view batch) {
-    std::vector<std::string> words;
-    std::string word;
-    std::size_t pos = 0;
-    while (pos <= batch.size()) {
-        const std::size_t end = std::min(batch.find('\n', pos), batch.size());
-        const std::string_view line = trimmed(batch.substr(pos, end - pos));
-        pos = end + 1;
-        if (line.starts_with("--")) continue;
-        for (char c : line) {
-            if (c == ' ' || c == '\t' || c == '(' || c == ')' || c == ',') {
-                if (!word.empty()) words.push_back(std::exchange(word, {}));
-                if (c == '(') words.emplace_back("(");
-            } else {
-                word += c;
-            }
-        }
-        if (!word.empty()) words.push_back(std::exchange(word, {}));
-    }
-    return words;
-}
-
 // In upper case as the engine's UPPER() writes it (ASCII letters only).
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-// A table's name without its owner ("dbo.T" is the file's T).
-std::string withoutOwner(const std::string& name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
 struct SchemaIndex {
     std::string name, table, create;
 };
 
-// The plain indexes the schema scripts make, each from its own batch, as
-// written there. Unique ones are left out: rows an older file holds could
-// refuse one.
+bool isName(const tsql::Token& t) {
+    return t.type == tsql::TokType::QIdent || (t.type == tsql::TokType::Word && !t.keyword);
+}
+
+// The index one statement makes, when it is CREATE [CLUSTERED | NONCLUSTERED]
+// INDEX name ON [owner.]table (...): its name and table without brackets or
+// owner, and the statement's own text in the batch.
+std::optional<SchemaIndex> plainIndex(std::string_view batch, const std::vector<tsql::Token>& s) {
+    using tsql::Kw;
+    const auto is = [&](size_t i, Kw kw) { return i < s.size() && s[i].kw == kw; };
+    if (!is(0, Kw::Create)) return std::nullopt;
+    size_t p = 1;
+    // A unique index is left out: rows an older file holds could refuse it.
+    if (is(p, Kw::Clustered) || is(p, Kw::Nonclustered)) ++p;
+    if (!is(p, Kw::Index) || p + 2 >= s.size() || !isName(s[p + 1]) || !is(p + 2, Kw::On)) return std::nullopt;
+    SchemaIndex index;
+    index.name = s[p + 1].name();
+    for (p += 3; p < s.size() && isName(s[p]); p += 2) {
+        index.table = s[p].name();
+        if (p + 1 >= s.size() || !s[p + 1].isOp(".")) break;
+    }
+    if (index.table.empty()) return std::nullopt;
+    index.create = std::string(batch.substr(s.front().begin, s.back().end - s.front().begin));
+    return index;
+}
+
+// The plain indexes a batch makes, read as the engine reads the batch: its
+// statements cut where the engine cuts them, comments and quoted text passed
+// over. A batch that cannot be read gives none (the engine would run none of it).
+void indexesOf(std::string_view batch, std::vector<SchemaIndex>& out) {
+    std::vector<SchemaIndex> found;
+    std::vector<tsql::Token> statement;
+    const auto take = [&] {
+        if (auto index = plainIndex(batch, statement)) found.push_back(std::move(*index));
+        statement.clear();
+    };
+    tsql::Lexer lexer(batch);
+    tsql::StatementCutter cutter;
+    tsql::Token t;
+    try {
+        while (lexer.next(t)) {
+            const auto cut = cutter.feed(t);
+            if (cut != tsql::StatementCutter::Cut::None) take();
+            if (cut != tsql::StatementCutter::Cut::Separator) statement.push_back(t);
+        }
+    } catch (const tsql::LexError&) {
+        return;
+    }
+    take();
+    for (auto& index : found) out.push_back(std::move(index));
+}
+
+// The plain indexes the schema scripts make, each with the text of its own
+// CREATE INDEX statement as written there.
 std::vector<SchemaIndex> schemaIndexes(const fs::path& schema) {
     std::vector<SchemaIndex> indexes;
     for (const fs::path& file : scriptFiles(schema))
-        for (const ScriptBatch& batch : splitScript(readFile(file))) {
-            const std::vector<std::string> w = wordsOf(batch.text);
-            if (w.size() >= 5 && upper(w[0]) == "CREATE" && upper(w[1]) == "INDEX" && upper(w[3]) == "ON")
-                indexes.push_back({w[2], withoutOwner(w[4]), batch.text});
-        }
+        for (const ScriptBatch& batch : splitScript(readFile(file))) indexesOf(batch.text, indexes);
     return indexes;
 }
 

@@ -78,11 +78,15 @@ void runScript(Connection& connection, std::string_view text, const std::string&
 void runScripts(Connection& connection, const std::filesystem::path& folder, const ScriptFilter& filter = {});
 
 // The indexes the schema gained after embedded files were first made: those
-// of an earlier build lack them. An embedded database's connection gets each
-// plain index the schema scripts make (as they write it) on a table its file
-// has and that the file lacks (written only then; one another program adds
-// meanwhile counts as there); it gives how many it added. Throws vbrt::Error
-// when the engine refuses one.
+// of an earlier build lack them. The scripts are read as the engine reads
+// them (comments, quoted text, [bracketed] names and the statements of a
+// batch cut where the engine cuts them); each plain index they make (CREATE
+// [CLUSTERED | NONCLUSTERED] INDEX; a unique one is left out, as rows an
+// older file holds could refuse it) on a table the file has and that the
+// file lacks is made on an embedded database's connection by its own
+// statement, as the script writes it, without the rest of its batch (written
+// only then; one another program adds meanwhile counts as there). Gives how
+// many it added. Throws vbrt::Error when the engine refuses one.
 int addMissingIndexes(Connection& connection, const std::filesystem::path& schema = schemaFolder());
 
 // Whether the embedded database on `connection` has the index `name`.

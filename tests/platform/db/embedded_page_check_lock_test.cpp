@@ -14,9 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
+#include "platform/db/quiet_time.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -385,6 +388,96 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
         EXPECT_EQ(told, damaged ? std::vector<std::string>{"824"} : std::vector<std::string>{});
         EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
     }
+}
+
+// A check that could not read (the lock held past the time-out) leaves nothing
+// remembered of the file: once that connection closed and the lock went, the
+// next open checks the file again, finds the damage, and nothing is written.
+TEST_F(UnderAnotherLock, ACheckThatCouldNotReadIsRememberedNeitherWayAcrossAClose) {
+    for (const Case& c : {kCases[0], kCases[3]}) {
+        SCOPED_TRACE(nameOf(c));
+        road(c.apart);
+        const fs::path file = makeFile(std::string("FORGOT") + c.kind + (c.apart ? "A" : "O"), c.kind, true);
+        {
+            auto cn = ado::Connection::create();
+            cn->CommandTimeout = 1;
+            LockHolder other(file, c.kind, folder.path());
+            ASSERT_TRUE(other.holding());
+            try {
+                cn->Open(dbtest::embeddedText(file.stem().string()));
+            } catch (const vbrt::Error& e) {
+                ADD_FAILURE() << e.description;
+            }
+            ado::awaitPageChecks();
+            runEvents();
+            if (cn->State() == ado::adStateOpen) cn->Close();
+            other.release();
+        }
+        auto cn = ado::Connection::create();
+        std::vector<int32_t> refused;
+        try {
+            cn->Open(dbtest::embeddedText(file.stem().string()));
+            cn->Execute(kWrite);
+        } catch (const vbrt::Error&) {
+            for (int i = 0; i < cn->Errors().Count(); ++i) refused.push_back(cn->Errors()[i].NativeError);
+        }
+        runEvents();
+        if (cn->State() == ado::adStateOpen) cn->Close();
+        EXPECT_EQ(refused, std::vector<int32_t>{824});
+        EXPECT_EQ(rowsOfT(file), "200");
+    }
+}
+
+// The program's end waits for the verdict of a write it still holds; a check
+// that could not read (the lock held past the time-out) lets it go on as it
+// does while the program runs: the write checks the file again once the lock
+// went, and lands.
+TEST_F(UnderAnotherLock, AtTheEndAHeldWriteWhoseCheckCouldNotReadChecksAgainAndLands) {
+    road(true);
+    const fs::path file = makeFile("ATTHEEND", kJournal, false);
+    // The check stands until the write is held.
+    std::mutex m;
+    std::condition_variable cv;
+    bool held = false;
+    ado::detail::beforeBackgroundCheck = [&] {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return held; });
+    };
+    struct Releases {
+        std::function<void()> f;
+        ~Releases() { f(); }
+    } releases{[&] {
+        {
+            std::lock_guard<std::mutex> l(m);
+            held = true;
+            cv.notify_all();
+        }
+        ado::awaitPageChecks();
+        ado::detail::beforeBackgroundCheck = nullptr;
+    }};
+    LockHolder other(file, kJournal, folder.path());
+    ASSERT_TRUE(other.holding());
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    cn->Open(dbtest::embeddedText(file.stem().string()));
+    cn->WhenFileChecked([&] { cn->Execute("INSERT INTO T (A, B) VALUES (5000, 'x')"); });
+    {
+        std::lock_guard<std::mutex> l(m);
+        held = true;
+        cv.notify_all();
+    }
+    std::vector<std::string> failures;
+    ado::runHeldNow([&](const std::function<void()>& run) {
+        other.release();
+        try {
+            run();
+        } catch (const vbrt::Error& e) {
+            failures.push_back(e.description);
+        }
+    });
+    cn->Close();
+    EXPECT_EQ(failures, std::vector<std::string>{});
+    EXPECT_EQ(rowsOfT(file), "201");
 }
 
 }  // namespace

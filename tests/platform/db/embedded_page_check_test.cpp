@@ -344,6 +344,47 @@ TEST(EmbeddedPageCheck, ASecondOpenAfterADamagedVerdictIsRefusedWithoutANewCheck
     }
 }
 
+// Damage the check does not read (an index naming rows its table lacks: the
+// engine's check reads each tree on its own) is found by the statement that
+// follows the index: from then on the file, as it stands, is refused at every
+// open, though its check found it whole, and nothing more is written to it.
+TEST(EmbeddedPageCheck, DamageAStatementFoundOutlivesTheWholeVerdict) {
+    testsupport::TempDataDir folder;
+    const fs::path file = fs::path(vbrt::dataDir()) / "MISLED.sqlite";
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    exec(raw,
+         "CREATE TABLE T (A int, B text); CREATE TABLE T2 (A int, B text); CREATE INDEX IX_T_A ON T2 (A);"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+         "INSERT INTO T SELECT i, printf('%05d', i) FROM n;"
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+         "INSERT INTO T2 SELECT i, printf('%05d', i) FROM n;"
+         "PRAGMA writable_schema=ON;"
+         "UPDATE sqlite_schema SET tbl_name = 'T', sql = 'CREATE INDEX IX_T_A ON T (A)' WHERE name = 'IX_T_A';");
+    sqlite3_close(raw);
+
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("MISLED"));
+    EXPECT_THROW(cn->Execute("SELECT B FROM T WHERE A = 80"), vbrt::Error);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors()[0].NativeError, 824);
+    cn->Close();
+    const std::string before = digestOf(file);
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        auto again = ado::Connection::create();
+        try {
+            again->Open(dbtest::embeddedText("MISLED"));
+            again->Execute("INSERT INTO T (A, B) VALUES (0, 'x')");
+            ADD_FAILURE() << "written";
+        } catch (const vbrt::Error&) {
+            ASSERT_GE(again->Errors().Count(), 1);
+            EXPECT_EQ(again->Errors()[0].NativeError, 824);
+        }
+    }
+    EXPECT_EQ(digestOf(file), before);
+}
+
 // The check reads the file on a read-only connection: there the engine does
 // not evaluate the columns' constraints again, and a row another program wrote
 // with the constraints off is no damage of the file.

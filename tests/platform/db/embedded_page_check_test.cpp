@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
@@ -255,6 +256,87 @@ TEST(EmbeddedPageCheck, DamageAnywhereInTheFileFailsTheOpenNamedAndUntouched) {
         }
         fs::remove(file);
         for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side);
+    }
+}
+
+// The same file in the write-ahead log mode, its log empty.
+fs::path makeLoggedDatabase(const std::string& name) {
+    const fs::path file = makeDatabase(name);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    exec(db, "PRAGMA journal_mode=WAL");
+    sqlite3_close(db);
+    return file;
+}
+
+void removeDatabase(const fs::path& file) {
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+}
+
+// The natives of the errors of the open of `database` and, when it opened,
+// of `write` sent on it.
+std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database, const std::string& write = {}) {
+    std::vector<int32_t> natives;
+    try {
+        cn.Open(dbtest::embeddedText(database));
+        if (!write.empty()) cn.Execute(write);
+    } catch (const vbrt::Error&) {
+        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
+    }
+    return natives;
+}
+
+// A refused file is closed without the checkpoint the engine makes when its
+// last connection closes: that would fold the log into the file, its damage
+// included, and take the log away, where setting the log aside could have
+// saved the file. The file and its log are left byte for byte as they were,
+// on each road that refuses it: the check of its pages, and the read of its
+// schema before it.
+TEST(EmbeddedPageCheck, ARefusedFileAndItsLogAreLeftByteForByte) {
+    testsupport::TempDataDir folder;
+    const Case cases[] = {
+        {"the free-page list, committed into the log",
+         [](const fs::path& f) {
+             testsupport::estropeaEnElLog(f, [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
+         }},
+        {"a page of a table, committed into the log",
+         [](const fs::path& f) {
+             testsupport::estropeaEnElLog(f, [](const fs::path& copy) {
+                 const auto p = testsupport::paginasDe(copy, "R");
+                 testsupport::estropeaPagina(copy, p, p.raiz);
+             });
+         }},
+        {"the schema's page, committed into the log",
+         [](const fs::path& f) {
+             testsupport::estropeaEnElLog(f, [](const fs::path& copy) {
+                 // The page past the file's header: the schema's table.
+                 const auto p = testsupport::paginasDe(copy);
+                 std::fstream out(copy, std::ios::binary | std::ios::in | std::ios::out);
+                 out.seekp(100);
+                 const std::string junk(size_t(p.tamano - 100), '\xA5');
+                 out.write(junk.data(), std::streamsize(junk.size()));
+             });
+         }},
+        {"a page of a table in the file, other commits in the log",
+         [](const fs::path& f) {
+             const auto p = testsupport::paginasDe(f, "R");
+             testsupport::confirmaEnElLog(f, "INSERT INTO T (A, B) VALUES (401, 'x')");
+             testsupport::estropeaPagina(f, p, p.raiz);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = makeLoggedDatabase("INLOG");
+        c.spoil(file);
+        const fs::path log = file.string() + "-wal";
+        ASSERT_GT(fs::file_size(log), 0u);
+        const std::string fileBefore = digestOf(file), logBefore = digestOf(log);
+        auto cn = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*cn, "INLOG"), std::vector<int32_t>{824});
+        EXPECT_EQ(cn->State(), ado::adStateClosed);
+        EXPECT_EQ(digestOf(file), fileBefore);
+        EXPECT_EQ(digestOf(log), logBefore);
+        removeDatabase(file);
     }
 }
 

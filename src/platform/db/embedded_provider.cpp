@@ -192,10 +192,14 @@ public:
         columnsOfStatements_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         // The checkpoint the engine makes when the connection closes writes
-        // to the file: not before its pages are found whole, nor once a
-        // statement found them damaged.
-        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole)) closeUntouched(db_);
-        else sqlite3_close_v2(db_);
+        // to the file: not before its pages are found whole, nor once they
+        // are found damaged, by a statement or by another connection's check
+        // of the file as it stands now (another program committed the
+        // damage into its log meanwhile).
+        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole) || knownDamaged(path_))
+            closeUntouched(db_);
+        else
+            sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
         check_.reset();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "db_test_support.h"
@@ -286,6 +287,20 @@ std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database,
     return natives;
 }
 
+std::string rowsOf(const fs::path& file, const std::string& table) {
+    sqlite3* db = nullptr;
+    std::string n = "?";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
 // A refused file is closed without the checkpoint the engine makes when its
 // last connection closes: that would fold the log into the file, its damage
 // included, and take the log away, where setting the log aside could have
@@ -338,6 +353,44 @@ TEST(EmbeddedPageCheck, ARefusedFileAndItsLogAreLeftByteForByte) {
         EXPECT_EQ(digestOf(log), logBefore);
         removeDatabase(file);
     }
+}
+
+// Another program's commit changes the log alone, not the file: a verdict
+// given for the file and its log as they stood is not taken for them once
+// the log changed. Damage committed into the log while a connection of the
+// program has the file open (found whole) is found by the next open's
+// check: it is refused, nothing is written, and the first connection's close
+// leaves the file and its log as they are too.
+TEST(EmbeddedPageCheck, AVerdictDoesNotHoldOnceAnotherProgramCommitsIntoTheLog) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeLoggedDatabase("SHARED");
+    const fs::path log = file.string() + "-wal";
+    auto first = ado::Connection::create();
+    first->Open(dbtest::embeddedText("SHARED"));
+    EXPECT_EQ(ado::checkPages(file, "SHARED")->verdict(), ado::PageVerdict::Whole);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    testsupport::estropeaEnElLog(file, [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    const std::string fileBefore = digestOf(file), logBefore = digestOf(log);
+
+    // The new rows take pages from the free-page list, which names pages of R.
+    auto second = ado::Connection::create();
+    EXPECT_EQ(refusalOf(*second, "SHARED", "INSERT INTO T (A, B) SELECT A + 1000, B FROM T"),
+              std::vector<int32_t>{824});
+    EXPECT_EQ(rowsOf(file, "T"), "400");
+    EXPECT_EQ(digestOf(file), fileBefore);
+    EXPECT_EQ(digestOf(log), logBefore);
+    if (second->State() == ado::adStateOpen) second->Close();
+    first->Close();
+    EXPECT_EQ(digestOf(file), fileBefore);
+    EXPECT_EQ(digestOf(log), logBefore);
 }
 
 TEST(EmbeddedPageCheck, ASoundFileWithFreePagesOpensAndIsWritten) {

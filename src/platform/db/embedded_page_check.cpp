@@ -310,9 +310,11 @@ void PageCheck::check() {
         if (fault || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !waitForLock()) break;
     }
     lockWait_.end(database_);
+    // Only what the engine read and found wrong is damage, as for a
+    // statement: an input/output error (a failed read or lock of a disk or a
+    // network share) says nothing of what the file holds.
     const int primary = rc & 0xff;
-    if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
-        return settle(PageVerdict::Damaged, false);
+    if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return settle(PageVerdict::Damaged, false);
     if (primary == SQLITE_INTERRUPT) {
         // Stopped: nobody waits for this verdict any more.
         std::lock_guard<std::mutex> lock(m_);
@@ -322,8 +324,9 @@ void PageCheck::check() {
     }
     if (rc == SQLITE_OK) return settle(PageVerdict::Whole, true);
     // A failure that says nothing either way (another program's lock held
-    // past the time-out, among others): the file is neither whole nor
-    // damaged, and is checked again before the program writes to it.
+    // past the time-out, an input/output error, among others): the file is
+    // neither whole nor damaged, and is checked again before the program
+    // writes to it.
     {
         std::lock_guard<std::mutex> lock(m_);
         failure_ = rc;

@@ -26,12 +26,14 @@
 //
 // Another program's lock on the file is waited for as a statement waits for
 // it, at most the command's time-out. A check that still could not read (the
-// lock held past it, or any failure of the engine that says nothing either
-// way) gives no verdict on the file (NotRead): the file counts neither as
+// lock held past it, an input/output error of the disk or the network share,
+// or any failure of the engine that says nothing either way) gives no verdict
+// on the file (NotRead), and is not remembered: the file counts neither as
 // whole nor as damaged, nothing of the program is written to it, and each
 // write makes the check again, on its own thread and within its own time-out,
 // until one reads the file. A write whose check could not read is refused as
-// a statement whose lock wait ran out is.
+// a statement whose lock wait ran out is, or after an input/output error in
+// the engine's words for it.
 #include <sqlite3.h>
 
 #include <array>
@@ -57,9 +59,10 @@
 namespace ado {
 
 // NotRead: the check could not read the file (another program held its lock
-// past the time-out, or the engine failed in a way that says nothing either
-// way). It says nothing, neither whole nor damaged: nothing of the program is
-// written to the file until a check made again has read it whole.
+// past the time-out, a read or a lock failed with an input/output error, or
+// the engine failed in a way that says nothing either way). It says nothing,
+// neither whole nor damaged: nothing of the program is written to the file
+// until a check made again has read it whole.
 enum class PageVerdict { Pending, Whole, Damaged, NotRead };
 
 // A file's device, inode, size, time of modification and time of change (both

@@ -393,6 +393,70 @@ TEST(EmbeddedPageCheck, AVerdictDoesNotHoldOnceAnotherProgramCommitsIntoTheLog) 
     EXPECT_EQ(digestOf(log), logBefore);
 }
 
+// A read or a lock of the file that fails during the check with an
+// input/output error (a failing disk, a network share) says nothing of what
+// the file holds: the file opens and is not told damaged, nothing is
+// remembered of it, and no write reaches it until a check has read it; the
+// write is refused in the engine's words. Once the error passes, the next
+// write's check reads the file whole and the write lands.
+TEST(EmbeddedPageCheck, AnInputOutputErrorDuringTheCheckIsNoDamage) {
+    testsupport::TempDataDir folder;
+    std::vector<int32_t> told;
+    const auto previousNotice =
+        ado::setDamageNotice([&](const std::string&, const ado::Error& e) { told.push_back(e.NativeError); });
+    struct Restore {
+        ado::DamageNotice notice;
+        ~Restore() {
+            ado::detail::checkCallFault = nullptr;
+            ado::setDamageNotice(notice);
+        }
+    } restore{previousNotice};
+    const struct {
+        const char* call;
+        int code;
+    } cases[] = {{"read", SQLITE_IOERR_READ}, {"lock", SQLITE_IOERR_LOCK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("a failed ") + c.call);
+        told.clear();
+        const fs::path file = makeDatabase("FAILING");
+        bool failing = true;
+        int failed = 0;
+        ado::detail::checkCallFault = [&](std::string_view call) {
+            if (!failing || call != c.call) return SQLITE_OK;
+            ++failed;
+            return c.code;
+        };
+        auto cn = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*cn, "FAILING"), std::vector<int32_t>{});
+        EXPECT_GT(failed, 0);
+        ASSERT_EQ(cn->State(), ado::adStateOpen);
+        EXPECT_NE(ado::checkPages(file, "FAILING")->verdict(), ado::PageVerdict::Damaged);
+        try {
+            cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+            ADD_FAILURE() << "written before a check read the file";
+        } catch (const vbrt::Error&) {
+            ASSERT_EQ(cn->Errors().Count(), 1);
+            EXPECT_NE(cn->Errors()[0].NativeError, 824);
+            EXPECT_NE(cn->Errors()[0].Description.find("disk I/O error"), std::string::npos)
+                << cn->Errors()[0].Description;
+        }
+        // A second connection is not refused either.
+        auto other = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*other, "FAILING"), std::vector<int32_t>{});
+        EXPECT_EQ(rowsOf(file, "T"), "400");
+
+        failing = false;
+        failed = 0;
+        cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+        other->Execute("INSERT INTO T (A, B) VALUES (402, 'y')");
+        EXPECT_EQ(rowsOf(file, "T"), "402");
+        EXPECT_EQ(told, std::vector<int32_t>{});
+        other->Close();
+        cn->Close();
+        removeDatabase(file);
+    }
+}
+
 TEST(EmbeddedPageCheck, ASoundFileWithFreePagesOpensAndIsWritten) {
     testsupport::TempDataDir folder;
     const fs::path file = makeDatabase("SOUND");

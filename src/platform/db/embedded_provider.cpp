@@ -499,10 +499,20 @@ private:
     // verdict, or found damaged) closes without the checkpoint the engine
     // makes when the last connection closes: that would fold the log into
     // the file, damage included, and remove it. The file and its log are
-    // left byte for byte as they were.
+    // left byte for byte as they were. An empty log (the one the engine made
+    // at this connection's first read) holds nothing to fold: the engine
+    // removes it, with its shared index, as it always does.
     static void closeUntouched(sqlite3* db) {
-        if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (db && logHoldsFrames(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
+    }
+
+    static bool logHoldsFrames(sqlite3* db) {
+        const char* name = sqlite3_db_filename(db, "main");
+        if (!name || !*name) return true;
+        std::error_code ec;
+        const uint64_t size = fs::file_size(std::string(name) + "-wal", ec);
+        return !ec && size > 0;
     }
 
     std::string journalMode() {

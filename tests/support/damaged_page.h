@@ -2,12 +2,15 @@
 // Damage inside an embedded database file, as a failing disk leaves it: one
 // page overwritten with bytes that are no page of the engine's. The pages
 // still in the write-ahead log are folded into the file first, so the damage
-// is what every connection reads from then on.
+// is what every connection reads from then on. Or damage that another
+// program commits into the file's write-ahead log, the file itself left as
+// it was.
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,45 @@ inline void estropeaListaLibre(const std::filesystem::path& archivo, const std::
         for (int b = 0; b < 4; ++b) pagina[8 + 4 * i + b] = static_cast<char>(usadas[i] >> (24 - 8 * b));
     f.seekp((int64_t(tronco) - 1) * p.tamano);
     f.write(pagina.data(), p.tamano);
+}
+
+// Runs `sql` on `archivo` (in the write-ahead log mode) as another program
+// that commits and leaves its commits in the log: nothing is folded into the
+// file, not even when its connection closes.
+inline void confirmaEnElLog(const std::filesystem::path& archivo, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, ("PRAGMA wal_autocheckpoint=0;" + sql).c_str(), nullptr, nullptr, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+}
+
+// Commits into the write-ahead log of `archivo` (in that mode) the file as
+// `estropea` leaves a copy of it: every page of the copy, its damage
+// included, in one commit, as another program's commit puts its pages
+// there (the engine's backup copies pages as they are). The file itself is
+// left as it was; the log keeps the commit.
+inline void estropeaEnElLog(const std::filesystem::path& archivo,
+                            const std::function<void(const std::filesystem::path&)>& estropea) {
+    const std::filesystem::path copia = archivo.string() + ".copia";
+    auto copiaPaginas = [](const std::filesystem::path& de, const std::filesystem::path& a, bool enElLog) {
+        sqlite3* origen = nullptr;
+        sqlite3* destino = nullptr;
+        sqlite3_open_v2(de.c_str(), &origen, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(a.c_str(), &destino, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (enElLog) sqlite3_exec(destino, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        if (sqlite3_backup* b = sqlite3_backup_init(destino, "main", origen, "main")) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+        if (enElLog) sqlite3_db_config(destino, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(destino);
+        sqlite3_close(origen);
+    };
+    copiaPaginas(archivo, copia, false);
+    estropea(copia);
+    copiaPaginas(copia, archivo, true);
+    for (const char* lado : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(copia.string() + lado);
 }
 
 }  // namespace testsupport

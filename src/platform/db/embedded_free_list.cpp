@@ -55,14 +55,22 @@ int xClose(sqlite3_file* f) {
     r->pMethods = nullptr;
     return rc;
 }
-int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), p, n, at); }
+int injectedFault(std::string_view call) { return detail::checkCallFault ? detail::checkCallFault(call) : SQLITE_OK; }
+
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    if (const int rc = injectedFault("read"); rc != SQLITE_OK) return rc;
+    return real(f)->pMethods->xRead(real(f), p, n, at);
+}
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     return real(f)->pMethods->xWrite(real(f), p, n, at);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
 int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
-int xLock(sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); }
+int xLock(sqlite3_file* f, int l) {
+    if (const int rc = injectedFault("lock"); rc != SQLITE_OK) return rc;
+    return real(f)->pMethods->xLock(real(f), l);
+}
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
 int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
 int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
@@ -444,6 +452,7 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
 namespace detail {
 unsigned walksNotRead() { return gWalksNotRead.load(); }
 std::function<void()> beforeWalk;
+std::function<int(std::string_view call)> checkCallFault;
 }  // namespace detail
 
 }  // namespace ado

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ado {
 
@@ -51,6 +52,11 @@ namespace detail {
 unsigned walksNotRead();
 // Run by each walk before it reads the list's pages (tests change the file there).
 extern std::function<void()> beforeWalk;
+// Asked before each read of the file or its log ("read") and each lock of the
+// file ("lock") that a connection opened by openForPageCheck makes: a code
+// other than SQLITE_OK fails the call with it, as a failing disk or network
+// share would (tests).
+extern std::function<int(std::string_view call)> checkCallFault;
 }  // namespace detail
 
 }  // namespace ado

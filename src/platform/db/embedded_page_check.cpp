@@ -1,5 +1,6 @@
 #include "platform/db/embedded_page_check.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,12 +41,40 @@ Checks& checks() {
     return *c;
 }
 
-std::optional<FileState> stateOf(const fs::path& path) {
+std::optional<FileStat> statOf(const fs::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     auto nanoseconds = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000LL + t.tv_nsec; };
-    return FileState{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), nanoseconds(st.st_mtim),
-                     nanoseconds(st.st_ctim)};
+    return FileStat{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), nanoseconds(st.st_mtim),
+                    nanoseconds(st.st_ctim)};
+}
+
+// An empty log (the engine makes one at the first read, and a checkpoint at
+// the last close takes it away) holds nothing the engine reads: none. The
+// header is read on a descriptor of the program's own: the engine locks the
+// database file and the shared index, never the log.
+std::optional<LogState> logStateOf(const fs::path& log) {
+    const auto st = statOf(log);
+    if (!st || std::get<2>(*st) == 0) return std::nullopt;
+    LogHeader h{};
+    if (const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        [[maybe_unused]] const ssize_t n = ::pread(fd, h.data(), h.size(), 12);
+        ::close(fd);
+    }
+    return LogState{std::get<0>(*st), std::get<1>(*st), std::get<2>(*st), std::get<3>(*st), h};
+}
+
+// The file and its log, taken before the check reads them: a commit made
+// while it reads changes what the next open finds, which checks again.
+std::optional<FileState> stateOf(const fs::path& path) {
+    const auto file = statOf(path);
+    if (!file) return std::nullopt;
+    return FileState{*file, logStateOf(path.string() + "-wal")};
+}
+
+// The file's device and inode: the file whatever it holds.
+std::pair<uint64_t, uint64_t> fileKey(const FileState& state) {
+    return {std::get<0>(state.first), std::get<1>(state.first)};
 }
 
 }  // namespace
@@ -281,9 +310,11 @@ void PageCheck::check() {
         if (fault || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !waitForLock()) break;
     }
     lockWait_.end(database_);
+    // Only what the engine read and found wrong is damage, as for a
+    // statement: an input/output error (a failed read or lock of a disk or a
+    // network share) says nothing of what the file holds.
     const int primary = rc & 0xff;
-    if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR)
-        return settle(PageVerdict::Damaged, false);
+    if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return settle(PageVerdict::Damaged, false);
     if (primary == SQLITE_INTERRUPT) {
         // Stopped: nobody waits for this verdict any more.
         std::lock_guard<std::mutex> lock(m_);
@@ -293,8 +324,9 @@ void PageCheck::check() {
     }
     if (rc == SQLITE_OK) return settle(PageVerdict::Whole, true);
     // A failure that says nothing either way (another program's lock held
-    // past the time-out, among others): the file is neither whole nor
-    // damaged, and is checked again before the program writes to it.
+    // past the time-out, an input/output error, among others): the file is
+    // neither whole nor damaged, and is checked again before the program
+    // writes to it.
     {
         std::lock_guard<std::mutex> lock(m_);
         failure_ = rc;
@@ -355,7 +387,7 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         }
         std::erase_if(all.byFile, [](const auto& e) { return e.second.expired(); });
         if (state) {
-            const auto key = std::make_pair(std::get<0>(*state), std::get<1>(*state));
+            const auto key = fileKey(*state);
             // A check under way, or one that found this file as it stands damaged.
             if (auto it = all.byFile.find(key); it != all.byFile.end())
                 if (auto under = it->second.lock())
@@ -365,7 +397,7 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         } else {
             c = std::make_shared<PageCheck>(file, database, state);
         }
-        inBackground = programPoster() && state && uint64_t(std::get<2>(*state)) > all.largestAtOpen;
+        inBackground = programPoster() && state && uint64_t(std::get<2>(state->first)) > all.largestAtOpen;
     }
     if (inBackground) c->runInBackground(wait);
     else c->runHere(wait);
@@ -381,6 +413,13 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
     auto c = std::make_shared<PageCheck>(file, database, state);
     c->settle(PageVerdict::Damaged, false);
     return c;
+}
+
+bool knownDamaged(const fs::path& file) {
+    const auto state = stateOf(file);
+    if (!state) return false;
+    std::lock_guard<std::mutex> lock(checks().m);
+    return checks().damaged.count(*state) != 0;
 }
 
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes) {

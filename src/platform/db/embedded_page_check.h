@@ -6,30 +6,37 @@
 // program's walk of the free-page list (embedded_free_list.h).
 //
 // The program opens one file on several connections: a file found whole or
-// damaged is not checked again while it stands as it was then (its device,
-// inode, size, time of modification and time of change: a copy that keeps
-// the modification time, a restore from a backup, still changes the last),
-// and connections opened while a check is under way share it; a damaged one
-// is refused at every open. A small file is checked at the open, on the
-// opener's thread (it takes less than the window takes to show). A larger one
-// is checked on a thread of its own while the program starts and reads: every
-// write waits for the verdict (the engine's connection asks it before
-// anything it writes), and the verdict is taken to the program's own thread
-// by the poster the program gives (quiet_time.h). There, a file found whole
-// runs what waited for it once no operation is under way, and a damaged file
-// is told through the damage notice (embedded_file_check.h), once. Without a
-// poster every file is checked at the open.
+// damaged is not checked again while it stands as it was then, it and its
+// write-ahead log (each one's device, inode, size, time of modification and
+// time of change: a copy that keeps the modification time, a restore from a
+// backup, still changes the last; another program's commit changes the log
+// alone), and connections opened while a check is under way share it; a
+// damaged one is refused at every open. A connection already open goes on
+// with the verdict it had: damage another program commits meanwhile is found
+// by the statement that reads it, or by the next open's check. A small file
+// is checked at the open, on the opener's thread (it takes less than the
+// window takes to show). A larger one is checked on a thread of its own while
+// the program starts and reads: every write waits for the verdict (the
+// engine's connection asks it before anything it writes), and the verdict is
+// taken to the program's own thread by the poster the program gives
+// (quiet_time.h). There, a file found whole runs what waited for it once no
+// operation is under way, and a damaged file is told through the damage
+// notice (embedded_file_check.h), once. Without a poster every file is
+// checked at the open.
 //
 // Another program's lock on the file is waited for as a statement waits for
 // it, at most the command's time-out. A check that still could not read (the
-// lock held past it, or any failure of the engine that says nothing either
-// way) gives no verdict on the file (NotRead): the file counts neither as
+// lock held past it, an input/output error of the disk or the network share,
+// or any failure of the engine that says nothing either way) gives no verdict
+// on the file (NotRead), and is not remembered: the file counts neither as
 // whole nor as damaged, nothing of the program is written to it, and each
 // write makes the check again, on its own thread and within its own time-out,
 // until one reads the file. A write whose check could not read is refused as
-// a statement whose lock wait ran out is.
+// a statement whose lock wait ran out is, or after an input/output error in
+// the engine's words for it.
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -52,14 +59,25 @@
 namespace ado {
 
 // NotRead: the check could not read the file (another program held its lock
-// past the time-out, or the engine failed in a way that says nothing either
-// way). It says nothing, neither whole nor damaged: nothing of the program is
-// written to the file until a check made again has read it whole.
+// past the time-out, a read or a lock failed with an input/output error, or
+// the engine failed in a way that says nothing either way). It says nothing,
+// neither whole nor damaged: nothing of the program is written to the file
+// until a check made again has read it whole.
 enum class PageVerdict { Pending, Whole, Damaged, NotRead };
 
 // A file's device, inode, size, time of modification and time of change (both
 // in nanoseconds): every way the system tells that a file changed.
-using FileState = std::tuple<uint64_t, uint64_t, int64_t, int64_t, int64_t>;
+using FileStat = std::tuple<uint64_t, uint64_t, int64_t, int64_t, int64_t>;
+// A write-ahead log's device, inode, size and time of modification, and its
+// header's checkpoint count and salt (changed each time the log starts over).
+// Its time of change is left out: the engine changes it at every open of the
+// log when the program runs as the superuser (it gives the log the database
+// file's owner again).
+using LogHeader = std::array<unsigned char, 12>;  // the header's bytes 12 to 23
+using LogState = std::tuple<uint64_t, uint64_t, int64_t, int64_t, LogHeader>;
+// A database file's, and its write-ahead log's (none when it has no log or an
+// empty one: the engine then reads the file alone).
+using FileState = std::pair<FileStat, std::optional<LogState>>;
 
 class PageCheck;
 // The check of `file` (the database `database`) for a connection just opened
@@ -156,6 +174,10 @@ private:
 // as a check's verdict refuses it, without being read again. Gives the
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
+
+// Whether `file` as it stands now, it and its log, was found damaged (by a
+// check, or by a statement).
+bool knownDamaged(const std::filesystem::path& file);
 
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);

@@ -192,10 +192,14 @@ public:
         columnsOfStatements_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         // The checkpoint the engine makes when the connection closes writes
-        // to the file: not before its pages are found whole.
-        if (check_ && check_->verdict() != PageVerdict::Whole)
-            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_close_v2(db_);
+        // to the file: not before its pages are found whole, nor once they
+        // are found damaged, by a statement or by another connection's check
+        // of the file as it stands now (another program committed the
+        // damage into its log meanwhile).
+        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole) || knownDamaged(path_))
+            closeUntouched(db_);
+        else
+            sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
         check_.reset();
@@ -455,11 +459,11 @@ private:
         // its own mutex around every call (each cell read took it).
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            sqlite3_close_v2(db);
+            closeUntouched(db);
             throw loginFailure(name);
         }
         if (auto fault = unusable(db)) {
-            sqlite3_close_v2(db);
+            closeUntouched(db);
             FileCheck found = check;
             found.fault = *fault;
             throw fileFailure(found, name, path);
@@ -468,7 +472,7 @@ private:
         // way while the program reads (its writes wait for the verdict).
         std::shared_ptr<PageCheck> pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
-            sqlite3_close_v2(db);
+            closeUntouched(db);
             FileCheck found = check;
             found.fault = FileFault::Damaged;
             throw fileFailure(found, name, path);
@@ -489,6 +493,26 @@ private:
         installBusyHandler();
         sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
         translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+
+    // A connection on a file not found whole (refused, or closed before its
+    // verdict, or found damaged) closes without the checkpoint the engine
+    // makes when the last connection closes: that would fold the log into
+    // the file, damage included, and remove it. The file and its log are
+    // left byte for byte as they were. An empty log (the one the engine made
+    // at this connection's first read) holds nothing to fold: the engine
+    // removes it, with its shared index, as it always does.
+    static void closeUntouched(sqlite3* db) {
+        if (db && logHoldsFrames(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+    }
+
+    static bool logHoldsFrames(sqlite3* db) {
+        const char* name = sqlite3_db_filename(db, "main");
+        if (!name || !*name) return true;
+        std::error_code ec;
+        const uint64_t size = fs::file_size(std::string(name) + "-wal", ec);
+        return !ec && size > 0;
     }
 
     std::string journalMode() {
@@ -799,10 +823,9 @@ private:
 
     // A statement found the file damaged: what the operation wrote goes
     // back, and from here on nothing reaches the file, not even the
-    // checkpoint the engine makes when the connection closes.
+    // checkpoint the engine makes when the connection closes (close()).
     void damageFound(ExecResult& r) {
         abandonTransaction();
-        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         damaged_ = true;
         refuseDamaged(r);
     }

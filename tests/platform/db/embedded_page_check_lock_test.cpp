@@ -169,8 +169,10 @@ protected:
         ado::setVerdictPoster(previousPoster_);
     }
     ~UnderAnotherLock() override {
+        releaseCheck();
         ado::awaitPageChecks();
         runEvents();
+        ado::detail::beforeBackgroundCheck = nullptr;
         ado::setVerdictPoster(previousPoster_);
         ado::setLargestFileCheckedAtOpen(8u << 20);
         ado::setCheckWaitNotice(previousCheckWait_);
@@ -195,6 +197,25 @@ protected:
 
     void runEvents() { events_.run(); }
 
+    // A check on a thread of its own stands before it reads the file until
+    // the test lets it go: the order of the check and the program's thread is
+    // the test's, whatever the machine's speed.
+    void holdCheck() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            checkReleased_ = false;
+        }
+        ado::detail::beforeBackgroundCheck = [this] {
+            std::unique_lock<std::mutex> l(m_);
+            cv_.wait(l, [this] { return checkReleased_; });
+        };
+    }
+    void releaseCheck() {
+        std::lock_guard<std::mutex> l(m_);
+        checkReleased_ = true;
+        cv_.notify_all();
+    }
+
     testsupport::TempDataDir folder;
     std::vector<std::string> told;  // "check", "lock" and the natives of the damage told, in order
     std::function<void()> onCheckWait, onLockWait;
@@ -204,6 +225,9 @@ private:
     ado::LockWaitNotice previousCheckWait_, previousLockWait_;
     ado::DamageNotice previousDamage_;
     dbtest::Events events_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool checkReleased_ = true;
 };
 
 // A file in the given journal mode with a view in its schema (the engine's
@@ -255,16 +279,43 @@ std::string nameOf(const Case& c) {
 // check does not wait, once a statement has). A damaged file: the check reads
 // the damage, the open or the write is refused with it, told once, and nothing
 // is written. A sound file opens, and the write lands once the check read it.
+// A check on a thread of its own reads the file either once the write waits
+// for its verdict, or before the write asks for it: each order is made by
+// the test.
 TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWritten) {
+    struct Road {
+        Case c;
+        bool verdictFirst;  // apart: the verdict is in before the write asks for it
+    };
+    const Road roads[] = {{kCases[0], false}, {kCases[1], false}, {kCases[1], true},
+                          {kCases[2], false}, {kCases[3], false}, {kCases[3], true}};
     for (const bool damaged : {true, false}) {
-        for (const Case& c : kCases) {
-            SCOPED_TRACE(nameOf(c) + (damaged ? ", damaged" : ", sound"));
+        for (const Road& r : roads) {
+            const Case& c = r.c;
+            const bool verdictFirst = r.verdictFirst;
+            SCOPED_TRACE(nameOf(c) + (c.apart ? verdictFirst ? ", the verdict first" : ", the write waiting" : "") +
+                         (damaged ? ", damaged" : ", sound"));
             road(c.apart);
-            const fs::path file =
-                makeFile(std::string(damaged ? "SPOILED" : "SOUND") + c.kind + (c.apart ? "A" : "O"), c.kind, damaged);
+            holdCheck();
+            const fs::path file = makeFile(std::string(damaged ? "SPOILED" : "SOUND") + c.kind +
+                                               (c.apart ? verdictFirst ? "V" : "A" : "O"),
+                                           c.kind, damaged);
             LockHolder other(file, c.kind, folder.path());
             ASSERT_TRUE(other.holding());
-            onCheckWait = onLockWait = [&] { other.release(); };
+            // At the open the check waits for the lock itself. Apart, the
+            // batch waits for it as it reads, before it writes: the check
+            // reads the file once the other program let go, and once the
+            // write waits for its verdict, or before the write asks for it.
+            onCheckWait = [&] {
+                other.release();
+                releaseCheck();
+            };
+            onLockWait = [&] {
+                other.release();
+                if (!verdictFirst) return;
+                releaseCheck();
+                ado::awaitPageChecks();
+            };
             auto cn = ado::Connection::create();
             std::vector<int32_t> refused;
             try {
@@ -277,10 +328,12 @@ TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWrit
             if (cn->State() == ado::adStateOpen) cn->Close();
             other.release();
             EXPECT_EQ(refused, damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
-            // At the open the check waits for the lock (and a refusal there is
-            // the telling). Apart, the batch waits for the lock as it reads,
-            // then for the verdict; the damage the check found is told once.
+            // At the open the check's wait for the lock is told (and a
+            // refusal there is the telling). Apart, the batch's wait for the
+            // lock is told, then the write's wait for the verdict unless it
+            // was in; the damage the check found is told once.
             std::vector<std::string> expected{c.apart ? "lock" : "check"};
+            if (c.apart && !verdictFirst) expected.push_back("check");
             if (damaged && c.apart) expected.push_back("824");
             EXPECT_EQ(told, expected);
             EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");

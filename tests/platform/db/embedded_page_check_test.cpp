@@ -16,6 +16,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
@@ -255,6 +257,203 @@ TEST(EmbeddedPageCheck, DamageAnywhereInTheFileFailsTheOpenNamedAndUntouched) {
         }
         fs::remove(file);
         for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side);
+    }
+}
+
+// The same file in the write-ahead log mode, its log empty.
+fs::path makeLoggedDatabase(const std::string& name) {
+    const fs::path file = makeDatabase(name);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    exec(db, "PRAGMA journal_mode=WAL");
+    sqlite3_close(db);
+    return file;
+}
+
+void removeDatabase(const fs::path& file) {
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+}
+
+// The natives of the errors of the open of `database` and, when it opened,
+// of `write` sent on it.
+std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database, const std::string& write = {}) {
+    std::vector<int32_t> natives;
+    try {
+        cn.Open(dbtest::embeddedText(database));
+        if (!write.empty()) cn.Execute(write);
+    } catch (const vbrt::Error&) {
+        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
+    }
+    return natives;
+}
+
+std::string rowsOf(const fs::path& file, const std::string& table) {
+    sqlite3* db = nullptr;
+    std::string n = "?";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+// A refused file is closed without the checkpoint the engine makes when its
+// last connection closes: that would fold the log into the file, its damage
+// included, and take the log away, where setting the log aside could have
+// saved the file. The file and its log are left byte for byte as they were,
+// on each road that refuses it: the check of its pages, and the read of its
+// schema before it.
+TEST(EmbeddedPageCheck, ARefusedFileAndItsLogAreLeftByteForByte) {
+    testsupport::TempDataDir folder;
+    const Case cases[] = {
+        {"the free-page list, committed into the log",
+         [](const fs::path& f) {
+             testsupport::estropeaEnElLog(f, [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
+         }},
+        {"a page of a table, committed into the log",
+         [](const fs::path& f) {
+             testsupport::estropeaEnElLog(f, [](const fs::path& copy) {
+                 const auto p = testsupport::paginasDe(copy, "R");
+                 testsupport::estropeaPagina(copy, p, p.raiz);
+             });
+         }},
+        {"the schema's page, committed into the log",
+         [](const fs::path& f) {
+             testsupport::estropeaEnElLog(f, [](const fs::path& copy) {
+                 // The page past the file's header: the schema's table.
+                 const auto p = testsupport::paginasDe(copy);
+                 std::fstream out(copy, std::ios::binary | std::ios::in | std::ios::out);
+                 out.seekp(100);
+                 const std::string junk(size_t(p.tamano - 100), '\xA5');
+                 out.write(junk.data(), std::streamsize(junk.size()));
+             });
+         }},
+        {"a page of a table in the file, other commits in the log",
+         [](const fs::path& f) {
+             const auto p = testsupport::paginasDe(f, "R");
+             testsupport::confirmaEnElLog(f, "INSERT INTO T (A, B) VALUES (401, 'x')");
+             testsupport::estropeaPagina(f, p, p.raiz);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = makeLoggedDatabase("INLOG");
+        c.spoil(file);
+        const fs::path log = file.string() + "-wal";
+        ASSERT_GT(fs::file_size(log), 0u);
+        const std::string fileBefore = digestOf(file), logBefore = digestOf(log);
+        auto cn = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*cn, "INLOG"), std::vector<int32_t>{824});
+        EXPECT_EQ(cn->State(), ado::adStateClosed);
+        EXPECT_EQ(digestOf(file), fileBefore);
+        EXPECT_EQ(digestOf(log), logBefore);
+        removeDatabase(file);
+    }
+}
+
+// Another program's commit changes the log alone, not the file: a verdict
+// given for the file and its log as they stood is not taken for them once
+// the log changed. Damage committed into the log while a connection of the
+// program has the file open (found whole) is found by the next open's
+// check: it is refused, nothing is written, and the first connection's close
+// leaves the file and its log as they are too.
+TEST(EmbeddedPageCheck, AVerdictDoesNotHoldOnceAnotherProgramCommitsIntoTheLog) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeLoggedDatabase("SHARED");
+    const fs::path log = file.string() + "-wal";
+    auto first = ado::Connection::create();
+    first->Open(dbtest::embeddedText("SHARED"));
+    EXPECT_EQ(ado::checkPages(file, "SHARED")->verdict(), ado::PageVerdict::Whole);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    testsupport::estropeaEnElLog(file, [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    const std::string fileBefore = digestOf(file), logBefore = digestOf(log);
+
+    // The new rows take pages from the free-page list, which names pages of R.
+    auto second = ado::Connection::create();
+    EXPECT_EQ(refusalOf(*second, "SHARED", "INSERT INTO T (A, B) SELECT A + 1000, B FROM T"),
+              std::vector<int32_t>{824});
+    EXPECT_EQ(rowsOf(file, "T"), "400");
+    EXPECT_EQ(digestOf(file), fileBefore);
+    EXPECT_EQ(digestOf(log), logBefore);
+    if (second->State() == ado::adStateOpen) second->Close();
+    first->Close();
+    EXPECT_EQ(digestOf(file), fileBefore);
+    EXPECT_EQ(digestOf(log), logBefore);
+}
+
+// A read or a lock of the file that fails during the check with an
+// input/output error (a failing disk, a network share) says nothing of what
+// the file holds: the file opens and is not told damaged, nothing is
+// remembered of it, and no write reaches it until a check has read it; the
+// write is refused in the engine's words. Once the error passes, the next
+// write's check reads the file whole and the write lands.
+TEST(EmbeddedPageCheck, AnInputOutputErrorDuringTheCheckIsNoDamage) {
+    testsupport::TempDataDir folder;
+    std::vector<int32_t> told;
+    const auto previousNotice =
+        ado::setDamageNotice([&](const std::string&, const ado::Error& e) { told.push_back(e.NativeError); });
+    struct Restore {
+        ado::DamageNotice notice;
+        ~Restore() {
+            ado::detail::checkCallFault = nullptr;
+            ado::setDamageNotice(notice);
+        }
+    } restore{previousNotice};
+    const struct {
+        const char* call;
+        int code;
+    } cases[] = {{"read", SQLITE_IOERR_READ}, {"lock", SQLITE_IOERR_LOCK}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("a failed ") + c.call);
+        told.clear();
+        const fs::path file = makeDatabase("FAILING");
+        bool failing = true;
+        int failed = 0;
+        ado::detail::checkCallFault = [&](std::string_view call) {
+            if (!failing || call != c.call) return SQLITE_OK;
+            ++failed;
+            return c.code;
+        };
+        auto cn = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*cn, "FAILING"), std::vector<int32_t>{});
+        EXPECT_GT(failed, 0);
+        ASSERT_EQ(cn->State(), ado::adStateOpen);
+        EXPECT_NE(ado::checkPages(file, "FAILING")->verdict(), ado::PageVerdict::Damaged);
+        try {
+            cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+            ADD_FAILURE() << "written before a check read the file";
+        } catch (const vbrt::Error&) {
+            ASSERT_EQ(cn->Errors().Count(), 1);
+            EXPECT_NE(cn->Errors()[0].NativeError, 824);
+            EXPECT_NE(cn->Errors()[0].Description.find("disk I/O error"), std::string::npos)
+                << cn->Errors()[0].Description;
+        }
+        // A second connection is not refused either.
+        auto other = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*other, "FAILING"), std::vector<int32_t>{});
+        EXPECT_EQ(rowsOf(file, "T"), "400");
+
+        failing = false;
+        failed = 0;
+        cn->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+        other->Execute("INSERT INTO T (A, B) VALUES (402, 'y')");
+        EXPECT_EQ(rowsOf(file, "T"), "402");
+        EXPECT_EQ(told, std::vector<int32_t>{});
+        other->Close();
+        cn->Close();
+        removeDatabase(file);
     }
 }
 

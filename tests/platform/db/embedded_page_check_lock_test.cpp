@@ -197,6 +197,18 @@ protected:
 
     void runEvents() { events_.run(); }
 
+    // Opens `file` while another program holds its lock past the command's
+    // time-out: the open goes on, and its check (on either road) has ended
+    // without reading.
+    static void openPastTheTimeOut(ado::Connection& cn, const fs::path& file) {
+        try {
+            cn.Open(dbtest::embeddedText(file.stem().string()));
+        } catch (const vbrt::Error& e) {
+            ADD_FAILURE() << e.description;
+        }
+        ado::awaitPageChecks();
+    }
+
     // A check on a thread of its own stands before it reads the file until
     // the test lets it go: the order of the check and the program's thread is
     // the test's, whatever the machine's speed.
@@ -389,12 +401,7 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
         {
             LockHolder other(file, c.kind, folder.path());
             ASSERT_TRUE(other.holding());
-            try {
-                cn->Open(dbtest::embeddedText(file.stem().string()));
-            } catch (const vbrt::Error& e) {
-                ADD_FAILURE() << e.description;
-            }
-            ado::awaitPageChecks();
+            openPastTheTimeOut(*cn, file);
             bool ran = false;
             cn->WhenFileChecked([&] { ran = true; });
             runEvents();
@@ -456,12 +463,7 @@ TEST_F(UnderAnotherLock, ACheckThatCouldNotReadIsRememberedNeitherWayAcrossAClos
             cn->CommandTimeout = 1;
             LockHolder other(file, c.kind, folder.path());
             ASSERT_TRUE(other.holding());
-            try {
-                cn->Open(dbtest::embeddedText(file.stem().string()));
-            } catch (const vbrt::Error& e) {
-                ADD_FAILURE() << e.description;
-            }
-            ado::awaitPageChecks();
+            openPastTheTimeOut(*cn, file);
             runEvents();
             if (cn->State() == ado::adStateOpen) cn->Close();
             other.release();

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +42,15 @@ fs::path makeLoggedFile(const std::string& name) {
     return fs::path(vbrt::dataDir()) / (name + ".sqlite");
 }
 
+// The log's header past its magic and version: its page size, checkpoint
+// count and salt, changed each time the log starts over.
+std::string logHeaderOf(const fs::path& log) {
+    std::ifstream in(log, std::ios::binary);
+    std::string header(32, '\0');
+    in.read(header.data(), 32);
+    return header.substr(8, 16);
+}
+
 // The natives of a refused open or write; none when both went through.
 std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database, const std::string& write) {
     std::vector<int32_t> natives;
@@ -53,7 +63,8 @@ std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database,
     return natives;
 }
 
-// Another program commits a damaged page of R into the log, after a commit
+// Another program commits into the log a free-page list that names pages of
+// R (a write that takes pages from it would overwrite them), after a commit
 // of its own already there, so quickly that the log's time of modification
 // stays as it was (set back here as one tick of the clock leaves it): the
 // log grew, and the next open checks the file again and refuses it.
@@ -68,11 +79,9 @@ TEST(EmbeddedVerdictKey, ACommitAppendedWithinOneTickOfTheClockIsNotTakenForTheF
     struct stat before {};
     ASSERT_EQ(::stat(log.c_str(), &before), 0);
     ASSERT_GT(before.st_size, 0);
+    const std::string headerBefore = logHeaderOf(log);
 
-    testsupport::estropeaEnElLog(file, [](const fs::path& copy) {
-        const auto p = testsupport::paginasDe(copy, "R");
-        testsupport::estropeaPagina(copy, p, p.raiz);
-    });
+    testsupport::estropeaEnElLog(file, [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, log.c_str(), times, 0), 0);
     struct stat after {};
@@ -81,9 +90,11 @@ TEST(EmbeddedVerdictKey, ACommitAppendedWithinOneTickOfTheClockIsNotTakenForTheF
     ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     ASSERT_GT(after.st_size, before.st_size);
+    ASSERT_EQ(logHeaderOf(log), headerBefore) << "the log started over";
 
     auto second = ado::Connection::create();
-    EXPECT_EQ(refusalOf(*second, "TICK", "INSERT INTO R (C, D) SELECT C + 1000, D FROM R"),
+    // The new rows would take pages from the free-page list, which names pages of R.
+    EXPECT_EQ(refusalOf(*second, "TICK", "INSERT INTO T (A, B) SELECT A + 1000, B FROM T"),
               std::vector<int32_t>{824});
     if (second->State() == ado::adStateOpen) second->Close();
     first->Close();

@@ -2,13 +2,27 @@
 // without a pause (the exit stamp at the program's end is one): one UPDATE
 // through the connection, timed from its call to its return, while a writer
 // in a process of its own commits flat out (BEGIN IMMEDIATE, an insert and a
-// delete of 20 KB, COMMIT, again). The baseline is the engine's own wait:
-// the same UPDATE with SQLite's C API on a plain connection with the engine's
-// busy time-out. Both sides take turns, one writer running for both; "RATIO
+// delete of 20 KB, COMMIT, again). The baseline is the same UPDATE with
+// SQLite's C API on a plain connection whose busy handler looks again every
+// 200 µs, as the connection's wait does for its first two seconds. Not the
+// engine's default busy wait (sqlite3_busy_timeout): it sleeps 1, 2, 5, ...
+// up to 100 ms between its looks, and under a writer that frees its lock only
+// for moments how long it happens to sleep is a draw that swung this ratio
+// from 0.01 to 7.57 between runs, more than anything the connection does.
+// Both sides take turns, one writer running for both, 1001 rounds. "RATIO
 // write_under_flat_writer_vs_engine" is the connection's mean time / the
-// engine's (aim: at most 1): the mean, since the waits that matter are the
-// long ones. The means and the connection's longest wait, in milliseconds,
-// are counters.
+// baseline's: the mean, since the waits that matter are the long ones. Both
+// now wait by one rule, so the ratio is the connection's own work around its
+// looks plus the draw of which side meets the writer's gaps (a single wait of
+// tens of milliseconds, when the machine is busy, moves a mean of tenths):
+// aim at most 1.5, where 1 was the aim against a baseline that lost time
+// asleep. The means, the medians and the connection's longest wait, in
+// milliseconds, are counters.
+//
+// The other program waits for the lock by the same rule (every 200 µs), not
+// by the engine's default wait: a writer that sleeps up to 100 ms whenever
+// the connection holds the lock leaves the connection's next writes free for
+// as long as its sleep happened to be, and the measures below swung with it.
 //
 // The program's own check of a file's pages waits for the same writer as a
 // statement does: on a file in the rollback-journal mode (where a reader
@@ -56,6 +70,14 @@ namespace {
 
 std::map<std::string, double> gRatios;
 
+// A wait for the lock that looks again every 200 µs, as long as a minute: the
+// other program's, and the baseline's (see the top of the file).
+int esperaFija(void*, int veces) {
+    if (veces >= 300000) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+}
+
 // The other program, a process of its own: commits as fast as it can until
 // it is ended.
 class Escritor {
@@ -67,7 +89,7 @@ public:
         if (pid_ == 0) {
             sqlite3* db = nullptr;
             sqlite3_open(file.c_str(), &db);
-            sqlite3_busy_timeout(db, 60000);
+            sqlite3_busy_handler(db, &esperaFija, nullptr);
             sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS OTRO (A INTEGER PRIMARY KEY, B blob)", nullptr, nullptr, nullptr);
             const char b = 1;
             if (::write(listo[1], &b, 1) != 1) ::_exit(1);
@@ -113,7 +135,7 @@ void BM_WriteUnderFlatWriter(benchmark::State& state) {
     cn->Execute("INSERT INTO T (A) VALUES (0)");
     sqlite3* raw = nullptr;
     sqlite3_open(file.c_str(), &raw);
-    sqlite3_busy_timeout(raw, 60000);
+    sqlite3_busy_handler(raw, &esperaFija, nullptr);
     std::vector<double> propias, motor;
     {
         Escritor otro(file);
@@ -140,11 +162,13 @@ void BM_WriteUnderFlatWriter(benchmark::State& state) {
     if (!propias.empty()) {
         state.counters["connection_ms"] = media(propias);
         state.counters["engine_ms"] = media(motor);
+        state.counters["connection_median_ms"] = benchsupport::mediana(propias);
+        state.counters["engine_median_ms"] = benchsupport::mediana(motor);
         state.counters["connection_max_ms"] = *std::max_element(propias.begin(), propias.end());
         gRatios["write_under_flat_writer_vs_engine"] = media(propias) / std::max(media(motor), 0.001);
     }
 }
-BENCHMARK(BM_WriteUnderFlatWriter)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(101, 3));
+BENCHMARK(BM_WriteUnderFlatWriter)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::size(1001, 3));
 
 // The check of the file's pages as the open makes it, timed until its
 // verdict; false when it did not read the file whole. What it found before is

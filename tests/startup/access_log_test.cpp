@@ -10,6 +10,7 @@
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal.h"
@@ -91,6 +92,38 @@ TEST(AccessLog, ARunWhoseRowWasRefusedStampsNoOtherRunsRow) {
     ModGlobal::FinalizaSistema();
     EXPECT_EQ(a.db.rows("SELECT Usuario, EGRESO FROM CONTROL_ACCESO"), (Filas{{"DESPACHO", "NULL"}}));
     EXPECT_EQ(a.db.rows("SELECT COUNT(*) FROM AUX_ERR WHERE Descripcion LIKE '%accesos cerrados%'"), (Filas{{"1"}}));
+}
+
+// A trigger of the table writes a row of another table with an identity of
+// its own (an audit table, as sites keep), whose new ID is the ID of another
+// run's open row: the row's ID is its own insert's, and the exit is stamped
+// on this run's row only.
+TEST(AccessLog, ATriggersRowInAnotherTableLendsNoID) {
+    Arranque a(kMenu);
+    for (int i = 0; i < 3; ++i)
+        a.db.execute("INSERT INTO CONTROL_ACCESO (Maquina, Usuario, Formulario) VALUES ('OTRA', 'ANA', 'X')");
+    sqlCrudo(archivo(a), "CREATE TABLE AUDITORIA (ID INTEGER PRIMARY KEY AUTOINCREMENT, Nota TEXT);"
+                         "INSERT INTO AUDITORIA (Nota) VALUES ('antes');"
+                         "CREATE TRIGGER AUDITA_ACCESOS AFTER INSERT ON CONTROL_ACCESO "
+                         "BEGIN INSERT INTO AUDITORIA (Nota) VALUES (NEW.Usuario); END");
+    a.inicia();
+    EXPECT_TRUE(a.op.shown.empty());
+    EXPECT_EQ(a.db.rows("SELECT MAX(ID) FROM AUDITORIA"), (Filas{{"2"}}));
+    EXPECT_EQ(ModGlobal::gIdAccesoPrograma, 4);
+    EXPECT_EQ(a.db.rows("SELECT Usuario FROM CONTROL_ACCESO WHERE ID = " + std::to_string(ModGlobal::gIdAcceso)),
+              (Filas{{"DESPACHO"}}));
+    ModGlobal::CierraRegistroAcceso();
+    EXPECT_EQ(a.db.rows("SELECT ID, Usuario FROM CONTROL_ACCESO WHERE EGRESO IS NOT NULL"), (Filas{{"4", "DESPACHO"}}));
+}
+
+// The entry time is written to the minute, as the exit is stamped.
+TEST(AccessLog, TheEntryTimeIsToTheMinute) {
+    Arranque a(kMenu);
+    const vbrt::ScopedNow ahora(vbrt::makeDate(2024, 3, 15, 10, 20, 45));
+    a.inicia();
+    ModGlobal::CierraRegistroAcceso();
+    const std::string minuto = vbrt::cstr(vbrt::Variant(vbrt::makeDate(2024, 3, 15, 10, 20)));
+    EXPECT_EQ(a.db.rows("SELECT Ingreso, EGRESO FROM CONTROL_ACCESO"), (Filas{{minuto, minuto}}));
 }
 
 // A program closed before its file's check gave its verdict (a large file,

@@ -142,7 +142,7 @@ public:
         Stmt st(dbc_);
         applyTimeout(st.h);
         std::string sql(text);
-        SQLRETURN rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+        SQLRETURN rc = send(st.h, sql);
         for (int guard = 0; guard < 100000; ++guard) {
             collect(r, st.h, rc);
             if (rc == SQL_INVALID_HANDLE || rc == SQL_NEED_DATA) break;
@@ -242,6 +242,10 @@ public:
         return out;
     }
 
+    // On SQL Server the new row's identity is read in the insert's own batch,
+    // with SCOPE_IDENTITY(): the identity made by this insert, never one a
+    // trigger of the table made in another table (as @@IDENTITY would give).
+    // OUTPUT without INTO is refused on a table with triggers.
     std::optional<int64_t> insertRow(const std::string& table, const std::vector<ColumnValue>& values) override {
         std::string sql = "INSERT INTO " + quote(table);
         if (values.empty()) {
@@ -254,12 +258,36 @@ public:
             }
             sql += " (" + names + ") VALUES (" + marks + ")";
         }
-        write(sql, values, {});
-        if (kind_ != ProviderKind::SqlServer) return std::nullopt;
-        ExecResult r = execute("SELECT @@IDENTITY");
-        if (r.rowset && !r.rowset->rows.empty() && !r.rowset->rows[0][0].isNull())
-            return static_cast<int64_t>(vbrt::cdbl(r.rowset->rows[0][0]));
-        return std::nullopt;
+        if (kind_ != ProviderKind::SqlServer) {
+            write(sql, values, {});
+            return std::nullopt;
+        }
+        sql += ";SELECT CAST(SCOPE_IDENTITY() AS bigint)";
+        Params params;
+        Stmt st(dbc_);
+        applyTimeout(st.h);
+        SQLUSMALLINT i = 1;
+        for (const auto& v : values) bindOne(st.h, params, i++, v);
+        SQLRETURN rc = send(st.h, sql);
+        if (!ok(rc) && rc != SQL_NO_DATA) throw failure(st.h);
+        // The insert's count (and those of a trigger's statements) come first;
+        // the batch's last result is the identity.
+        std::optional<int64_t> id;
+        for (int guard = 0; guard < 100000; ++guard) {
+            SQLSMALLINT cols = 0;
+            if (ok(rc) && ok(SQLNumResultCols(st.h, &cols)) && cols > 0) {
+                id.reset();
+                SQLBIGINT v = 0;
+                SQLLEN ind = 0;
+                if (ok(SQLFetch(st.h)) && ok(SQLGetData(st.h, 1, SQL_C_SBIGINT, &v, sizeof v, &ind)) &&
+                    ind != SQL_NULL_DATA)
+                    id = static_cast<int64_t>(v);
+            }
+            rc = SQLMoreResults(st.h);
+            if (rc == SQL_NO_DATA) break;
+            if (rc == SQL_ERROR) throw failure(st.h);
+        }
+        return id;
     }
 
     long updateRow(const std::string& table, const std::vector<ColumnValue>& values,
@@ -275,7 +303,7 @@ public:
         std::string sql = "SELECT COUNT(*) FROM " + quote(table) + whereOf(key);
         Stmt st(dbc_);
         bindKey(st.h, params, key, 1);
-        SQLRETURN rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+        SQLRETURN rc = send(st.h, sql);
         if (!ok(rc) || !ok(SQLFetch(st.h))) throw failure(st.h);
         return std::atol(textOf(st.h, 1).c_str());
     }
@@ -569,6 +597,12 @@ private:
             if (!k.value.isNull() && !k.value.isEmpty()) bindOne(h, p, first++, k);
     }
 
+    // Every text goes to the driver here.
+    static SQLRETURN send(SQLHSTMT h, std::string& sql) {
+        if (detail::odbcTextSent) detail::odbcTextSent(sql);
+        return SQLExecDirect(h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+    }
+
     long write(std::string& sql, const std::vector<ColumnValue>& values, const std::vector<ColumnValue>& key) {
         Params params;
         Stmt st(dbc_);
@@ -576,7 +610,7 @@ private:
         SQLUSMALLINT i = 1;
         for (const auto& v : values) bindOne(st.h, params, i++, v);
         bindKey(st.h, params, key, i);
-        SQLRETURN rc = SQLExecDirect(st.h, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS);
+        SQLRETURN rc = send(st.h, sql);
         if (rc == SQL_NO_DATA) return 0;
         if (!ok(rc)) throw failure(st.h);
         SQLLEN n = 0;
@@ -641,5 +675,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Provider> makeOdbcProvider(ProviderKind kind) { return std::make_unique<OdbcProvider>(kind); }
+
+namespace detail {
+std::function<void(std::string_view text)> odbcTextSent;
+}  // namespace detail
 
 }  // namespace ado

@@ -108,4 +108,10 @@ public:
 std::unique_ptr<Provider> makeEmbeddedProvider();
 std::unique_ptr<Provider> makeOdbcProvider(ProviderKind kind);
 
+namespace detail {
+// Run with each text the ODBC road hands to the driver, just before (tests
+// read there what a server would be sent).
+extern std::function<void(std::string_view text)> odbcTextSent;
+}  // namespace detail
+
 }  // namespace ado

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,12 +59,15 @@ protected:
         dbtest::makeEmbeddedFile("BUSY", "CREATE TABLE T (A int);");
         previous_ = ado::setLockWaitNotice([this](bool waiting, const std::string& database) {
             told.push_back((waiting ? "waiting " : "ended ") + database);
+            toldAt.push_back(steady_clock::now());
+            if (waiting && onTold) onTold();
         });
         ado::setLockWaitNoticeDelay(milliseconds(200));
         cn->Open(dbtest::embeddedText("BUSY"));
     }
     void TearDown() override {
         cn->Close();
+        ado::detail::beforeLockWaitPause = nullptr;
         ado::setLockWaitNotice(previous_);
         ado::setLockWaitNoticeDelay(seconds(3));
     }
@@ -82,6 +86,8 @@ protected:
     testsupport::TempDataDir folder;
     ado::ConnectionPtr cn = ado::Connection::create();
     std::vector<std::string> told;
+    std::vector<steady_clock::time_point> toldAt;  // when each was told
+    std::function<void()> onTold;                  // run when a wait is told
 
 private:
     ado::LockWaitNotice previous_;
@@ -93,8 +99,11 @@ TEST_F(LockWait, ALockThatStaysIsToldAndTheTimeOutEndsTheWait) {
     const auto [native, took] = run("INSERT INTO T (A) VALUES (1)");
     EXPECT_EQ(native, 1222);
     EXPECT_GE(took, 0.9);
-    EXPECT_LT(took, 3.0);
     EXPECT_EQ(told, (std::vector<std::string>{"waiting BUSY", "ended BUSY"}));
+    // Told once it lasted the notice's delay, it ends once the time-out
+    // passed: from its notice to its end, within the time-out.
+    ASSERT_EQ(toldAt.size(), 2u);
+    EXPECT_LT(toldAt[1] - toldAt[0], seconds(1));
     // Readers never wait for the writer.
     told.clear();
     EXPECT_EQ(run("SELECT COUNT(*) FROM T").first, 0);
@@ -104,14 +113,9 @@ TEST_F(LockWait, ALockThatStaysIsToldAndTheTimeOutEndsTheWait) {
 TEST_F(LockWait, ALockReleasedDuringTheWaitLetsTheStatementRun) {
     cn->CommandTimeout = 30;
     Holder other("BUSY");
-    std::thread release([&] {
-        std::this_thread::sleep_for(milliseconds(700));
-        other.release();
-    });
-    const auto [native, took] = run("BEGIN TRAN INSERT INTO T (A) VALUES (1) COMMIT TRAN");
-    release.join();
+    onTold = [&] { other.release(); };
+    const int native = run("BEGIN TRAN INSERT INTO T (A) VALUES (1) COMMIT TRAN").first;
     EXPECT_EQ(native, 0);
-    EXPECT_LT(took, 5.0);
     EXPECT_EQ(told, (std::vector<std::string>{"waiting BUSY", "ended BUSY"}));
     EXPECT_EQ(vbrt::cstr(cn->Execute("SELECT COUNT(*) AS N FROM T")->Fields("N").Value()), "1");
 }
@@ -133,15 +137,16 @@ TEST_F(LockWait, AToldWaitSaysItGoesOnUntilItEnds) {
     EXPECT_EQ(told, (std::vector<std::string>{"waiting BUSY", "goes on", "goes on", "goes on", "ended BUSY"}));
 }
 
+// The other program lets go at the wait's first look.
 TEST_F(LockWait, AShortWaitIsNotTold) {
     cn->CommandTimeout = 30;
     Holder other("BUSY");
-    std::thread release([&] {
-        std::this_thread::sleep_for(milliseconds(50));
-        other.release();
-    });
+    int pauses = 0;
+    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice, microseconds) {
+        if (pauses++ == 0) other.release();
+    };
     EXPECT_EQ(run("INSERT INTO T (A) VALUES (1)").first, 0);
-    release.join();
+    EXPECT_GT(pauses, 0) << "the statement did not wait";
     EXPECT_TRUE(told.empty());
 }
 
@@ -324,6 +329,140 @@ TEST_F(OneLockWait, ASwitchToTheLogThatAnotherProgramKeptFromTakingIsMadeAtALate
         cn->Close();
         EXPECT_EQ(journalMode(name), "wal");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the notices told (either: the lock's or the check's), in order, while
+// it lives; the delay as given.
+class ToldWaits {
+public:
+    explicit ToldWaits(milliseconds delay) : delay_(ado::lockWaitNoticeDelay()) {
+        ado::setLockWaitNoticeDelay(delay);
+        lock_ = ado::setLockWaitNotice([this](bool waiting, const std::string& database) {
+            told.push_back(std::string(waiting ? "waiting " : "ended ") + database);
+            if (waiting && onTold) onTold();
+        });
+        check_ = ado::setCheckWaitNotice([this](bool waiting, const std::string& database) {
+            told.push_back(std::string(waiting ? "waiting " : "ended ") + database);
+            if (waiting && onTold) onTold();
+        });
+    }
+    ~ToldWaits() {
+        ado::setLockWaitNotice(lock_);
+        ado::setCheckWaitNotice(check_);
+        ado::setLockWaitNoticeDelay(delay_);
+    }
+    std::vector<std::string> told;
+    std::function<void()> onTold;  // run when a wait is told
+
+private:
+    milliseconds delay_;
+    ado::LockWaitNotice lock_, check_;
+};
+
+// A wait's clock starts at its first pause, and a wait that ended leaves none
+// under way: the next pause starts a wait of its own. A waiter that pauses
+// without the engine's first call (the switch to the log) is so told only
+// once its own wait has lasted the delay.
+TEST(LockWaitClock, EachWaitIsToldOnlyOnceItHasLastedTheDelay) {
+    const struct {
+        const char* what;
+        bool earlierWait;  // an earlier wait of the same waiter, ended a delay ago
+    } cases[] = {{"a waiter's first wait", false}, {"a wait after one that ended", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ToldWaits waits(milliseconds(c.earlierWait ? 20 : 60000));
+        ado::LockWait wait(ado::WaitNotice::Lock);
+        if (c.earlierWait) {
+            EXPECT_TRUE(wait.pause("DB", std::nullopt));
+            wait.end("DB");
+            std::this_thread::sleep_for(milliseconds(30));
+        }
+        EXPECT_TRUE(wait.pause("DB", std::nullopt));
+        EXPECT_TRUE(waits.told.empty()) << waits.told.front();
+        wait.end("DB");
+        EXPECT_TRUE(waits.told.empty());
+    }
+}
+
+// A schema read runs outside any batch: the wait for another program's lock
+// starts its own clock at the engine's first call, and so waits (here until
+// the lock goes at the wait's first look) instead of finding a time-out long
+// past.
+TEST_F(OneLockWait, ASchemaReadWaitsForTheLockWithinItsOwnTimeOut) {
+    dbtest::makeEmbeddedFile("SCHEMAWAIT", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 30;
+    cn->Open(dbtest::embeddedText("SCHEMAWAIT"));
+    Holder other("SCHEMAWAIT", kExclusiveLock);
+    paused();
+    atFirstPause = [&] { other.release(); };
+    auto rs = cn->OpenSchema(ado::adSchemaTables);
+    std::vector<std::string> tables;
+    for (; !rs->Eof(); rs->MoveNext()) tables.push_back(vbrt::cstr(rs->Fields("TABLE_NAME").Value()));
+    EXPECT_EQ(tables, std::vector<std::string>{"T"});
+    EXPECT_FALSE(paused().empty()) << "the read did not wait";
+    atFirstPause = nullptr;
+    cn->Close();
+}
+
+// The switch to the log waits a moment for another program's lock, through
+// the routine but without the engine's first call: such a short wait is not
+// told, neither on the connection's first write nor after a statement's wait
+// that ended longer than the delay ago. (Told, the notice would flash on
+// ordinary writes.)
+TEST_F(OneLockWait, AShortWaitOfTheSwitchToTheLogIsNotTold) {
+    dbtest::makeEmbeddedFile("SHORTSWITCH", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+    ToldWaits waits(milliseconds(100));
+    for (const bool earlierWait : {false, true}) {
+        SCOPED_TRACE(earlierWait ? "after a statement's wait" : "the connection's first wait");
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 30;
+        cn->Open(dbtest::embeddedText("SHORTSWITCH"));
+        if (earlierWait) {
+            Holder other("SHORTSWITCH", kExclusiveLock);
+            atFirstPause = [&] { other.release(); };
+            EXPECT_NO_THROW(cn->Execute("SELECT COUNT(*) FROM T"));
+            EXPECT_FALSE(paused().empty()) << "the read did not wait";
+            std::this_thread::sleep_for(milliseconds(150));
+        }
+        {
+            Holder other("SHORTSWITCH", kWriteLock);
+            atFirstPause = [&] { other.release(); };
+            EXPECT_NO_THROW(cn->Execute("INSERT INTO T (A) VALUES (1)"));
+            EXPECT_FALSE(paused().empty()) << "the switch did not wait";
+        }
+        EXPECT_EQ(journalMode("SHORTSWITCH"), "wal");
+        EXPECT_TRUE(waits.told.empty()) << waits.told.front();
+        atFirstPause = nullptr;
+        cn->Close();
+        // Back to the rollback journal for the next case.
+        sqlite3* db = nullptr;
+        sqlite3_open((std::filesystem::path(vbrt::dataDir()) / "SHORTSWITCH.sqlite").c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(journalMode("SHORTSWITCH"), "delete");
+    }
+}
+
+// The check at the open waits for another program's lock on the program's
+// thread, and tells its wait; once the lock goes and the check has read the
+// file, its notice is taken away.
+TEST_F(OneLockWait, TheChecksToldWaitIsToldToHaveEnded) {
+    dbtest::makeEmbeddedFile("CHECKWAIT", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+    ToldWaits waits(milliseconds(0));
+    Holder other("CHECKWAIT", kExclusiveLock);
+    waits.onTold = [&] { other.release(); };
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 30;
+    cn->Open(dbtest::embeddedText("CHECKWAIT"));
+    EXPECT_EQ(waits.told, (std::vector<std::string>{"waiting CHECKWAIT", "ended CHECKWAIT"}));
+    EXPECT_NO_THROW(cn->Execute("INSERT INTO T (A) VALUES (1)"));
+    waits.onTold = nullptr;
+    cn->Close();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/provider.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -181,6 +182,70 @@ TEST(OdbcSqlServerPath, BuildsTheDriverTextFromTheSystemsConnectionText) {
     }
     EXPECT_GE(cn->Errors().Count(), 1);
     cn->Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The texts one recordset's new row sends, on the SQL Server road (the
+// SQLite ODBC driver standing in for the server's) and on a plain ODBC
+// source: on SQL Server the new row's identity is asked in the insert's own
+// batch, in its own scope (SCOPE_IDENTITY(): an identity a trigger of the
+// table makes in another table is never taken for the row's), never by a
+// statement of its own after it (@@IDENTITY, the session's last, a
+// trigger's included). A plain source asks nothing. The stand-in driver
+// runs one statement per text, so the batch itself is refused here.
+TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
+    const std::string driver = dbtest::sqliteOdbcDriver();
+    if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    std::vector<std::string> sent;
+    ado::detail::odbcTextSent = [&](std::string_view text) { sent.emplace_back(text); };
+    struct Restore {
+        ~Restore() {
+            ado::detail::odbcTextSent = nullptr;
+            unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
+        }
+    } restore;
+    const struct {
+        const char* road;
+        bool sqlServer;
+        const char* insert;
+    } cases[] = {
+        {"SQL Server", true, "INSERT INTO [T] ([B]) VALUES (?);SELECT CAST(SCOPE_IDENTITY() AS bigint)"},
+        {"a plain ODBC source", false, "INSERT INTO \"T\" (\"B\") VALUES (?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        const std::string file = vbrt::dataDir() + "/inserted_row_" + (c.sqlServer ? "sqlserver" : "odbc") + ".db";
+        std::filesystem::remove(file);
+        auto cn = ado::Connection::create();
+        cn->CursorLocation = ado::adUseClient;
+        if (c.sqlServer) {
+            setenv("RIVE_SQLSERVER_ODBC_DRIVER", driver.c_str(), 1);
+            cn->Open("PROVIDER=SQLOLEDB;Server=dbhost;Database=" + file + ";UId=sa;Pwd=x;");
+        } else {
+            cn->Open("DRIVER=" + driver + ";Database=" + file + ";");
+        }
+        cn->Execute("CREATE TABLE T (ID integer PRIMARY KEY AUTOINCREMENT, B varchar(10))");
+        auto rs = ado::Recordset::create();
+        rs->Open("SELECT * FROM T WHERE 1 = 0", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+        sent.clear();
+        rs->AddNew();
+        rs->Fields("B") = vbrt::Variant("uno");
+        bool written = true;
+        try {
+            rs->Update();
+        } catch (const vbrt::Error&) {
+            written = false;
+            rs->CancelUpdate();
+        }
+        EXPECT_EQ(sent, std::vector<std::string>{c.insert});
+        for (const auto& text : sent) EXPECT_EQ(text.find("@@IDENTITY"), std::string::npos) << text;
+        EXPECT_EQ(written, !c.sqlServer);
+        rs->Close();
+        cn->Close();
+    }
 }
 
 }  // namespace

@@ -1248,6 +1248,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT TOP 50 PERCENT CODIGO FROM MA_CUENTAS", 0},
                       BadCase{"INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r SELECT TOP (1000) PERCENT CODIGO FROM MA_CUENTAS", 0}));
 
+// TOP n PERCENT: only 100, as a number however written (leading zeros, a
+// fraction of naught, in parentheses), is the whole result; any other part,
+// a fraction past it (the server takes 0 to 100) and an expression included,
+// is refused by name, and nothing of the batch runs.
+TEST_F(Translated, OnlyTheWholeResultIsTakenOfTopPercent) {
+    const std::string refused = "TOP ... PERCENT other than TOP 100 PERCENT is not supported by this database.";
+    const struct {
+        const char* top;
+        bool whole;
+    } cases[] = {
+        {"100", true},       {"0100", true},         {"100.00", true},      {"(0100)", true},
+        {"10", false},       {"100.5", false},       {"(100.5)", false},    {"(100 - 50)", false},
+        {"(50 + 50)", false}, {"1000", false},       {"0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        const std::string query =
+            std::string("SELECT TOP ") + c.top + " PERCENT CODIGO FROM MA_CUENTAS ORDER BY CODIGO";
+        try {
+            const Rows rows = db.run("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r" + query);
+            EXPECT_TRUE(c.whole) << "not refused";
+            EXPECT_EQ(rows, (Rows{"C1", "C2", "C3", "C4", "Z1"}));
+            db.run("DELETE FROM MA_CUENTAS WHERE CODIGO = 'Z1'");
+        } catch (const SyntaxError& e) {
+            EXPECT_FALSE(c.whole) << e.message;
+            EXPECT_EQ(e.native, 0);
+            EXPECT_EQ(e.message, refused);
+        }
+        EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+        EXPECT_EQ(db.run("SELECT COUNT(*) FROM MA_CUENTAS"), Rows{"4"});
+    }
+}
+
+// A chain of conditions deeper than the engine builds its expressions (an OR
+// of 1,100 terms, without a parenthesis) is refused as the server refuses
+// what is nested too deeply, 191, and nothing of the batch runs.
+TEST_F(Translated, AnExpressionTooLargeForTheEngineIsRefusedAsNestedTooDeeply) {
+    std::string chain = "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 'X0'";
+    for (int i = 1; i < 1100; ++i) chain += " OR CODIGO = 'X" + std::to_string(i) + "'";
+    try {
+        db.run("INSERT INTO MA_CUENTAS (CODIGO) VALUES ('Z1')\r" + chain);
+        FAIL() << "ran";
+    } catch (const SyntaxError& e) {
+        EXPECT_EQ(e.native, kNestedTooDeeplyNative) << e.message;
+        EXPECT_EQ(e.message, kNestedTooDeeplyMessage);
+    }
+    EXPECT_THAT(db.errors(), ::testing::IsEmpty());
+    EXPECT_EQ(db.run("SELECT COUNT(*) FROM MA_CUENTAS"), Rows{"4"});
+}
+
 // Parentheses nested past kMostNesting are refused as the text is read, with
 // the server's error, however deep (past any stack's worth of levels), and
 // nothing of the batch runs, with and without the statement cache. At the

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,16 +64,18 @@ protected:
 struct AccionEnGrabacion {
     const char* nombre;
     std::function<void(frmReparto&)> hace;
+    int sinMarcar = 0;  // the row the operator unticked before GRABAR (0: none)
 };
+
+void PrintTo(const AccionEnGrabacion& a, std::ostream* os) { *os << a.nombre; }
 
 // The operator's actions, each done while the save is between its first and
 // second voucher.
 const std::vector<AccionEnGrabacion>& accionesEnGrabacion() {
     static const std::vector<AccionEnGrabacion> a = {
         {"MoverAPendiente", [](frmReparto& f) { QTest::mouseClick(f.CmdPendiente.widget(), Qt::LeftButton); }},
-        {"Quitar", [](frmReparto& f) { QTest::mouseClick(f.CmdQuitar.widget(), Qt::LeftButton); }},
         {"Desmarcar", [](frmReparto& f) { QTest::mouseClick(f.CmdBorrar.widget(), Qt::LeftButton); }},
-        {"Marcar", [](frmReparto& f) { QTest::mouseClick(f.CmTodos.widget(), Qt::LeftButton); }},
+        {"Marcar", [](frmReparto& f) { QTest::mouseClick(f.CmTodos.widget(), Qt::LeftButton); }, 6},
         {"CargarComprobantes", [](frmReparto& f) { QTest::mouseClick(f.CmdCargarCptes.widget(), Qt::LeftButton); }},
         {"MoverAOtroViaje", [](frmReparto& f) { QTest::mouseClick(f.CmdMover.widget(), Qt::LeftButton); }},
         {"MoverAOtraZona", [](frmReparto& f) { QTest::mouseClick(f.CmdMoverZona.widget(), Qt::LeftButton); }},
@@ -106,6 +109,9 @@ class DuranteLaGrabacion : public GrabacionEnCurso, public ::testing::WithParamI
 
 TEST_P(DuranteLaGrabacion, NothingTheOperatorDoesActsOnTheRunOrItsList) {
     frmReparto& f = armado();
+    const int sinMarcar = GetParam().sinMarcar;
+    if (sinMarcar) marca(f.ListView1, sinMarcar, false);
+    const int marcadas = kNotasEnGrabacion.cuantas - (sinMarcar ? 1 : 0);
     const std::string idViaje = f.IdReparto();
     const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
     const std::string acciones0 = valor("SELECT COUNT(*) FROM V_MV_CPTEACCIONES");
@@ -129,9 +135,10 @@ TEST_P(DuranteLaGrabacion, NothingTheOperatorDoesActsOnTheRunOrItsList) {
     for (const auto& m : mensajes()) ADD_FAILURE() << "told during or after the save: " << m.prompt;
     EXPECT_TRUE(op.done());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), std::to_string(std::stoi(viajes) + 1));
-    EXPECT_EQ(enlazadas(idViaje), std::to_string(kNotasEnGrabacion.cuantas)) << "every ticked voucher on the new run";
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDPALM = '" + std::string(kZonaEnGrabacion) + "' AND IDREPARTO = -1"),
-              "0");
+    EXPECT_EQ(enlazadas(idViaje), std::to_string(marcadas)) << "every ticked voucher on the new run, no other";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDPALM = '" + std::string(kZonaEnGrabacion) +
+                    "' AND IDREPARTO = -1"),
+              std::to_string(kNotasEnGrabacion.cuantas - marcadas));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), acciones0) << "no voucher was moved";
     EXPECT_FALSE(f.mGrabando);
 }

@@ -1,5 +1,14 @@
 // frmReparto: the shared instance and the wiring of every event to its handler.
 // The handlers live in the files of their concern (see frmReparto.h).
+//
+// A save lets window events run while it works through the run's list row by
+// row, so what the operator does meanwhile is held off here, where the events
+// are wired: no command button, list tick, double-click, column sort, popup
+// menu or key reaches its handler while mGrabando is set (a tick the operator
+// made is put back). The button bar and the window's close guard themselves
+// (some commands wait for the save's end); the header fields' focus events and
+// the tabs run, since a click into another field or on a tab changes nothing
+// the save works on.
 #include "runform/frmReparto.h"
 
 #include "vouchergrids/ClsCmnCptes.h"
@@ -29,12 +38,31 @@ frmReparto::~frmReparto() {
 }
 
 void frmReparto::conectaEventos() {
+    // The operator's event, run only while no save is under way.
+    auto libre = [this](auto handler) {
+        return [this, handler](auto&&... args) {
+            if (!mGrabando) handler(args...);
+        };
+    };
     Load = [this] { Form_Load(); };
     QueryUnload = [this](int& cancel, int modo) { Form_QueryUnload(cancel, modo); };
     Unload = [this](int& cancel) { Form_Unload(cancel); };
     Resize = [this] { Form_Resize(); };
-    KeyDown = [this](int& k, int s) { Form_KeyDown(k, s); };
-    KeyPress = [this](int& k) { Form_KeyPress(k); };
+    // Every key passes here first (the form previews them). While a save runs
+    // the bar still hears its shortcuts (it ignores or defers them) and no key
+    // goes further: a field's Enter or Tab runs its check, and a scanned
+    // voucher code there adds the voucher to the list.
+    KeyDown = [this](int& k, int s) {
+        if (!mGrabando) return Form_KeyDown(k, s);
+        UtilVel1.ProcesaTecla(k);
+        k = 0;
+    };
+    KeyPress = [this](int& k) {
+        if (mGrabando)
+            k = 0;
+        else
+            Form_KeyPress(k);
+    };
 
     txtFields.Created = [this](ui::TextBox& t) {
         const int i = t.Index();
@@ -51,38 +79,44 @@ void frmReparto::conectaEventos() {
     ListView1.AfterLabelEdit = [](bool& cancel, std::string&) { cancel = true; };
     ListView2.BeforeLabelEdit = [](bool& cancel) { cancel = true; };
     ListView2.AfterLabelEdit = [](bool& cancel, std::string&) { cancel = true; };
-    ListView1.ColumnClick = [this](ui::ColumnHeader& c) { ListView_ColumnClick(ListView1, c); };
-    ListView2.ColumnClick = [this](ui::ColumnHeader& c) { ListView_ColumnClick(ListView2, c); };
-    ListView1.DblClick = [this] { VerComprobanteSeleccionado(); };
-    ListView1.MouseUp = [this](int b, int s, int x, int y) { ListView1_MouseUp(b, s, x, y); };
-    ListView1.ItemCheck = [this](ui::ListItem& item) { ListView1_ItemCheck(item); };
-    LstZonaPendiente.DblClick = [this] { LstZonaPendiente_DblClick(); };
+    ListView1.ColumnClick = libre([this](ui::ColumnHeader& c) { ListView_ColumnClick(ListView1, c); });
+    ListView2.ColumnClick = libre([this](ui::ColumnHeader& c) { ListView_ColumnClick(ListView2, c); });
+    ListView1.DblClick = libre([this] { VerComprobanteSeleccionado(); });
+    ListView1.MouseUp = libre([this](int b, int s, int x, int y) { ListView1_MouseUp(b, s, x, y); });
+    ListView1.ItemCheck = [this](ui::ListItem& item) {
+        // The box has already changed under the operator's click: it goes back.
+        if (mGrabando)
+            item.setChecked(!item.Checked());
+        else
+            ListView1_ItemCheck(item);
+    };
+    LstZonaPendiente.DblClick = libre([this] { LstZonaPendiente_DblClick(); });
     SSTab1.Click = [this](int previo) { SSTab1_Click(previo); };
 
-    lstVendedores.KeyPress = [this](int& k) { lstVendedores_KeyPress(k); };
+    lstVendedores.KeyPress = libre([this](int& k) { lstVendedores_KeyPress(k); });
     // The form swallows Enter before any control's key press sees it, so the
     // sellers list takes its Enter on the key going down.
-    lstVendedores.KeyDown = [this](int& k, int s) {
+    lstVendedores.KeyDown = libre([this](int& k, int s) {
         if (k == ui::vk::Return && s == 0) {
             int enter = 13;
             lstVendedores_KeyPress(enter);
         }
-    };
-    lstVendedores.MouseDown = [this](int b, int s, int x, int y) { lstVendedores_MouseDown(b, s, x, y); };
-    SelectALL.Click = [this] { SelectALL_Click(); };
-    UnSelectAll.Click = [this] { UnSelectAll_Click(); };
+    });
+    lstVendedores.MouseDown = libre([this](int b, int s, int x, int y) { lstVendedores_MouseDown(b, s, x, y); });
+    SelectALL.Click = libre([this] { SelectALL_Click(); });
+    UnSelectAll.Click = libre([this] { UnSelectAll_Click(); });
 
-    CmdCargarCptes.Click = [this] { CmdCargarCptes_Click(); };
-    CmTodos.Click = [this] { CmTodos_Click(); };
-    CmdBorrar.Click = [this] { CmdBorrar_Click(); };
-    cmdFinalizar.Click = [this] { cmdFinalizar_Click(); };
-    CmdVer.Click = [this] { CmdVer_Click(); };
-    CmdBuscar.Click = [this] { CmdBuscar_Click(); };
-    CmdMover.Click = [this] { CmdMover_Click(); };
-    CmdMoverZona.Click = [this] { CmdMoverZona_Click(); };
-    CmdPendiente.Click = [this] { CmdPendiente_Click(); };
-    CmdQuitar.Click = [this] { CmdQuitar_Click(); };
-    CmdCtaCTe.Click = [this] { CmdCtaCTe_Click(); };
+    CmdCargarCptes.Click = libre([this] { CmdCargarCptes_Click(); });
+    CmTodos.Click = libre([this] { CmTodos_Click(); });
+    CmdBorrar.Click = libre([this] { CmdBorrar_Click(); });
+    cmdFinalizar.Click = libre([this] { cmdFinalizar_Click(); });
+    CmdVer.Click = libre([this] { CmdVer_Click(); });
+    CmdBuscar.Click = libre([this] { CmdBuscar_Click(); });
+    CmdMover.Click = libre([this] { CmdMover_Click(); });
+    CmdMoverZona.Click = libre([this] { CmdMoverZona_Click(); });
+    CmdPendiente.Click = libre([this] { CmdPendiente_Click(); });
+    CmdQuitar.Click = libre([this] { CmdQuitar_Click(); });
+    CmdCtaCTe.Click = libre([this] { CmdCtaCTe_Click(); });
     conectaEditor();
 }
 

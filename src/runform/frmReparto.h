@@ -331,6 +331,9 @@ private:
     void grabarDesdeBarra();
     void ejecutaTecla(const std::string& Key);
     std::string mTeclaDiferida;  // NUEVO or CANCELAR pressed while a save ran
+    bool mCierrePedido = false;  // the window's close asked while a save ran
+    // The close asked while a save ran, taken now that it has ended.
+    void cierraTrasGrabar();
 
     // layout of the controls (frmReparto_design.cpp); the client area as designed, twips
     static constexpr int kClienteAncho = 12615, kClienteAlto = 7455;

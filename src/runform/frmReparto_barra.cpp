@@ -17,9 +17,16 @@
 // reset for a new run as after a save (header and list emptied, the next
 // number proposed); refused, it stays as it was, in the mode it was in.
 //
-// A save lets window events run, so the bar can raise a key during it: a
-// second GRABAR, BORRAR and REPORTE are ignored then, NUEVO and CANCELAR wait
-// until the save has ended (they would empty the list under the save).
+// A save lets window events run, so the bar can raise a key during it: NUEVO
+// and CANCELAR wait until the save has ended (they would empty the list under
+// the save); every other key (a second GRABAR, BORRAR, REPORTE, a lookup that
+// would open its list in the middle of the save) is ignored then. A close of
+// the window asked meanwhile is answered once the save has ended, after a
+// waiting key.
+//
+// The number a retry saved the run under is told once the save is over, and
+// only when that save wrote the run: a retry that saved no voucher wrote no
+// run, whatever number it was tried under.
 #include "data/memo_lecturas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -43,7 +50,7 @@ void frmReparto::UtilVel1_ButtonClick(std::string& Key) {
             mTeclaDiferida = Key;
             return;
         }
-        if (Key == "GRABAR" || Key == "BORRAR" || Key == "REPORTE") return;
+        return;
     }
     ejecutaTecla(Key);
 }
@@ -133,6 +140,7 @@ void frmReparto::grabarDesdeBarra() {
             std::string tecla;
             tecla.swap(f.mTeclaDiferida);
             if (!tecla.empty()) f.ejecutaTecla(tecla);
+            f.cierraTrasGrabar();
         }
     } fin{*this};
     // Marked from the header check on, so the check neither reloads nor renumbers the run.
@@ -209,10 +217,9 @@ void frmReparto::grabarDesdeBarra() {
             politicaBarra());
         if (paso == vbrt::StepsEnd::Left) return;
     }
-    if (!mNroAsignado.empty()) {
+    if (!mNroAsignado.empty() && mRepartoGrabado)
         ui::MsgBox("El numero asignado es: " + mNroAsignado, ui::vbInformation, "Aviso al Operador");
-        mNroAsignado.clear();
-    }
+    mNroAsignado.clear();
     mGrabando = false;
     vbrt::runSteps({[this] { txtFields(0).SetFocus(); }}, vbrt::ignoreAll());
 }

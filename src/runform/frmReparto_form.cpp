@@ -4,8 +4,11 @@
 //
 // The window's own close (its button, Alt+F4) follows the button bar: while
 // CERRAR is on it closes as CERRAR does; while it is off a run is being
-// assembled or changed, and the close asks first (No keeps the window); while
-// a save runs it waits for the save.
+// assembled or changed, and the close asks first (No keeps the window). A
+// close asked while a save runs neither stops the save nor is lost: nothing is
+// shown then (a box would hold the save, which lets window events run, until
+// it was answered); once the save has ended the close is taken as if asked
+// then, with its question when the run was left unsaved.
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
@@ -65,18 +68,31 @@ void frmReparto::Form_Load() {
         vbrt::ignoreAll());
 }
 
+namespace {
+constexpr int kCierreDeLaVentana = 0;
+}  // namespace
+
 void frmReparto::Form_QueryUnload(int& cancel, int UnloadMode) {
-    constexpr int kCierreDeLaVentana = 0;
-    if (UnloadMode != kCierreDeLaVentana || UtilVel1.BotonHabilitado(8)) return;
+    if (UnloadMode != kCierreDeLaVentana) return;
     if (mGrabando) {
-        ui::MsgBox("Se está grabando el viaje. Espere a que termine para cerrar.", ui::vbInformation,
-                   "Aviso al Operador");
+        mCierrePedido = true;
         cancel = 1;
         return;
     }
+    if (UtilVel1.BotonHabilitado(8)) return;
     if (ui::MsgBox("El viaje en curso no fue grabado y se perderá.\r\nConfirma el cierre?",
                    ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, "Atención!") != ui::vbYes)
         cancel = 1;
+}
+
+void frmReparto::cierraTrasGrabar() {
+    if (!mCierrePedido) return;
+    mCierrePedido = false;
+    // As the window's close would have gone had no save been running; closed,
+    // it ends the program as CERRAR does.
+    int cancel = 0;
+    Form_QueryUnload(cancel, kCierreDeLaVentana);
+    if (!cancel) Form_Unload(cancel);
 }
 
 void frmReparto::Form_Unload(int&) {

@@ -1,7 +1,8 @@
 // The window's own close (its close button, Alt+F4) follows the button bar:
 // with CERRAR on it closes as CERRAR does; while a run is being assembled
-// (CERRAR off) it asks first, and No keeps the window and the run; while a
-// save runs it waits for the save.
+// (CERRAR off) it asks first, and No keeps the window and the run; asked
+// while a save runs, it shows nothing, lets the save go on and is taken once
+// the save has ended.
 #include <QApplication>
 #include <QWidget>
 
@@ -63,8 +64,9 @@ TEST_F(Cierre, WhileARunIsAssembledTheCloseAsksFirst) {
     EXPECT_FALSE(f.Loaded());
 }
 
-// A close requested while a save runs (the save lets window events run) is
-// refused with a notice; the save ends normally.
+// A close requested while a save runs (the save lets window events run) shows
+// nothing that would wait for an answer: the save ends normally, the run
+// saved, and then the window closes as CERRAR does.
 TEST_F(Cierre, ACloseDuringASaveWaitsForTheSave) {
     frmReparto& f = arranca({}, true);
     teclea(f, "NUMERO", f.Campo("NUMERO").Text());
@@ -73,21 +75,20 @@ TEST_F(Cierre, ACloseDuringASaveWaitsForTheSave) {
     for (int i = 1; i <= f.ListView1.ListItems().Count(); ++i) f.ListView1.ListItems()(i).setChecked(i == 1);
     const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
     int lotes = 0;
+    bool cerroDurante = false;
     ModGlobal::detalle::alLeerErroresDelLote = [&] {
         if (++lotes > 1) return;
         cierraVentana(f);
+        cerroDurante = !finPrograma.empty() || !f.widget()->isVisible();
     };
-    op.answer(ui::vbOK);  // the notice, then the print options
     sinImpresion();
     pulsa(f, "GRABAR");
     ModGlobal::detalle::alLeerErroresDelLote = nullptr;
-    ASSERT_EQ(mensajes().size(), 1u);
-    EXPECT_EQ(mensajes()[0].prompt, "Se está grabando el viaje. Espere a que termine para cerrar.");
-    EXPECT_EQ(mensajes()[0].title, "Aviso al Operador");
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
     EXPECT_TRUE(op.done());
-    EXPECT_TRUE(finPrograma.empty());
-    EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), std::to_string(std::stoi(viajes) + 1));
+    EXPECT_FALSE(cerroDurante);
+    EXPECT_EQ(finPrograma, std::vector<int>{0}) << "closed once, after the save";
 }
 
 }  // namespace

@@ -7,12 +7,20 @@
 // grab is compared with the notice drawn alone (by the same code, in that
 // child). While the wait lasts the operator's keys are not handled; once the
 // lock goes the notice's window is gone and the write has landed.
+//
+// And the operator acting during such a wait in a save, as a dispatcher who
+// sees the notice for seconds does: a click on "Mover a Pendiente" with a row
+// selected, F2 and Alt+F4, sent to the real window. They are handled once the
+// lock goes, in the middle of the save: none of them acts on the run or its
+// list and no box shows; the save links every ticked voucher, and the close
+// is taken once, after the save.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -50,6 +58,10 @@ using namespace std::chrono;
 
 constexpr const char* kZona = "AVISO";
 const testsupport::NotasPendientes kNotas{3, 2, "0067", kZona};
+// The run saved while the operator acts: long enough that the save goes on
+// well after the lock goes.
+constexpr const char* kZonaOcupada = "OCUPADA";
+const testsupport::NotasPendientes kNotasOcupadas{12, 2, "0069", kZonaOcupada};
 const std::string kAviso = std::string("La base de datos ") + testsupport::EmbeddedDb::kName +
                            " está ocupada por otro programa. Esperando a que la libere...";
 
@@ -302,5 +314,131 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, WaitNoticeOnScreen, ::testing::Values("inicio", "grabar"),
                          [](const auto& info) { return std::string(info.param) == "inicio" ? "AtStart" : "AtGrabar"; });
+
+// The operator's input that reaches the run form while its save runs: clicks,
+// keys and the window manager's close requests.
+class EntradaDuranteLaGrabacion : public QObject {
+public:
+    explicit EntradaDuranteLaGrabacion(const frmReparto& f) : f_(f) {}
+    int clics = 0, teclas = 0, cierres = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (!f_.mGrabando) return false;
+        if (e->type() == QEvent::MouseButtonPress) ++clics;
+        if (e->type() == QEvent::KeyPress) ++teclas;
+        if (e->type() == QEvent::Close) ++cierres;
+        return false;
+    }
+
+private:
+    const frmReparto& f_;
+};
+
+// The program's part of BusySaveOnScreen (a child on the X server): a run of
+// the zone assembled, its third row selected; where "Mover a Pendiente" lies
+// on the screen is told with the run's number; GRABAR is pressed once the
+// test holds the lock. What the operator was told, when the window's close
+// was taken and the input handled during the save are written down.
+TEST(GrabacionOcupadaPrograma, DISABLED_Graba) {
+    ui::ScriptedAnswerer op;
+    op.Unanswered = [](const std::string&) {};
+    ado::setLockWaitNoticeDelay(milliseconds(300));
+    vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
+                         ";@Usuario=DESPACHO;@Caja=2;");
+    frmReparto& f = FrmReparto();
+    std::vector<std::string> cierres;
+    f.FinPrograma = [&](int) { cierres.push_back(f.mGrabando ? "durante" : "despues"); };
+    f.Show();
+    testsupport::armaRepartoDeZona(f, kZonaOcupada);
+    auto& filas = f.ListView1.ListItems();
+    ASSERT_EQ(filas.Count(), kNotasOcupadas.cuantas);
+    f.ListView1.setSelectedItem(&filas(3));
+    for (int i = 0; i < 25; ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    QWidget* boton = f.CmdPendiente.widget();
+    ASSERT_TRUE(boton && boton->isVisible());
+    const QPoint centro = boton->mapToGlobal(boton->rect().center());
+    testsupport::escribeArchivo(archivo("ocupado-armado"), f.IdReparto() + " " + std::to_string(centro.x()) + " " +
+                                                               std::to_string(centro.y()));
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-adelante")));
+    EntradaDuranteLaGrabacion entrada(f);
+    QApplication::instance()->installEventFilter(&entrada);
+    testsupport::declinaImpresion(op);
+    std::string tecla = "GRABAR";
+    f.UtilVel1_ButtonClick(tecla);
+    QApplication::instance()->removeEventFilter(&entrada);
+    std::vector<std::string> dichos;
+    for (const auto& m : op.shown)
+        if (m.kind == ui::ScriptedAnswerer::Kind::Message) dichos.push_back(m.prompt);
+    testsupport::escribeMensajes(archivo("ocupado-dicho"), dichos);
+    std::string cierre;
+    for (const auto& c : cierres) cierre += c + " ";
+    testsupport::escribeArchivo(archivo("ocupado-hecho"), std::to_string(entrada.clics) + " " +
+                                                              std::to_string(entrada.teclas) + " " +
+                                                              std::to_string(entrada.cierres) + " " + cierre);
+    LiberaFrmReparto();
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+}
+
+// A click on "Mover a Pendiente", F2 and Alt+F4 sent while the save waits for
+// another program's lock: once the lock goes they reach the form in the
+// middle of the save, and none acts on the run or its list, no box shows
+// (neither an internal error nor "no se grabó" nor a notice that would hold
+// the save), every ticked voucher is linked to the new run, the clicked one
+// was not moved, and the close is taken once, after the save.
+TEST(BusySaveOnScreen, AClickF2AndAltF4DuringALockWaitActOnNothing) {
+    testsupport::PantallaVirtual pantalla;
+    if (!pantalla.falta().empty()) {
+        GTEST_SKIP() << pantalla.falta();
+    }
+    testsupport::EmbeddedDb db(testsupport::EmbeddedDb::Contents::DemoData, kNotasOcupadas.inserts("\n"));
+    auto valor = [&](const std::string& sql) { return testsupport::primerValor(db, sql); };
+    const std::string acciones = valor("SELECT COUNT(*) FROM V_MV_CPTEACCIONES");
+    OtroPrograma otro(ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string());
+    Hijos hijos;
+
+    const pid_t programa = hijos.lanza("GrabacionOcupadaPrograma.DISABLED_Graba", pantalla.variables());
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-armado")));
+    std::string idViaje;
+    int x = 0, y = 0;
+    std::istringstream(testsupport::leeArchivo(archivo("ocupado-armado"))) >> idViaje >> x >> y;
+    ASSERT_EQ(idViaje.size(), 13u);
+    ASSERT_TRUE(otro.toma());
+    testsupport::escribeArchivo(archivo("ocupado-adelante"), "");
+
+    // The save waits: its notice shows. The operator clicks and presses keys.
+    ASSERT_TRUE(espera([&] { return pantalla.ventanasDe(programa).size() >= 2; })) << "no notice shows";
+    pantalla.salida("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    pantalla.salida("xdotool key F2");
+    pantalla.salida("xdotool key alt+F4");
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(fs::exists(archivo("ocupado-hecho"))) << "the save did not wait for the lock";
+    otro.suelta();
+
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-hecho")));
+    EXPECT_TRUE(hijos.espera(programa));
+    int clics = -1, teclas = -1, cierres = -1;
+    std::string cierre, otroCierre;
+    std::istringstream(testsupport::leeArchivo(archivo("ocupado-hecho"))) >> clics >> teclas >> cierres >> cierre >>
+        otroCierre;
+    EXPECT_GT(clics, 0) << "the click did not come during the save";
+    EXPECT_GT(teclas, 0) << "the keys did not come during the save";
+    EXPECT_GT(cierres, 0) << "the close did not come during the save";
+    for (const auto& m : testsupport::leeMensajes(archivo("ocupado-dicho"))) ADD_FAILURE() << "shown: " << m;
+    EXPECT_EQ(cierre, "despues") << "the close was not taken after the save";
+    EXPECT_EQ(otroCierre, "") << "the close was taken twice";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + idViaje +
+                    "' AND IDCOMPROBANTE_ORIGEN LIKE '" + kNotasOcupadas.sucursal + "%'"),
+              std::to_string(kNotasOcupadas.cuantas))
+        << "every ticked voucher on the new run";
+    EXPECT_EQ(valor(std::string("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDPALM = '") + kZonaOcupada +
+                    "' AND IDREPARTO = -1"),
+              "0");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), acciones) << "a voucher was moved";
+}
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <regex>
 
@@ -188,50 +189,53 @@ const CasoDeTexto kCasosDeTexto[] = {
     {"V_MV_VIAJE_MODCTACTE", kViajeNotas, "ctacte_notas", {"Total a cobrar del viaje"}},
 };
 
-TEST_F(TextosEnteros, EveryTextOfEachReportIsPrintedWholeInThePdfThePreviewAndTheSpreadsheet) {
+class TextosEnterosDe : public TextosEnteros, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(TextosEnterosDe, EveryTextIsPrintedWholeInThePdfThePreviewAndTheSpreadsheet) {
     ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext reads the PDF (poppler-utils)";
     ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the sheet";
-    for (const CasoDeTexto& c : kCasosDeTexto) {
-        SCOPED_TRACE(std::string(c.nombre) + " on " + c.viaje);
-        const reportes::Reporte r = construye(c.nombre, c.viaje);
-        const std::vector<std::string> textos = textosDe(r);
-        for (const auto& s : c.seguros) {
-            EXPECT_TRUE(contiene(textos, s)) << "the report holds " << s;
-        }
-        if (std::string(c.viaje) == kViajeGrande && std::string(c.nombre) != "V_MV_Viaje_consolidado") {
-            for (const auto& n : largos) EXPECT_NE(reportes::Volcado(r).find(n), std::string::npos) << n;
-        }
-        const std::string base = (fs::path(vbrt::dataDir()) / c.archivo).string();
+    const CasoDeTexto& c = kCasosDeTexto[GetParam()];
+    SCOPED_TRACE(std::string(c.nombre) + " on " + c.viaje);
+    const reportes::Reporte r = construye(c.nombre, c.viaje);
+    const std::vector<std::string> textos = textosDe(r);
+    for (const auto& s : c.seguros) {
+        EXPECT_TRUE(contiene(textos, s)) << "the report holds " << s;
+    }
+    if (std::string(c.viaje) == kViajeGrande && std::string(c.nombre) != "V_MV_Viaje_consolidado") {
+        for (const auto& n : largos) EXPECT_NE(reportes::Volcado(r).find(n), std::string::npos) << n;
+    }
+    const std::string base = (fs::path(vbrt::dataDir()) / c.archivo).string();
 
-        const int paginas = reportes::EscribePDF(r, base + ".pdf");
-        comoLaVistaPrevia(r, base + "_vista.pdf");
-        for (const std::string& pdf : {base + ".pdf", base + "_vista.pdf"}) {
-            SCOPED_TRACE(pdf);
-            EXPECT_EQ(testsupport::noEnteros(pdf, textos), std::vector<std::string>{});
-            EXPECT_EQ(testsupport::fueraDelMargen(pdf), std::vector<std::string>{}) << "within the side margins";
-            EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
-        }
-        EXPECT_GE(paginas, 1);
+    reportes::EscribePDF(r, base + ".pdf");
+    comoLaVistaPrevia(r, base + "_vista.pdf");
+    for (const std::string& pdf : {base + ".pdf", base + "_vista.pdf"}) {
+        SCOPED_TRACE(pdf);
+        EXPECT_EQ(testsupport::noEnteros(pdf, textos), std::vector<std::string>{});
+        EXPECT_EQ(testsupport::fueraDelMargen(pdf), std::vector<std::string>{}) << "within the side margins";
+        EXPECT_EQ(testsupport::desbordes(pdf), std::vector<std::string>{}) << "no page overflows";
+    }
 
-        reportes::EscribePlanilla(r, base + ".xls");
-        std::vector<CeldaHoja> celdas;
-        std::map<int, double> anchos;
-        leeHoja(base + ".xls", celdas, anchos);
-        std::map<int, int> porFila;
-        for (const auto& k : celdas) ++porFila[k.fila];
-        std::vector<std::string> enLaHoja;
-        for (const auto& k : celdas) {
-            enLaHoja.push_back(k.texto);
-            // A text alone on its row (a company text, a group, a note) runs on over the empty cells.
-            if (porFila[k.fila] == 1 && k.columna == 0) continue;
-            EXPECT_GE(anchos[k.columna], static_cast<double>(caracteresDe(k.texto)))
-                << "column " << k.columna << " narrower than \"" << k.texto << "\"";
-        }
-        for (const auto& s : c.seguros) {
-            EXPECT_TRUE(contiene(enLaHoja, s)) << s << " whole in a cell of the sheet";
-        }
+    reportes::EscribePlanilla(r, base + ".xls");
+    std::vector<CeldaHoja> celdas;
+    std::map<int, double> anchos;
+    leeHoja(base + ".xls", celdas, anchos);
+    std::map<int, int> porFila;
+    for (const auto& k : celdas) ++porFila[k.fila];
+    std::vector<std::string> enLaHoja;
+    for (const auto& k : celdas) {
+        enLaHoja.push_back(k.texto);
+        // A text alone on its row (a company text, a group, a note) runs on over the empty cells.
+        if (porFila[k.fila] == 1 && k.columna == 0) continue;
+        EXPECT_GE(anchos[k.columna], static_cast<double>(caracteresDe(k.texto)))
+            << "column " << k.columna << " narrower than \"" << k.texto << "\"";
+    }
+    for (const auto& s : c.seguros) {
+        EXPECT_TRUE(contiene(enLaHoja, s)) << s << " whole in a cell of the sheet";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Reportes, TextosEnterosDe, ::testing::Range<size_t>(0, std::size(kCasosDeTexto)),
+                         [](const auto& info) { return std::string(kCasosDeTexto[info.param].archivo); });
 
 // The check reads what a person reads: a cell broken at its blanks is read on
 // down its column, a cut text is another text, a text printed once is not

@@ -10,10 +10,15 @@
 // shown at the largest size the screen allows. A free text (a company text,
 // the title, a header line, a note or group line of the body, a closing line)
 // longer than the page is broken at its blanks onto as many lines as it
-// needs, so a long remark typed for the run is printed whole. A page counts
-// every line it prints: its head's, each piece of a broken text, the closing
-// lines; what has no room left on a page (the pieces of one text, the closing
-// block) starts the next one.
+// needs, so a long remark typed for the run is printed whole. No cell is cut
+// either: a column is at least as wide as its title and as the longest word
+// of its cells (a figure, a voucher number) where the text has no room to run
+// on; a text left-aligned runs on over the empty cells to its right, and one
+// longer than that room is broken at its blanks onto continuation lines of its
+// row, the row's other cells on its first line. A page counts every line it
+// prints: its head's, each piece of a broken text, each line of a row, the
+// closing lines; what has no room left on a page (the pieces of one text, the
+// lines of one row, the closing block) starts the next one.
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
@@ -41,11 +46,29 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The text of a cell cut or padded to its column.
-QString celda(const std::string& texto, const Columna& c) {
-    QString t = q(texto).trimmed();
-    if (t.size() > c.ancho) t = t.left(c.ancho);
-    return c.derecha ? t.rightJustified(c.ancho) : t.leftJustified(c.ancho);
+// A word longer than this breaks inside where its column has no room for it,
+// rather than widening the column past the page.
+constexpr int kPalabraMasLarga = 40;
+
+bool esFila(TipoLinea t) { return t == TipoLinea::Detalle || t == TipoLinea::Subtotal || t == TipoLinea::Total; }
+
+QString textoDe(const std::vector<std::string>& celdas, size_t i) {
+    return i < celdas.size() ? q(celdas[i]).trimmed() : QString();
+}
+
+// The characters cell i of a row may take: its column's and, for a text
+// aligned left, those of the empty cells after it with the blanks between.
+int espacio(const std::vector<std::string>& celdas, const std::vector<Columna>& cols, size_t i) {
+    int n = cols[i].ancho;
+    if (cols[i].derecha) return n;
+    for (size_t k = i + 1; k < cols.size() && textoDe(celdas, k).isEmpty(); ++k) n += 1 + cols[k].ancho;
+    return n;
+}
+
+int palabraMasLarga(const QString& t) {
+    qsizetype n = 0;
+    for (const QString& w : t.split(u' ', Qt::SkipEmptyParts)) n = std::max(n, w.size());
+    return static_cast<int>(n);
 }
 
 // Where each column starts, in characters from the left edge.
@@ -59,9 +82,9 @@ std::vector<int> inicios(const std::vector<Columna>& cols) {
     return r;
 }
 
-int anchoEnCaracteres(const Reporte& r) {
+int anchoEnCaracteres(const std::vector<Columna>& cols) {
     int n = 0;
-    for (const auto& c : r.columnas) n += c.ancho + 1;
+    for (const auto& c : cols) n += c.ancho + 1;
     return n < 60 ? 60 : n;
 }
 
@@ -89,10 +112,51 @@ std::vector<std::string> renglones(const std::string& texto, int ancho) {
     return out;
 }
 
+// A row whose texts do not fit their room as the lines it prints: each text
+// broken at its blanks, its pieces down its column; the row's last line keeps
+// the row's tie to the line after it.
+void parteFila(const Linea& l, const std::vector<Columna>& cols, std::vector<Linea>& out) {
+    std::vector<QStringList> trozos(cols.size());
+    qsizetype alto = 1;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const QString t = textoDe(l.celdas, i);
+        if (t.isEmpty()) continue;
+        trozos[i] = renglones(t, espacio(l.celdas, cols, i));
+        alto = std::max(alto, trozos[i].size());
+    }
+    if (alto == 1) {
+        out.push_back(l);
+        return;
+    }
+    for (qsizetype k = 0; k < alto; ++k) {
+        Linea parte{l.tipo, std::vector<std::string>(cols.size()), true};
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (k < trozos[i].size()) parte.celdas[i] = trozos[i][k].toStdString();
+        out.push_back(std::move(parte));
+    }
+    out.back().conLaSiguiente = l.conLaSiguiente;
+}
+
 }  // namespace
+
+std::vector<Columna> ColumnasImpresas(const Reporte& r) {
+    std::vector<Columna> cols = r.columnas;
+    for (auto& c : cols) c.ancho = std::max(c.ancho, static_cast<int>(q(c.titulo).trimmed().size()));
+    const std::vector<Columna> base = cols;
+    for (const Linea& l : r.lineas) {
+        if (!esFila(l.tipo)) continue;
+        for (size_t i = 0; i < cols.size() && i < l.celdas.size(); ++i) {
+            const int palabra = std::min(kPalabraMasLarga, palabraMasLarga(textoDe(l.celdas, i)));
+            const int falta = palabra - espacio(l.celdas, base, i);
+            if (falta > 0) cols[i].ancho = std::max(cols[i].ancho, base[i].ancho + falta);
+        }
+    }
+    return cols;
+}
 
 Reporte ConLineasPartidas(const Reporte& r, int ancho) {
     Reporte out = r;
+    out.columnas = ColumnasImpresas(r);
     out.lineas.clear();
     out.pie.clear();
     auto agrega = [&](TipoLinea tipo, const std::string& texto) {
@@ -101,8 +165,9 @@ Reporte ConLineasPartidas(const Reporte& r, int ancho) {
     };
     for (const Linea& l : r.lineas) {
         const bool libre = l.tipo == TipoLinea::Grupo || l.tipo == TipoLinea::Texto;
-        if (!libre || l.celdas.empty()) out.lineas.push_back(l);
-        else agrega(l.tipo, l.celdas[0]);
+        if (l.celdas.empty()) out.lineas.push_back(l);
+        else if (libre) agrega(l.tipo, l.celdas[0]);
+        else parteFila(l, out.columnas, out.lineas);
     }
     if (!r.pie.empty()) {
         out.lineas.push_back({TipoLinea::Texto, {std::string()}, true});
@@ -127,7 +192,7 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     // One character of the grid; a little room to spare: hinting may widen
     // the glyphs a device draws.
     auto pasoDe = [&](const QFont& f) { return QFontMetricsF(f, &dispositivo).horizontalAdvance(QString(100, u'M')) / 100; };
-    const int caracteres = anchoEnCaracteres(r);
+    const int caracteres = anchoEnCaracteres(ColumnasImpresas(r));
     // A small face on a coarse device (the preview's screen) advances more than
     // its size says: it is measured again at each size until the line fits.
     for (int intento = 0; intento < 8; ++intento) {
@@ -142,7 +207,6 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     // The characters a free text may take on one line, with the same room to
     // spare as the columns.
     const int porRenglon = std::max(20, static_cast<int>(area.width() / (paso * 1.02)));
-    const std::vector<int> desde = inicios(r.columnas);
     // The page's head, each text broken to the page's width.
     std::vector<QStringList> empresa;
     for (const auto& e : r.empresa) empresa.push_back(renglones(q(e), porRenglon));
@@ -158,9 +222,11 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
     const int porPagina = std::max(5, static_cast<int>(area.height() / alto) - fijas - 2);
     const Reporte partido = ConLineasPartidas(r, porRenglon);
     const auto paginas = Paginas(partido, porPagina);
+    const auto& columnas = partido.columnas;
+    const std::vector<int> desde = inicios(columnas);
     const QString impreso = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     std::vector<std::string> titulos;
-    for (const auto& c : r.columnas) titulos.push_back(c.titulo);
+    for (const auto& c : columnas) titulos.push_back(c.titulo);
     for (size_t n = 0; n < paginas.size(); ++n) {
         if (n) dispositivo.newPage();
         double y = alto;
@@ -171,15 +237,17 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
             p.drawText(QPointF(0, y), texto);
             y += alto;
         };
-        // A row of cells, each in its column's box.
+        // A row of cells, each in its box: its column, and the empty ones it
+        // runs on over.
         auto fila = [&](const std::vector<std::string>& celdas, bool negrita) {
             QFont f = fuente;
             f.setBold(negrita);
             p.setFont(f);
-            for (size_t i = 0; i < r.columnas.size(); ++i) {
-                const Columna& c = r.columnas[i];
-                const QString t = celda(i < celdas.size() ? celdas[i] : std::string(), c).trimmed();
-                const QRectF caja(desde[i] * paso, y - fm.ascent(), c.ancho * paso, alto);
+            for (size_t i = 0; i < columnas.size(); ++i) {
+                const Columna& c = columnas[i];
+                const QString t = textoDe(celdas, i);
+                if (t.isEmpty()) continue;
+                const QRectF caja(desde[i] * paso, y - fm.ascent(), espacio(celdas, columnas, i) * paso, alto);
                 p.drawText(caja, (c.derecha ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, t);
             }
             y += alto;

@@ -2,6 +2,7 @@
 // The outputs of a report: pages drawn on a printer or a PDF file, a preview
 // window, and a spreadsheet file.
 #include <string>
+#include <vector>
 
 #include "platform/reports/reporte.h"
 
@@ -10,12 +11,21 @@ class QPageLayout;
 
 namespace reportes {
 
+// The columns as the pages print them: each as wide as its title, and as the
+// longest word (up to 40 characters) of a cell that has no room for it - its
+// column and, for a text aligned left, the empty cells to its right.
+std::vector<Columna> ColumnasImpresas(const Reporte& r);
+
 // The report as its pages print it, for lines of `ancho` characters, each
-// printed line one line of the body: its free lines (group headers and notes)
-// broken at their blanks, one line of the same kind per piece, the pieces of
-// one text kept together; then the closing block - a blank line and the
-// closing lines so broken - kept together after the last line, with no
-// closing lines left. Paginas then counts the lines each page really prints.
+// printed line one line of the body: its columns those of ColumnasImpresas;
+// its free lines (group headers and notes) broken at their blanks, one line
+// of the same kind per piece, the pieces of one text kept together; a row
+// whose text is longer than its room (its column, and for a text aligned left
+// the empty cells to its right) broken at its blanks into lines of the same
+// kind kept together, each piece in its column, the other cells on the first;
+// then the closing block - a blank line and the closing lines so broken - kept
+// together after the last line, with no closing lines left. Paginas then
+// counts the lines each page really prints.
 Reporte ConLineasPartidas(const Reporte& r, int ancho);
 
 // Draws every page on the device (a printer or a PDF writer already set up);

@@ -178,6 +178,57 @@ TEST(ReportModel, TheClosingBlockIsPrintedTogether) {
     }
 }
 
+// Rows whose texts are longer than their columns, as the pages print them: a
+// text aligned left runs on over the empty cells to its right; one longer
+// than that room is broken at its blanks onto lines of its row kept together,
+// the other cells on the first; a column is as wide as its title and as the
+// longest word of a cell that has no room for it (a figure is never broken).
+TEST(ReportModel, NoCellIsCutARowTakesTheLinesItsTextsNeed) {
+    const std::vector<Columna> cols = {
+        {"Fecha", 10}, {"Comprobante", 20}, {"Importe", 12, true}, {"Aplicado", 12, true}, {"Saldo", 12, true}};
+    struct Caso {
+        const char* nombre;
+        std::vector<Columna> columnas;
+        std::vector<std::string> celdas;
+        std::vector<int> anchos;          // the columns as printed
+        std::vector<std::string> lineas;  // each printed line's cells, "|" between them
+    } casos[] = {
+        {"a label running on over the empty cells", cols, {"", "Total a cobrar del viaje", "", "", "1995402.50"},
+         {10, 20, 12, 12, 12}, {"|Total a cobrar del viaje|||1995402.50"}},
+        {"a name broken at its blanks", cols,
+         {"01/02/2026", "PROVEEDURIA LAS HERAS (0001-00000004-X)", "15.00", "0.00", "15.00"}, {10, 20, 12, 12, 12},
+         {"01/02/2026|PROVEEDURIA LAS|15.00|0.00|15.00", "|HERAS|||", "|(0001-00000004-X)|||"}},
+        {"a figure wider than its column", cols, {"", "Saldo", "-12345678901.90", "", ""}, {10, 20, 15, 12, 12},
+         {"|Saldo|-12345678901.90||"}},
+        {"a word wider than its room", cols, {"01/02/2026", "X-0001-00000011-R-0000000001", "1.00", "2.00", "3.00"},
+         {10, 28, 12, 12, 12}, {"01/02/2026|X-0001-00000011-R-0000000001|1.00|2.00|3.00"}},
+        {"a title wider than its column", {{"Fecha", 10}, {"Vend.", 3}, {"Kilos", 4, true}}, {"x", "1", "2.50"},
+         {10, 5, 5}, {"x|1|2.50"}},
+        {"texts that fit", cols, {"01/02/2026", "FC 0001-00000001-A", "1.00", "2.00", "3.00"}, {10, 20, 12, 12, 12},
+         {"01/02/2026|FC 0001-00000001-A|1.00|2.00|3.00"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Reporte r;
+        r.columnas = c.columnas;
+        r.lineas.push_back({TipoLinea::Subtotal, c.celdas});
+        r.lineas.push_back({TipoLinea::Detalle, std::vector<std::string>(c.celdas.size(), "x")});
+        const Reporte impreso = ConLineasPartidas(r, 80);
+        std::vector<int> anchos;
+        for (const auto& col : impreso.columnas) anchos.push_back(col.ancho);
+        EXPECT_EQ(anchos, c.anchos);
+        ASSERT_EQ(impreso.lineas.size(), c.lineas.size() + 1);
+        for (size_t k = 0; k < c.lineas.size(); ++k) {
+            const Linea& l = impreso.lineas[k];
+            std::string texto;
+            for (size_t i = 0; i < l.celdas.size(); ++i) texto += (i ? "|" : "") + l.celdas[i];
+            EXPECT_EQ(texto, c.lineas[k]);
+            EXPECT_EQ(l.tipo, TipoLinea::Subtotal);
+            EXPECT_EQ(l.conLaSiguiente, k + 1 < c.lineas.size()) << "the lines of one row on one page";
+        }
+    }
+}
+
 std::string lee(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

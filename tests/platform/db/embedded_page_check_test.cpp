@@ -453,9 +453,10 @@ std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql) {
 // program has the file open, found whole: once a second connection's check
 // finds it, the first one writes nothing more either, though it met no damage
 // itself (the rows it writes would go to a table the damage is not in). Its
-// write is refused as damage and the program is told once; its close leaves
-// the file and its log byte for byte, so that the damage is not folded into
-// the file.
+// write is refused as damage and the program is told once, however many
+// connections meet the damage later, after other commits of the other program
+// too; their closes leave the file and its log byte for byte, so that the
+// damage is not folded into the file.
 TEST(EmbeddedPageCheck, AFileACheckFoundDamagedIsWrittenByNoneOfTheProgramsConnections) {
     testsupport::TempDataDir folder;
     ToldDamage told;
@@ -465,11 +466,13 @@ TEST(EmbeddedPageCheck, AFileACheckFoundDamagedIsWrittenByNoneOfTheProgramsConne
         const Placed db = place(makeLoggedDatabase("SHARED"), where.linked);
         auto first = ado::Connection::create();
         first->Open(dbtest::embeddedText("SHARED"));
+        auto third = ado::Connection::create();
+        third->Open(dbtest::embeddedText("SHARED"));
         testsupport::estropeaEnElLog(db.named, [](const fs::path& copy) {
             const auto p = testsupport::paginasDe(copy, "R");
             testsupport::estropeaPagina(copy, p, p.raiz);
         });
-        const std::string fileBefore = digestOf(db.file), logBefore = digestOf(db.log);
+        std::string fileBefore = digestOf(db.file), logBefore = digestOf(db.log);
 
         auto second = ado::Connection::create();
         EXPECT_EQ(refusalOf(*second, "SHARED"), std::vector<int32_t>{824});
@@ -477,7 +480,18 @@ TEST(EmbeddedPageCheck, AFileACheckFoundDamagedIsWrittenByNoneOfTheProgramsConne
         EXPECT_EQ(failureOf(*first, "UPDATE T SET B = 'y' WHERE A = 1"), std::vector<int32_t>{824});
         EXPECT_EQ(told.natives, std::vector<int32_t>{824});
         EXPECT_EQ(rowsOf(db.file, "T"), "400");
+        EXPECT_EQ(digestOf(db.file), fileBefore);
+        EXPECT_EQ(digestOf(db.log), logBefore);
+
+        // The other program commits again; a statement of the third
+        // connection then meets the damage itself.
+        testsupport::confirmaEnElLog(db.named, "INSERT INTO T (A, B) VALUES (500, 'z')");
+        fileBefore = digestOf(db.file);
+        logBefore = digestOf(db.log);
+        EXPECT_EQ(failureOf(*third, "SELECT D FROM R WHERE C = 7"), std::vector<int32_t>{824});
+        EXPECT_EQ(told.natives, std::vector<int32_t>{824});
         first->Close();
+        third->Close();
         EXPECT_EQ(digestOf(db.file), fileBefore);
         EXPECT_EQ(digestOf(db.log), logBefore);
         removePlaced(db);
@@ -488,14 +502,18 @@ TEST(EmbeddedPageCheck, AFileACheckFoundDamagedIsWrittenByNoneOfTheProgramsConne
 // finds it: from then on no connection of the program writes to the file,
 // one opened before included, the program is told once, and each connection
 // closes it leaving the file and its log byte for byte, the one whose
-// statement found the damage too when it is the file's last.
+// statement found the damage too when it is the file's last, even once the
+// application's end has let go of everything remembered of the file.
 TEST(EmbeddedPageCheck, AFileAStatementFoundDamagedIsWrittenByNoneOfTheProgramsConnections) {
     testsupport::TempDataDir folder;
     ToldDamage told;
     const struct {
         const char* name;
         bool another;  // a connection opened before the damage was found
-    } cases[] = {{"alone", false}, {"with another connection open", true}};
+        bool ended;    // closed after the application's end
+    } cases[] = {{"alone", false, false},
+                 {"with another connection open", true, false},
+                 {"closed after the application's end", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         told.natives.clear();
@@ -517,12 +535,44 @@ TEST(EmbeddedPageCheck, AFileAStatementFoundDamagedIsWrittenByNoneOfTheProgramsC
             EXPECT_EQ(rowsOf(file, "T"), "400");
         }
         EXPECT_EQ(told.natives, std::vector<int32_t>{824});
+        if (c.ended) ado::endPageChecks();
         first->Close();
         if (c.another) other->Close();
         EXPECT_EQ(digestOf(file), fileBefore);
         EXPECT_EQ(digestOf(log), logBefore);
         removeDatabase(file);
     }
+}
+
+// Once a check reads the file whole again (another program put back the
+// pages the damage was in), what was found damaged of it before no longer
+// holds: the connections open on it all along write again.
+TEST(EmbeddedPageCheck, AFileReadWholeAgainIsWrittenAgain) {
+    testsupport::TempDataDir folder;
+    ToldDamage told;
+    const fs::path file = makeLoggedDatabase("MENDED");
+    const fs::path sound = folder.path() / "MENDED.sound";
+    fs::copy_file(file, sound);
+    auto first = ado::Connection::create();
+    first->Open(dbtest::embeddedText("MENDED"));
+    testsupport::estropeaEnElLog(file, [](const fs::path& copy) {
+        const auto p = testsupport::paginasDe(copy, "R");
+        testsupport::estropeaPagina(copy, p, p.raiz);
+    });
+    auto refused = ado::Connection::create();
+    EXPECT_EQ(refusalOf(*refused, "MENDED"), std::vector<int32_t>{824});
+
+    // The sound pages committed again over the damaged ones.
+    testsupport::estropeaEnElLog(
+        file, [&](const fs::path& copy) { fs::copy_file(sound, copy, fs::copy_options::overwrite_existing); });
+    auto second = ado::Connection::create();
+    second->Open(dbtest::embeddedText("MENDED"));
+    first->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+    second->Execute("INSERT INTO T (A, B) VALUES (402, 'y')");
+    EXPECT_EQ(rowsOf(file, "T"), "402");
+    EXPECT_EQ(told.natives, std::vector<int32_t>{});
+    second->Close();
+    first->Close();
 }
 
 // A read or a lock of the file that fails during the check with an

@@ -30,7 +30,7 @@ struct Checks {
     std::map<FileState, std::shared_ptr<PageCheck>> damaged;
     std::map<FileKey, std::weak_ptr<PageCheck>> byFile;
     // The files connections of the program have open, each one's damage
-    // once found (openFileHold).
+    // once found (holdOpenFile).
     std::map<FileKey, std::weak_ptr<OpenFile>> open;
     uint64_t largestAtOpen = 8u << 20;
 };
@@ -322,7 +322,8 @@ void PageCheck::settle(PageVerdict v, bool remember) {
         // read).
         std::lock_guard<std::mutex> lock(checks().m);
         checks().whole.insert(*state);
-        if (auto it = checks().open.find(keyOf(state->first)); it != checks().open.end() && !checks().damaged.count(*state))
+        const auto it = checks().open.find(keyOf(state->first));
+        if (it != checks().open.end() && !checks().damaged.count(*state))
             if (auto held = it->second.lock()) held->damage.reset();
     }
     // Kept once per state, and once per file. A check nobody holds any more
@@ -413,11 +414,10 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
 
 std::shared_ptr<OpenFile> holdOpenFile(const FileKey& file) {
     std::lock_guard<std::mutex> lock(checks().m);
-    auto& held = checks().open[file];
-    if (auto h = held.lock()) return h;
     std::erase_if(checks().open, [](const auto& e) { return e.second.expired(); });
+    if (auto it = checks().open.find(file); it != checks().open.end()) return it->second.lock();
     auto h = std::make_shared<OpenFile>();
-    checks().open[file] = h;
+    checks().open.emplace(file, h);
     return h;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
@@ -20,7 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+void exec(sqlite3* db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
 
 fs::path makeLoggedDatabase(const fs::path& file) {
     sqlite3* db = nullptr;
@@ -59,8 +62,9 @@ TEST(EmbeddedFileIdentity, TheFileAndItsSideFilesAreTheEnginesThroughAnyLink) {
     fs::create_symlink(folder.path() / "LINKED.sqlite", folder.path() / "TWICE.sqlite");
     fs::create_symlink(fs::path("elsewhere") / "REAL.sqlite", folder.path() / "RELATIVE.sqlite");
     fs::create_symlink(elsewhere, folder.path() / "folder");
-    for (const fs::path& named : std::initializer_list<fs::path>{file, folder.path() / "LINKED.sqlite", folder.path() / "TWICE.sqlite",
-                                 folder.path() / "RELATIVE.sqlite", folder.path() / "folder" / "REAL.sqlite"}) {
+    const std::vector<fs::path> names = {file, folder.path() / "LINKED.sqlite", folder.path() / "TWICE.sqlite",
+                                         folder.path() / "RELATIVE.sqlite", folder.path() / "folder" / "REAL.sqlite"};
+    for (const fs::path& named : names) {
         SCOPED_TRACE(named.string());
         const ado::DatabaseFile identity = ado::databaseFile(named);
         const ado::DatabaseFile engine = enginesNames(named);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/db/ado_constants.h"
+#include "platform/db/embedded_file_identity.h"
 #include "platform/runtime/files.h"
 
 namespace ado {
@@ -111,8 +112,9 @@ FileCheck checkDatabaseFile(const fs::path& file) {
     // journal left by a program that stopped mid-commit puts back what the
     // file held before it: its header may promise pages that were never
     // written.
-    const bool pagesInLog = hasBytes(file.string() + "-wal");
-    const bool pagesElsewhere = pagesInLog || hasBytes(file.string() + "-journal");
+    const DatabaseFile sides = databaseFile(file);
+    const bool pagesInLog = hasBytes(sides.log);
+    const bool pagesElsewhere = pagesInLog || hasBytes(sides.journal);
     if (look == Look::Read && size == 0 && !pagesInLog) {
         // An empty file is no database of the program; the engine would take it
         // for a new one and write its header into it.

@@ -2,10 +2,13 @@
 // What an embedded database file must be before the engine opens it for
 // work: a whole database of the engine that the program may write. The check
 // only reads the file, so a file that is damaged, not a database (an empty
-// file included) or read-only is left exactly as it was, and the failure is
-// reported as SQL Server reports the same case, naming the file. Damage found
-// later, by any statement, ends the work on the file: the program is told
-// once (the damage notice) and the connection writes nothing more to it.
+// file included) or read-only is left exactly as it was (but for the engine's
+// own recovery of a file another program left in mid-commit, which plays its
+// rollback journal back at the first read, as for any program that opens it),
+// and the failure is reported as SQL Server reports the same case, naming the
+// file. Damage found later, by any statement, ends the work on the file: the
+// program is told once (the damage notice) and no connection of the program
+// writes anything more to it.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

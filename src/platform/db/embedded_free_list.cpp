@@ -1,5 +1,7 @@
 #include "platform/db/embedded_free_list.h"
 
+#include "platform/db/embedded_file_identity.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -440,7 +442,7 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
         if (!snapshot.known || (snapshot.lastFrame != 0 && snapshot.pages != count)) return notRead(rc);
     }
     const char* name = sqlite3_db_filename(db, "main");
-    Pages pages(c->real, fs::path(name ? name : "").string() + "-wal", pageSize);
+    Pages pages(c->real, databaseFile(name ? name : "").log, pageSize);
     if (!pages.readLog(snapshot)) return notRead(rc);
     if (detail::beforeWalk) detail::beforeWalk();
     Walk w = walkList(db, pages, count, pageSize, rc);

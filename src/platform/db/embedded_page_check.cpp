@@ -1,8 +1,6 @@
 #include "platform/db/embedded_page_check.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -30,7 +28,10 @@ struct Checks {
     // Files found damaged, as they stood then: refused for the rest of the
     // run, on their verdict and its telling, without reading them again.
     std::map<FileState, std::shared_ptr<PageCheck>> damaged;
-    std::map<std::pair<uint64_t, uint64_t>, std::weak_ptr<PageCheck>> byFile;
+    std::map<FileKey, std::weak_ptr<PageCheck>> byFile;
+    // The files connections of the program have open, each one's damage
+    // once found (holdOpenFile).
+    std::map<FileKey, std::weak_ptr<OpenFile>> open;
     uint64_t largestAtOpen = 8u << 20;
 };
 
@@ -41,41 +42,8 @@ Checks& checks() {
     return *c;
 }
 
-std::optional<FileStat> statOf(const fs::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    auto nanoseconds = [](const timespec& t) { return int64_t(t.tv_sec) * 1000000000LL + t.tv_nsec; };
-    return FileStat{uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), nanoseconds(st.st_mtim),
-                    nanoseconds(st.st_ctim)};
-}
-
-// An empty log (the engine makes one at the first read, and a checkpoint at
-// the last close takes it away) holds nothing the engine reads: none. The
-// header is read on a descriptor of the program's own: the engine locks the
-// database file and the shared index, never the log.
-std::optional<LogState> logStateOf(const fs::path& log) {
-    const auto st = statOf(log);
-    if (!st || std::get<2>(*st) == 0) return std::nullopt;
-    LogHeader h{};
-    if (const int fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
-        [[maybe_unused]] const ssize_t n = ::pread(fd, h.data(), h.size(), 12);
-        ::close(fd);
-    }
-    return LogState{std::get<0>(*st), std::get<1>(*st), std::get<2>(*st), std::get<3>(*st), h};
-}
-
-// The file and its log, taken before the check reads them: a commit made
-// while it reads changes what the next open finds, which checks again.
-std::optional<FileState> stateOf(const fs::path& path) {
-    const auto file = statOf(path);
-    if (!file) return std::nullopt;
-    return FileState{*file, logStateOf(path.string() + "-wal")};
-}
-
-// The file's device and inode: the file whatever it holds.
-std::pair<uint64_t, uint64_t> fileKey(const FileState& state) {
-    return {std::get<0>(state.first), std::get<1>(state.first)};
-}
+// The file, and its log, as they stand now (embedded_file_identity.h).
+std::optional<FileState> stateOf(const fs::path& file) { return ado::stateOf(databaseFile(file)); }
 
 }  // namespace
 
@@ -177,16 +145,27 @@ bool PageCheck::awaitGate() {
     return v == PageVerdict::Whole || v == PageVerdict::NotRead;
 }
 
+// The verdict the damage is told by: the one kept for the file while
+// connections of the program hold it, else the one kept for the file as it
+// stood.
 bool PageCheck::claimTelling() {
-    std::shared_ptr<PageCheck> first;
-    if (const auto state = this->state()) {
-        std::lock_guard<std::mutex> lock(checks().m);
-        if (auto it = checks().damaged.find(*state); it != checks().damaged.end() && it->second.get() != this)
-            first = it->second;
+    const auto state = this->state();
+    std::optional<FileKey> key;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        key = key_;
     }
-    if (first) return first->claimTelling();
-    std::lock_guard<std::mutex> lock(m_);
-    return !std::exchange(told_, true);
+    std::shared_ptr<PageCheck> first;
+    {
+        std::lock_guard<std::mutex> lock(checks().m);
+        if (auto it = key ? checks().open.find(*key) : checks().open.end(); it != checks().open.end())
+            if (auto held = it->second.lock()) first = held->damage;
+        if (!first && state)
+            if (auto it = checks().damaged.find(*state); it != checks().damaged.end()) first = it->second;
+    }
+    PageCheck& teller = first ? *first : *this;
+    std::lock_guard<std::mutex> lock(teller.m_);
+    return !std::exchange(teller.told_, true);
 }
 
 namespace {
@@ -337,16 +316,34 @@ void PageCheck::check() {
 void PageCheck::settle(PageVerdict v, bool remember) {
     const auto state = this->state();
     if (remember && state) {
+        // The file read whole as it stands now: what was found damaged of it
+        // before (it was restored since) no longer holds, unless a statement
+        // found this very state damaged meanwhile (damage the check does not
+        // read).
         std::lock_guard<std::mutex> lock(checks().m);
         checks().whole.insert(*state);
+        const auto it = checks().open.find(keyOf(state->first));
+        if (it != checks().open.end() && !checks().damaged.count(*state))
+            if (auto held = it->second.lock()) held->damage.reset();
     }
-    // Kept once per state. A check nobody holds any more (its end waits for
-    // its thread) is not: the next open checks the file again. The check's
-    // own thread never holds the last hold on it.
-    if (v == PageVerdict::Damaged && state) {
+    // Kept once per state, and once per file. A check nobody holds any more
+    // (its end waits for its thread) is not: the next open checks the file
+    // again. The check's own thread never holds the last hold on it.
+    if (v == PageVerdict::Damaged) {
+        std::optional<FileKey> key;
+        if (state) key = keyOf(state->first);
+        else if (const auto now = statOf(databaseFile(file_).path)) key = keyOf(*now);
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            key_ = key;
+        }
         std::lock_guard<std::mutex> lock(checks().m);
-        if (!checks().damaged.count(*state))
-            if (auto self = weak_from_this().lock()) checks().damaged.emplace(*state, std::move(self));
+        if (auto self = weak_from_this().lock()) {
+            std::shared_ptr<PageCheck> kept = self;
+            if (state) kept = checks().damaged.emplace(*state, self).first->second;
+            if (auto it = key ? checks().open.find(*key) : checks().open.end(); it != checks().open.end())
+                if (auto held = it->second.lock(); held && !held->damage) held->damage = std::move(kept);
+        }
     }
     std::lock_guard<std::mutex> lock(m_);
     verdict_ = v;
@@ -387,7 +384,7 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         }
         std::erase_if(all.byFile, [](const auto& e) { return e.second.expired(); });
         if (state) {
-            const auto key = fileKey(*state);
+            const auto key = keyOf(state->first);
             // A check under way, or one that found this file as it stands damaged.
             if (auto it = all.byFile.find(key); it != all.byFile.end())
                 if (auto under = it->second.lock())
@@ -415,11 +412,18 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
     return c;
 }
 
-bool knownDamaged(const fs::path& file) {
-    const auto state = stateOf(file);
-    if (!state) return false;
+std::shared_ptr<OpenFile> holdOpenFile(const FileKey& file) {
     std::lock_guard<std::mutex> lock(checks().m);
-    return checks().damaged.count(*state) != 0;
+    std::erase_if(checks().open, [](const auto& e) { return e.second.expired(); });
+    if (auto it = checks().open.find(file); it != checks().open.end()) return it->second.lock();
+    auto h = std::make_shared<OpenFile>();
+    checks().open.emplace(file, h);
+    return h;
+}
+
+std::shared_ptr<PageCheck> knownDamaged(const OpenFile& file) {
+    std::lock_guard<std::mutex> lock(checks().m);
+    return file.damage;
 }
 
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes) {
@@ -446,6 +450,9 @@ void endPageChecks() {
             if (auto c = check.lock()) underWay.push_back(std::move(c));
         checks().byFile.clear();
         checks().whole.clear();
+        for (const auto& [key, file] : checks().open)
+            if (auto h = file.lock()) h->damage.reset();
+        checks().open.clear();
         damaged.swap(checks().damaged);
     }
     for (const auto& c : underWay) c->stop();

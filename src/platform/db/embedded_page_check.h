@@ -10,10 +10,17 @@
 // write-ahead log (each one's device, inode, size, time of modification and
 // time of change: a copy that keeps the modification time, a restore from a
 // backup, still changes the last; another program's commit changes the log
-// alone), and connections opened while a check is under way share it; a
-// damaged one is refused at every open. A connection already open goes on
-// with the verdict it had: damage another program commits meanwhile is found
-// by the statement that reads it, or by the next open's check. A small file
+// alone; the file is the one the engine opens, through a link if need be:
+// embedded_file_identity.h), and connections opened while a check is under
+// way share it; a damaged one is refused at every open. A connection already
+// open goes on with the verdict it had while nothing of the program finds
+// the file damaged: damage another program commits meanwhile is found by the
+// statement that reads it, or by the next open's check. Once a check or a
+// statement of the program finds it damaged, every connection of the program
+// on the file refuses to write to it (the damage told once) and closes it
+// without the engine's checkpoint, whatever the file holds since, until a
+// check reads it whole again (a restored file is checked at its next open,
+// as any file that changed). A small file
 // is checked at the open, on the opener's thread (it takes less than the
 // window takes to show). A larger one is checked on a thread of its own while
 // the program starts and reads: every write waits for the verdict (the
@@ -52,6 +59,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/embedded_file_identity.h"
 #include "platform/db/embedded_free_list.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
@@ -64,20 +72,6 @@ namespace ado {
 // neither whole nor damaged: nothing of the program is written to the file
 // until a check made again has read it whole.
 enum class PageVerdict { Pending, Whole, Damaged, NotRead };
-
-// A file's device, inode, size, time of modification and time of change (both
-// in nanoseconds): every way the system tells that a file changed.
-using FileStat = std::tuple<uint64_t, uint64_t, int64_t, int64_t, int64_t>;
-// A write-ahead log's device, inode, size and time of modification, and its
-// header's checkpoint count and salt (changed each time the log starts over).
-// Its time of change is left out: the engine changes it at every open of the
-// log when the program runs as the superuser (it gives the log the database
-// file's owner again).
-using LogHeader = std::array<unsigned char, 12>;  // the header's bytes 12 to 23
-using LogState = std::tuple<uint64_t, uint64_t, int64_t, int64_t, LogHeader>;
-// A database file's, and its write-ahead log's (none when it has no log or an
-// empty one: the engine then reads the file alone).
-using FileState = std::pair<FileStat, std::optional<LogState>>;
 
 class PageCheck;
 // The check of `file` (the database `database`) for a connection just opened
@@ -152,6 +146,7 @@ private:
     const std::filesystem::path file_;
     const std::string database_;
     std::optional<FileState> state_;
+    std::optional<FileKey> key_;  // the file, once found damaged
     mutable std::mutex m_;
     mutable std::condition_variable settled_;
     PageVerdict verdict_ = PageVerdict::Pending;
@@ -175,9 +170,21 @@ private:
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
 
-// Whether `file` as it stands now, it and its log, was found damaged (by a
-// check, or by a statement).
-bool knownDamaged(const std::filesystem::path& file);
+// A connection's hold on the file it has open. While connections of the
+// program hold a file, the first damage any check or statement of the program
+// finds in it holds for all of them, whatever the file holds since, until a
+// check reads it whole again (it was restored): each refuses to write to it
+// and closes it untouched. Once none holds it, what is remembered of the
+// file as it stood is all that is left (a file made anew in its place may
+// reuse its inode).
+struct OpenFile {
+    std::shared_ptr<PageCheck> damage;  // the verdict the damage is told by; guarded by the checks' lock
+};
+std::shared_ptr<OpenFile> holdOpenFile(const FileKey& file);
+
+// The verdict that found the file `file` damaged (a check, or a statement);
+// none when it is not known damaged.
+std::shared_ptr<PageCheck> knownDamaged(const OpenFile& file);
 
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_file_identity.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
@@ -193,16 +194,17 @@ public:
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         // The checkpoint the engine makes when the connection closes writes
         // to the file: not before its pages are found whole, nor once they
-        // are found damaged, by a statement or by another connection's check
-        // of the file as it stands now (another program committed the
-        // damage into its log meanwhile).
-        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole) || knownDamaged(path_))
+        // are found damaged, by a statement or by a check of any connection
+        // of the program (another program committed the damage into its log
+        // meanwhile), whatever the file holds since.
+        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole) || (hold_ && knownDamaged(*hold_)))
             closeUntouched(db_);
         else
             sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
         check_.reset();
+        hold_.reset();
     }
 
     void whenPagesChecked(std::function<void()> run) override {
@@ -450,8 +452,13 @@ private:
     void openFile(const std::string& name) {
         fs::path path;
         if (!findDatabase(name, path)) throw loginFailure(name);
-        // Nothing may write to a file before it is known to be a whole database
-        // the program can write: switching the journal mode below would.
+        // Nothing of the program may write to a file before it is known to be
+        // a whole database the program can write: switching the journal mode
+        // below would. The engine itself may, as it does for any program that
+        // opens the file: a rollback journal another program left beside it
+        // (stopped in mid-commit) is played back into the file at the first
+        // read, the engine's own open or the check's, and what it brought
+        // back is what is checked.
         const FileCheck check = checkDatabaseFile(path);
         if (check.fault != FileFault::None) throw fileFailure(check, name, path);
         sqlite3* db = nullptr;
@@ -468,6 +475,11 @@ private:
             found.fault = *fault;
             throw fileFailure(found, name, path);
         }
+        // The file the engine opened (through a link if need be), held while
+        // this connection has it open: damage found in it by any connection
+        // holds for all.
+        std::shared_ptr<OpenFile> hold;
+        if (const auto opened = statOf(databaseFile(path).path)) hold = holdOpenFile(keyOf(*opened));
         // The check of the file's pages: known already, made now, or under
         // way while the program reads (its writes wait for the verdict).
         std::shared_ptr<PageCheck> pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
@@ -481,6 +493,7 @@ private:
         db_ = db;
         database_ = name;
         path_ = path;
+        hold_ = std::move(hold);
         check_ = std::move(pages);
         damaged_ = damageTold_ = damageFromCheck_ = false;
         sqlite3_extended_result_codes(db_, 1);
@@ -511,7 +524,7 @@ private:
         const char* name = sqlite3_db_filename(db, "main");
         if (!name || !*name) return true;
         std::error_code ec;
-        const uint64_t size = fs::file_size(std::string(name) + "-wal", ec);
+        const uint64_t size = fs::file_size(databaseFile(name).log, ec);
         return !ec && size > 0;
     }
 
@@ -528,6 +541,11 @@ private:
     // done with it), or could not read it even now: nothing is written, and
     // the next write checks it again.
     bool beforeWriting(ExecResult& r) {
+        // Damage found on the file by a check or a statement of any other
+        // connection of the program holds for this one too, whatever verdict
+        // it had at its open.
+        if (hold_)
+            if (auto found = knownDamaged(*hold_)) check_ = std::move(found);
         const PageVerdict v = check_ ? pagesVerdict() : PageVerdict::Whole;
         if (v == PageVerdict::Damaged) {
             damageFromCheck_ = true;
@@ -627,16 +645,16 @@ private:
         if ((code & 0xff) != SQLITE_IOERR) return false;
         const char* name = sqlite3_db_filename(db, "main");
         if (!name || !*name) return false;
-        const fs::path file(name);
+        const DatabaseFile file = databaseFile(name);
         struct statvfs disk {};
-        if (::statvfs(file.parent_path().c_str(), &disk) == 0 &&
+        if (::statvfs(file.path.parent_path().c_str(), &disk) == 0 &&
             uint64_t(disk.f_bavail) * disk.f_frsize < kLittleRoom)
             return true;
         rlimit most{};
         if (::getrlimit(RLIMIT_FSIZE, &most) != 0 || most.rlim_cur == RLIM_INFINITY) return false;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
+        for (const fs::path& written : {file.path, file.log, file.sharedIndex}) {
             std::error_code ec;
-            const uint64_t size = fs::file_size(file.string() + suffix, ec);
+            const uint64_t size = fs::file_size(written, ec);
             if (!ec && size + kLittleRoom > most.rlim_cur) return true;
         }
         return false;
@@ -1235,6 +1253,7 @@ private:
     StatementUnderWay* underWay_ = nullptr;
     std::string database_;
     fs::path path_;            // the database's file
+    std::shared_ptr<OpenFile> hold_;  // on the file the engine opened, whatever it holds
     bool damaged_ = false;     // a statement found the file damaged: nothing more is sent
     bool damageTold_ = false;  // the program was told so
     bool damageFromCheck_ = false;        // the damage was found by the check of the pages

@@ -183,6 +183,24 @@ TEST(EmbeddedFileCheck, TheChecksVerdicts) {
     writeBytes(file.string() + "-journal", std::string(512, '\0'));
     EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
     fs::remove(file.string() + "-journal");
+    // The same file reached through a symbolic link: the log and the journal
+    // the engine reads lie beside the file the link reaches, and are looked
+    // for there, not beside the link.
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path target = elsewhere / "VERDICTS.sqlite";
+    fs::rename(file, target);
+    fs::create_symlink(target, file);
+    EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::Truncated);
+    for (const char* side : {"-wal", "-journal"}) {
+        SCOPED_TRACE(side);
+        writeBytes(target.string() + side, std::string(512, '\0'));
+        EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::None);
+        fs::remove(target.string() + side);
+        writeBytes(file.string() + side, std::string(512, '\0'));
+        EXPECT_EQ(ado::checkDatabaseFile(file).fault, ado::FileFault::Truncated);
+        fs::remove(file.string() + side);
+    }
     // A missing file is left to the open, which reports the database as missing.
     EXPECT_EQ(ado::checkDatabaseFile(folder.path() / "NONE.sqlite").fault, ado::FileFault::None);
 }

@@ -21,6 +21,7 @@
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
@@ -274,6 +275,36 @@ void removeDatabase(const fs::path& file) {
     for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
 }
 
+// Where a database's file lies: in the data folder itself, or in another
+// folder, the data folder's name for it a symbolic link to it (the engine
+// keeps the log beside the file the link reaches, not beside the link).
+struct Placed {
+    fs::path named;  // the name in the data folder
+    fs::path file;   // the file the engine opens
+    fs::path log;
+};
+
+Placed place(const fs::path& made, bool linked) {
+    if (!linked) return {made, made, made.string() + "-wal"};
+    const fs::path elsewhere = made.parent_path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path file = elsewhere / made.filename();
+    fs::rename(made, file);
+    fs::create_symlink(fs::path("elsewhere") / made.filename(), made);
+    return {made, file, file.string() + "-wal"};
+}
+
+void removePlaced(const Placed& p) {
+    removeDatabase(p.file);
+    fs::remove(p.named);
+}
+
+struct Placement {
+    const char* name;
+    bool linked;
+};
+constexpr Placement kPlacements[] = {{"in the data folder", false}, {"reached through a symbolic link", true}};
+
 // The natives of the errors of the open of `database` and, when it opened,
 // of `write` sent on it.
 std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database, const std::string& write = {}) {
@@ -339,58 +370,209 @@ TEST(EmbeddedPageCheck, ARefusedFileAndItsLogAreLeftByteForByte) {
              testsupport::estropeaPagina(f, p, p.raiz);
          }},
     };
+    for (const auto& where : kPlacements)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + where.name);
+            const Placed db = place(makeLoggedDatabase("INLOG"), where.linked);
+            c.spoil(db.named);
+            ASSERT_GT(fs::file_size(db.log), 0u);
+            const std::string fileBefore = digestOf(db.file), logBefore = digestOf(db.log);
+            auto cn = ado::Connection::create();
+            EXPECT_EQ(refusalOf(*cn, "INLOG"), std::vector<int32_t>{824});
+            EXPECT_EQ(cn->State(), ado::adStateClosed);
+            EXPECT_EQ(digestOf(db.file), fileBefore);
+            EXPECT_EQ(digestOf(db.log), logBefore);
+            removePlaced(db);
+        }
+}
+
+// Another program's commit changes the log alone, not the file: a verdict
+// given for the file and its log as they stood is not taken for them once
+// the log changed, the file reached through a link as well (its log lies
+// beside the file the link reaches). Damage committed into the log while a
+// connection of the program has the file open (found whole) is found by the
+// next open's check: it is refused, nothing is written, and the first
+// connection's close leaves the file and its log as they are too.
+TEST(EmbeddedPageCheck, AVerdictDoesNotHoldOnceAnotherProgramCommitsIntoTheLog) {
+    testsupport::TempDataDir folder;
+    for (const auto& where : kPlacements) {
+        SCOPED_TRACE(where.name);
+        const Placed db = place(makeLoggedDatabase("SHARED"), where.linked);
+        auto first = ado::Connection::create();
+        first->Open(dbtest::embeddedText("SHARED"));
+        EXPECT_EQ(ado::checkPages(db.named, "SHARED")->verdict(), ado::PageVerdict::Whole);
+        struct stat before {};
+        ASSERT_EQ(::stat(db.file.c_str(), &before), 0);
+
+        testsupport::estropeaEnElLog(db.named,
+                                     [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
+        struct stat after {};
+        ASSERT_EQ(::stat(db.file.c_str(), &after), 0);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        ASSERT_GT(fs::file_size(db.log), 0u);
+        const std::string fileBefore = digestOf(db.file), logBefore = digestOf(db.log);
+
+        // The new rows take pages from the free-page list, which names pages of R.
+        auto second = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*second, "SHARED", "INSERT INTO T (A, B) SELECT A + 1000, B FROM T"),
+                  std::vector<int32_t>{824});
+        EXPECT_EQ(rowsOf(db.file, "T"), "400");
+        EXPECT_EQ(digestOf(db.file), fileBefore);
+        EXPECT_EQ(digestOf(db.log), logBefore);
+        if (second->State() == ado::adStateOpen) second->Close();
+        first->Close();
+        EXPECT_EQ(digestOf(db.file), fileBefore);
+        EXPECT_EQ(digestOf(db.log), logBefore);
+        removePlaced(db);
+    }
+}
+
+// The damage notices the program is given while it lives, by their natives.
+struct ToldDamage {
+    std::vector<int32_t> natives;
+    ado::DamageNotice before =
+        ado::setDamageNotice([this](const std::string&, const ado::Error& e) { natives.push_back(e.NativeError); });
+    ~ToldDamage() { ado::setDamageNotice(before); }
+};
+
+// The natives of the errors `sql` sent on `cn` failed with.
+std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql) {
+    std::vector<int32_t> natives;
+    try {
+        cn.Execute(sql);
+    } catch (const vbrt::Error&) {
+        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
+    }
+    return natives;
+}
+
+// Damage another program commits into the log while a connection of the
+// program has the file open, found whole: once a second connection's check
+// finds it, the first one writes nothing more either, though it met no damage
+// itself (the rows it writes would go to a table the damage is not in). Its
+// write is refused as damage and the program is told once, however many
+// connections meet the damage later, after other commits of the other program
+// too; their closes leave the file and its log byte for byte, so that the
+// damage is not folded into the file.
+TEST(EmbeddedPageCheck, AFileACheckFoundDamagedIsWrittenByNoneOfTheProgramsConnections) {
+    testsupport::TempDataDir folder;
+    ToldDamage told;
+    for (const auto& where : kPlacements) {
+        SCOPED_TRACE(where.name);
+        told.natives.clear();
+        const Placed db = place(makeLoggedDatabase("SHARED"), where.linked);
+        auto first = ado::Connection::create();
+        first->Open(dbtest::embeddedText("SHARED"));
+        auto third = ado::Connection::create();
+        third->Open(dbtest::embeddedText("SHARED"));
+        testsupport::estropeaEnElLog(db.named, [](const fs::path& copy) {
+            const auto p = testsupport::paginasDe(copy, "R");
+            testsupport::estropeaPagina(copy, p, p.raiz);
+        });
+        std::string fileBefore = digestOf(db.file), logBefore = digestOf(db.log);
+
+        auto second = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*second, "SHARED"), std::vector<int32_t>{824});
+        EXPECT_EQ(failureOf(*first, "INSERT INTO T (A, B) VALUES (401, 'x')"), std::vector<int32_t>{824});
+        EXPECT_EQ(failureOf(*first, "UPDATE T SET B = 'y' WHERE A = 1"), std::vector<int32_t>{824});
+        EXPECT_EQ(told.natives, std::vector<int32_t>{824});
+        EXPECT_EQ(rowsOf(db.file, "T"), "400");
+        EXPECT_EQ(digestOf(db.file), fileBefore);
+        EXPECT_EQ(digestOf(db.log), logBefore);
+
+        // The other program commits again; a statement of the third
+        // connection then meets the damage itself.
+        testsupport::confirmaEnElLog(db.named, "INSERT INTO T (A, B) VALUES (500, 'z')");
+        fileBefore = digestOf(db.file);
+        logBefore = digestOf(db.log);
+        EXPECT_EQ(failureOf(*third, "SELECT D FROM R WHERE C = 7"), std::vector<int32_t>{824});
+        EXPECT_EQ(told.natives, std::vector<int32_t>{824});
+        first->Close();
+        third->Close();
+        EXPECT_EQ(digestOf(db.file), fileBefore);
+        EXPECT_EQ(digestOf(db.log), logBefore);
+        removePlaced(db);
+    }
+}
+
+// A statement that reads damage another program committed into the log
+// finds it: from then on no connection of the program writes to the file,
+// one opened before included, the program is told once, and each connection
+// closes it leaving the file and its log byte for byte, the one whose
+// statement found the damage too when it is the file's last, even once the
+// application's end has let go of everything remembered of the file.
+TEST(EmbeddedPageCheck, AFileAStatementFoundDamagedIsWrittenByNoneOfTheProgramsConnections) {
+    testsupport::TempDataDir folder;
+    ToldDamage told;
+    const struct {
+        const char* name;
+        bool another;  // a connection opened before the damage was found
+        bool ended;    // closed after the application's end
+    } cases[] = {{"alone", false, false},
+                 {"with another connection open", true, false},
+                 {"closed after the application's end", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = makeLoggedDatabase("INLOG");
-        c.spoil(file);
+        told.natives.clear();
+        const fs::path file = makeLoggedDatabase("SHARED");
         const fs::path log = file.string() + "-wal";
-        ASSERT_GT(fs::file_size(log), 0u);
+        auto first = ado::Connection::create();
+        first->Open(dbtest::embeddedText("SHARED"));
+        auto other = ado::Connection::create();
+        if (c.another) other->Open(dbtest::embeddedText("SHARED"));
+        testsupport::estropeaEnElLog(file, [](const fs::path& copy) {
+            const auto p = testsupport::paginasDe(copy, "R");
+            testsupport::estropeaPagina(copy, p, p.raiz);
+        });
         const std::string fileBefore = digestOf(file), logBefore = digestOf(log);
-        auto cn = ado::Connection::create();
-        EXPECT_EQ(refusalOf(*cn, "INLOG"), std::vector<int32_t>{824});
-        EXPECT_EQ(cn->State(), ado::adStateClosed);
+
+        EXPECT_EQ(failureOf(*first, "SELECT D FROM R WHERE C = 7"), std::vector<int32_t>{824});
+        if (c.another) {
+            EXPECT_EQ(failureOf(*other, "INSERT INTO T (A, B) VALUES (401, 'x')"), std::vector<int32_t>{824});
+            EXPECT_EQ(rowsOf(file, "T"), "400");
+        }
+        EXPECT_EQ(told.natives, std::vector<int32_t>{824});
+        if (c.ended) ado::endPageChecks();
+        first->Close();
+        if (c.another) other->Close();
         EXPECT_EQ(digestOf(file), fileBefore);
         EXPECT_EQ(digestOf(log), logBefore);
         removeDatabase(file);
     }
 }
 
-// Another program's commit changes the log alone, not the file: a verdict
-// given for the file and its log as they stood is not taken for them once
-// the log changed. Damage committed into the log while a connection of the
-// program has the file open (found whole) is found by the next open's
-// check: it is refused, nothing is written, and the first connection's close
-// leaves the file and its log as they are too.
-TEST(EmbeddedPageCheck, AVerdictDoesNotHoldOnceAnotherProgramCommitsIntoTheLog) {
+// Once a check reads the file whole again (another program put back the
+// pages the damage was in), what was found damaged of it before no longer
+// holds: the connections open on it all along write again.
+TEST(EmbeddedPageCheck, AFileReadWholeAgainIsWrittenAgain) {
     testsupport::TempDataDir folder;
-    const fs::path file = makeLoggedDatabase("SHARED");
-    const fs::path log = file.string() + "-wal";
+    ToldDamage told;
+    const fs::path file = makeLoggedDatabase("MENDED");
+    const fs::path sound = folder.path() / "MENDED.sound";
+    fs::copy_file(file, sound);
     auto first = ado::Connection::create();
-    first->Open(dbtest::embeddedText("SHARED"));
-    EXPECT_EQ(ado::checkPages(file, "SHARED")->verdict(), ado::PageVerdict::Whole);
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    first->Open(dbtest::embeddedText("MENDED"));
+    testsupport::estropeaEnElLog(file, [](const fs::path& copy) {
+        const auto p = testsupport::paginasDe(copy, "R");
+        testsupport::estropeaPagina(copy, p, p.raiz);
+    });
+    auto refused = ado::Connection::create();
+    EXPECT_EQ(refusalOf(*refused, "MENDED"), std::vector<int32_t>{824});
 
-    testsupport::estropeaEnElLog(file, [](const fs::path& copy) { testsupport::estropeaListaLibre(copy, "R"); });
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    ASSERT_EQ(after.st_size, before.st_size);
-    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-    ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
-    const std::string fileBefore = digestOf(file), logBefore = digestOf(log);
-
-    // The new rows take pages from the free-page list, which names pages of R.
+    // The sound pages committed again over the damaged ones.
+    testsupport::estropeaEnElLog(
+        file, [&](const fs::path& copy) { fs::copy_file(sound, copy, fs::copy_options::overwrite_existing); });
     auto second = ado::Connection::create();
-    EXPECT_EQ(refusalOf(*second, "SHARED", "INSERT INTO T (A, B) SELECT A + 1000, B FROM T"),
-              std::vector<int32_t>{824});
-    EXPECT_EQ(rowsOf(file, "T"), "400");
-    EXPECT_EQ(digestOf(file), fileBefore);
-    EXPECT_EQ(digestOf(log), logBefore);
-    if (second->State() == ado::adStateOpen) second->Close();
+    second->Open(dbtest::embeddedText("MENDED"));
+    first->Execute("INSERT INTO T (A, B) VALUES (401, 'x')");
+    second->Execute("INSERT INTO T (A, B) VALUES (402, 'y')");
+    EXPECT_EQ(rowsOf(file, "T"), "402");
+    EXPECT_EQ(told.natives, std::vector<int32_t>{});
+    second->Close();
     first->Close();
-    EXPECT_EQ(digestOf(file), fileBefore);
-    EXPECT_EQ(digestOf(log), logBefore);
 }
 
 // A read or a lock of the file that fails during the check with an

@@ -294,5 +294,45 @@ TEST_F(CheckedApart, DamageFoundByTheCheckIsToldOnce) {
     EXPECT_EQ(damageTold, std::vector<int32_t>{824});
 }
 
+// Damage the check does not read (an index naming rows its table lacks) found
+// by a statement while the check of the file as it stands is still under way:
+// the check's verdict, whole, does not take the damage back, and no
+// connection of the program writes to the file.
+TEST_F(CheckedApart, AWholeVerdictDoesNotTakeBackDamageAStatementFoundMeanwhile) {
+    dbtest::makeEmbeddedFile(
+        "MISLED",
+        "CREATE TABLE T (A int, B text); CREATE TABLE T2 (A int, B text); CREATE INDEX IX_T_A ON T2 (A);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+        "INSERT INTO T SELECT i, printf('%05d', i) FROM n;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+        "INSERT INTO T2 SELECT i, printf('%05d', i) FROM n;"
+        "PRAGMA writable_schema=ON;"
+        "UPDATE sqlite_schema SET tbl_name = 'T', sql = 'CREATE INDEX IX_T_A ON T (A)' WHERE name = 'IX_T_A';");
+    const fs::path file = fs::path(vbrt::dataDir()) / "MISLED.sqlite";
+    auto first = ado::Connection::create();
+    first->Open(dbtest::embeddedText("MISLED"));
+    auto other = ado::Connection::create();
+    other->Open(dbtest::embeddedText("MISLED"));
+    EXPECT_THROW(first->Execute("SELECT B FROM T WHERE A = 80"), vbrt::Error);
+    ASSERT_GE(first->Errors().Count(), 1);
+    EXPECT_EQ(first->Errors()[0].NativeError, 824);
+    const std::string before = bytesOf(file);
+
+    release();
+    ado::awaitPageChecks();
+    runEvents();
+    try {
+        other->Execute("INSERT INTO T (A, B) VALUES (0, 'x')");
+        ADD_FAILURE() << "written";
+    } catch (const vbrt::Error&) {
+        ASSERT_GE(other->Errors().Count(), 1);
+        EXPECT_EQ(other->Errors()[0].NativeError, 824);
+    }
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(damageTold, std::vector<int32_t>{824});
+    other->Close();
+    first->Close();
+}
+
 }  // namespace
 }  // namespace verdict

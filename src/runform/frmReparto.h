@@ -160,7 +160,8 @@ public:
     // Each box of the run header with a text column of its name in the run
     // row, and that column's length.
     std::vector<std::pair<ui::TextBox*, int>> ColumnasDeCabecera();
-    // The caption the operator reads before a header box ("Observaciones").
+    // The caption the operator reads before a box of the header or the
+    // search frame ("Observaciones", "Fecha Comprometida").
     std::string RotuloDe(ui::TextBox& t);
 
     // ---- voucher lists, tabs and list events
@@ -211,7 +212,9 @@ public:
     void InsertarNP();
     void QuitarNP();
     void GrabarReparto();
-    void CargarCPTE();
+    // Lists the vouchers the search frame's filters select; false when a
+    // filter was refused (the operator told, the focus in its box).
+    bool CargarCPTE();
     void CmdCargarCptes_Click();
     void CmdVer_Click();
     void CmdBuscar_Click();

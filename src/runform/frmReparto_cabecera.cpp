@@ -4,7 +4,6 @@
 // unfinished run.
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
@@ -52,17 +51,23 @@ std::vector<std::pair<ui::TextBox*, int>> frmReparto::ColumnasDeCabecera() {
 }
 
 // The caption before the box on its row (the nearest label to its left in
-// the same frame), without the dots and colon that lead to the box: "Numero"
-// for the point of sale, the number and the letter, "Chofer" for the driver's
-// code and name. The box's data field where no label stands before it.
+// the same frame), without the dots and colon that lead to the box, one blank
+// between its words: "Numero" for the point of sale, the number and the
+// letter, "Chofer" for the driver's code and name, "Fecha Comprometida" for
+// the first filter date. The box's data field where no label stands before it.
 std::string frmReparto::RotuloDe(ui::TextBox& t) {
     const ui::Label* rotulo = nullptr;
     Label1.forEach([&](ui::Label& l) {
-        const bool enSuFila = l.Container() == t.Container() && std::abs(l.Top() - t.Top()) < t.Height();
+        // On its row: the label's middle within the box's height (rows lie
+        // closer than a box is tall).
+        const int medio = l.Top() + l.Height() / 2;
+        const bool enSuFila = l.Container() == t.Container() && medio >= t.Top() && medio < t.Top() + t.Height();
         if (!enSuFila || l.Left() + l.Width() > t.Left() || vbrt::trim(l.Caption()).empty()) return;
         if (!rotulo || l.Left() > rotulo->Left()) rotulo = &l;
     });
-    std::string texto = rotulo ? vbrt::trim(rotulo->Caption()) : t.DataField();
+    std::string texto;
+    for (char c : rotulo ? vbrt::trim(rotulo->Caption()) : t.DataField())
+        if (c != ' ' || (!texto.empty() && texto.back() != ' ')) texto += c;
     while (!texto.empty() && (texto.back() == ':' || texto.back() == '.' || texto.back() == ' ')) texto.pop_back();
     return texto;
 }

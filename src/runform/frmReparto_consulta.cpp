@@ -7,7 +7,8 @@
 // notes; on any other tab the documents already on a run that still have
 // quantities to deliver. Typed filters reach the statement quoted (embedded
 // quotes doubled); dates are checked and sent as yyyymmdd, which every server
-// reads the same way.
+// reads the same way. A date that is none is refused before any statement,
+// the message naming its box by its caption, the focus left in it.
 #include <optional>
 
 #include "data/DB_Dll.h"
@@ -52,7 +53,7 @@ std::string frmReparto::SentenciaComprobantes(std::string& Mensaje) {
         if (t.empty()) return true;
         f = vbrt::parseDate(t);
         if (f) return true;
-        Mensaje = "Debe informar una Fecha Valida";
+        Mensaje = "Debe informar una Fecha Valida en el campo " + RotuloDe(Campo(dataField));
         mCampoActual = ui::fieldIndex(txtFields, dataField);
         return false;
     };
@@ -90,7 +91,7 @@ std::string frmReparto::SentenciaComprobantes(std::string& Mensaje) {
            "CPTE.Unegocio_Destino,CPTE.IDPALM ORDER BY  CPTE.IDPALM";
 }
 
-void frmReparto::CargarCPTE() {
+bool frmReparto::CargarCPTE() {
     std::string sql, mensaje;
     ado::RecordsetPtr rs;
     auto politica = [this](const vbrt::Error& e) {
@@ -157,6 +158,7 @@ void frmReparto::CargarCPTE() {
             },
         },
         politica);
+    return !rechazado;
 }
 
 void frmReparto::LstZonaPendiente_DblClick() {

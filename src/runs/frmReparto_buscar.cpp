@@ -217,8 +217,8 @@ void frmReparto::CmdBuscar_Click() { BuscarCpte(); }
 
 void frmReparto::CmdCargarCptes_Click() {
     CmdCargarCptes.setEnabled(false);
-    CargarCPTE();
-    vbrt::runSteps({[this] { Campo("NUMERO").SetFocus(); }}, vbrt::ignoreAll());
+    // A refused filter keeps the focus in its box.
+    if (CargarCPTE()) vbrt::runSteps({[this] { Campo("NUMERO").SetFocus(); }}, vbrt::ignoreAll());
     CmdCargarCptes.setEnabled(true);
     for (const char* b : {"BTC", "BSUCURSAL", "BNUMERO", "BLETRA"}) Campo(b).setEnabled(true);
 }

@@ -131,16 +131,36 @@ TEST_F(Consulta, ABlankFromDateBecomesTheFirstOfTheMonthTwoMonthsBack) {
     EXPECT_EQ(f.Campo("Fecha_Desde").Text(), dia(-300));
 }
 
+// Each date box refused in turn, the other one good: the message names the
+// refused box by the caption before it, and the focus is left in that box.
 TEST_F(Consulta, AnInvalidDateIsRefusedBeforeAnyStatement) {
-    for (const char* campo : {"Fecha_Desde", "Fecha_Hasta"}) {
-        SCOPED_TRACE(campo);
+    struct Caso {
+        const char* malo;
+        const char* bueno;
+        const char* texto;
+        const char* rotulo;
+    };
+    const Caso casos[] = {
+        {"Fecha_Desde", "Fecha_Hasta", "31/02/2026", "Fecha Comprometida"},
+        {"Fecha_Hasta", "Fecha_Desde", "31/02/2026", "Hasta"},
+        {"Fecha_Desde", "Fecha_Hasta", "31/02/26' OR 1=1 --", "Fecha Comprometida"},
+        {"Fecha_Hasta", "Fecha_Desde", "31/02/26' OR 1=1 --", "Hasta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.malo) + " " + c.texto);
         frmReparto& f = arranca(fixture(), true);
         f.Campo("Zona_Desde").setText("PRUEBA");
-        f.Campo(campo).setText("31/02/26' OR 1=1 --");
+        f.Campo(c.bueno).setText(dia(0));
+        f.Campo(c.malo).setText(c.texto);
+        f.widget()->activateWindow();
+        QApplication::processEvents();
+        f.CmdCargarCptes.SetFocus();
         op.answer(ui::vbOK);
         f.CmdCargarCptes.setValue(true);
         ASSERT_EQ(op.shown.size(), 1u);
-        EXPECT_EQ(op.shown[0].prompt, "Debe informar una Fecha Valida");
+        EXPECT_EQ(op.shown[0].prompt, std::string("Debe informar una Fecha Valida en el campo ") + c.rotulo);
+        EXPECT_EQ(f.ActiveControl(), &f.Campo(c.malo)) << "the focus in the refused box";
+        EXPECT_TRUE(f.Campo(c.malo).widget()->hasFocus());
         EXPECT_EQ(f.ListView1.ListItems().Count(), 0);
         EXPECT_TRUE(f.CmdCargarCptes.Enabled());
         op.shown.clear();
@@ -158,7 +178,7 @@ TEST_F(Consulta, ARefusedFilterDateLeavesTheListAsItWas) {
     op.answer(ui::vbOK);
     f.CmdCargarCptes.setValue(true);
     ASSERT_EQ(op.shown.size(), 1u);
-    EXPECT_EQ(op.shown[0].prompt, "Debe informar una Fecha Valida");
+    EXPECT_EQ(op.shown[0].prompt, "Debe informar una Fecha Valida en el campo Fecha Comprometida");
     EXPECT_EQ(ids(f.ListView1), antes) << "no query ran and the list stayed";
     EXPECT_EQ(f.LblCpteSeleccionados.Caption(), cuenta);
 }

@@ -72,14 +72,15 @@ TEST_F(EntradaCabecera, EachHeaderBoxTakesWhatItsColumnHolds) {
     for (const auto& [campo, largo] : largos) EXPECT_EQ(f.Campo(campo).MaxLength(), largo) << campo;
 }
 
-// A header box is told by the caption before it on its row, as the operator
-// reads it.
+// A box of the header or of the search frame is told by the caption before
+// it on its row, as the operator reads it.
 TEST_F(EntradaCabecera, EachHeaderBoxIsToldByItsCaption) {
     frmReparto& f = armaReparto();
     const std::pair<const char*, const char*> rotulos[] = {
         {"SUCURSAL", "Numero"}, {"NUMERO", "Numero"},     {"LETRA", "Numero"},       {"Fecha", "Fecha Reparto"},
         {"CHOFER", "Chofer"},   {"NOMBRE_CHOFER", "Chofer"}, {"PRECINTO", "Precinto"}, {"VEHICULO", "Vehiculo"},
-        {"OBSERVACIONES", "Observaciones"},
+        {"OBSERVACIONES", "Observaciones"}, {"CHOFER_Desde", "Chofer"}, {"Fecha_Desde", "Fecha Comprometida"},
+        {"Fecha_Hasta", "Hasta"}, {"Zona_Desde", "Zona"}, {"UNegocio", "U.Neg"},
     };
     for (const auto& [campo, rotulo] : rotulos) EXPECT_EQ(f.RotuloDe(f.Campo(campo)), rotulo) << campo;
 }

@@ -1,5 +1,6 @@
 // "Ver" on the first list: purchases and sales told apart by the six
-// purchase types, blanks trimmed, one viewer window for every request.
+// purchase types, blanks trimmed, one viewer window for every request, which
+// comes forward as the active window each time, also when it was open.
 #include "runs/run_operator.h"
 
 namespace runformtest {
@@ -30,8 +31,14 @@ TEST_F(Ver, PurchaseTypesInAnyCaseOpenAsPurchasesOthersAsSales) {
         fila.setSubItems(1, c.tc);
         fila.setSubItems(2, c.id);
         f.ListView1.setSelectedItem(&fila);
+        // The operator is back on the run form, the viewer behind it.
+        f.widget()->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), f.widget());
         f.CmdVer.Click();
+        QApplication::processEvents();
         auto& visor = FrmConsCpteVtasDetalleForm();
+        EXPECT_EQ(QApplication::activeWindow(), visor.widget()) << "the viewer is not the active window";
         if (!primero) primero = &visor;
         EXPECT_EQ(&visor, primero) << "the same viewer window";
         EXPECT_TRUE(visor.Visible());

@@ -252,7 +252,14 @@ TEST_F(Enlaces, EveryVoucherLinkOpensANewWindowAndEntryLinksShareOne) {
     ASSERT_FALSE(navega(cbte, "_VER_ASIENTOTC_FC" + kFC));
     FrmPelquinCBTECTABLE* a = FrmPelquinCBTECTABLEAbierta();
     ASSERT_NE(a, nullptr);
+    // The operator clicks the entry link of another page, the entry window
+    // behind it: the entry window, refilled, comes forward.
+    v[0]->widget()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), v[0]->widget());
     ASSERT_FALSE(navega(*v[0], "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00000001_LETRA_X"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), a->widget()) << "the entry window shown again is not the active one";
     EXPECT_EQ(FrmPelquinCBTECTABLEAbierta(), a) << "the same window, refilled";
     EXPECT_EQ(a->Caption(), "Detalle del Comprobante Contable CB 000100000001X");
     EXPECT_NE(a->wbExplorer.documentText().find("03-00000012"), std::string::npos) << a->wbExplorer.documentText();

@@ -457,11 +457,19 @@ void Form::Show(int modal) {
     ensureLoaded();
     if (modal && shown_) vbrt::raise(400, "El formulario ya se muestra; no se puede mostrar en forma modal");
     QWidget* w = widget();
-    if (!w->isVisible()) placeOverOpener(modal != 0);
+    const bool yaVisible = w->isVisible();
+    if (!yaVisible) placeOverOpener(modal != 0);
     shown_ = true;
     w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     applyWindowState();
     w->show();
+    // A window shown again comes forward and takes the keyboard, as one shown
+    // for the first time does: the operator sees what he asked for, not the
+    // window he asked from.
+    if (yaVisible) {
+        w->raise();
+        w->activateWindow();
+    }
     if (!active_) focusFirst();
     if (Activate) Activate();
     if (modal && shown_ && loaded_) {

@@ -50,8 +50,9 @@ public:
     const std::string& Name() const { return name_; }
 
     bool Loaded() const { return loaded_; }
-    // Shows the form (loading it first). A modal show returns when the form is
-    // hidden or unloaded; it goes through the answerer, so tests script it.
+    // Shows the form (loading it first); a form already shown is brought to
+    // the front and activated. A modal show returns when the form is hidden
+    // or unloaded; it goes through the answerer, so tests script it.
     void Show(int modal = vbModeless);
     // Hides the form and ends a modal show; the form stays loaded.
     void Hide();

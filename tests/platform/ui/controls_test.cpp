@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -237,6 +238,71 @@ TEST(TextBox, APasteIsOneLineInAOneLineBox) {
             << "the cursor after what was kept";
         f.TxtSearch.setText(c.pegado);
         EXPECT_EQ(f.TxtSearch.Text(), c.pegado) << "the program's own text stays as it sets it";
+    }
+}
+
+// A text the program set is never cut, even past the box's limit; a paste
+// into it keeps only what fits, so nothing of what it brought stays where the
+// text is already past the limit, and the text's own characters before and
+// after it stay whole. Over a selection, the selection goes as any paste
+// replaces it, and of what was brought only what fits the limit stays.
+TEST(TextBox, APasteIntoATextTheProgramSetPastTheLimitKeepsThatText) {
+    class Cajas : public ui::Form {
+    public:
+        Cajas() : Form("FrmCajas") {}
+        ui::TextBox TxtLinea{this, "TxtLinea"};
+        ui::TextBox TxtNotas{this, "TxtNotas"};
+
+    protected:
+        void design() override {
+            TxtLinea.Move(120, 120, 2400);
+            TxtNotas.setMultiLine(true);
+            TxtNotas.Move(120, 520, 2400, 900);
+        }
+    };
+    struct Caso {
+        const char* nombre;
+        int selStart, selLength;  // in "abcdefgh", the box's limit 5
+        const char* pegado;
+        const char* queda;
+        int cursor;  // after what was kept
+        bool multiLinea = false;
+    };
+    const Caso casos[] = {
+        {"at the end", 8, 0, "XY", "abcdefgh", 8},
+        {"in the middle", 3, 0, "XY", "abcdefgh", 3},
+        {"at the start", 0, 0, "XY", "abcdefgh", 0},
+        {"over a selection", 4, 2, "XY", "abcdgh", 4},
+        {"over a selection at the end", 6, 2, "XY", "abcdef", 6},
+        {"over a selection that leaves room", 1, 6, "XYZW", "aXYZh", 4},
+        {"in the middle of a multi-line box", 3, 0, "XY", "abcdefgh", 3, true},
+        {"over a selection in a multi-line box", 4, 2, "X\nY", "abcdgh", 4, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cajas f;
+        f.Show();
+        f.widget()->activateWindow();
+        ui::TextBox& caja = c.multiLinea ? f.TxtNotas : f.TxtLinea;
+        caja.setMaxLength(5);
+        caja.setText("abcdefgh");
+        ASSERT_EQ(caja.Text(), "abcdefgh") << "the program's own text stays as it sets it";
+        caja.SetFocus();
+        caja.setSelStart(c.selStart);
+        caja.setSelLength(c.selLength);
+        // The paste reaches the box's view (which then shows what was kept).
+        int cambios = 0;
+        if (auto* le = qobject_cast<QLineEdit*>(caja.widget()))
+            QObject::connect(le, &QLineEdit::textChanged, [&] { ++cambios; });
+        else if (auto* pe = qobject_cast<QPlainTextEdit*>(caja.widget()))
+            QObject::connect(pe, &QPlainTextEdit::textChanged, [&] { ++cambios; });
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+        // Ctrl+V as the keyboard gives it, its character the control code:
+        // no typed letter, which the limit would stop.
+        QTest::sendKeyEvent(QTest::Click, caja.widget(), Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+        EXPECT_GT(cambios, 0) << "the paste never reached the box";
+        EXPECT_EQ(caja.Text(), c.queda);
+        EXPECT_EQ(caja.SelStart(), c.cursor) << "the cursor after what was kept";
     }
 }
 

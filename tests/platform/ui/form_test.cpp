@@ -531,6 +531,41 @@ TEST(Form, AMessageBoxOpensCentredOverTheWindowInFront) {
 }
 
 // A window with a least size cannot be made smaller by the operator.
+// A window shown again while another one is in front (a viewer asked for a
+// second time from the window that opened it) comes forward and becomes the
+// active window, as a window shown for the first time does.
+TEST(Form, AFormShownAgainComesForwardAndActive) {
+    // Counts the requests to bring the window to the front.
+    struct Adelante : QObject {
+        int veces = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ZOrderChange) ++veces;
+            return false;
+        }
+    };
+    LoginForm visor, principal;
+    principal.Show();
+    for (bool mostradoAntes : {false, true}) {
+        SCOPED_TRACE(mostradoAntes ? "shown again" : "shown for the first time");
+        ASSERT_EQ(visor.Visible(), mostradoAntes);
+        principal.widget()->activateWindow();
+        principal.widget()->raise();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), principal.widget());
+        Adelante adelante;
+        if (mostradoAntes) visor.widget()->installEventFilter(&adelante);
+        visor.Show();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), visor.widget()) << "the window shown is the active one";
+        if (mostradoAntes) {
+            EXPECT_GT(adelante.veces, 0) << "the window shown again was not brought forward";
+        }
+        visor.widget()->removeEventFilter(&adelante);
+    }
+    ui::Unload(visor);
+    ui::Unload(principal);
+}
+
 TEST(Form, TheOperatorCannotShrinkAWindowBelowItsLeastSize) {
     LoginForm f;
     f.Move(0, 0, 9000, 6000);

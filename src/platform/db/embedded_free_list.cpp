@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ado {
@@ -57,9 +57,16 @@ int xClose(sqlite3_file* f) {
 }
 int injectedFault(std::string_view call) { return detail::checkCallFault ? detail::checkCallFault(call) : SQLITE_OK; }
 
+// The first read on this thread that failed other than by ending short (the
+// engine reads past a file's end on purpose) since it was last taken. A
+// connection opened by openForPageCheck is worked on one thread.
+thread_local int readFailed = SQLITE_OK;
+
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-    if (const int rc = injectedFault("read"); rc != SQLITE_OK) return rc;
-    return real(f)->pMethods->xRead(real(f), p, n, at);
+    int rc = injectedFault("read");
+    if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
+    return rc;
 }
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     return real(f)->pMethods->xWrite(real(f), p, n, at);
@@ -251,47 +258,55 @@ Snapshot snapshotOf(const CheckFile& c) {
     return s;
 }
 
+// A read of the walk: done, not the transaction's state (the log or the file
+// ended short of it), or failed (the engine's code for a failed read).
+struct Read {
+    int rc = SQLITE_OK;
+    bool done() const { return rc == SQLITE_OK; }
+    bool failed() const { return rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ; }
+};
+
 class Pages {
 public:
-    Pages(sqlite3_file* file, fs::path wal, uint32_t pageSize) : file_(file), wal_(std::move(wal)), pageSize_(pageSize) {}
+    // The file and its log are read through the engine's own handles of them
+    // (under the check's layer, like every read of the check): closing another
+    // handle of the file would let go of every lock this process holds on it,
+    // and another program could then take the log away.
+    Pages(sqlite3_file* file, sqlite3_file* log, uint32_t pageSize) : file_(file), log_(log), pageSize_(pageSize) {}
 
     // The newest copy of every page in the log up to the transaction's last
-    // frame. False when the log is not the one the transaction reads.
-    bool readLog(const Snapshot& s) {
-        if (s.lastFrame == 0) return true;
-        if (s.pageSize != pageSize_) return false;
-        log_.open(wal_, std::ios::binary);
+    // frame. Not done when the log is not the one the transaction reads.
+    Read readLog(const Snapshot& s) {
+        if (s.lastFrame == 0) return {};
+        if (s.pageSize != pageSize_ || !log_ || !log_->pMethods) return {SQLITE_IOERR_SHORT_READ};
         unsigned char h[32];
-        if (!log_.read(reinterpret_cast<char*>(h), sizeof h) || std::memcmp(h + 16, s.salt, 8) != 0) return false;
+        if (Read r = readAt(log_, h, sizeof h, 0); !r.done()) return r;
+        if (std::memcmp(h + 16, s.salt, 8) != 0) return {SQLITE_IOERR_SHORT_READ};
         unsigned char f[24];
         for (uint32_t frame = 1; frame <= s.lastFrame; ++frame) {
             const uint64_t at = 32 + uint64_t(frame - 1) * (24 + uint64_t(pageSize_));
-            log_.seekg(static_cast<std::streamoff>(at));
-            if (!log_.read(reinterpret_cast<char*>(f), sizeof f) || std::memcmp(f + 8, s.salt, 8) != 0) return false;
+            if (Read r = readAt(log_, f, sizeof f, at); !r.done()) return r;
+            if (std::memcmp(f + 8, s.salt, 8) != 0) return {SQLITE_IOERR_SHORT_READ};
             newest_[bigEndian32(f)] = at + 24;
         }
-        return true;
+        return {};
     }
 
-    bool read(uint32_t page, std::vector<unsigned char>& out) {
+    Read read(uint32_t page, std::vector<unsigned char>& out) {
         out.assign(pageSize_, 0);
-        if (const auto inLog = newest_.find(page); inLog != newest_.end()) {
-            log_.clear();
-            log_.seekg(static_cast<std::streamoff>(inLog->second));
-            return bool(log_.read(reinterpret_cast<char*>(out.data()), pageSize_));
-        }
-        // The file is read through the engine's own handle of it: closing
-        // another handle of the file would let go of every lock this process
-        // holds on it, and another program could then take the log away.
-        return file_->pMethods->xRead(file_, out.data(), int(pageSize_), sqlite3_int64(page - 1) * pageSize_) ==
-               SQLITE_OK;
+        if (const auto inLog = newest_.find(page); inLog != newest_.end())
+            return readAt(log_, out.data(), pageSize_, inLog->second);
+        return readAt(file_, out.data(), pageSize_, uint64_t(page - 1) * pageSize_);
     }
 
 private:
+    static Read readAt(sqlite3_file* f, void* out, size_t n, uint64_t at) {
+        return {f->pMethods->xRead(f, out, int(n), sqlite3_int64(at))};
+    }
+
     sqlite3_file* file_;
-    fs::path wal_;
+    sqlite3_file* log_;
     uint32_t pageSize_;
-    std::ifstream log_;
     std::unordered_map<uint32_t, uint64_t> newest_;
 };
 
@@ -336,7 +351,15 @@ Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int&
     const auto freePages = static_cast<uint32_t>(engineNumber(db, "PRAGMA freelist_count", rc));
     if (rc != SQLITE_OK) return w;
     std::vector<unsigned char> page;
-    if (!pages.read(1, page) || bigEndian32(&page[36]) != freePages) {
+    // A failed read says nothing of the file; one that ended short, that the
+    // file is not the transaction's any more.
+    auto unread = [&](const Read& r) {
+        if (r.failed()) rc = r.rc;
+        else w.sameState = false;
+        return w;
+    };
+    if (const Read r = pages.read(1, page); !r.done()) return unread(r);
+    if (bigEndian32(&page[36]) != freePages) {
         w.sameState = false;
         return w;
     }
@@ -384,10 +407,7 @@ Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int&
         }
         if ((w.fault = wrong(trunk))) return w;
         --left;
-        if (!pages.read(trunk, page)) {
-            w.sameState = false;
-            return w;
-        }
+        if (const Read r = pages.read(trunk, page); !r.done()) return unread(r);
         const uint32_t leaves = bigEndian32(&page[4]);
         if (leaves > mostLeaves || leaves > left) {
             w.fault = "free-list page " + std::to_string(trunk) + " names " + std::to_string(leaves) +
@@ -439,15 +459,24 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
         // fault is claimed for it.
         if (!snapshot.known || (snapshot.lastFrame != 0 && snapshot.pages != count)) return notRead(rc);
     }
-    const char* name = sqlite3_db_filename(db, "main");
-    Pages pages(c->real, fs::path(name ? name : "").string() + "-wal", pageSize);
-    if (!pages.readLog(snapshot)) return notRead(rc);
+    sqlite3_file* log = nullptr;
+    if (snapshot.lastFrame != 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
+        log = nullptr;
+    Pages pages(&c->base, log, pageSize);
+    if (const Read r = pages.readLog(snapshot); r.failed()) {
+        rc = r.rc;
+        return std::nullopt;
+    } else if (!r.done()) {
+        return notRead(rc);
+    }
     if (detail::beforeWalk) detail::beforeWalk();
     Walk w = walkList(db, pages, count, pageSize, rc);
     if (rc != SQLITE_OK) return std::nullopt;
     if (!w.sameState || c->notes != notesBefore) return notRead(rc);
     return w.fault;
 }
+
+int takeReadFailure() { return std::exchange(readFailed, SQLITE_OK); }
 
 namespace detail {
 unsigned walksNotRead() { return gWalksNotRead.load(); }

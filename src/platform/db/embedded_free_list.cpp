@@ -29,6 +29,10 @@ uint32_t native32(const unsigned char* p) {
 // file's handle also keeps the first region of the log's shared index and,
 // each time the engine takes a read mark, a copy of the index header then.
 
+// The layer of the check's connections, and of the program's own.
+constexpr char kVfsName[] = "rz-page-check";
+constexpr char kWorkVfsName[] = "rz-work";
+
 constexpr int kReadMarks = 5;      // the engine's read marks, after its first three locks
 constexpr int kFirstReadMark = 3;
 constexpr size_t kIndexHeader = 48;
@@ -36,6 +40,7 @@ constexpr size_t kIndexHeader = 48;
 struct CheckFile {
     sqlite3_file base;
     sqlite3_file* real;
+    bool ofCheck;  // opened for a check (not for the program's work): notes headers, takes test faults
     volatile void* region0;
     bool noted;                           // a header was noted since the last reset
     int mark;                             // the read mark taken with it
@@ -63,7 +68,7 @@ int injectedFault(std::string_view call) { return detail::checkCallFault ? detai
 thread_local int readFailed = SQLITE_OK;
 
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-    int rc = injectedFault("read");
+    int rc = checkFile(f)->ofCheck ? injectedFault("read") : SQLITE_OK;
     if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
     return rc;
@@ -75,7 +80,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTru
 int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
 int xLock(sqlite3_file* f, int l) {
-    if (const int rc = injectedFault("lock"); rc != SQLITE_OK) return rc;
+    if (const int rc = checkFile(f)->ofCheck ? injectedFault("lock") : SQLITE_OK; rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xLock(real(f), l);
 }
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
@@ -96,8 +101,8 @@ int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     sqlite3_file* r = real(f);
     const int rc = r->pMethods->xShmLock(r, offset, n, flags);
     CheckFile* c = checkFile(f);
-    if (rc == SQLITE_OK && n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && offset >= kFirstReadMark &&
-        offset < kFirstReadMark + kReadMarks && c->region0) {
+    if (c->ofCheck && rc == SQLITE_OK && n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) &&
+        offset >= kFirstReadMark && offset < kFirstReadMark + kReadMarks && c->region0) {
         // The engine compares the header with its own copy right after this
         // lock and starts over when they differ: the copy taken here, the
         // last one before the transaction stands, is the transaction's.
@@ -144,6 +149,7 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     CheckFile* c = checkFile(f);
     std::memset(c, 0, sizeof *c);
     c->real = reinterpret_cast<sqlite3_file*>(c + 1);
+    c->ofCheck = v->zName == std::string_view(kVfsName);
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     return rc;
@@ -173,11 +179,9 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) {
     return rc;
 }
 
-constexpr char kVfsName[] = "rz-page-check";
-
-const char* checkVfs() {
+const char* layer(bool ofCheck) {
     static std::once_flag once;
-    static sqlite3_vfs vfs{};
+    static sqlite3_vfs vfs{}, work{};
     std::call_once(once, [] {
         sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
         vfs.iVersion = 2;
@@ -198,9 +202,12 @@ const char* checkVfs() {
         vfs.xCurrentTime = xCurrentTime;
         vfs.xGetLastError = xGetLastError;
         vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+        work = vfs;
+        work.zName = kWorkVfsName;
         sqlite3_vfs_register(&vfs, 0);
+        sqlite3_vfs_register(&work, 0);
     });
-    return kVfsName;
+    return ofCheck ? kVfsName : kWorkVfsName;
 }
 
 // The main file's handle of a connection opened through the layer.
@@ -427,7 +434,11 @@ Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int&
 }  // namespace
 
 int openForPageCheck(const fs::path& file, sqlite3** db, int flags) {
-    return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY | flags, checkVfs());
+    return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY | flags, layer(true));
+}
+
+int openForWork(const fs::path& file, sqlite3** db, int flags) {
+    return sqlite3_open_v2(file.c_str(), db, flags, layer(false));
 }
 
 int beginPageCheck(sqlite3* db) {

@@ -34,6 +34,12 @@ namespace ado {
 // with `flags` added to SQLITE_OPEN_READONLY).
 int openForPageCheck(const std::filesystem::path& file, sqlite3** db, int flags = 0);
 
+// Opens `file` for the program's own work, as sqlite3_open_v2 does with
+// `flags`, through the same thin layer (it notes nothing of the log's index
+// and takes no test's faults): a read of it that fails is known
+// (takeReadFailure), whatever the engine makes of it.
+int openForWork(const std::filesystem::path& file, sqlite3** db, int flags);
+
 // Opens the read transaction on `db` (opened by openForPageCheck) in which the
 // whole check runs; the caller ends it (ROLLBACK).
 int beginPageCheck(sqlite3* db);
@@ -47,12 +53,12 @@ int beginPageCheck(sqlite3* db);
 std::optional<std::string> freeListFault(sqlite3* db, int& rc);
 
 // The first read of a file or of its log, made on this thread through a
-// connection opened by openForPageCheck since the last call, that failed
-// (an input/output error of the disk or the network share): its code, else
-// SQLITE_OK. A read that merely ended short is none. The engine hands some
-// failed reads to its statements as damage (SQLITE_CORRUPT), and its own
-// check reports a page it could not read as a fault: what a check finds is
-// believed only when no read of it failed.
+// connection opened by openForPageCheck or openForWork since the last call,
+// that failed (an input/output error of the disk or the network share): its
+// code, else SQLITE_OK. A read that merely ended short is none. The engine
+// hands its statements some failed reads as damage (SQLITE_CORRUPT), and its
+// own check reports a page it could not read as a fault: damage is believed
+// only when no read of what was judged failed.
 int takeReadFailure();
 
 namespace detail {

@@ -217,12 +217,10 @@ std::optional<std::chrono::steady_clock::time_point> deadlineAfter(std::chrono::
 }
 }  // namespace
 
-void PageCheck::runHere(std::chrono::seconds wait) { runHereUntil(deadlineAfter(wait)); }
-
-void PageCheck::runHereUntil(std::optional<std::chrono::steady_clock::time_point> deadline) {
+void PageCheck::runHere(std::chrono::seconds wait) {
     {
         std::lock_guard<std::mutex> lock(m_);
-        deadline_ = deadline;
+        deadline_ = deadlineAfter(wait);
         tellsWait_ = true;
         checkingOn_ = std::this_thread::get_id();
     }
@@ -444,13 +442,6 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
     }
     auto c = std::make_shared<PageCheck>(file, database, state);
     c->settle(PageVerdict::Damaged, false);
-    return c;
-}
-
-std::shared_ptr<PageCheck> checkPagesAfresh(const fs::path& file, const std::string& database,
-                                            std::optional<std::chrono::steady_clock::time_point> deadline) {
-    auto c = std::make_shared<PageCheck>(file, database, stateOf(file));
-    c->runHereUntil(deadline);
     return c;
 }
 

@@ -133,7 +133,6 @@ public:
     // Used by checkPages: the check waits for another program's lock at most
     // `wait` (zero: as long as the lock stays).
     void runHere(std::chrono::seconds wait);
-    void runHereUntil(std::optional<std::chrono::steady_clock::time_point> deadline);
     void runInBackground(std::chrono::seconds wait);
     // A check under way stops, and its thread is waited for.
     void stop();
@@ -176,15 +175,6 @@ private:
 // as a check's verdict refuses it, without being read again. Gives the
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
-
-// `file` checked again now, on the caller's thread, whatever is remembered of
-// it: a statement met what the engine calls damage, which may be a read that
-// failed beneath it (the engine hands its statements a read the disk failed
-// as damage). The check waits for another program's lock until `deadline`
-// (none: as long as the lock stays); its verdict is remembered as any
-// check's is.
-std::shared_ptr<PageCheck> checkPagesAfresh(const std::filesystem::path& file, const std::string& database,
-                                            std::optional<std::chrono::steady_clock::time_point> deadline);
 
 // Whether `file` as it stands now, it and its log, was found damaged (by a
 // check, or by a statement).

@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
@@ -449,12 +450,13 @@ private:
         InCall& operator=(const InCall&) = delete;
     };
 
-    // A wait for another program's lock that a call told has ended with the
-    // call, whichever way it ends (a statement that failed to prepare after
+    // One call's statements: a read that failed before it is none of its
+    // own, and a wait for another program's lock that it told has ended with
+    // it, whichever way it ends (a statement that failed to prepare after
     // its wait included): its notice never stays on screen.
     struct WaitEnds {
         EmbeddedProvider& p;
-        explicit WaitEnds(EmbeddedProvider& provider) : p(provider) {}
+        explicit WaitEnds(EmbeddedProvider& provider) : p(provider) { takeReadFailure(); }
         ~WaitEnds() { p.waitEnded(); }
         WaitEnds(const WaitEnds&) = delete;
         WaitEnds& operator=(const WaitEnds&) = delete;
@@ -481,7 +483,9 @@ private:
         sqlite3* db = nullptr;
         // One thread works a connection at a time: the engine need not lock
         // its own mutex around every call (each cell read took it).
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Through the layer that knows each read that failed (what the
+        // engine makes of one may look like damage).
+        int rc = openForWork(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         if (rc != SQLITE_OK) {
             closeUntouched(db);
             // The open reads the file's header: a read that failed there
@@ -490,15 +494,6 @@ private:
             throw loginFailure(name);
         }
         if (auto fault = unusable(db, rc)) {
-            // What the engine calls damage may be a read that failed beneath
-            // it: only a check that read the file says so.
-            if (*fault == FileFault::Damaged && (rc & 0xff) == SQLITE_CORRUPT) {
-                const auto again = checkPagesAfresh(path, name, deadlineOfCheck());
-                if (again->verdict() != PageVerdict::Damaged) {
-                    fault = FileFault::Unreadable;
-                    if (again->failure() != SQLITE_OK) rc = again->failure();
-                }
-            }
             closeUntouched(db);
             FileCheck found = *fault == FileFault::Unreadable ? unreadable(rc) : check;
             found.fault = *fault;
@@ -640,8 +635,10 @@ private:
     // pages are checked apart (embedded_page_check.h).
     static std::optional<FileFault> unusable(sqlite3* db, int& rc) {
         if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
+        takeReadFailure();
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
+        if (const int failed = takeReadFailure(); failed != SQLITE_OK && (rc & 0xff) == SQLITE_CORRUPT) rc = failed;
         return faultOf(db, rc);
     }
 
@@ -670,13 +667,7 @@ private:
         return c;
     }
 
-    // How long a check made for a statement, or at the open, waits for
-    // another program's lock: the statement's time, else the command's.
-    std::optional<std::chrono::steady_clock::time_point> deadlineOfCheck() const {
-        if (deadline_) return deadline_;
-        if (timeout_ > 0) return std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
-        return std::nullopt;
-    }
+
 
     // The disk of the file's folder is full: the engine says so, or one of its
     // writes failed (of the file, its log or its shared index) where there is
@@ -806,8 +797,10 @@ private:
         // The engine's detailed code, when it is the one of this failure.
         const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
         if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
-            if (code == SQLITE_CORRUPT && !damageConfirmed()) {
-                ioFailed(r, code);
+            // The engine gives a read the disk failed as damage: only what
+            // it read without a failure is.
+            if (const int failed = takeReadFailure(); failed != SQLITE_OK) {
+                ioFailed(r, failed);
                 return false;
             }
             damageFound(r);
@@ -900,21 +893,12 @@ private:
         tranCount_ = 0;
     }
 
-    // The engine's plain damage (not a fault it found in an index's or a
-    // table's logic) may be a read that failed beneath the statement: the
-    // engine gives a read the disk failed as damage. The file is checked
-    // afresh, after the operation went back (its write lock would keep the
-    // check out), and only a check that read it and found it damaged says so.
-    bool damageConfirmed() {
-        abandonTransaction();
-        return checkPagesAfresh(path_, database_, deadlineOfCheck())->verdict() == PageVerdict::Damaged;
-    }
-
     // A read or a write of the file failed (an input/output error of the
     // disk or the share): told in the engine's words, naming the file; the
     // operation goes back. Nothing is remembered of the file, and the next
     // statement reads it again.
     void ioFailed(ExecResult& r, int code) {
+        takeReadFailure();
         abandonTransaction();
         const Error e = fileFailure(unreadable(code), database_, path_).errors.front();
         fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);

@@ -156,11 +156,13 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
     };
     const fs::path file = fs::path(vbrt::dataDir()) / (std::string(kName) + ".sqlite");
     std::vector<std::string> failed;  // the cases that went wrong, with the first thing wrong
+    std::string counts;               // of each road: its cases, and those that went wrong
     int cases = 0;
     for (const Road& road : roads) {
         const fs::path keep = folder.path() / "kept" / (std::string(road.log ? "log" : "journal") + ".sqlite");
         if (!fs::exists(keep)) makeOriginal(keep, road.log);
         long reads = -1;  // of the whole road, counted by its first case
+        const size_t failedBefore = failed.size();
         for (long n = LONG_MAX; n == LONG_MAX || n <= reads; n = n == LONG_MAX ? 0 : n + 1) {
             restore(keep, file);
             told.damage.clear();
@@ -185,7 +187,6 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
             if (n == LONG_MAX) {
                 reads = made;
                 ASSERT_GT(reads, 0);
-                std::printf("DEBUG %s: %ld reads\n", road.name, reads);
                 if (!errors.empty()) wrong.push_back("failed with no read failing: " + errors.front());
             }
             if (!told.damage.empty()) wrong.push_back("told damaged");
@@ -210,10 +211,12 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
                                  (wrong.size() > 1 ? " (and " + std::to_string(wrong.size() - 1) + " more)" : ""));
             ado::endPageChecks();
         }
+        counts += "\n  " + std::string(road.name) + ": " + std::to_string(failed.size() - failedBefore) + " of " +
+                  std::to_string(reads + 2) + " went wrong";
     }
     std::string list;
     for (size_t i = 0; i < failed.size() && i < 40; ++i) list += "\n  " + failed[i];
-    EXPECT_EQ(failed.size(), 0u) << "of " << cases << " cases:" << list;
+    EXPECT_EQ(failed.size(), 0u) << "of " << cases << " cases:" << counts << "\nthe first:" << list;
 }
 
 }  // namespace

@@ -532,9 +532,14 @@ private:
     // the file, damage included, and remove it. The file and its log are
     // left byte for byte as they were. An empty log (the one the engine made
     // at this connection's first read) holds nothing to fold: the engine
-    // removes it, with its shared index, as it always does.
+    // removes it, with its shared index, as it always does. A connection
+    // whose statements are still held (a batch that moved to another
+    // database with USE holds those it made on this one) is closed by the
+    // engine only once they go, later than the log was looked at: it never
+    // makes that checkpoint.
     static void closeUntouched(sqlite3* db) {
-        if (db && logHoldsFrames(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (db && (logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 

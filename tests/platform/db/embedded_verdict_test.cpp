@@ -294,5 +294,61 @@ TEST_F(CheckedApart, DamageFoundByTheCheckIsToldOnce) {
     EXPECT_EQ(damageTold, std::vector<int32_t>{824});
 }
 
+// A connection on a file its check could not read (another program's lock
+// held past the time-out) is closed untouched even when the engine closes it
+// later than asked: a batch that moves to another database (USE) still holds
+// the statements it made on the first, and the engine closes that
+// connection, with the checkpoint it makes at the last close, only once the
+// batch lets them go. Another program's commit that came into the log
+// meanwhile stays there: the file and its log are left as they were.
+TEST(ClosedLater, AFileLeftByABatchThatStillHoldsItsStatementsIsClosedUntouched) {
+    testsupport::TempDataDir folder;
+    dbtest::makeEmbeddedFile("LEFT", "CREATE TABLE T (A int); INSERT INTO T VALUES (1);");
+    dbtest::makeEmbeddedFile("NEXT", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+    const fs::path left = fs::path(vbrt::dataDir()) / "LEFT.sqlite";
+    ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+    sqlite3* other = nullptr;  // another program's lock, on one file then on the other
+    struct Restore {
+        sqlite3*& other;
+        ado::LockWaitNotice notice;
+        ~Restore() {
+            ado::setLockWaitNotice(notice);
+            ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+            if (other) sqlite3_close(other);
+        }
+    } restore{other, ado::setLockWaitNotice({})};
+    auto lock = [&](const char* name, const char* how) {
+        ASSERT_EQ(sqlite3_open((fs::path(vbrt::dataDir()) / name).c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, how, nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    auto release = [&] {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    };
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    lock("LEFT.sqlite", "PRAGMA locking_mode=EXCLUSIVE; BEGIN; SELECT count(*) FROM T");
+    cn->Open(dbtest::embeddedText("LEFT"));
+    release();
+    // The batch waits for another program's lock on the first file as it
+    // reads it; the end of that wait is told once the batch has moved to the
+    // next database, before it lets go of its statements: a third program
+    // commits into the first file's log then.
+    lock("LEFT.sqlite", "PRAGMA locking_mode=EXCLUSIVE; BEGIN; SELECT count(*) FROM T");
+    std::string asLeft;
+    ado::setLockWaitNotice([&](bool waiting, const std::string&) {
+        if (waiting) return release();
+        if (!asLeft.empty()) return;
+        dbtest::runSqlite("LEFT", "INSERT INTO T VALUES (2)");
+        asLeft = bytesOf(left) + "|" + bytesOf(left.string() + "-wal");
+    });
+    cn->Execute("SELECT COUNT(*) AS N FROM T WHERE A = 1; USE NEXT");
+    ASSERT_FALSE(asLeft.empty()) << "the first file was read without a wait";
+    EXPECT_NE(bytesOf(left.string() + "-wal"), "");
+    EXPECT_EQ(bytesOf(left) + "|" + bytesOf(left.string() + "-wal"), asLeft);
+    cn->Close();
+}
+
 }  // namespace
 }  // namespace verdict

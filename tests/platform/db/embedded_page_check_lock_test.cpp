@@ -502,6 +502,60 @@ TEST_F(UnderAnotherLock, AWaitForAnotherProgramsLockIsToldAsThatLockAndRunsOutAs
     }
 }
 
+// A write that waits for the verdict of a check on a thread of its own while
+// that check waits for another program's lock is told as a wait for that
+// lock, not as the check; so is the check made again once that one could not
+// read, and the write is refused as a lock request that timed out.
+TEST_F(UnderAnotherLock, AWriteWaitingForACheckThatWaitsForTheLockIsToldAsTheLock) {
+    road(true);
+    holdCheck();
+    const fs::path file = makeFile("CHECKLOCK", kJournal, false);
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    cn->Open(dbtest::embeddedText(file.stem().string()));
+    auto rs = ado::Recordset::create();
+    rs->Open("SELECT A, B FROM T WHERE A = 1", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    ASSERT_FALSE(rs->Eof());
+    LockHolder other(file, kJournal, folder.path());
+    ASSERT_TRUE(other.holding());
+    // The check waits for the other program's lock before the write asks for
+    // its verdict.
+    std::mutex m;
+    std::condition_variable cv;
+    bool checkWaits = false;
+    struct Forget {
+        ~Forget() { ado::detail::beforeLockWaitPause = nullptr; }
+    } forget;
+    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice notice, std::chrono::microseconds) {
+        if (notice != ado::WaitNotice::None) return;
+        std::lock_guard<std::mutex> l(m);
+        checkWaits = true;
+        cv.notify_all();
+    };
+    releaseCheck();
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return checkWaits; });
+    }
+    told.clear();
+    rs->Fields("B") = vbrt::Variant("x");
+    try {
+        rs->Update();
+        ADD_FAILURE() << "written under the other program's lock";
+    } catch (const vbrt::Error&) {
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors()[0].NativeError, 1222) << cn->Errors()[0].Description;
+    }
+    ado::detail::beforeLockWaitPause = nullptr;
+    EXPECT_EQ(told, (std::vector<std::string>{"lock", "lock"}));
+    other.release();
+    rs->CancelUpdate();
+    rs->Close();
+    runEvents();
+    cn->Close();
+    EXPECT_EQ(rowsOfT(file), "200");
+}
+
 // The schema's reads under another program's lock held past the time-out:
 // the wait is told and its notice taken away, and the read fails as a lock
 // request that timed out, never giving an empty list of tables.

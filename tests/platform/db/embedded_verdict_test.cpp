@@ -294,6 +294,16 @@ TEST_F(CheckedApart, DamageFoundByTheCheckIsToldOnce) {
     EXPECT_EQ(damageTold, std::vector<int32_t>{824});
 }
 
+// The file and its log in short: their sizes and a hash of each.
+std::string digestOf(const fs::path& file) {
+    std::string out;
+    for (const std::string& f : {file.string(), file.string() + "-wal"}) {
+        const std::string bytes = bytesOf(f);
+        out += std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes)) + ";";
+    }
+    return out;
+}
+
 // A connection on a file its check could not read (another program's lock
 // held past the time-out) is closed untouched even when the engine closes it
 // later than asked: a batch that moves to another database (USE) still holds
@@ -341,12 +351,12 @@ TEST(ClosedLater, AFileLeftByABatchThatStillHoldsItsStatementsIsClosedUntouched)
         if (waiting) return release();
         if (!asLeft.empty()) return;
         dbtest::runSqlite("LEFT", "INSERT INTO T VALUES (2)");
-        asLeft = bytesOf(left) + "|" + bytesOf(left.string() + "-wal");
+        asLeft = digestOf(left);
     });
     cn->Execute("SELECT COUNT(*) AS N FROM T WHERE A = 1; USE NEXT");
     ASSERT_FALSE(asLeft.empty()) << "the first file was read without a wait";
     EXPECT_NE(bytesOf(left.string() + "-wal"), "");
-    EXPECT_EQ(bytesOf(left) + "|" + bytesOf(left.string() + "-wal"), asLeft);
+    EXPECT_EQ(digestOf(left), asLeft);
     cn->Close();
 }
 

@@ -284,8 +284,8 @@ int PageCheck::readPages(std::optional<std::string>& fault) {
     int rc = openForPageCheck(file_, &db, SQLITE_OPEN_NOMUTEX);
     if (db) {
         // A check nobody waits for any more stops at the engine's next look,
-        // between its statements as well as inside them.
-        // The engine reads on: the check waits for no lock.
+        // between its statements as well as inside them. A look is made
+        // while the engine reads: the check waits for no lock then.
         sqlite3_progress_handler(
             db, 1000,
             [](void* self) {
@@ -325,14 +325,11 @@ bool PageCheck::waitForLock() {
 
 void PageCheck::check() {
     {
-        // Only a check on the program's own thread tells its wait.
-        // Its wait for another program's lock is told as any such wait is.
+        // Only a check on the program's own thread tells its wait, as any
+        // wait for another program's lock is told. The failure of a check
+        // before is no part of this one's.
         std::lock_guard<std::mutex> lock(m_);
         lockWait_ = LockWait(tellsWait_ ? WaitNotice::Lock : WaitNotice::None);
-    }
-    {
-        // The failure of a check before is no part of this one's.
-        std::lock_guard<std::mutex> lock(m_);
         failure_ = SQLITE_OK;
     }
     // Each try reads the file afresh, in a read transaction of its own.

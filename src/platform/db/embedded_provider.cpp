@@ -672,8 +672,6 @@ private:
         return c;
     }
 
-
-
     // The disk of the file's folder is full: the engine says so, or one of its
     // writes failed (of the file, its log or its shared index) where there is
     // no room left to write: a disk with next to nothing free, or files as

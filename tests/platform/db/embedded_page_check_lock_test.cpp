@@ -171,6 +171,9 @@ protected:
     ~UnderAnotherLock() override {
         releaseCheck();
         ado::awaitPageChecks();
+        // A check's thread posts its verdict after it is in: ended (joined)
+        // before the queue it posts to goes.
+        ado::endPageChecks();
         runEvents();
         ado::detail::beforeBackgroundCheck = nullptr;
         ado::setVerdictPoster(previousPoster_);

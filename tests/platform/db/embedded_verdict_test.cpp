@@ -59,6 +59,9 @@ protected:
     ~CheckedApart() override {
         release();
         ado::awaitPageChecks();
+        // A check's thread posts its verdict after it is in: ended (joined)
+        // before the queue it posts to goes.
+        ado::endPageChecks();
         runEvents();
         EXPECT_TRUE(eventFailures.empty()) << eventFailures.front();
         ado::detail::beforeBackgroundCheck = nullptr;

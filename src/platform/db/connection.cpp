@@ -150,37 +150,42 @@ RecordsetPtr Connection::OpenSchema(long schema, const std::vector<vbrt::Variant
     errors_.Clear();
     const std::string catalog = provider_->database();
     RowSet rs;
-    if (schema == adSchemaTables) {
-        rs.columns = {textColumn("TABLE_CATALOG"), textColumn("TABLE_SCHEMA"), textColumn("TABLE_NAME"),
-                      textColumn("TABLE_TYPE", 32), textColumn("DESCRIPTION", 255)};
-        if (restricted(restrictions, 0, catalog) && restricted(restrictions, 1, "dbo")) {
-            for (const auto& t : provider_->tables())
-                if (restricted(restrictions, 2, t.name) && restricted(restrictions, 3, t.type))
-                    rs.rows.push_back({vbrt::Variant(catalog), vbrt::Variant(std::string("dbo")),
-                                       vbrt::Variant(t.name), vbrt::Variant(t.type), vbrt::Variant::null()});
-        }
-    } else if (schema == adSchemaColumns) {
-        rs.columns = {textColumn("TABLE_CATALOG"), textColumn("TABLE_SCHEMA"), textColumn("TABLE_NAME"),
-                      textColumn("COLUMN_NAME"), Column{"ORDINAL_POSITION", adInteger, 4, "", false},
-                      Column{"IS_NULLABLE", adBoolean, 2, "", false},
-                      Column{"DATA_TYPE", adSmallInt, 2, "", false},
-                      Column{"CHARACTER_MAXIMUM_LENGTH", adInteger, 4, "", false}};
-        if (restricted(restrictions, 0, catalog) && restricted(restrictions, 1, "dbo")) {
-            for (const auto& t : provider_->tables()) {
-                if (!restricted(restrictions, 2, t.name)) continue;
-                for (const auto& c : provider_->columns(t.name)) {
-                    if (!restricted(restrictions, 3, c.name)) continue;
-                    rs.rows.push_back({vbrt::Variant(catalog), vbrt::Variant(std::string("dbo")),
-                                       vbrt::Variant(t.name), vbrt::Variant(c.name),
-                                       vbrt::Variant(static_cast<int32_t>(c.ordinal)),
-                                       vbrt::Variant(c.nullable),
-                                       vbrt::Variant(static_cast<int16_t>(c.type)),
-                                       vbrt::Variant(static_cast<int32_t>(c.definedSize))});
+    try {
+        if (schema == adSchemaTables) {
+            rs.columns = {textColumn("TABLE_CATALOG"), textColumn("TABLE_SCHEMA"), textColumn("TABLE_NAME"),
+                          textColumn("TABLE_TYPE", 32), textColumn("DESCRIPTION", 255)};
+            if (restricted(restrictions, 0, catalog) && restricted(restrictions, 1, "dbo")) {
+                for (const auto& t : provider_->tables())
+                    if (restricted(restrictions, 2, t.name) && restricted(restrictions, 3, t.type))
+                        rs.rows.push_back({vbrt::Variant(catalog), vbrt::Variant(std::string("dbo")),
+                                           vbrt::Variant(t.name), vbrt::Variant(t.type), vbrt::Variant::null()});
+            }
+        } else if (schema == adSchemaColumns) {
+            rs.columns = {textColumn("TABLE_CATALOG"), textColumn("TABLE_SCHEMA"), textColumn("TABLE_NAME"),
+                          textColumn("COLUMN_NAME"), Column{"ORDINAL_POSITION", adInteger, 4, "", false},
+                          Column{"IS_NULLABLE", adBoolean, 2, "", false},
+                          Column{"DATA_TYPE", adSmallInt, 2, "", false},
+                          Column{"CHARACTER_MAXIMUM_LENGTH", adInteger, 4, "", false}};
+            if (restricted(restrictions, 0, catalog) && restricted(restrictions, 1, "dbo")) {
+                for (const auto& t : provider_->tables()) {
+                    if (!restricted(restrictions, 2, t.name)) continue;
+                    for (const auto& c : provider_->columns(t.name)) {
+                        if (!restricted(restrictions, 3, c.name)) continue;
+                        rs.rows.push_back({vbrt::Variant(catalog), vbrt::Variant(std::string("dbo")),
+                                           vbrt::Variant(t.name), vbrt::Variant(c.name),
+                                           vbrt::Variant(static_cast<int32_t>(c.ordinal)),
+                                           vbrt::Variant(c.nullable),
+                                           vbrt::Variant(static_cast<int16_t>(c.type)),
+                                           vbrt::Variant(static_cast<int32_t>(c.definedSize))});
+                    }
                 }
             }
+        } else {
+            raiseAdo(err::NotSupported);
         }
-    } else {
-        raiseAdo(err::NotSupported);
+    } catch (const ProviderFailure& f) {
+        // The schema could not be read (another program's lock held past the time-out, among others).
+        raiseFailure(f.number, f.errors);
     }
     auto out = Recordset::fromRows(shared_from_this(), std::move(rs));
     out->CursorType = adOpenStatic;  // schema rows are counted, whatever the cursor location

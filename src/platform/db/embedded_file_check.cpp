@@ -25,7 +25,7 @@ uint32_t bigEndian(const unsigned char* p, int bytes) {
 }
 
 // What one look at the file gave.
-enum class Look { Read, Unreadable, Busy };
+enum class Look { Read, Unreadable, Busy, Failed };
 
 // The file's size and first bytes, as one state of the file: read through a
 // handle the engine opens read-only (which writes nothing, whatever the file
@@ -37,25 +37,41 @@ enum class Look { Read, Unreadable, Busy };
 // and keeps them. Without the shared lock another program's commit could be
 // half seen: its header already promising pages the file has not grown to
 // yet. Busy when another program is writing the file this moment: the look
-// says nothing then. Unreadable when the file cannot be read that far.
-Look readHeader(const fs::path& file, std::array<unsigned char, kHeader>& h, uint64_t& size) {
+// says nothing then. Unreadable when the file ends before its header's end.
+// Failed, with the engine's code in `failure`, when a read or a lock of the
+// file failed (an input/output error of the disk or the share, which the
+// engine's open meets too, reading the header): that says nothing of what
+// the file holds.
+Look readHeader(const fs::path& file, std::array<unsigned char, kHeader>& h, uint64_t& size, int& failure) {
     sqlite3* db = nullptr;
     sqlite3_file* handle = nullptr;
     Look look = Look::Unreadable;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle &&
-        handle->pMethods) {
+    auto failed = [&](int rc) {
+        const int primary = rc & 0xff;
+        if (primary != SQLITE_IOERR && primary != SQLITE_CORRUPT) return false;
+        failure = rc;
+        return true;
+    };
+    const int opened = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened == SQLITE_OK && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK &&
+        handle && handle->pMethods) {
         const int locked = handle->pMethods->xLock(handle, SQLITE_LOCK_SHARED);
         sqlite3_int64 bytes = 0;
         if ((locked & 0xff) == SQLITE_BUSY) {
             look = Look::Busy;
-        } else if (locked == SQLITE_OK && handle->pMethods->xFileSize(handle, &bytes) == SQLITE_OK) {
+        } else if (locked != SQLITE_OK) {
+            if (failed(locked)) look = Look::Failed;
+        } else if (const int sized = handle->pMethods->xFileSize(handle, &bytes); sized != SQLITE_OK) {
+            if (failed(sized)) look = Look::Failed;
+        } else {
             size = uint64_t(bytes);
-            look = size == 0 || handle->pMethods->xRead(handle, h.data(), int(kHeader), 0) == SQLITE_OK
-                       ? Look::Read
-                       : Look::Unreadable;
+            const int read = size == 0 ? SQLITE_OK : handle->pMethods->xRead(handle, h.data(), int(kHeader), 0);
+            if (read == SQLITE_OK) look = Look::Read;
+            else if (read != SQLITE_IOERR_SHORT_READ && failed(read)) look = Look::Failed;
         }
         if (locked == SQLITE_OK) handle->pMethods->xUnlock(handle, SQLITE_LOCK_NONE);
+    } else if (failed(opened)) {
+        look = Look::Failed;
     }
     sqlite3_close_v2(db);
     return look;
@@ -101,10 +117,16 @@ FileCheck checkDatabaseFile(const fs::path& file) {
     if (!fs::exists(file, ec)) return out;  // the engine's own open reports what is wrong
     std::array<unsigned char, kHeader> h{};
     uint64_t size = 0;
-    const Look look = readHeader(file, h, size);
+    int failure = SQLITE_OK;
+    const Look look = readHeader(file, h, size, failure);
     // Another program in the middle of a commit: nothing can be told of the
     // file now, and the check of its pages reads it once the lock goes.
     if (look == Look::Busy) return out;
+    if (look == Look::Failed) {
+        out.fault = FileFault::Unreadable;
+        out.failure = failure;
+        return out;
+    }
     out.actualBytes = size;
     // Pages still in the write-ahead log belong to the database: a checkpoint
     // cut short may leave the file shorter than its header says (or, in the
@@ -152,6 +174,15 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
         e.Description = "A logical consistency-based I/O error was found in file '" + f +
                         "' of database \"" + database + "\". The database is damaged.";
         break;
+    case FileFault::Unreadable: {
+        const int rc = check.failure ? check.failure : SQLITE_IOERR_READ;
+        const bool written = rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_DIR_FSYNC ||
+                             rc == SQLITE_IOERR_TRUNCATE;
+        e.NativeError = 823;
+        e.Description = "The file '" + f + "' of database \"" + database + "\" could not be " +
+                        (written ? "written" : "read") + " (" + sqlite3_errstr(rc) + ").";
+        break;
+    }
     case FileFault::DiskFull:
         e.NativeError = 1105;
         e.Description = "Could not allocate space in database \"" + database + "\" because the disk of folder '" +

@@ -20,12 +20,15 @@
 
 namespace ado {
 
-enum class FileFault { None, NotADatabase, Truncated, Damaged, ReadOnly, DiskFull };
+// Unreadable: a read of the file failed (an input/output error of the disk or
+// the network share), which says nothing of what it holds.
+enum class FileFault { None, NotADatabase, Truncated, Damaged, ReadOnly, DiskFull, Unreadable };
 
 struct FileCheck {
     FileFault fault = FileFault::None;
     uint64_t expectedBytes = 0;  // Truncated: the size the database's header promises
     uint64_t actualBytes = 0;
+    int failure = 0;  // Unreadable: the engine's code for the failed read
 };
 
 // Reads the file's header and compares its size with what the header says,
@@ -41,6 +44,7 @@ FileCheck checkDatabaseFile(const std::filesystem::path& file);
 //   Damaged        824 a consistency error found when the file was read
 //   ReadOnly      3906 "Failed to update database \"…\" because the database is read-only. …"
 //   DiskFull      1105 the disk of the file's folder is full, naming the folder
+//   Unreadable     823 "The file '…' of database \"…\" could not be read (disk I/O error)."
 ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
                             const std::filesystem::path& file);
 

@@ -1,13 +1,11 @@
 #include "platform/db/embedded_free_list.h"
 
-#include "platform/db/embedded_file_identity.h"
-
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ado {
@@ -31,6 +29,10 @@ uint32_t native32(const unsigned char* p) {
 // file's handle also keeps the first region of the log's shared index and,
 // each time the engine takes a read mark, a copy of the index header then.
 
+// The layer of the check's connections, and of the program's own.
+constexpr char kVfsName[] = "rz-page-check";
+constexpr char kWorkVfsName[] = "rz-work";
+
 constexpr int kReadMarks = 5;      // the engine's read marks, after its first three locks
 constexpr int kFirstReadMark = 3;
 constexpr size_t kIndexHeader = 48;
@@ -38,6 +40,7 @@ constexpr size_t kIndexHeader = 48;
 struct CheckFile {
     sqlite3_file base;
     sqlite3_file* real;
+    bool ofCheck;  // opened for a check (not for the program's work): notes headers, takes test faults
     volatile void* region0;
     bool noted;                           // a header was noted since the last reset
     int mark;                             // the read mark taken with it
@@ -59,9 +62,16 @@ int xClose(sqlite3_file* f) {
 }
 int injectedFault(std::string_view call) { return detail::checkCallFault ? detail::checkCallFault(call) : SQLITE_OK; }
 
+// The first read on this thread that failed other than by ending short (the
+// engine reads past a file's end on purpose) since it was last taken. A
+// connection opened by openForPageCheck is worked on one thread.
+thread_local int readFailed = SQLITE_OK;
+
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-    if (const int rc = injectedFault("read"); rc != SQLITE_OK) return rc;
-    return real(f)->pMethods->xRead(real(f), p, n, at);
+    int rc = checkFile(f)->ofCheck ? injectedFault("read") : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
+    return rc;
 }
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     return real(f)->pMethods->xWrite(real(f), p, n, at);
@@ -70,7 +80,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTru
 int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
 int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
 int xLock(sqlite3_file* f, int l) {
-    if (const int rc = injectedFault("lock"); rc != SQLITE_OK) return rc;
+    if (const int rc = checkFile(f)->ofCheck ? injectedFault("lock") : SQLITE_OK; rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xLock(real(f), l);
 }
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
@@ -91,8 +101,8 @@ int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     sqlite3_file* r = real(f);
     const int rc = r->pMethods->xShmLock(r, offset, n, flags);
     CheckFile* c = checkFile(f);
-    if (rc == SQLITE_OK && n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && offset >= kFirstReadMark &&
-        offset < kFirstReadMark + kReadMarks && c->region0) {
+    if (c->ofCheck && rc == SQLITE_OK && n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) &&
+        offset >= kFirstReadMark && offset < kFirstReadMark + kReadMarks && c->region0) {
         // The engine compares the header with its own copy right after this
         // lock and starts over when they differ: the copy taken here, the
         // last one before the transaction stands, is the transaction's.
@@ -139,6 +149,7 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     CheckFile* c = checkFile(f);
     std::memset(c, 0, sizeof *c);
     c->real = reinterpret_cast<sqlite3_file*>(c + 1);
+    c->ofCheck = v->zName == std::string_view(kVfsName);
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     return rc;
@@ -168,11 +179,9 @@ int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) {
     return rc;
 }
 
-constexpr char kVfsName[] = "rz-page-check";
-
-const char* checkVfs() {
+const char* layer(bool ofCheck) {
     static std::once_flag once;
-    static sqlite3_vfs vfs{};
+    static sqlite3_vfs vfs{}, work{};
     std::call_once(once, [] {
         sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
         vfs.iVersion = 2;
@@ -193,9 +202,12 @@ const char* checkVfs() {
         vfs.xCurrentTime = xCurrentTime;
         vfs.xGetLastError = xGetLastError;
         vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+        work = vfs;
+        work.zName = kWorkVfsName;
         sqlite3_vfs_register(&vfs, 0);
+        sqlite3_vfs_register(&work, 0);
     });
-    return kVfsName;
+    return ofCheck ? kVfsName : kWorkVfsName;
 }
 
 // The main file's handle of a connection opened through the layer.
@@ -253,47 +265,55 @@ Snapshot snapshotOf(const CheckFile& c) {
     return s;
 }
 
+// A read of the walk: done, not the transaction's state (the log or the file
+// ended short of it), or failed (the engine's code for a failed read).
+struct Read {
+    int rc = SQLITE_OK;
+    bool done() const { return rc == SQLITE_OK; }
+    bool failed() const { return rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ; }
+};
+
 class Pages {
 public:
-    Pages(sqlite3_file* file, fs::path wal, uint32_t pageSize) : file_(file), wal_(std::move(wal)), pageSize_(pageSize) {}
+    // The file and its log are read through the engine's own handles of them
+    // (under the check's layer, like every read of the check): closing another
+    // handle of the file would let go of every lock this process holds on it,
+    // and another program could then take the log away.
+    Pages(sqlite3_file* file, sqlite3_file* log, uint32_t pageSize) : file_(file), log_(log), pageSize_(pageSize) {}
 
     // The newest copy of every page in the log up to the transaction's last
-    // frame. False when the log is not the one the transaction reads.
-    bool readLog(const Snapshot& s) {
-        if (s.lastFrame == 0) return true;
-        if (s.pageSize != pageSize_) return false;
-        log_.open(wal_, std::ios::binary);
+    // frame. Not done when the log is not the one the transaction reads.
+    Read readLog(const Snapshot& s) {
+        if (s.lastFrame == 0) return {};
+        if (s.pageSize != pageSize_ || !log_ || !log_->pMethods) return {SQLITE_IOERR_SHORT_READ};
         unsigned char h[32];
-        if (!log_.read(reinterpret_cast<char*>(h), sizeof h) || std::memcmp(h + 16, s.salt, 8) != 0) return false;
+        if (Read r = readAt(log_, h, sizeof h, 0); !r.done()) return r;
+        if (std::memcmp(h + 16, s.salt, 8) != 0) return {SQLITE_IOERR_SHORT_READ};
         unsigned char f[24];
         for (uint32_t frame = 1; frame <= s.lastFrame; ++frame) {
             const uint64_t at = 32 + uint64_t(frame - 1) * (24 + uint64_t(pageSize_));
-            log_.seekg(static_cast<std::streamoff>(at));
-            if (!log_.read(reinterpret_cast<char*>(f), sizeof f) || std::memcmp(f + 8, s.salt, 8) != 0) return false;
+            if (Read r = readAt(log_, f, sizeof f, at); !r.done()) return r;
+            if (std::memcmp(f + 8, s.salt, 8) != 0) return {SQLITE_IOERR_SHORT_READ};
             newest_[bigEndian32(f)] = at + 24;
         }
-        return true;
+        return {};
     }
 
-    bool read(uint32_t page, std::vector<unsigned char>& out) {
+    Read read(uint32_t page, std::vector<unsigned char>& out) {
         out.assign(pageSize_, 0);
-        if (const auto inLog = newest_.find(page); inLog != newest_.end()) {
-            log_.clear();
-            log_.seekg(static_cast<std::streamoff>(inLog->second));
-            return bool(log_.read(reinterpret_cast<char*>(out.data()), pageSize_));
-        }
-        // The file is read through the engine's own handle of it: closing
-        // another handle of the file would let go of every lock this process
-        // holds on it, and another program could then take the log away.
-        return file_->pMethods->xRead(file_, out.data(), int(pageSize_), sqlite3_int64(page - 1) * pageSize_) ==
-               SQLITE_OK;
+        if (const auto inLog = newest_.find(page); inLog != newest_.end())
+            return readAt(log_, out.data(), pageSize_, inLog->second);
+        return readAt(file_, out.data(), pageSize_, uint64_t(page - 1) * pageSize_);
     }
 
 private:
+    static Read readAt(sqlite3_file* f, void* out, size_t n, uint64_t at) {
+        return {f->pMethods->xRead(f, out, int(n), sqlite3_int64(at))};
+    }
+
     sqlite3_file* file_;
-    fs::path wal_;
+    sqlite3_file* log_;
     uint32_t pageSize_;
-    std::ifstream log_;
     std::unordered_map<uint32_t, uint64_t> newest_;
 };
 
@@ -338,7 +358,15 @@ Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int&
     const auto freePages = static_cast<uint32_t>(engineNumber(db, "PRAGMA freelist_count", rc));
     if (rc != SQLITE_OK) return w;
     std::vector<unsigned char> page;
-    if (!pages.read(1, page) || bigEndian32(&page[36]) != freePages) {
+    // A failed read says nothing of the file; one that ended short, that the
+    // file is not the transaction's any more.
+    auto unread = [&](const Read& r) {
+        if (r.failed()) rc = r.rc;
+        else w.sameState = false;
+        return w;
+    };
+    if (const Read r = pages.read(1, page); !r.done()) return unread(r);
+    if (bigEndian32(&page[36]) != freePages) {
         w.sameState = false;
         return w;
     }
@@ -386,10 +414,7 @@ Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int&
         }
         if ((w.fault = wrong(trunk))) return w;
         --left;
-        if (!pages.read(trunk, page)) {
-            w.sameState = false;
-            return w;
-        }
+        if (const Read r = pages.read(trunk, page); !r.done()) return unread(r);
         const uint32_t leaves = bigEndian32(&page[4]);
         if (leaves > mostLeaves || leaves > left) {
             w.fault = "free-list page " + std::to_string(trunk) + " names " + std::to_string(leaves) +
@@ -409,7 +434,11 @@ Walk walkList(sqlite3* db, Pages& pages, uint32_t count, uint32_t pageSize, int&
 }  // namespace
 
 int openForPageCheck(const fs::path& file, sqlite3** db, int flags) {
-    return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY | flags, checkVfs());
+    return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY | flags, layer(true));
+}
+
+int openForWork(const fs::path& file, sqlite3** db, int flags) {
+    return sqlite3_open_v2(file.c_str(), db, flags, layer(false));
 }
 
 int beginPageCheck(sqlite3* db) {
@@ -441,15 +470,24 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
         // fault is claimed for it.
         if (!snapshot.known || (snapshot.lastFrame != 0 && snapshot.pages != count)) return notRead(rc);
     }
-    const char* name = sqlite3_db_filename(db, "main");
-    Pages pages(c->real, databaseFile(name ? name : "").log, pageSize);
-    if (!pages.readLog(snapshot)) return notRead(rc);
+    sqlite3_file* log = nullptr;
+    if (snapshot.lastFrame != 0 && sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
+        log = nullptr;
+    Pages pages(&c->base, log, pageSize);
+    if (const Read r = pages.readLog(snapshot); r.failed()) {
+        rc = r.rc;
+        return std::nullopt;
+    } else if (!r.done()) {
+        return notRead(rc);
+    }
     if (detail::beforeWalk) detail::beforeWalk();
     Walk w = walkList(db, pages, count, pageSize, rc);
     if (rc != SQLITE_OK) return std::nullopt;
     if (!w.sameState || c->notes != notesBefore) return notRead(rc);
     return w.fault;
 }
+
+int takeReadFailure() { return std::exchange(readFailed, SQLITE_OK); }
 
 namespace detail {
 unsigned walksNotRead() { return gWalksNotRead.load(); }

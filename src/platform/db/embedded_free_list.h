@@ -16,10 +16,10 @@
 // the engine keeps that header only when it is still the current one once the
 // mark is held, so the last one noted is the transaction's. A page is then
 // the newest copy the log holds up to that header's last frame, else the
-// file's own, read through the engine's handle of it. While the transaction
-// holds its mark no writer can start the log over nor copy into the file past
-// it; a transaction that reads the file alone (the log fully copied) keeps
-// every copy into the file out until it ends.
+// file's own, each read through the engine's own handle of the log or of the
+// file. While the transaction holds its mark no writer can start the log over
+// nor copy into the file past it; a transaction that reads the file alone
+// (the log fully copied) keeps every copy into the file out until it ends.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -34,6 +34,12 @@ namespace ado {
 // with `flags` added to SQLITE_OPEN_READONLY).
 int openForPageCheck(const std::filesystem::path& file, sqlite3** db, int flags = 0);
 
+// Opens `file` for the program's own work, as sqlite3_open_v2 does with
+// `flags`, through the same thin layer (it notes nothing of the log's index
+// and takes no test's faults): a read of it that fails is known
+// (takeReadFailure), whatever the engine makes of it.
+int openForWork(const std::filesystem::path& file, sqlite3** db, int flags);
+
 // Opens the read transaction on `db` (opened by openForPageCheck) in which the
 // whole check runs; the caller ends it (ROLLBACK).
 int beginPageCheck(sqlite3* db);
@@ -45,6 +51,15 @@ int beginPageCheck(sqlite3* db);
 // a walk that could not tell which state of the file its transaction reads
 // claims nothing and gives SQLITE_BUSY_SNAPSHOT: the file was not read.
 std::optional<std::string> freeListFault(sqlite3* db, int& rc);
+
+// The first read of a file or of its log, made on this thread through a
+// connection opened by openForPageCheck or openForWork since the last call,
+// that failed (an input/output error of the disk or the network share): its
+// code, else SQLITE_OK. A read that merely ended short is none. The engine
+// hands its statements some failed reads as damage (SQLITE_CORRUPT), and its
+// own check reports a page it could not read as a fault: damage is believed
+// only when no read of what was judged failed.
+int takeReadFailure();
 
 namespace detail {
 // How many walks could not tell which state of the file their transaction

@@ -51,6 +51,7 @@ std::optional<std::string> pageFault(sqlite3* db, int& rc) {
     // The indexes sort with the program's collation.
     rc = tsql::installFunctions(db, false);
     if (rc != SQLITE_OK) return std::nullopt;
+    takeReadFailure();
     // Every step reads the one state of the file that this transaction sees:
     // the engine's check, its page statistics and the free-page list.
     rc = beginPageCheck(db);
@@ -71,6 +72,13 @@ std::optional<std::string> pageFault(sqlite3* db, int& rc) {
         else fault = freeListFault(db, rc);
     }
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A read that failed says nothing of the file, whatever the engine made
+    // of it: a row of its check ("unable to get the page"), or damage
+    // (SQLITE_CORRUPT, as it hands a read the disk failed to its statements).
+    if (const int failed = takeReadFailure(); failed != SQLITE_OK) {
+        rc = failed;
+        return std::nullopt;
+    }
     return rc == SQLITE_OK ? fault : std::nullopt;
 }
 
@@ -117,12 +125,25 @@ std::optional<FileState> PageCheck::state() const {
     return state_;
 }
 
+// The wait is told in the words of what it waits for: the check's while the
+// check reads, another program's lock's while the check waits for that lock.
 PageVerdict PageCheck::awaitTold() const {
     PageVerdict v = awaitFor(lockWaitNoticeDelay());
     if (v == PageVerdict::Pending) {
-        tellCheckWait(true, database_);
-        while ((v = awaitFor(std::chrono::milliseconds(20))) == PageVerdict::Pending) tellWaitGoesOn();
-        tellCheckWait(false, database_);
+        auto tell = [this](bool forLock, bool waiting) {
+            if (forLock) tellLockWait(waiting, database_);
+            else tellCheckWait(waiting, database_);
+        };
+        bool forLock = waitingForLock_.load();
+        tell(forLock, true);
+        while ((v = awaitFor(std::chrono::milliseconds(20))) == PageVerdict::Pending) {
+            if (const bool now = waitingForLock_.load(); now != forLock) {
+                tell(forLock, false);
+                tell(forLock = now, true);
+            }
+            tellWaitGoesOn();
+        }
+        tell(forLock, false);
     }
     return v;
 }
@@ -242,9 +263,16 @@ int PageCheck::readPages(std::optional<std::string>& fault) {
     int rc = openForPageCheck(file_, &db, SQLITE_OPEN_NOMUTEX);
     if (db) {
         // A check nobody waits for any more stops at the engine's next look,
-        // between its statements as well as inside them.
+        // between its statements as well as inside them. A look is made
+        // while the engine reads: the check waits for no lock then.
         sqlite3_progress_handler(
-            db, 1000, [](void* self) { return static_cast<PageCheck*>(self)->stopping_.load() ? 1 : 0; }, this);
+            db, 1000,
+            [](void* self) {
+                auto* check = static_cast<PageCheck*>(self);
+                check->waitingForLock_ = false;
+                return check->stopping_.load() ? 1 : 0;
+            },
+            this);
         sqlite3_busy_handler(db, &PageCheck::onBusy, this);
     }
     if (rc == SQLITE_OK) fault = pageFault(db, rc);
@@ -270,14 +298,18 @@ bool PageCheck::waitForLock() {
         if (stopping_) return false;
         deadline = deadline_;
     }
+    waitingForLock_ = true;
     return lockWait_.pause(database_, deadline);
 }
 
 void PageCheck::check() {
     {
-        // Only a check on the program's own thread tells its wait.
+        // Only a check on the program's own thread tells its wait, as any
+        // wait for another program's lock is told. The failure of a check
+        // before is no part of this one's.
         std::lock_guard<std::mutex> lock(m_);
-        lockWait_ = LockWait(tellsWait_ ? WaitNotice::Check : WaitNotice::None);
+        lockWait_ = LockWait(tellsWait_ ? WaitNotice::Lock : WaitNotice::None);
+        failure_ = SQLITE_OK;
     }
     // Each try reads the file afresh, in a read transaction of its own.
     std::optional<std::string> fault;
@@ -288,24 +320,19 @@ void PageCheck::check() {
         const int primary = rc & 0xff;
         if (fault || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !waitForLock()) break;
     }
+    waitingForLock_ = false;
     lockWait_.end(database_);
     // Only what the engine read and found wrong is damage, as for a
     // statement: an input/output error (a failed read or lock of a disk or a
     // network share) says nothing of what the file holds.
     const int primary = rc & 0xff;
     if (fault || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return settle(PageVerdict::Damaged, false);
-    if (primary == SQLITE_INTERRUPT) {
-        // Stopped: nobody waits for this verdict any more.
-        std::lock_guard<std::mutex> lock(m_);
-        ended_ = true;
-        settled_.notify_all();
-        return;
-    }
     if (rc == SQLITE_OK) return settle(PageVerdict::Whole, true);
     // A failure that says nothing either way (another program's lock held
-    // past the time-out, an input/output error, among others): the file is
-    // neither whole nor damaged, and is checked again before the program
-    // writes to it.
+    // past the time-out, an input/output error, the check stopped, among
+    // others): the file is neither whole nor damaged, and is checked again
+    // before the program writes to it. A stopped check ends so too: whoever
+    // still waits for its verdict gets one.
     {
         std::lock_guard<std::mutex> lock(m_);
         failure_ = rc;

@@ -67,10 +67,10 @@
 namespace ado {
 
 // NotRead: the check could not read the file (another program held its lock
-// past the time-out, a read or a lock failed with an input/output error, or
-// the engine failed in a way that says nothing either way). It says nothing,
-// neither whole nor damaged: nothing of the program is written to the file
-// until a check made again has read it whole.
+// past the time-out, a read or a lock failed with an input/output error, the
+// check was stopped, or the engine failed in a way that says nothing either
+// way). It says nothing, neither whole nor damaged: nothing of the program
+// is written to the file until a check made again has read it whole.
 enum class PageVerdict { Pending, Whole, Damaged, NotRead };
 
 class PageCheck;
@@ -92,8 +92,9 @@ public:
     // Waits for the verdict at most `most`; Pending when it is not in by then.
     PageVerdict awaitFor(std::chrono::milliseconds most) const;
     PageVerdict await() const;
-    // The same, a wait that goes on a while told by the check's wait notice
-    // (lock_wait.h).
+    // The same, a wait that goes on a while told (lock_wait.h): by the check's
+    // wait notice while the check reads, by the lock's while the check waits
+    // for another program's lock.
     PageVerdict awaitTold() const;
 
     // `run` on the program's thread once the file is found whole, or once a
@@ -108,8 +109,7 @@ public:
 
     // A check that could not read is made again, here, on the caller's
     // thread: it waits for another program's lock until `deadline` (none: as
-    // long as the lock stays), telling its wait through the check's wait
-    // notice. A verdict already in (or a check under way elsewhere, waited
+    // long as the lock stays), telling its wait as a wait for that lock. A verdict already in (or a check under way elsewhere, waited
     // for) is given as it is. A check under way on this same thread (asked
     // from inside its own wait) cannot be waited for: NotRead.
     PageVerdict checkAgain(std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -158,6 +158,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> deadline_;
     bool tellsWait_ = false;
     LockWait lockWait_;
+    std::atomic<bool> waitingForLock_{false};  // the check waits for another program's lock this moment
     int failure_ = 0;
     std::thread::id checkingOn_;  // the thread a check made again runs on
     std::atomic<bool> stopping_{false};  // nobody waits for it any more
@@ -201,7 +202,8 @@ void endPageChecks();
 // The check itself, on `db`, a connection opened by openForPageCheck
 // (embedded_free_list.h), in one read transaction of its own: the first fault
 // found, in words; nothing when the file is whole. rc: the engine's failure
-// when it could not read on.
+// when it could not read on, or a read's that failed, whatever the engine
+// made of it (embedded_free_list.h: takeReadFailure).
 std::optional<std::string> pageFault(sqlite3* db, int& rc);
 
 namespace detail {

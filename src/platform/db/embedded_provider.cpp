@@ -18,6 +18,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_file_identity.h"
+#include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
@@ -217,6 +218,7 @@ public:
 
     ExecResult executeBatch(std::string_view text, bool literalsBound) {
         InCall inCall(*this);
+        WaitEnds waitEnds(*this);
         ExecResult r;
         if (damaged_) {
             refuseDamaged(r);
@@ -248,7 +250,7 @@ public:
             return r;
         } catch (const tsql::Interrupted&) {
             deadline_.reset();
-            fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
+            timedOut(r);
             return r;
         }
         try {
@@ -302,7 +304,7 @@ public:
             failTranslation(r, e);
             return false;
         } catch (const tsql::Interrupted&) {
-            fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
+            timedOut(r);
             return false;
         }
         if (at[0] >= again.steps().size()) return changedWhenTranslatedAgain(r);
@@ -352,20 +354,30 @@ public:
     std::string sourceName() const override { return kSource; }
     int transactionCount() const override { return tranCount_; }
 
+    // The schema's reads: a read that failed (another program's lock held
+    // past the time-out among others) fails the call, never gives an empty
+    // schema.
     std::vector<TableInfo> tables() override {
+        WaitEnds waitEnds(*this);
         std::vector<TableInfo> out;
-        Stmt st(db_, "SELECT name, type FROM sqlite_schema WHERE type IN ('table','view') "
-                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name");
-        while (st.step() == SQLITE_ROW)
+        const std::string sql = "SELECT name, type FROM sqlite_schema WHERE type IN ('table','view') "
+                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
+        Stmt st(db_, sql);
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW)
             out.push_back({st.text(0), st.text(1) == "view" ? "VIEW" : "TABLE"});
+        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql);
         return out;
     }
 
     std::vector<ColumnInfo> columns(const std::string& table) override {
+        WaitEnds waitEnds(*this);
         std::vector<ColumnInfo> out;
-        Stmt st(db_, "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+        const std::string sql = "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1)";
+        Stmt st(db_, sql);
         sqlite3_bind_text(st.s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        while (st.step() == SQLITE_ROW) {
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
             ColumnInfo c;
             c.ordinal = sqlite3_column_int(st.s, 0) + 1;
             c.name = st.text(1);
@@ -376,6 +388,7 @@ public:
             c.keyPosition = sqlite3_column_int(st.s, 4);
             out.push_back(std::move(c));
         }
+        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql);
         return out;
     }
 
@@ -407,6 +420,7 @@ public:
 
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
         InCall inCall(*this);
+        WaitEnds waitEnds(*this);
         if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::string sql = "SELECT COUNT(*) FROM " + tsql::quoteName(table) + whereOf(key);
         Stmt st(db_, sql);
@@ -438,6 +452,18 @@ private:
         InCall& operator=(const InCall&) = delete;
     };
 
+    // One call's statements: a read that failed before it is none of its
+    // own, and a wait for another program's lock that it told has ended with
+    // it, whichever way it ends (a statement that failed to prepare after
+    // its wait included): its notice never stays on screen.
+    struct WaitEnds {
+        EmbeddedProvider& p;
+        explicit WaitEnds(EmbeddedProvider& provider) : p(provider) { takeReadFailure(); }
+        ~WaitEnds() { p.waitEnded(); }
+        WaitEnds(const WaitEnds&) = delete;
+        WaitEnds& operator=(const WaitEnds&) = delete;
+    };
+
     struct Stmt {
         sqlite3_stmt* s = nullptr;
         Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
@@ -464,14 +490,19 @@ private:
         sqlite3* db = nullptr;
         // One thread works a connection at a time: the engine need not lock
         // its own mutex around every call (each cell read took it).
-        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        // Through the layer that knows each read that failed (what the
+        // engine makes of one may look like damage).
+        int rc = openForWork(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         if (rc != SQLITE_OK) {
             closeUntouched(db);
+            // The open reads the file's header: a read that failed there
+            // says nothing of the file.
+            if (failedRead(rc)) throw fileFailure(unreadable(rc), name, path);
             throw loginFailure(name);
         }
-        if (auto fault = unusable(db)) {
+        if (auto fault = unusable(db, rc)) {
             closeUntouched(db);
-            FileCheck found = check;
+            FileCheck found = *fault == FileFault::Unreadable ? unreadable(rc) : check;
             found.fault = *fault;
             throw fileFailure(found, name, path);
         }
@@ -514,9 +545,14 @@ private:
     // the file, damage included, and remove it. The file and its log are
     // left byte for byte as they were. An empty log (the one the engine made
     // at this connection's first read) holds nothing to fold: the engine
-    // removes it, with its shared index, as it always does.
+    // removes it, with its shared index, as it always does. A connection
+    // whose statements are still held (a batch that moved to another
+    // database with USE holds those it made on this one) is closed by the
+    // engine only once they go, later than the log was looked at: it never
+    // makes that checkpoint.
     static void closeUntouched(sqlite3* db) {
-        if (db && logHoldsFrames(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (db && (logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 
@@ -570,6 +606,7 @@ private:
     // leaves the file's own).
     void switchToLog() {
         const auto statementDeadline = deadline_;
+        const bool ranOut = lockRanOut_;
         const auto most = std::chrono::steady_clock::now() + kLogSwitchWait;
         deadline_ = statementDeadline && *statementDeadline < most ? *statementDeadline : most;
         int rc = SQLITE_OK;
@@ -582,6 +619,8 @@ private:
             if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !lockWait_.pause(database_, deadline_)) break;
         }
         deadline_ = statementDeadline;
+        // The switch's own short wait is no wait of the statement's.
+        lockRanOut_ = ranOut;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         wal_ = rc == SQLITE_OK;
     }
@@ -615,24 +654,40 @@ private:
     void lockTimedOut(ExecResult& r) { fail(r, err::Timeout, 1222, "HYT00", "Lock request time out period exceeded."); }
 
     // Why a freshly opened file cannot serve, found by reading its schema,
-    // before anything is written to it. Its pages are checked apart
-    // (embedded_page_check.h).
-    static std::optional<FileFault> unusable(sqlite3* db) {
+    // before anything is written to it (the engine's failure in `rc`). Its
+    // pages are checked apart (embedded_page_check.h).
+    static std::optional<FileFault> unusable(sqlite3* db, int& rc) {
         if (sqlite3_db_readonly(db, "main") == 1) return FileFault::ReadOnly;
-        int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        takeReadFailure();
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
+        if (const int failed = takeReadFailure(); failed != SQLITE_OK && (rc & 0xff) == SQLITE_CORRUPT) rc = failed;
         return faultOf(db, rc);
     }
 
     // The fault an engine's failure on a file stands for; none when it says
     // nothing against the file (another program busy with it, among others).
+    // A failed read or write (an input/output error of the disk or the
+    // share) says nothing of what the file holds.
     static std::optional<FileFault> faultOf(sqlite3* db, int code) {
         const int rc = code & 0xff;
         if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_INTERRUPT)
             return std::nullopt;
         if (diskFull(db, code)) return FileFault::DiskFull;
+        if (rc == SQLITE_IOERR) return FileFault::Unreadable;
         if (rc == SQLITE_NOTADB) return FileFault::NotADatabase;
         if (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN || rc == SQLITE_PERM) return FileFault::ReadOnly;
         return FileFault::Damaged;
+    }
+
+    // An input/output error of the disk or the share, or what the engine
+    // makes of one (a read the disk failed is given to statements as damage).
+    static bool failedRead(int code) { return (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CORRUPT; }
+
+    static FileCheck unreadable(int code) {
+        FileCheck c{FileFault::Unreadable};
+        c.failure = (code & 0xff) == SQLITE_CORRUPT ? SQLITE_IOERR_READ : code;
+        return c;
     }
 
     // The disk of the file's folder is full: the engine says so, or one of its
@@ -706,13 +761,24 @@ private:
         if (count == 0) lockWait_.restart();
         std::optional<std::chrono::steady_clock::time_point> until = deadline_;
         if (!until && timeout_ > 0) until = lockWait_.since() + std::chrono::seconds(timeout_);
-        return lockWait_.pause(database_, until) ? 1 : 0;
+        if (lockWait_.pause(database_, until)) return 1;
+        lockRanOut_ = true;
+        return 0;
+    }
+
+    // The statement's time ran out: when it ran out waiting for another
+    // program's lock, told as the lock's wait that ran out, as a write whose
+    // check could not read for the lock is (notChecked).
+    void timedOut(ExecResult& r) {
+        if (lockRanOut_) return lockTimedOut(r);
+        fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
     }
 
     // After the statements of a call: a wait that was told has ended.
     void waitEnded() { lockWait_.end(database_); }
 
     void startClock() {
+        lockRanOut_ = false;
         if (timeout_ > 0)
             deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_);
     }
@@ -752,6 +818,12 @@ private:
         // The engine's detailed code, when it is the one of this failure.
         const int code = (ext & 0xff) == (rc & 0xff) ? ext : rc;
         if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) {
+            // The engine gives a read the disk failed as damage: only what
+            // it read without a failure is.
+            if (const int failed = takeReadFailure(); failed != SQLITE_OK) {
+                ioFailed(r, failed);
+                return false;
+            }
             damageFound(r);
             return false;
         }
@@ -798,8 +870,11 @@ private:
                      "The " + verb + " statement conflicted with a constraint: " + msg + ".");
             }
             terminated(r, r.errors.back().Number);
+        } else if ((rc & 0xff) == SQLITE_IOERR) {
+            ioFailed(r, code);
+            goOn = false;
         } else if (rc == SQLITE_INTERRUPT) {
-            fail(r, err::Timeout, 0, "HYT00", "Query timeout expired");
+            timedOut(r);
             goOn = false;
         } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
             lockTimedOut(r);
@@ -837,6 +912,17 @@ private:
     void abandonTransaction() {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         tranCount_ = 0;
+    }
+
+    // A read or a write of the file failed (an input/output error of the
+    // disk or the share): told in the engine's words, naming the file; the
+    // operation goes back. Nothing is remembered of the file, and the next
+    // statement reads it again.
+    void ioFailed(ExecResult& r, int code) {
+        takeReadFailure();
+        abandonTransaction();
+        const Error e = fileFailure(unreadable(code), database_, path_).errors.front();
+        fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
     }
 
     // A statement found the file damaged: what the operation wrote goes
@@ -1201,6 +1287,7 @@ private:
     long write(const std::string& sql, const std::vector<ColumnValue>& values,
                const std::vector<ColumnValue>& key, const char* verb) {
         InCall inCall(*this);
+        WaitEnds waitEnds(*this);
         if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         if (ExecResult r; !beforeWriting(r)) {
             tellDamageFound(r);
@@ -1264,6 +1351,7 @@ private:
     int callDepth_ = 0;  // calls under way (one made from inside another's wait included)
     bool wal_ = false;  // the file keeps a write-ahead log, or its switch to one ran
     LockWait lockWait_{WaitNotice::Lock};  // the current wait for another program's lock
+    bool lockRanOut_ = false;  // a wait of the batch under way for another program's lock ran out of time
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 

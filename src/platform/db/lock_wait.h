@@ -12,17 +12,21 @@
 //    as long as the lock stays), or the waiter gives up. Each new lock the
 //    engine asks for (its busy handler's first call) starts a wait's clock
 //    afresh; a failure the engine gives back without asking (the waiter
-//    tries its read again) goes on with the wait under way.
+//    tries its read again) goes on with the wait under way. A statement
+//    whose wait ran out of time (its translation's reads of the schema
+//    included), and a write whose check could not read for the lock, are
+//    refused alike: "Lock request time out period exceeded." (1222).
 //  - What the program is told: a wait that has lasted the notice delay
 //    (3 seconds unless set) is told, once, until the waiter ends it; the end
 //    of a wait that was told is told too, and only then. In between, each
-//    pause says the wait goes on (setWaitGoesOn). The words are the
-//    waiter's notice: a statement's wait (and the switch's) is told as
-//    another program's lock on the database (setLockWaitNotice); the check's,
-//    when it runs on the program's own thread, as the check of the database
-//    (setCheckWaitNotice), the thing the operator waits for; a check on a
-//    thread of its own tells nothing, since the writes that wait for its
-//    verdict tell theirs.
+//    pause says the wait goes on (setWaitGoesOn). The words are those of
+//    what is waited for: a wait for another program's lock is told as that
+//    lock on the database (setLockWaitNotice), whoever waits: a statement,
+//    the switch to the log, the check of the file's pages when it runs on
+//    the program's own thread. A check on a thread of its own tells nothing
+//    itself: a write that waits for its verdict tells the wait, as the check
+//    of the database (setCheckWaitNotice) while the check reads, as the lock
+//    while the check waits for another program's lock.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -41,9 +45,8 @@ void setLockWaitNoticeDelay(std::chrono::milliseconds delay);
 std::chrono::milliseconds lockWaitNoticeDelay();
 
 // A write that waits for the program's own check of the database's file
-// (embedded_page_check.h), and that check when it waits for another program's
-// lock on the program's own thread, are told by a notice of their own, after
-// the same delay. Gives the one before.
+// (embedded_page_check.h) while that check reads the file is told by a
+// notice of its own, after the same delay. Gives the one before.
 LockWaitNotice setCheckWaitNotice(LockWaitNotice notice);
 
 // While a wait told by either notice goes on, the waiter says so every few

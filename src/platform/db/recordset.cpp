@@ -258,7 +258,11 @@ void Recordset::prepareUpdatable(const std::string& source) {
     auto table = singleTableOf(source);
     if (!table) return;
     Provider& p = d_->connection->provider();
-    d_->tableColumns = p.columns(*table);
+    try {
+        d_->tableColumns = p.columns(*table);
+    } catch (const ProviderFailure& f) {
+        d_->connection->raiseFailure(f.number, f.errors);
+    }
     if (d_->tableColumns.empty()) return;
     std::vector<ColumnInfo> key;
     for (const auto& c : d_->tableColumns)

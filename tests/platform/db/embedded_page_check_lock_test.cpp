@@ -171,6 +171,9 @@ protected:
     ~UnderAnotherLock() override {
         releaseCheck();
         ado::awaitPageChecks();
+        // A check's thread posts its verdict after it is in: ended (joined)
+        // before the queue it posts to goes.
+        ado::endPageChecks();
         runEvents();
         ado::detail::beforeBackgroundCheck = nullptr;
         ado::setVerdictPoster(previousPoster_);
@@ -287,8 +290,7 @@ std::string nameOf(const Case& c) {
     return std::string(c.kind) + (c.apart ? ", checked apart" : ", checked at the open");
 }
 
-// The other program lets go once the check has waited for it (or, where the
-// check does not wait, once a statement has). A damaged file: the check reads
+// The other program lets go once the check or a statement has waited for it. A damaged file: the check reads
 // the damage, the open or the write is refused with it, told once, and nothing
 // is written. A sound file opens, and the write lands once the check read it.
 // A check on a thread of its own reads the file either once the write waits
@@ -318,10 +320,7 @@ TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWrit
             // batch waits for it as it reads, before it writes: the check
             // reads the file once the other program let go, and once the
             // write waits for its verdict, or before the write asks for it.
-            onCheckWait = [&] {
-                other.release();
-                releaseCheck();
-            };
+            onCheckWait = [&] { releaseCheck(); };
             onLockWait = [&] {
                 other.release();
                 if (!verdictFirst) return;
@@ -340,11 +339,12 @@ TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWrit
             if (cn->State() == ado::adStateOpen) cn->Close();
             other.release();
             EXPECT_EQ(refused, damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
-            // At the open the check's wait for the lock is told (and a
-            // refusal there is the telling). Apart, the batch's wait for the
-            // lock is told, then the write's wait for the verdict unless it
-            // was in; the damage the check found is told once.
-            std::vector<std::string> expected{c.apart ? "lock" : "check"};
+            // Each wait for the lock is told as one: at the open the check's
+            // (and a refusal there is the telling), apart the batch's; then
+            // the write's wait for the verdict, while the check reads, as the
+            // check's, unless the verdict was in; the damage the check found
+            // is told once.
+            std::vector<std::string> expected{"lock"};
             if (c.apart && !verdictFirst) expected.push_back("check");
             if (damaged && c.apart) expected.push_back("824");
             EXPECT_EQ(told, expected);
@@ -374,7 +374,7 @@ TEST_F(UnderAnotherLock, TheCheckSaysItsWaitGoesOnUntilTheLockGoes) {
     }
     ado::setWaitGoesOn(before);
     if (cn->State() == ado::adStateOpen) cn->Close();
-    EXPECT_EQ(told, (std::vector<std::string>{"check", "goes on"}));
+    EXPECT_EQ(told, (std::vector<std::string>{"lock", "goes on"}));
     EXPECT_EQ(rowsOfT(file), "400");
 }
 
@@ -427,8 +427,9 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
                     EXPECT_EQ(cn->Errors()[0].Description, "Lock request time out period exceeded.");
                 }
                 runEvents();
-                // The update's wait was the check's, made again.
-                EXPECT_EQ(told, std::vector<std::string>{"check"});
+                // The update's wait was the check's, made again: a wait for
+                // the other program's lock.
+                EXPECT_EQ(told, std::vector<std::string>{"lock"});
                 other.release();
             }
             told.clear();
@@ -445,9 +446,141 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
         cn->Close();
         EXPECT_EQ(refused, damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
         std::erase(told, "check");
+        std::erase(told, "lock");
         EXPECT_EQ(told, damaged ? std::vector<std::string>{"824"} : std::vector<std::string>{});
         EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
     }
+}
+
+// The notices of a wait, in order: "lock" or "check" when the wait is told,
+// and "… ends" when its end is.
+std::vector<std::string>* noticesOfWaits(std::vector<std::string>& into) {
+    ado::setLockWaitNotice([&into](bool waiting, const std::string&) { into.push_back(waiting ? "lock" : "lock ends"); });
+    ado::setCheckWaitNotice(
+        [&into](bool waiting, const std::string&) { into.push_back(waiting ? "check" : "check ends"); });
+    return &into;
+}
+
+// The errors of a call, as "native description".
+template <class Call>
+std::vector<std::string> refusalOf(ado::Connection& cn, Call call) {
+    std::vector<std::string> out;
+    try {
+        call();
+    } catch (const vbrt::Error&) {
+        for (int i = 0; i < cn.Errors().Count(); ++i)
+            out.push_back(std::to_string(cn.Errors()[i].NativeError) + " " + cn.Errors()[i].Description);
+    }
+    return out;
+}
+
+// Another program holds the file's lock past the command's time-out, reads
+// kept out too: each wait for it is told as a wait for that lock, whoever
+// waits (the check at the open, a statement's reads of the schema as it is
+// translated), and its notice is taken away when it ends; a write then is
+// refused as a lock request that timed out, as the README says, never as a
+// query's time-out.
+TEST_F(UnderAnotherLock, AWaitForAnotherProgramsLockIsToldAsThatLockAndRunsOutAsOne) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(nameOf(c));
+        road(c.apart);
+        std::vector<std::string> notices;
+        noticesOfWaits(notices);
+        const fs::path file = makeFile(std::string("WORDS") + c.kind + (c.apart ? "A" : "O"), c.kind, false);
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 1;
+        LockHolder other(file, c.kind, folder.path());
+        ASSERT_TRUE(other.holding());
+        openPastTheTimeOut(*cn, file);
+        // A check on a thread of its own tells nothing of its own wait.
+        EXPECT_EQ(notices, (c.apart ? std::vector<std::string>{} : std::vector<std::string>{"lock", "lock ends"}));
+        notices.clear();
+        EXPECT_EQ(refusalOf(*cn, [&] { cn->Execute(kWrite); }),
+                  std::vector<std::string>{"1222 Lock request time out period exceeded."});
+        EXPECT_EQ(notices, (std::vector<std::string>{"lock", "lock ends"}));
+        runEvents();
+        other.release();
+        cn->Close();
+        EXPECT_EQ(rowsOfT(file), "200");
+    }
+}
+
+// A write that waits for the verdict of a check on a thread of its own while
+// that check waits for another program's lock is told as a wait for that
+// lock, not as the check; so is the check made again once that one could not
+// read, and the write is refused as a lock request that timed out.
+TEST_F(UnderAnotherLock, AWriteWaitingForACheckThatWaitsForTheLockIsToldAsTheLock) {
+    road(true);
+    holdCheck();
+    const fs::path file = makeFile("CHECKLOCK", kJournal, false);
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    cn->Open(dbtest::embeddedText(file.stem().string()));
+    auto rs = ado::Recordset::create();
+    rs->Open("SELECT A, B FROM T WHERE A = 1", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+    ASSERT_FALSE(rs->Eof());
+    LockHolder other(file, kJournal, folder.path());
+    ASSERT_TRUE(other.holding());
+    // The check waits for the other program's lock before the write asks for
+    // its verdict.
+    std::mutex m;
+    std::condition_variable cv;
+    bool checkWaits = false;
+    struct Forget {
+        ~Forget() { ado::detail::beforeLockWaitPause = nullptr; }
+    } forget;
+    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice notice, std::chrono::microseconds) {
+        if (notice != ado::WaitNotice::None) return;
+        std::lock_guard<std::mutex> l(m);
+        checkWaits = true;
+        cv.notify_all();
+    };
+    releaseCheck();
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return checkWaits; });
+    }
+    told.clear();
+    rs->Fields("B") = vbrt::Variant("x");
+    try {
+        rs->Update();
+        ADD_FAILURE() << "written under the other program's lock";
+    } catch (const vbrt::Error&) {
+        ASSERT_EQ(cn->Errors().Count(), 1);
+        EXPECT_EQ(cn->Errors()[0].NativeError, 1222) << cn->Errors()[0].Description;
+    }
+    ado::detail::beforeLockWaitPause = nullptr;
+    EXPECT_EQ(told, (std::vector<std::string>{"lock", "lock"}));
+    other.release();
+    rs->CancelUpdate();
+    rs->Close();
+    runEvents();
+    cn->Close();
+    EXPECT_EQ(rowsOfT(file), "200");
+}
+
+// The schema's reads under another program's lock held past the time-out:
+// the wait is told and its notice taken away, and the read fails as a lock
+// request that timed out, never giving an empty list of tables.
+TEST_F(UnderAnotherLock, ASchemaReadThatRanOutOfTimeFailsAndEndsItsNotice) {
+    road(false);
+    std::vector<std::string> notices;
+    noticesOfWaits(notices);
+    const fs::path file = makeFile("SCHEMA", kJournal, false);
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    LockHolder other(file, kJournal, folder.path());
+    ASSERT_TRUE(other.holding());
+    openPastTheTimeOut(*cn, file);
+    notices.clear();
+    EXPECT_EQ(refusalOf(*cn, [&] { cn->OpenSchema(ado::adSchemaTables); }),
+              std::vector<std::string>{"1222 Lock request time out period exceeded."});
+    EXPECT_EQ(notices, (std::vector<std::string>{"lock", "lock ends"}));
+    other.release();
+    auto rs = cn->OpenSchema(ado::adSchemaTables);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    rs->Close();
+    cn->Close();
 }
 
 // A check that could not read (the lock held past the time-out) leaves nothing

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -637,6 +639,33 @@ TEST(EmbeddedPageCheck, AnInputOutputErrorDuringTheCheckIsNoDamage) {
         cn->Close();
         removeDatabase(file);
     }
+}
+
+// A check that is stopped (nobody waits for its verdict any more: the
+// program's end) ends with a verdict that says nothing, and with its own
+// failure: whoever still waits for it gets that verdict rather than waiting
+// for ever, and the failure of the check before it (a failed read) is not
+// reported as this one's.
+TEST(EmbeddedPageCheck, AStoppedCheckEndsSayingNothingWithItsOwnFailure) {
+    testsupport::TempDataDir folder;
+    const fs::path file = makeDatabase("STOPPED");
+    struct Restore {
+        ~Restore() { ado::detail::checkCallFault = nullptr; }
+    } restore;
+    ado::detail::checkCallFault = [](std::string_view call) {
+        return call == "read" ? SQLITE_IOERR_READ : SQLITE_OK;
+    };
+    const auto check = std::make_shared<ado::PageCheck>(file, "STOPPED", std::nullopt);
+    check->runHere(std::chrono::seconds(1));
+    ado::detail::checkCallFault = nullptr;
+    ASSERT_EQ(check->verdict(), ado::PageVerdict::NotRead);
+    ASSERT_EQ(check->failure() & 0xff, SQLITE_IOERR);
+    // Made again once it was stopped: the engine stops at its first look.
+    check->stop();
+    EXPECT_EQ(check->checkAgain(std::nullopt), ado::PageVerdict::NotRead);
+    EXPECT_EQ(check->failure(), SQLITE_INTERRUPT);
+    EXPECT_EQ(check->awaitFor(std::chrono::milliseconds(0)), ado::PageVerdict::NotRead);
+    EXPECT_EQ(check->verdict(), ado::PageVerdict::NotRead);
 }
 
 TEST(EmbeddedPageCheck, ASoundFileWithFreePagesOpensAndIsWritten) {

@@ -59,6 +59,9 @@ protected:
     ~CheckedApart() override {
         release();
         ado::awaitPageChecks();
+        // A check's thread posts its verdict after it is in: ended (joined)
+        // before the queue it posts to goes.
+        ado::endPageChecks();
         runEvents();
         EXPECT_TRUE(eventFailures.empty()) << eventFailures.front();
         ado::detail::beforeBackgroundCheck = nullptr;
@@ -332,6 +335,72 @@ TEST_F(CheckedApart, AWholeVerdictDoesNotTakeBackDamageAStatementFoundMeanwhile)
     EXPECT_EQ(damageTold, std::vector<int32_t>{824});
     other->Close();
     first->Close();
+}
+
+// The file and its log in short: their sizes and a hash of each.
+std::string digestOf(const fs::path& file) {
+    std::string out;
+    for (const std::string& f : {file.string(), file.string() + "-wal"}) {
+        const std::string bytes = bytesOf(f);
+        out += std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes)) + ";";
+    }
+    return out;
+}
+
+// A connection on a file its check could not read (another program's lock
+// held past the time-out) is closed untouched even when the engine closes it
+// later than asked: a batch that moves to another database (USE) still holds
+// the statements it made on the first, and the engine closes that
+// connection, with the checkpoint it makes at the last close, only once the
+// batch lets them go. Another program's commit that came into the log
+// meanwhile stays there: the file and its log are left as they were.
+TEST(ClosedLater, AFileLeftByABatchThatStillHoldsItsStatementsIsClosedUntouched) {
+    testsupport::TempDataDir folder;
+    dbtest::makeEmbeddedFile("LEFT", "CREATE TABLE T (A int); INSERT INTO T VALUES (1);");
+    dbtest::makeEmbeddedFile("NEXT", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);");
+    const fs::path left = fs::path(vbrt::dataDir()) / "LEFT.sqlite";
+    ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+    sqlite3* other = nullptr;  // another program's lock, on one file then on the other
+    struct Restore {
+        sqlite3*& other;
+        ado::LockWaitNotice notice;
+        ~Restore() {
+            ado::setLockWaitNotice(notice);
+            ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+            if (other) sqlite3_close(other);
+        }
+    } restore{other, ado::setLockWaitNotice({})};
+    auto lock = [&](const char* name, const char* how) {
+        ASSERT_EQ(sqlite3_open((fs::path(vbrt::dataDir()) / name).c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, how, nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    auto release = [&] {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    };
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    lock("LEFT.sqlite", "PRAGMA locking_mode=EXCLUSIVE; BEGIN; SELECT count(*) FROM T");
+    cn->Open(dbtest::embeddedText("LEFT"));
+    release();
+    // The batch waits for another program's lock on the first file as it
+    // reads it; the end of that wait is told once the batch has moved to the
+    // next database, before it lets go of its statements: a third program
+    // commits into the first file's log then.
+    lock("LEFT.sqlite", "PRAGMA locking_mode=EXCLUSIVE; BEGIN; SELECT count(*) FROM T");
+    std::string asLeft;
+    ado::setLockWaitNotice([&](bool waiting, const std::string&) {
+        if (waiting) return release();
+        if (!asLeft.empty()) return;
+        dbtest::runSqlite("LEFT", "INSERT INTO T VALUES (2)");
+        asLeft = digestOf(left);
+    });
+    cn->Execute("SELECT COUNT(*) AS N FROM T WHERE A = 1; USE NEXT");
+    ASSERT_FALSE(asLeft.empty()) << "the first file was read without a wait";
+    EXPECT_NE(bytesOf(left.string() + "-wal"), "");
+    EXPECT_EQ(digestOf(left), asLeft);
+    cn->Close();
 }
 
 }  // namespace

@@ -227,10 +227,10 @@ private:
 };
 
 // Each waiter meets another program's lock on a file in the rollback-journal
-// mode, and waits through the one routine, told by its own notice: the check
-// at the open as the check, the check on a thread of its own untold (the
-// writes that wait for its verdict tell theirs), a statement and the switch
-// to the log as another program's lock.
+// mode, and waits through the one routine, told as what it waits for, another
+// program's lock: the check at the open, a statement and the switch to the
+// log; the check on a thread of its own untold (the writes that wait for its
+// verdict tell theirs).
 TEST_F(OneLockWait, TheCheckAStatementAndTheSwitchToTheLogWaitThroughOneRoutine) {
     using ado::WaitNotice;
     const struct {
@@ -241,7 +241,7 @@ TEST_F(OneLockWait, TheCheckAStatementAndTheSwitchToTheLogWaitThroughOneRoutine)
         const char* statement;
         WaitNotice told;
     } cases[] = {
-        {"the check at the open", kExclusiveLock, true, false, nullptr, WaitNotice::Check},
+        {"the check at the open", kExclusiveLock, true, false, nullptr, WaitNotice::Lock},
         {"the check on a thread of its own", kExclusiveLock, true, true, nullptr, WaitNotice::None},
         {"a statement's read", kExclusiveLock, false, false, "SELECT COUNT(*) FROM T", WaitNotice::Lock},
         // The other program's write lock refuses the switch at once: only

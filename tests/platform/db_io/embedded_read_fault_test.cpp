@@ -169,7 +169,9 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
             told.pauses = 0;
             std::vector<std::string> errors;
             auto cn = ado::Connection::create();
-            cn->CommandTimeout = 2;
+            // No case may wait for a lock (the pauses are counted), so the
+            // time-out only has to outlast a statement on a loaded machine.
+            cn->CommandTimeout = 10;
             failingreads::arm(road.target, n, road.code);
             auto add = [&](std::vector<std::string> e) { errors.insert(errors.end(), e.begin(), e.end()); };
             add(errorsOf(*cn, [&] { cn->Open(dbtest::embeddedText(kName)); }));

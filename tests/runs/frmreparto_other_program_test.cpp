@@ -308,6 +308,10 @@ class UltimosNumeros : public OtroPrograma, public ::testing::WithParamInterface
 // proposed to all three (the 2), each of other vouchers of the zone; A saves
 // first, then B and C press GRABAR at once. Their saves meet A's number and
 // are tried again under the next number a book gives, while there is one.
+// However their retries interleave, the outcome is one: a retry that chose
+// the 3 after the other saved it, or read the counter before and the saved
+// runs after the other's save (the test below pins that one), takes no
+// number the book did not give.
 TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
     const int libres = GetParam();
     const int hasta = 2 + libres;  // the chooser gives a number while the counter is below the book's end
@@ -350,7 +354,9 @@ TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
     for (const auto& fila : db->rows("SELECT IDCOMPROBANTE FROM MV_VIAJES")) {
         SCOPED_TRACE(fila[0]);
         EXPECT_EQ(fila[0].substr(0, 4), "0001") << "a point of sale of the book";
-        EXPECT_LE(std::stoi(fila[0].substr(4, 8)), hasta) << "within the book";
+        // Every run here took a number the book proposed: never its end,
+        // which the counter reaches when the book is used up.
+        EXPECT_LT(std::stoi(fila[0].substr(4, 8)), hasta) << "a number the book gave";
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + propuesto + "'"),
               "2");

@@ -23,10 +23,11 @@
 // yet). So does the book's counter statement of that batch when it changes no
 // row: the book no longer gives the run's number (another workstation's save
 // used the book up after the number was chosen), and a run is never written
-// under a number its book did not give. After a later refusal the run stays saved with the vouchers before it
-// (mRepartoGrabado); the refused voucher and the ticked ones after it stay
-// pending. A voucher that cannot be loaded or whose stock cannot be posted
-// sends none of its statements and stays pending; the save goes on.
+// under a number its book did not give. After a later refusal the run stays
+// saved with the vouchers before it (mRepartoGrabado); the refused voucher and
+// the ticked ones after it stay pending. A voucher that cannot be loaded or
+// whose stock cannot be posted sends none of its statements and stays
+// pending; the save goes on.
 //
 // When ticked vouchers were left out of a saved run, the operator is told,
 // in one message, which vouchers stay pending and which another dispatcher

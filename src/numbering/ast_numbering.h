@@ -75,9 +75,17 @@ bool ValidaNumeracion(const std::string& TC, const std::string& Sucursal, const 
 // After a save: with GeneraSentenciaSQL the statements that move the book's
 // counter to Numero (never back) and record Numero - 1 as used, for the
 // caller's own transaction; otherwise the book's counter is moved at once.
+// With ContadorGuardado as well, a book of V_TA_CPTE's counter statement goes
+// there instead of into SentenciaSQL, written to change the book's row only
+// while the book still gives the number saved (Numero - 1): within its range,
+// and not past its counter once the counter stands on the book's end. The
+// caller sends it in the save's transaction and saves nothing when it changed
+// no row. It stays empty for a book elsewhere (the counter statement then
+// goes into SentenciaSQL as before).
 void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, const std::string& Sucursal,
                          const std::string& Numero, std::string& Letra, int16_t GeneraSentenciaSQL,
-                         std::string& SentenciaSQL, int16_t RegistraUsado = 0, int16_t NoActualizaUltimo = 0);
+                         std::string& SentenciaSQL, int16_t RegistraUsado = 0, int16_t NoActualizaUltimo = 0,
+                         std::string* ContadorGuardado = nullptr);
 
 // ---- accounting numbering and the plan of accounts
 // The book chooser: point of sale, number, letter, may-change flag and upper

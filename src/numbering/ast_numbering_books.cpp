@@ -194,6 +194,32 @@ std::string dentroDelLibro(const ado::RecordsetPtr& rs, const std::string& L, co
     return hasta > 0 && valor(Numero) > hasta ? numeroPlano(hasta) : Numero;
 }
 
+// The counter statement of a save that checks, as it moves the counter, that
+// the book still gives the number saved (the one before Numero): within the
+// book's range, and not a number the book has not given yet while its counter
+// stands on the book's end (the book used up: its chooser gives nothing
+// more). It changes the book's row exactly when that holds, raising the
+// counter as subeContador does (or leaving it, with NoActualizaUltimo), and
+// no row otherwise. A book without a range, or numbered outside the system,
+// is not checked.
+std::string contadorGuardado(const ado::RecordsetPtr& rs, const std::string& L, const std::string& Numero,
+                             const std::string& T4, const std::string& talonario, bool NoActualizaUltimo) {
+    const bool libre = rangoLibre(rs, L) || valorLogico(rs->Fields("Externo").Value(), false);
+    const std::string col = L + "_ULTIMO_NRO", hasta = L + "_NRO_HASTA";
+    const std::string nuevo = trim(numeroSQL(dentroDelLibro(rs, L, Numero, libre)));
+    const std::string valorNuevo = NoActualizaUltimo ? col
+                                                     : "CASE WHEN " + col + " IS NULL OR " + col + " < " + nuevo +
+                                                           " THEN " + nuevo + " ELSE " + col + " END";
+    std::string sql = " UPDATE V_TA_CPTE SET " + col + " = " + valorNuevo + " WHERE CODIGO = '" + q(T4) +
+                      "' AND TALONARIO=" + talonario;
+    if (!libre) {
+        const std::string n = numeroPlano(valor(Numero) - 1);
+        sql += " AND (" + L + "_NRO_DESDE IS NULL OR " + L + "_NRO_DESDE <= " + n + ") AND " + n + " <= " + hasta +
+               " AND (" + col + " IS NULL OR " + col + " < " + hasta + " OR " + col + " > " + n + ")";
+    }
+    return sql;
+}
+
 void registraUsado(std::string& SentenciaSQL, const ado::RecordsetPtr& rs, const std::string& tipo,
                    const std::string& Sucursal, const std::string& Numero, const std::string& L, bool registra) {
     if (igual(campo(rs, "Sistema"), "Contable") || registra || igual(tipo, "OC"))
@@ -206,9 +232,11 @@ void registraUsado(std::string& SentenciaSQL, const ado::RecordsetPtr& rs, const
 
 void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, const std::string& Sucursal,
                          const std::string& Numero, std::string& Letra, int16_t GeneraSentenciaSQL,
-                         std::string& SentenciaSQL, int16_t RegistraUsado, int16_t NoActualizaUltimo) {
+                         std::string& SentenciaSQL, int16_t RegistraUsado, int16_t NoActualizaUltimo,
+                         std::string* ContadorGuardado) {
     const std::string rutina = "ActualizaNumeracion";
     ado::RecordsetPtr rs;
+    if (ContadorGuardado) ContadorGuardado->clear();
     try {
         const std::string tipo = TCNumeracion(TC);
         paso(rutina, [&] {
@@ -248,7 +276,10 @@ void ActualizaNumeracion(const std::string& TC, const std::string& Sistema, cons
                 const vbrt::Variant ultimo = rs->Fields(L + "_ULTIMO_NRO").Value();
                 if (!unaVez && !ultimo.isNull() && monto(vbrt::cstr(ultimo)) + 1 > monto(Numero)) sube = false;
                 const std::string contador = dentroDelLibro(rs, L, Numero, rangoLibre(rs, L));
-                if (GeneraSentenciaSQL) {
+                if (GeneraSentenciaSQL && ContadorGuardado) {
+                    *ContadorGuardado = contadorGuardado(rs, L, Numero, T4, talonario, NoActualizaUltimo != 0);
+                    registraUsado(SentenciaSQL, rs, tipo, Sucursal, Numero, L, RegistraUsado != 0);
+                } else if (GeneraSentenciaSQL) {
                     if (sube && !NoActualizaUltimo) SentenciaSQL = subeContador(L, contador, T4, talonario);
                     registraUsado(SentenciaSQL, rs, tipo, Sucursal, Numero, L, RegistraUsado != 0);
                 } else if (sube) {

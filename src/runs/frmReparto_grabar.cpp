@@ -20,10 +20,14 @@
 // (2627) in the batch that carries the run's numbering and row is another
 // workstation's run under the same number: it sets mDuplicado without a box,
 // and the button bar retries under a new number (nothing of the run exists
-// yet). After a later refusal the run stays saved with the vouchers before it
-// (mRepartoGrabado); the refused voucher and the ticked ones after it stay
-// pending. A voucher that cannot be loaded or whose stock cannot be posted
-// sends none of its statements and stays pending; the save goes on.
+// yet). So does the book's counter statement of that batch when it changes no
+// row: the book no longer gives the run's number (another workstation's save
+// used the book up after the number was chosen), and a run is never written
+// under a number its book did not give. After a later refusal the run stays
+// saved with the vouchers before it (mRepartoGrabado); the refused voucher and
+// the ticked ones after it stay pending. A voucher that cannot be loaded or
+// whose stock cannot be posted sends none of its statements and stays
+// pending; the save goes on.
 //
 // When ticked vouchers were left out of a saved run, the operator is told,
 // in one message, which vouchers stay pending and which another dispatcher
@@ -151,13 +155,15 @@ void frmReparto::grabaNuevoReparto() {
         return r;
     };
 
-    // The numbering and the run's row, sent with the first voucher saved.
-    std::string cabecera;
+    // The numbering and the run's row, sent with the first voucher saved. The
+    // book's counter statement goes first, on its own: it changes no row when
+    // the book no longer gives the run's number.
+    std::string cabecera, contador;
     const auto finCabecera = vbrt::runSteps(
         {[&] {
              std::string numeracion;
              ast::ActualizaNumeracion("VJ", "ventas", suc, std::to_string(static_cast<long long>(vbrt::cdbl(nro)) + 1), letra,
-                                      -1, numeracion, -1, 0);
+                                      -1, numeracion, -1, 0, &contador);
              cabecera = numeracion;
          },
          [&] {
@@ -297,7 +303,14 @@ void frmReparto::grabaNuevoReparto() {
                              ", IdReparto=-2 " + " where tc = " +
                              q(tc) + " and idcomprobante = " + q(id) + " and IdReparto = -1",
                          true});
-        if (cabeceraPendiente) pasos.push_back({cabecera});
+        long pasoNumeracion = -1;
+        if (cabeceraPendiente) {
+            if (!vbrt::trim(contador).empty()) {
+                pasoNumeracion = static_cast<long>(pasos.size());
+                pasos.push_back({contador, true});
+            }
+            pasos.push_back({cabecera});
+        }
         if (!vbrt::trim(stock).empty()) pasos.push_back({stock});
         pasos.push_back({std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
                                      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
@@ -320,6 +333,15 @@ void frmReparto::grabaNuevoReparto() {
             cabeceraPendiente = false;
             mRepartoGrabado = true;
             continue;
+        }
+        if (!huboError && sinFilas >= 0 && sinFilas == pasoNumeracion) {
+            // The book no longer gives the run's number: another workstation's
+            // save took the book's last one meanwhile. Nothing of this run was
+            // written; as with a duplicate, the button bar asks for another number.
+            mError = true;
+            mDuplicado = true;
+            sinIntentar = i + 1;
+            break;
         }
         if (!huboError) {
             // The run was annulled or finished meanwhile: the voucher stays pending.

@@ -164,6 +164,57 @@ TEST_F(Actualizacion, WithinOneOperationAMovedCounterStillEndsRight) {
     EXPECT_EQ(b.uno("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'"), "19");
 }
 
+// A save's counter statement, asked for apart, changes the book's row only
+// while the book still gives the number saved: within its range, and not past
+// the counter once the counter stands on the book's end (the book used up,
+// its last number perhaps taken by another workstation since the number was
+// chosen). Where it changes the row the counter ends as the plain statement
+// leaves it; the used number's record stays with the caller's statements.
+TEST_F(Actualizacion, TheGuardedCounterStatementChangesTheBookOnlyForANumberItGives) {
+    struct Caso {
+        const char* contador;  // the counter when the statement runs ("NULL": none yet)
+        long desde, hasta;     // the book's range (0 and 0: a free book)
+        long guardado;         // the number saved
+        long filas;            // rows the statement changes
+        const char* queda;     // the counter afterwards
+    } casos[] = {
+        {"3", 1, 4, 3, 1, "4"},        // the number the book proposes
+        {"2", 1, 4, 4, 1, "4"},        // the book's last number, typed: the counter stays on it
+        {"4", 1, 4, 2, 1, "4"},        // a lower number of a used-up book: the counter stays
+        {"4", 1, 4, 4, 0, "4"},        // the book used up meanwhile: its end was never given
+        {"3", 1, 4, 5, 0, "3"},        // past the book's end
+        {"3", 2, 4, 1, 0, "3"},        // below its start
+        {"NULL", 1, 4, 2, 1, "3"},     // a counter not set yet
+        {"7", 0, 0, 9, 1, "10"},       // a free book has no end
+        {"9", 0, 0, 5, 1, "9"},        // nor moves back
+    };
+    auto& cn = *gDB().gCnn;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.contador) + " " + std::to_string(c.guardado));
+        b.db.execute(std::string("UPDATE V_TA_CPTE SET Modificanumeracion = 1, X_ULTIMO_NRO = ") + c.contador +
+                     ", X_NRO_DESDE = " + std::to_string(c.desde) + ", X_NRO_HASTA = " + std::to_string(c.hasta) +
+                     " WHERE CODIGO = '  VJ'");
+        std::string contador;
+        sql.clear();
+        ast::ActualizaNumeracion("VJ", "ventas", "0001", " " + std::to_string(c.guardado + 1), letra, -1, sql, -1, 0,
+                                 &contador);
+        EXPECT_EQ(sql, "\r\n INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('  VJ','0001','" +
+                           std::string(8 - std::to_string(c.guardado).size(), '0') + std::to_string(c.guardado) +
+                           "','X')\r\n");
+        ASSERT_NE(contador.find("UPDATE V_TA_CPTE"), std::string::npos);
+        long filas = -1;
+        cn.Execute(contador, &filas);
+        EXPECT_EQ(filas, c.filas);
+        EXPECT_EQ(b.uno("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = '  VJ'"), c.queda);
+    }
+    // A point of sale the book does not serve: no statement, as without one apart.
+    std::string contador = "previo";
+    sql.clear();
+    ast::ActualizaNumeracion("VJ", "ventas", "0002", " 4", letra, -1, sql, -1, 0, &contador);
+    EXPECT_EQ(contador, "");
+    EXPECT_EQ(sql, "");
+}
+
 namespace {
 
 // A dispatcher's save of a run in its own transaction on its own connection:

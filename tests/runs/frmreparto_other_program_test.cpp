@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/recordset.h"
 #include "runs/changes_fixture.h"
 #include "runs/other_dispatcher.h"
 #include "startup/ModGlobal_script.h"
@@ -307,6 +308,10 @@ class UltimosNumeros : public OtroPrograma, public ::testing::WithParamInterface
 // proposed to all three (the 2), each of other vouchers of the zone; A saves
 // first, then B and C press GRABAR at once. Their saves meet A's number and
 // are tried again under the next number a book gives, while there is one.
+// However their retries interleave, the outcome is one: a retry that chose
+// the 3 after the other saved it, or read the counter before and the saved
+// runs after the other's save (the test below pins that one), takes no
+// number the book did not give.
 TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
     const int libres = GetParam();
     const int hasta = 2 + libres;  // the chooser gives a number while the counter is below the book's end
@@ -349,7 +354,9 @@ TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
     for (const auto& fila : db->rows("SELECT IDCOMPROBANTE FROM MV_VIAJES")) {
         SCOPED_TRACE(fila[0]);
         EXPECT_EQ(fila[0].substr(0, 4), "0001") << "a point of sale of the book";
-        EXPECT_LE(std::stoi(fila[0].substr(4, 8)), hasta) << "within the book";
+        // Every run here took a number the book proposed: never its end,
+        // which the counter reaches when the book is used up.
+        EXPECT_LT(std::stoi(fila[0].substr(4, 8)), hasta) << "a number the book gave";
     }
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + propuesto + "'"),
               "2");
@@ -374,6 +381,79 @@ TEST_P(UltimosNumeros, EveryRunSavedLiesInTheBookAndTheOthersAreToldOnce) {
         EXPECT_EQ(d, (std::vector<std::string>{kTalonarios, "El numero asignado es: 0001 00000003X"}));
     }
     EXPECT_EQ(guardaron, libres - 1);
+}
+
+// The interleaving of two retries that once let a run past its book: the book
+// of runs has two numbers left (2 and 3). A saves the 2 that was proposed to
+// everyone; C, here, presses GRABAR on his run under the 2 too and meets A's
+// run. His retry reads the book's counter (3, the next number it gives) and
+// then looks whether a run already holds that number. Between the two reads B
+// saves his run under the 3, the book's last free number (B's whole save runs
+// at that moment, ordered by the look's own statement). So the look finds the
+// 3 taken and moves C's number past the last run, to the book's end (4),
+// which the book never gave: the book's counter says it is used up. C's save
+// must not take it: he is told the books are used up, nothing of his run is
+// written and his vouchers stay pending.
+TEST_F(OtroPrograma, ARetryThatReadTheCounterBeforeAnotherSaveTakesNoNumberTheBookDidNotGive) {
+    const testsupport::NotasPendientes notas{6, 1, "0077", "CARRERA"};
+    frmReparto& c =
+        arranca(notas.inserts("\n") + "UPDATE V_TA_CPTE SET X_NRO_HASTA = 4 WHERE CODIGO = '  VJ'\n", true);
+    const std::string contador = testsupport::kContadorViajes, usados = testsupport::kNumerosUsadosViajes;
+    ASSERT_EQ(valor(contador), "2");
+    const int usadosAntes = std::stoi(valor(usados));
+    const int viajesAntes = std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES"));
+    ASSERT_EQ(c.IdReparto(), "000100000002X");
+    armaNuevo(c, "CARRERA", {5, 6});
+    std::vector<std::string> deC;
+    for (int i : {5, 6}) deC.push_back(c.ListView1.ListItems()(i).SubItems(2));
+
+    // A saves the number proposed to both.
+    EXPECT_EQ(otroHasta("A", {.accion = "GRABAR", .zona = "CARRERA", .filas = {1, 2}}), std::vector<std::string>{});
+    ASSERT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000002X'"), "1");
+    ASSERT_EQ(valor(contador), "3");
+
+    // B's whole save, when C's retry looks whether a run holds the 3.
+    int vecesB = 0;
+    std::vector<std::string> dichoB;
+    ado::setQueryObserver([&](const std::string& consulta) {
+        if (vecesB > 0 || consulta.find("MV_VIAJES") == std::string::npos ||
+            consulta.find("'000100000003X'") == std::string::npos)
+            return;
+        ++vecesB;
+        dichoB = otroHasta("B", {.accion = "GRABAR", .zona = "CARRERA", .filas = {1, 2}});
+    });
+    struct QuitaObservador {
+        ~QuitaObservador() { ado::setQueryObserver(nullptr); }
+    } quita;
+    // The books used up, when the next number is proposed to C; any other box
+    // (a save under a number the book did not give) is taken as it comes and
+    // judged below.
+    op.answer(ui::vbOK);
+    op.Unanswered = [](const std::string&) {};
+    tecla(c.Campo("OBSERVACIONES"), Qt::Key_F2);
+    QApplication::processEvents();
+    ado::setQueryObserver(nullptr);
+    EXPECT_EQ(vecesB, 1) << "B did not save between the two reads of C's retry";
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000003X'"), "1") << "B's run";
+    EXPECT_EQ(dichoB, std::vector<std::string>{kTalonarios}) << "B used the book up";
+
+    // Only A's and B's runs, under the numbers the book gave; the counter on
+    // the book's end, one number recorded as used per run.
+    EXPECT_EQ(std::stoi(valor("SELECT COUNT(*) FROM MV_VIAJES")), viajesAntes + 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '000100000004X'"), "0");
+    EXPECT_EQ(valor(contador), "4");
+    EXPECT_EQ(std::stoi(valor(usados)), usadosAntes + 2);
+    // C was told the books are used up, and nothing else; his vouchers stay pending.
+    std::vector<std::string> dichoC;
+    for (const auto& m : mensajes()) dichoC.push_back(m.prompt);
+    EXPECT_EQ(dichoC, std::vector<std::string>{kTalonarios});
+    for (const auto& id : deC) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = '" + id + "'"), "-1");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = '" + id + "'"),
+                  "0");
+    }
+    EXPECT_TRUE(op.done());
 }
 
 INSTANTIATE_TEST_SUITE_P(RunBook, UltimosNumeros, ::testing::Values(1, 2),

@@ -86,4 +86,27 @@ void Events::await() {
     posted_.wait(l, [this] { return !queue_.empty(); });
 }
 
+const char* const kIndexNamingRowsItsTableLacks =
+    "CREATE TABLE T (A int, B text); CREATE TABLE T2 (A int, B text); CREATE INDEX IX_T_A ON T2 (A);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+    "INSERT INTO T SELECT i, printf('%05d', i) FROM n;"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
+    "INSERT INTO T2 SELECT i, printf('%05d', i) FROM n;"
+    "PRAGMA writable_schema=ON;"
+    "UPDATE sqlite_schema SET tbl_name = 'T', sql = 'CREATE INDEX IX_T_A ON T (A)' WHERE name = 'IX_T_A';";
+
+std::string rowsOfT(const std::string& file) {
+    sqlite3* db = nullptr;
+    std::string n = "?";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = std::to_string(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
 }  // namespace dbtest

@@ -20,6 +20,13 @@ std::string embeddedText(const std::string& database);
 // A fresh file named after the running test (with `prefix` before its name,
 // given back in `name`) and a client-cursor connection open on it.
 ado::ConnectionPtr freshConnection(const std::string& prefix, std::string& name);
+// SQLite text of a file whose index IX_T_A, built on T2, is said to be T's:
+// damage the check does not read (an index naming rows its table lacks),
+// which a statement reading T through the index meets.
+extern const char* const kIndexNamingRowsItsTableLacks;
+// The rows of table T of a file, read by the engine alone on a read-only
+// connection of its own ("?" when it cannot be read).
+std::string rowsOfT(const std::string& file);
 // The SQLite ODBC driver's library, or "" when it is not installed.
 std::string sqliteOdbcDriver();
 

@@ -261,20 +261,6 @@ fs::path makeFile(const std::string& name, const char* kind, bool damaged) {
     return file;
 }
 
-std::string rowsOfT(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string n = "?";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            n = std::to_string(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return n;
-}
-
 // Rows for new pages of T: a damaged list hands out pages R uses, and the
 // engine, reading nothing of R meanwhile, writes over them.
 constexpr const char* kWrite = "INSERT INTO T (A, B) SELECT A + 1000, B FROM U WHERE A < 3000";
@@ -348,7 +334,7 @@ TEST_F(UnderAnotherLock, TheCheckReadsTheFileOnceTheLockGoesBeforeAnythingIsWrit
             if (c.apart && !verdictFirst) expected.push_back("check");
             if (damaged && c.apart) expected.push_back("824");
             EXPECT_EQ(told, expected);
-            EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
+            EXPECT_EQ(dbtest::rowsOfT(file), damaged ? "200" : "400");
         }
     }
 }
@@ -375,7 +361,7 @@ TEST_F(UnderAnotherLock, TheCheckSaysItsWaitGoesOnUntilTheLockGoes) {
     ado::setWaitGoesOn(before);
     if (cn->State() == ado::adStateOpen) cn->Close();
     EXPECT_EQ(told, (std::vector<std::string>{"lock", "goes on"}));
-    EXPECT_EQ(rowsOfT(file), "400");
+    EXPECT_EQ(dbtest::rowsOfT(file), "400");
 }
 
 // A lock held past the command's time-out: the check that could not read says
@@ -448,7 +434,7 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
         std::erase(told, "check");
         std::erase(told, "lock");
         EXPECT_EQ(told, damaged ? std::vector<std::string>{"824"} : std::vector<std::string>{});
-        EXPECT_EQ(rowsOfT(file), damaged ? "200" : "400");
+        EXPECT_EQ(dbtest::rowsOfT(file), damaged ? "200" : "400");
     }
 }
 
@@ -501,7 +487,7 @@ TEST_F(UnderAnotherLock, AWaitForAnotherProgramsLockIsToldAsThatLockAndRunsOutAs
         runEvents();
         other.release();
         cn->Close();
-        EXPECT_EQ(rowsOfT(file), "200");
+        EXPECT_EQ(dbtest::rowsOfT(file), "200");
     }
 }
 
@@ -556,7 +542,7 @@ TEST_F(UnderAnotherLock, AWriteWaitingForACheckThatWaitsForTheLockIsToldAsTheLoc
     rs->Close();
     runEvents();
     cn->Close();
-    EXPECT_EQ(rowsOfT(file), "200");
+    EXPECT_EQ(dbtest::rowsOfT(file), "200");
 }
 
 // The schema's reads under another program's lock held past the time-out:
@@ -612,7 +598,7 @@ TEST_F(UnderAnotherLock, ACheckThatCouldNotReadIsRememberedNeitherWayAcrossAClos
         runEvents();
         if (cn->State() == ado::adStateOpen) cn->Close();
         EXPECT_EQ(refused, std::vector<int32_t>{824});
-        EXPECT_EQ(rowsOfT(file), "200");
+        EXPECT_EQ(dbtest::rowsOfT(file), "200");
     }
 }
 
@@ -665,7 +651,7 @@ TEST_F(UnderAnotherLock, AtTheEndAHeldWriteWhoseCheckCouldNotReadChecksAgainAndL
     });
     cn->Close();
     EXPECT_EQ(failures, std::vector<std::string>{});
-    EXPECT_EQ(rowsOfT(file), "201");
+    EXPECT_EQ(dbtest::rowsOfT(file), "201");
 }
 
 }  // namespace

@@ -763,14 +763,7 @@ TEST(EmbeddedPageCheck, DamageAStatementFoundOutlivesTheWholeVerdict) {
     const fs::path file = fs::path(vbrt::dataDir()) / "MISLED.sqlite";
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    exec(raw,
-         "CREATE TABLE T (A int, B text); CREATE TABLE T2 (A int, B text); CREATE INDEX IX_T_A ON T2 (A);"
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
-         "INSERT INTO T SELECT i, printf('%05d', i) FROM n;"
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-         "INSERT INTO T2 SELECT i, printf('%05d', i) FROM n;"
-         "PRAGMA writable_schema=ON;"
-         "UPDATE sqlite_schema SET tbl_name = 'T', sql = 'CREATE INDEX IX_T_A ON T (A)' WHERE name = 'IX_T_A';");
+    exec(raw, dbtest::kIndexNamingRowsItsTableLacks);
     sqlite3_close(raw);
 
     auto cn = ado::Connection::create();

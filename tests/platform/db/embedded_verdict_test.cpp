@@ -302,15 +302,7 @@ TEST_F(CheckedApart, DamageFoundByTheCheckIsToldOnce) {
 // the check's verdict, whole, does not take the damage back, and no
 // connection of the program writes to the file.
 TEST_F(CheckedApart, AWholeVerdictDoesNotTakeBackDamageAStatementFoundMeanwhile) {
-    dbtest::makeEmbeddedFile(
-        "MISLED",
-        "CREATE TABLE T (A int, B text); CREATE TABLE T2 (A int, B text); CREATE INDEX IX_T_A ON T2 (A);"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
-        "INSERT INTO T SELECT i, printf('%05d', i) FROM n;"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) "
-        "INSERT INTO T2 SELECT i, printf('%05d', i) FROM n;"
-        "PRAGMA writable_schema=ON;"
-        "UPDATE sqlite_schema SET tbl_name = 'T', sql = 'CREATE INDEX IX_T_A ON T (A)' WHERE name = 'IX_T_A';");
+    dbtest::makeEmbeddedFile("MISLED", dbtest::kIndexNamingRowsItsTableLacks);
     const fs::path file = fs::path(vbrt::dataDir()) / "MISLED.sqlite";
     auto first = ado::Connection::create();
     first->Open(dbtest::embeddedText("MISLED"));

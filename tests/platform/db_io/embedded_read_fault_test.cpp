@@ -75,20 +75,6 @@ void restore(const fs::path& keep, const fs::path& file) {
     if (fs::exists(keep.string() + "-wal")) fs::copy_file(keep.string() + "-wal", file.string() + "-wal");
 }
 
-std::string rowsOfT(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string n = "?";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            n = std::to_string(sqlite3_column_int64(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return n;
-}
-
 // What the operator was told while the case ran.
 struct Told {
     std::vector<int32_t> damage;
@@ -204,7 +190,7 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
             });
             if (!after.empty()) wrong.push_back("once the reads work: " + after.front());
             if (cn->State() == ado::adStateOpen) cn->Close();
-            if (const auto rows = rowsOfT(file); rows != (wrote ? "302" : "301")) wrong.push_back(rows + " rows");
+            if (const auto rows = dbtest::rowsOfT(file); rows != (wrote ? "302" : "301")) wrong.push_back(rows + " rows");
             if (const auto ok = testsupport::integridad(file.string()); ok != "ok") wrong.push_back(ok);
             ++cases;
             if (!wrong.empty())

@@ -110,16 +110,6 @@ private:
     pid_t pid_;
 };
 
-// Waits (a minute at most) until `hay` holds.
-template <class F>
-bool espera(F hay) {
-    for (int i = 0; i < 600; ++i) {
-        if (hay()) return true;
-        std::this_thread::sleep_for(milliseconds(100));
-    }
-    return hay();
-}
-
 std::string sinFinDeLinea(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
     return s;
@@ -159,12 +149,12 @@ TEST(ViewerOnScreen, VerAskedAgainBringsTheViewerToTheFront) {
     // and presses Alt+V there.
     auto verDesdeElReparto = [&] {
         pantalla.salida("xdotool windowactivate --sync " + std::to_string(reparto));
-        ASSERT_TRUE(espera([&] { return activa() == std::to_string(reparto); })) << "the run form is not active";
+        ASSERT_TRUE(testsupport::esperaQue([&] { return activa() == std::to_string(reparto); })) << "the run form is not active";
         pantalla.salida("xdotool key alt+v");
     };
 
     verDesdeElReparto();
-    ASSERT_TRUE(espera([&] { return nombreActiva() == titulo(1); }))
+    ASSERT_TRUE(testsupport::esperaQue([&] { return nombreActiva() == titulo(1); }))
         << "the viewer opened the first time is not the active window; it is \"" << nombreActiva() << "\"";
 
     testsupport::escribeArchivo(archivo("fila2"), "");
@@ -172,12 +162,12 @@ TEST(ViewerOnScreen, VerAskedAgainBringsTheViewerToTheFront) {
     verDesdeElReparto();
     // The viewer shows the second note: its title says so.
     std::string visor;
-    ASSERT_TRUE(espera([&] {
+    ASSERT_TRUE(testsupport::esperaQue([&] {
         visor = sinFinDeLinea(pantalla.salida("xdotool search --onlyvisible --name \"^" + titulo(2) + "$\""));
         return !visor.empty();
     })) << "the viewer did not show the second note";
     // The wait judged: the viewer becomes the active window.
-    EXPECT_TRUE(espera([&] { return nombreActiva() == titulo(2); }))
+    EXPECT_TRUE(testsupport::esperaQue([&] { return nombreActiva() == titulo(2); }))
         << "the viewer shown again is not the active window; it is \"" << nombreActiva() << "\"";
     EXPECT_EQ(activa(), visor);
     const auto pila = apilados(pantalla);

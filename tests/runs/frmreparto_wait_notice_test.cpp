@@ -202,16 +202,6 @@ std::optional<QRect> avisoDe(const testsupport::PantallaVirtual& pantalla, pid_t
     return std::nullopt;
 }
 
-// Waits (a minute at most) until `hay` holds.
-template <class F>
-bool espera(F hay) {
-    for (int i = 0; i < 600; ++i) {
-        if (hay()) return true;
-        std::this_thread::sleep_for(milliseconds(100));
-    }
-    return hay();
-}
-
 // The share of the area's pixels whose colour differs visibly from the
 // drawing's (1 when the area does not lie on the screen).
 double diferencia(const QImage& pantalla, const QRect& area, const QImage& dibujo) {
@@ -252,7 +242,7 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("dibujado")));
     const QImage dibujo(QString::fromStdString(archivo("esperado.png")));
     ASSERT_FALSE(dibujo.isNull());
-    ASSERT_TRUE(espera([&] { return !avisoDe(pantalla, camara, dibujo); }));
+    ASSERT_TRUE(testsupport::esperaQue([&] { return !avisoDe(pantalla, camara, dibujo); }));
 
     if (momento == "inicio") {
         ASSERT_TRUE(otro.toma());
@@ -267,7 +257,7 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
     }
 
     // The notice's window shows; two seconds later the screen is grabbed.
-    ASSERT_TRUE(espera([&] { return avisoDe(pantalla, programa, dibujo).has_value(); })) << "no notice shows";
+    ASSERT_TRUE(testsupport::esperaQue([&] { return avisoDe(pantalla, programa, dibujo).has_value(); })) << "no notice shows";
     std::this_thread::sleep_for(seconds(2));
     // Where the server shows it.
     const std::optional<QRect> area = avisoDe(pantalla, programa, dibujo);
@@ -292,7 +282,7 @@ TEST_P(WaitNoticeOnScreen, IsDrawnWhileAnotherProgramHoldsTheDatabase) {
     otro.suelta();
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("hecho")));
     EXPECT_EQ(testsupport::leeArchivo(archivo("hecho")), "") << "the program still tells a wait";
-    EXPECT_TRUE(espera([&] { return !avisoDe(pantalla, programa, dibujo); })) << "the notice stays";
+    EXPECT_TRUE(testsupport::esperaQue([&] { return !avisoDe(pantalla, programa, dibujo); })) << "the notice stays";
     testsupport::escribeArchivo(archivo("fin"), "");
     EXPECT_TRUE(hijos.espera(programa));
 
@@ -411,7 +401,7 @@ TEST(BusySaveOnScreen, AClickF2AndAltF4DuringALockWaitActOnNothing) {
     testsupport::escribeArchivo(archivo("ocupado-adelante"), "");
 
     // The save waits: its notice shows. The operator clicks and presses keys.
-    ASSERT_TRUE(espera([&] { return pantalla.ventanasDe(programa).size() >= 2; })) << "no notice shows";
+    ASSERT_TRUE(testsupport::esperaQue([&] { return pantalla.ventanasDe(programa).size() >= 2; })) << "no notice shows";
     pantalla.salida("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     pantalla.salida("xdotool key F2");
     pantalla.salida("xdotool key alt+F4");

@@ -8,8 +8,10 @@
 // reason (a failure where CI is set, support/run/corre_pruebas.h).
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -47,5 +49,16 @@ private:
     std::string falta_, display_;
     pid_t servidor_ = -1, gestor_ = -1;
 };
+
+// Waits (a minute at most) until `hay` holds: what the server shows comes
+// when the server, the window manager and the child get to it.
+template <class F>
+bool esperaQue(F hay) {
+    for (int i = 0; i < 600; ++i) {
+        if (hay()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return hay();
+}
 
 }  // namespace testsupport

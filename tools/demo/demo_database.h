@@ -14,6 +14,13 @@ enum class Mode {
     Force,      // recreates both databases
 };
 
+// A database in the data folder that is a symbolic link the system cannot
+// follow to its end (the target missing, or out of reach: a share not mounted
+// yet) counts as existing, not as missing: Create and IfMissing stop before
+// they remove or make anything (vbrt::Error 75, naming the link and its
+// target), whichever of the two databases it is. Force replaces the link
+// itself with the new file, never what the link names nor the files beside it.
+
 enum class Outcome { Created, LeftAsItWas };
 
 // Builds each database under a working name and moves it into place only when

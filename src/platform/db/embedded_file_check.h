@@ -8,7 +8,10 @@
 // and the failure is reported as SQL Server reports the same case, naming the
 // file. Damage found later, by any statement, ends the work on the file: the
 // program is told once (the damage notice) and no connection of the program
-// writes anything more to it.
+// writes anything more to it. An input/output error, wherever it comes (the
+// header's read, the open, the schema's read, the check of the pages, a
+// statement; the file or its log), is never taken for damage: it is told as
+// one (823) and nothing is remembered of the file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -1,9 +1,10 @@
 #pragma once
 // The check of an embedded database file's pages, made before the program
-// writes anything to it: the engine's own check of every table and index, on
-// a read-only connection of its own (there the engine does not evaluate the
-// columns' constraints again, which would take most of the time), and the
-// program's walk of the free-page list (embedded_free_list.h).
+// writes anything to it: the engine's own check of every table and index
+// (quick_check), on a read-only connection of its own (there the engine does
+// not evaluate the columns' constraints again, which would take most of the
+// time), and the program's walk of the free-page list (embedded_free_list.h),
+// which asks the engine for the pages in use only when the list holds any.
 //
 // The program opens one file on several connections: a file found whole or
 // damaged is not checked again while it stands as it was then, it and its
@@ -18,7 +19,8 @@
 // statement that reads it, or by the next open's check. Once a check or a
 // statement of the program finds it damaged, every connection of the program
 // on the file refuses to write to it (the damage told once) and closes it
-// without the engine's checkpoint, whatever the file holds since, until a
+// without the engine's checkpoint (which would fold the log, damage and all,
+// into the file), whatever the file holds since, until a
 // check reads it whole again (a restored file is checked at its next open,
 // as any file that changed). A small file
 // is checked at the open, on the opener's thread (it takes less than the

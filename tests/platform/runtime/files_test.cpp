@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +190,50 @@ TEST(Files, AWriteThatFindsNoRoomIsToldAsAFullDiskNamingTheFolder) {
         EXPECT_EQ(error.number, 61);
         EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
         EXPECT_NE(error.description.find("carpeta " + dir.path()), std::string::npos) << error.description;
+    }
+}
+
+// A file written whole: all of it when it fits; with no room for it (the
+// disk full, or a file as large as it may grow), the full disk told naming
+// the folder and no file left, not even the one that was there.
+TEST(Files, AWholeFileIsWrittenWholeOrNotAtAll) {
+    TempFolder dir;
+    const std::string path = dir / "lista.pdf";
+    const std::string bytes(5000, 'x');
+    const struct {
+        const char* what;
+        bool before;    // a file of that name was there
+        rlim_t room;    // 0: no limit
+    } cases[] = {
+        {"room for it", false, 0},
+        {"room for it over an earlier file", true, 0},
+        {"no room", false, 1024},
+        {"no room over an earlier file", true, 1024},
+        {"room for all but its last bytes", false, 4999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.before) writeWholeFile(path, "anterior");
+        Error error;
+        {
+            std::optional<testsupport::LimiteDeArchivos> lleno;
+            if (c.room) lleno.emplace(c.room);
+            try {
+                writeWholeFile(path, bytes);
+            } catch (const Error& e) {
+                error = e;
+            }
+        }
+        if (c.room == 0) {
+            EXPECT_EQ(error.number, 0);
+            EXPECT_EQ(TempFolder::read(path), bytes);
+            continue;
+        }
+        EXPECT_EQ(error.number, 61);
+        EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
+        EXPECT_NE(error.description.find("carpeta " + dir.path()), std::string::npos) << error.description;
+        EXPECT_FALSE(std::filesystem::exists(path)) << "a file cut short is not left";
     }
 }
 

@@ -358,12 +358,13 @@ TEST_P(ArchivoSinLugar, IsToldLeavesNoFileAndOpensNothing) {
 INSTANTIATE_TEST_SUITE_P(DiscoLleno, ArchivoSinLugar, ::testing::Range(0, 2),
                          [](const auto& info) { return std::string(kSinLugar[info.param].caso); });
 
-// The run's load guide and consolidated list exported: each figure of the
-// sheets is the number the page prints in its cell (9917.30 is 9917.3), so a
-// sum in the sheet is the printed total.
+// The run's load guide and consolidated list exported, a voucher's kilos and
+// volume figures whose binary value is not their decimal one: each figure of
+// the sheets is the number the page prints in its cell (9917.30 is 9917.3,
+// 0.558 is 0.558), so a sum in the sheet is the printed total.
 TEST_F(ImpresionDelReparto, TheSpreadsheetsHoldTheFiguresThePagesPrint) {
     ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
-    frmReparto& f = arranca({}, true);
+    frmReparto& f = arranca("UPDATE V_MV_CPTE SET KG = 9917.3, M3 = 0.558 WHERE CUENTA = '000109'\n", true);
     muestraViajeUno(f);
     for (const auto& [tipo, archivo] : {std::pair{0, "_000100000001X.xls"}, std::pair{1, "Consolidado_000100000001X.xls"}}) {
         SCOPED_TRACE(archivo);

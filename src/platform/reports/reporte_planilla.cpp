@@ -10,6 +10,7 @@
 // prints: a sum in the sheet is the total the page prints.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -77,7 +78,7 @@ std::vector<double> anchos(const Reporte& r) {
         for (size_t i = 0; i < l.celdas.size() && i < n.size(); ++i) n[i] = std::max(n[i], caracteres(l.celdas[i]));
     }
     std::vector<double> out;
-    for (size_t c : n) out.push_back(std::min(255.0, static_cast<double>(c) * 1.1 + 2));
+    for (size_t c : n) out.push_back(std::min(255.0, std::round((static_cast<double>(c) * 1.1 + 2) * 100) / 100));
     return out;
 }
 

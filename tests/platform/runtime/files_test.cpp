@@ -34,6 +34,25 @@ FixedRecord sellerRecord() {
                        60);
 }
 
+// The error `write` raises with room for files of `room` bytes (0: no limit);
+// none when it completes.
+Error errorConLugar(rlim_t room, const std::function<void()>& write) {
+    std::optional<testsupport::LimiteDeArchivos> lleno;
+    if (room) lleno.emplace(room);
+    try {
+        write();
+    } catch (const Error& e) {
+        return e;
+    }
+    return Error();
+}
+
+void esDiscoLleno(const Error& error, const std::string& carpeta) {
+    EXPECT_EQ(error.number, 61);
+    EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
+    EXPECT_NE(error.description.find("carpeta " + carpeta), std::string::npos) << error.description;
+}
+
 }  // namespace
 
 TEST(FixedRecord, MasksRecordsKeepTheirByteLayout) {
@@ -178,18 +197,7 @@ TEST(Files, AWriteThatFindsNoRoomIsToldAsAFullDiskNamingTheFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Error error;
-        {
-            testsupport::LimiteDeArchivos lleno(1024);
-            try {
-                c.write();
-            } catch (const Error& e) {
-                error = e;
-            }
-        }
-        EXPECT_EQ(error.number, 61);
-        EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
-        EXPECT_NE(error.description.find("carpeta " + dir.path()), std::string::npos) << error.description;
+        esDiscoLleno(errorConLugar(1024, c.write), dir.path());
     }
 }
 
@@ -215,24 +223,13 @@ TEST(Files, AWholeFileIsWrittenWholeOrNotAtAll) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(path);
         if (c.before) writeWholeFile(path, "anterior");
-        Error error;
-        {
-            std::optional<testsupport::LimiteDeArchivos> lleno;
-            if (c.room) lleno.emplace(c.room);
-            try {
-                writeWholeFile(path, bytes);
-            } catch (const Error& e) {
-                error = e;
-            }
-        }
+        const Error error = errorConLugar(c.room, [&] { writeWholeFile(path, bytes); });
         if (c.room == 0) {
             EXPECT_EQ(error.number, 0);
             EXPECT_EQ(TempFolder::read(path), bytes);
             continue;
         }
-        EXPECT_EQ(error.number, 61);
-        EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
-        EXPECT_NE(error.description.find("carpeta " + dir.path()), std::string::npos) << error.description;
+        esDiscoLleno(error, dir.path());
         EXPECT_FALSE(std::filesystem::exists(path)) << "a file cut short is not left";
     }
 }

@@ -229,9 +229,7 @@ void writeWholeFile(std::string_view path, std::string_view bytes) {
     if (!f) raiseOpenError(errno, p);
     // Whatever fails first is the cause told; what was written goes.
     int e = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0 ||
-        ::fsync(::fileno(f)) != 0)
-        e = errno ? errno : EIO;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) e = errno ? errno : EIO;
     if (std::fclose(f) != 0 && e == 0) e = errno ? errno : EIO;
     struct stat st {};
     if (e == 0 && (::stat(p.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size())) e = EIO;

@@ -57,8 +57,8 @@ void renameFile(std::string_view from, std::string_view to);  // missing -> 53; 
 int64_t fileLength(std::string_view path);      // bytes; missing -> 53
 
 // Writes `bytes` as the whole of the file `path` (created as createForWriting
-// does, or emptied), each write, the sync to the disk and the close checked,
-// and the file's size then read back. Any failure removes the file and raises
+// does, or emptied), the write, its flush and the close checked, and the
+// file's size then read back. Any failure removes the file and raises
 // as raiseWriteError does: a file is either all written or not there.
 void writeWholeFile(std::string_view path, std::string_view bytes);
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build ccache g++ clang libclang-rt-dev pkg-config
   qt6-base-dev libqt6printsupport6
-  libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc libxlsxwriter-dev
+  libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils unzip locales
   xvfb xdotool openbox x11-utils sqlite3

@@ -5,7 +5,7 @@
 // the reader and writer roles. No server role and no right in the business
 // database is ever granted, and its password (a setting) is never written to
 // a file.
-#include <fstream>
+#include <sstream>
 #include <initializer_list>
 
 #include "data/DB_Dll.h"
@@ -173,8 +173,7 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
                 // The password stays out of the file: sqlcmd takes it as the
                 // variable ClaveEstadisticas (-v ClaveEstadisticas="...").
                 const std::string n = detalle::entreComillas(Login);
-                std::ofstream f(archivo, std::ios::binary | std::ios::trunc);
-                if (!f) vbrt::raise(vbrt::err::PathFileAccess);
+                std::ostringstream f;
                 f << "Create Database [" << base << "] COLLATE Latin1_General_CI_AI \r\r\n"
                   << "GO\r\r\n"
                   << "USE [" << base << "]\r\r\n"
@@ -183,8 +182,8 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
                   << "EXEC sp_grantdbaccess @loginame = " << n << " , @name_in_db =" << n << "\r\n"
                   << "EXEC sp_addrolemember N'db_datareader', N" << n << "\r\n"
                   << "EXEC sp_addrolemember N'db_datawriter', N" << n << "\r\n";
-                if (!f) vbrt::raise(vbrt::err::PathFileAccess);
-                f.close();
+                // A script cut short is never run: it is written whole or not at all.
+                vbrt::writeWholeFile(archivo, f.str());
                 ModIIBBRetPercOnLine::EjecutaArchivoSQL(archivo);
             },
             [&] {

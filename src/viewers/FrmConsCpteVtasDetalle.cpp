@@ -44,7 +44,8 @@ void FrmConsCpteVtasDetalle::Mostrar(const std::string& iTC, const std::string& 
             [&] { setCaption("Detalle del Comprobante " + iTC + " " + iSucursal + iNumero + iLetra); },
             [this] { kit_.writeStyleCSS(carpeta_); },
             [&] {
-                if (!ruta_.empty()) Generar(ruta_, iTC, iSucursal, iNumero, iLetra, EsVenta);
+                // A page not written whole is not there: nothing is shown.
+                if (!ruta_.empty() && !Generar(ruta_, iTC, iSucursal, iNumero, iLetra, EsVenta)) ruta_.clear();
             },
             [this] {
                 if (!ruta_.empty()) MostrarHTML(ruta_);
@@ -53,10 +54,11 @@ void FrmConsCpteVtasDetalle::Mostrar(const std::string& iTC, const std::string& 
         vbrt::ignoreAll());
 }
 
-void FrmConsCpteVtasDetalle::Generar(const std::string& ruta, const std::string& iTC, const std::string& iSucursal,
+bool FrmConsCpteVtasDetalle::Generar(const std::string& ruta, const std::string& iTC, const std::string& iSucursal,
                                      const std::string& iNumero, const std::string& iLetra, bool EsVenta) {
     viewers::MarcoPagina marco(ruta);
     viewers::EscribePaginaComprobante(marco, {iTC, iSucursal, iNumero, iLetra, EsVenta}, kit_);
+    return marco.escrito();
 }
 
 void FrmConsCpteVtasDetalle::MostrarHTML(const std::string& ruta) {

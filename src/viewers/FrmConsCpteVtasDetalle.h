@@ -29,8 +29,8 @@ protected:
     void design() override;
 
 private:
-    // the page
-    void Generar(const std::string& ruta, const std::string& iTC, const std::string& iSucursal,
+    // the page; false when its file was not written whole
+    bool Generar(const std::string& ruta, const std::string& iTC, const std::string& iSucursal,
                  const std::string& iNumero, const std::string& iLetra, bool EsVenta);
     void MostrarHTML(const std::string& ruta);
 

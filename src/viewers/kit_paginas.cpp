@@ -11,6 +11,7 @@
 #include "platform/runtime/files.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/process.h"
+#include "platform/runtime/text.h"
 
 namespace viewers {
 
@@ -68,9 +69,9 @@ std::vector<std::string> LineasHojaEstilo(bool conTableRow2) {
 
 void EscribeHojaEstilo(std::string_view carpeta, bool conTableRow2) {
     const std::string ruta = Zentrax2::gUtil().NormalizaCarpeta(carpeta) + std::string(kHojaEstilo);
-    auto f = vbrt::TextFile::openOutput(ruta);
-    for (const auto& linea : LineasHojaEstilo(conTableRow2)) f.print(linea);
-    f.close();
+    std::string texto;
+    for (const auto& linea : LineasHojaEstilo(conTableRow2)) texto += linea + "\r\n";
+    vbrt::writeWholeFile(ruta, vbrt::toAnsi(texto));
 }
 
 std::string CabeceraHTML(std::string_view titulo, bool conFrames) {

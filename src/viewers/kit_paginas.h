@@ -22,7 +22,8 @@ std::string CarpetaPaginas();
 // The lines of "Style_PELQ.css": 30 with the class TableRow2, 29 without.
 std::vector<std::string> LineasHojaEstilo(bool conTableRow2);
 // Writes the sheet into the folder (with or without a final separator),
-// replacing the file that is there. Errors pass to the caller.
+// replacing the file that is there, whole or not at all. Errors pass to the
+// caller.
 void EscribeHojaEstilo(std::string_view carpeta, bool conTableRow2);
 
 // The page prologue, one text: HTML and HEAD openings, the generator and

@@ -4,6 +4,8 @@
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace viewers {
 
@@ -14,44 +16,61 @@ constexpr const char* kRutina = "Generar";
 
 MarcoPagina::MarcoPagina(std::string ruta) : ruta_(std::move(ruta)) {}
 
-// A page left unfinished is closed without a word: its failure was told.
-MarcoPagina::~MarcoPagina() = default;
+void MarcoPagina::escribe() {
+    escribiendo_ = true;
+    vbrt::writeWholeFile(ruta_, vbrt::toAnsi(memoria_));
+    escribiendo_ = false;
+    escrito_ = true;
+}
 
 MarcoPagina::TrasFallo MarcoPagina::trasFallo(const std::exception& e) {
     const vbrt::Error error = vbrt::asError(e);
     if (error.number == 0) return TrasFallo::Completo;
     const int16_t respuesta = Zentrax2::gUtil().DialogoError(error, kRutina);
     if (respuesta == static_cast<int16_t>(vbrt::Answer::Retry)) return TrasFallo::Reintenta;
-    if (respuesta == static_cast<int16_t>(vbrt::Answer::Ignore) && (archivo_ || ruta_.empty())) return TrasFallo::Fallido;
-    archivo_.reset();  // closed without a word: the failure was just told
+    const bool escribiendo = escribiendo_;
+    escribiendo_ = false;
+    if (respuesta == static_cast<int16_t>(vbrt::Answer::Ignore) && (creado_ || ruta_.empty())) return TrasFallo::Fallido;
     abandonado_ = true;
+    // The page as far as it was made; a write that just failed is not tried
+    // again unasked.
+    if (creado_ && !escribiendo) {
+        while (true) {
+            try {
+                escribe();
+                break;
+            } catch (const std::exception& otro) {
+                escribiendo_ = false;
+                if (Zentrax2::gUtil().DialogoError(vbrt::asError(otro), kRutina) !=
+                    static_cast<int16_t>(vbrt::Answer::Retry))
+                    break;
+            }
+        }
+    }
     return TrasFallo::Fallido;
 }
 
 void MarcoPagina::abre(std::string_view prologo) {
     if (!ruta_.empty()) {
-        if (!paso([&] { archivo_.emplace(vbrt::TextFile::openOutput(ruta_)); })) return;
+        if (!paso([&] {
+                vbrt::TextFile::openOutput(ruta_).close();
+                creado_ = true;
+            }))
+            return;
     }
     linea(prologo);
 }
 
 void MarcoPagina::linea(std::string_view texto) {
     paso([&] {
-        if (ruta_.empty()) {
-            memoria_.append(texto);
-            memoria_ += "\r\n";
-        } else {
-            archivo_->print(texto);
-        }
+        memoria_.append(texto);
+        memoria_ += "\r\n";
     });
 }
 
 void MarcoPagina::termina(std::string_view ultimaLinea) {
     linea(ultimaLinea);
-    paso([&] {
-        if (archivo_) archivo_->close();
-        archivo_.reset();
-    });
+    if (creado_ && !escrito_) paso([&] { escribe(); });
 }
 
 }  // namespace viewers

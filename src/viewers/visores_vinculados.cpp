@@ -2,6 +2,7 @@
 #include "viewers/visores_vinculados.h"
 
 #include <memory>
+#include <utility>
 
 #include "platform/runtime/errors.h"
 #include "platform/runtime/text.h"
@@ -49,8 +50,11 @@ void VisorVinculado::muestra(const Documento& d) {
             [this] { kit_.writeStyleCSS(carpeta_); },
             [&] {
                 if (ruta_.empty()) return;
-                MarcoPagina marco(ruta_);
+                // A page not written whole is not there: nothing is shown.
+                const std::string ruta = std::exchange(ruta_, std::string());
+                MarcoPagina marco(ruta);
                 Generar(marco, d);
+                if (marco.escrito()) ruta_ = ruta;
             },
             [this] {
                 if (!ruta_.empty()) MostrarHTML(ruta_);

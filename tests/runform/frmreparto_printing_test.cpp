@@ -1,16 +1,20 @@
 // Printing the run from the print options dialog, as the dispatcher does:
 // the dialog's choices and their keeping per user, the load guide and the
 // consolidated list exported to spreadsheet files (opened afterwards), the
-// printer dialog's PDF entry and its cancel, the formula texts, and the
-// form's report control.
+// printer dialog's PDF entry and its cancel, the formula texts, the form's
+// report control, a report file that finds no room on the disk, and the
+// spreadsheets' figures as the pages print them.
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "support/command_output.h"
+#include "support/file_size_limit.h"
 #include "support/pdf_text.h"
+#include "support/planilla.h"
 #include "platform/components/dialogo_formularios.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte_salidas.h"
@@ -297,6 +301,86 @@ TEST_F(ImpresionDelReparto, TheAccountSheetPrintsALongCustomerLineWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Header, TextosLargosDeLaGuia, ::testing::Range(0, 3),
                          [](const auto& info) { return textosLargos()[static_cast<size_t>(info.param)].caso; });
+
+// A report file of the run written where the disk has no room left for it.
+struct SinLugar {
+    const char* caso;
+    bool pdf;             // the guide to the printer's PDF entry, or the consolidated list to a spreadsheet
+    const char* archivo;  // in the data folder
+};
+
+const SinLugar kSinLugar[] = {
+    {"GuideToAPdf", true, "_000100000001X.pdf"},
+    {"ConsolidatedListToASpreadsheet", false, "Consolidado_000100000001X.xls"},
+};
+
+class ArchivoSinLugar : public ImpresionDelReparto, public ::testing::WithParamInterface<int> {};
+
+// F7, the report to its file with the disk full once the options are taken:
+// the full disk is told through the error box, the file written before under
+// that name is gone with the one cut short, and nothing is opened.
+TEST_P(ArchivoSinLugar, IsToldLeavesNoFileAndOpensNothing) {
+    const SinLugar& c = kSinLugar[GetParam()];
+    frmReparto& f = arranca({}, true);
+    muestraViajeUno(f);
+    const std::string archivo = carpeta() + c.archivo;
+    std::ofstream(archivo) << "una impresion anterior";
+    std::optional<testsupport::LimiteDeArchivos> lleno;
+    op.modal([&](ui::Form& form) {
+        FrmImpresion& d = dialogo(form);
+        for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == (c.pdf ? 0 : 1) ? ui::vbChecked : ui::vbUnchecked);
+        if (c.pdf) d.OptDestino(1).setValue(true);
+        else d.OptDestinoCons(2).setValue(true);
+        pulsa(form, Qt::Key_F2);
+        if (!c.pdf) lleno.emplace(1024);
+    });
+    if (c.pdf)
+        op.modal([&](ui::Form& form) {
+            auto& p = dynamic_cast<Zentrax2::FrmImpresora&>(form);
+            p.LstImpresoras.setListIndex(p.LstImpresoras.ListCount() - 1);
+            p.CmdAceptar.setValue(true);
+            lleno.emplace(1024);
+        });
+    op.answer(ui::vbIgnore);
+    f7(f);
+    lleno.reset();
+    ASSERT_TRUE(op.done());
+    std::vector<std::string> mensajes;
+    for (const auto& shown : op.shown)
+        if (shown.kind == ui::ScriptedAnswerer::Kind::Message) mensajes.push_back(shown.prompt);
+    ASSERT_EQ(mensajes.size(), 1u) << "told once";
+    EXPECT_NE(mensajes[0].find("Disco lleno"), std::string::npos) << mensajes[0];
+    EXPECT_NE(mensajes[0].find(vbrt::dataDir()), std::string::npos) << "the folder named: " << mensajes[0];
+    EXPECT_FALSE(fs::exists(archivo)) << "no file cut short is left";
+    EXPECT_TRUE(abiertos.empty()) << "nothing is opened";
+}
+
+INSTANTIATE_TEST_SUITE_P(DiscoLleno, ArchivoSinLugar, ::testing::Range(0, 2),
+                         [](const auto& info) { return std::string(kSinLugar[info.param].caso); });
+
+// The run's load guide and consolidated list exported, a voucher's kilos and
+// volume figures whose binary value is not their decimal one: each figure of
+// the sheets is the number the page prints in its cell (9917.30 is 9917.3,
+// 0.558 is 0.558), so a sum in the sheet is the printed total.
+TEST_F(ImpresionDelReparto, TheSpreadsheetsHoldTheFiguresThePagesPrint) {
+    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
+    frmReparto& f = arranca("UPDATE V_MV_CPTE SET KG = 9917.3, M3 = 0.558 WHERE CUENTA = '000109'\n", true);
+    muestraViajeUno(f);
+    for (const auto& [tipo, archivo] : {std::pair{0, "_000100000001X.xls"}, std::pair{1, "Consolidado_000100000001X.xls"}}) {
+        SCOPED_TRACE(archivo);
+        op.modal([tipo = tipo](ui::Form& form) {
+            FrmImpresion& d = dialogo(form);
+            for (int i = 0; i < 3; ++i) d.ChkTipo(i).setValue(i == tipo ? ui::vbChecked : ui::vbUnchecked);
+            if (tipo == 0) d.OptDestino(2).setValue(true);
+            else d.OptDestinoCons(2).setValue(true);
+            pulsa(form, Qt::Key_F2);
+        });
+        f7(f);
+        ASSERT_TRUE(op.done());
+        EXPECT_EQ(testsupport::figurasDistintas(gReportes().UltimoReporte(), carpeta() + archivo),
+                  std::vector<std::string>{});
+    }
+}
 
 // F7 opens the print options as last accepted, but for the customer-account
 // sheet, which is unticked each time: a reprint sends it only when asked for.

@@ -1,13 +1,15 @@
-// The page-writer frame: one question per failure, asked while the page file
-// is still open; Retry, Ignore and leaving.
+// The page-writer frame: one question per failure; Retry, Ignore and
+// leaving; a page that finds no room told and not left cut short.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/runtime/errors.h"
 #include "platform/ui/answerer.h"
 #include "platform/ui/scripted_answerer.h"
 #include "support/db_fixture.h"
+#include "support/file_size_limit.h"
 #include "viewers/marco_pagina.h"
 #include "viewers_fixture.h"
 
@@ -87,6 +89,61 @@ TEST_F(Marco, ARetriedOpeningThatSucceedsWritesThePage) {
     m.abre("<HTML>");
     m.termina("</body></html>");
     EXPECT_EQ(viewtest::bytes(carpeta / "pagina.htm"), "<HTML>\r\n</body></html>\r\n");
+}
+
+// An answerer that makes room on the disk as it answers, as the operator
+// does before pressing Retry.
+class LiberaAlResponder : public ui::ScriptedAnswerer {
+public:
+    explicit LiberaAlResponder(std::optional<testsupport::LimiteDeArchivos>& limite) : limite_(limite) {}
+    int msgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        limite_.reset();
+        return ui::ScriptedAnswerer::msgBox(prompt, buttons, title);
+    }
+    int msgBoxDetail(const std::string& prompt, int buttons, const std::string& title, const std::string& detail) override {
+        limite_.reset();
+        return ui::ScriptedAnswerer::msgBoxDetail(prompt, buttons, title, detail);
+    }
+
+private:
+    std::optional<testsupport::LimiteDeArchivos>& limite_;
+};
+
+// A page larger than the room left on the disk: its write is asked about as a
+// failed step, the full disk named; Retry once room was made writes it whole,
+// any other answer leaves no file and says the page was not written.
+TEST_F(Marco, APageThatFindsNoRoomIsToldAndNotLeftCutShort) {
+    const std::string linea(60, 'x');
+    std::string entera = "<HTML>\r\n";
+    for (int i = 0; i < 100; ++i) entera += linea + "\r\n";
+    entera += "</body></html>\r\n";
+    for (int respuesta : {ui::vbIgnore, ui::vbAbort, ui::vbRetry}) {
+        SCOPED_TRACE(respuesta);
+        fs::remove(ruta());
+        std::optional<testsupport::LimiteDeArchivos> lleno;
+        LiberaAlResponder o(lleno);
+        o.answer(respuesta);
+        bool escrito = false;
+        {
+            lleno.emplace(1024);
+            MarcoPagina m(ruta());
+            m.abre("<HTML>");
+            for (int i = 0; i < 100; ++i) m.linea(linea);
+            m.termina("</body></html>");
+            escrito = m.escrito();
+            lleno.reset();
+        }
+        ASSERT_EQ(o.shown.size(), 1u) << "one failure, one question";
+        EXPECT_NE(o.shown[0].title.find("Generar"), std::string::npos) << o.shown[0].title;
+        EXPECT_NE(o.shown[0].prompt.find("Disco lleno"), std::string::npos) << o.shown[0].prompt;
+        EXPECT_NE(o.shown[0].prompt.find(dir.path().string()), std::string::npos) << o.shown[0].prompt;
+        const bool reintento = respuesta == ui::vbRetry;
+        EXPECT_EQ(escrito, reintento);
+        EXPECT_EQ(fs::exists(ruta()), reintento) << "a page cut short is not left";
+        if (reintento) {
+            EXPECT_EQ(viewtest::bytes(ruta()), entera);
+        }
+    }
 }
 
 TEST_F(Marco, LinesAreWrittenInWindows1252) {

@@ -19,6 +19,7 @@
 // prints: its head's, each piece of a broken text, each line of a row, the
 // closing lines; what has no room left on a page (the pieces of one text, the
 // lines of one row, the closing block) starts the next one.
+#include <QBuffer>
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
@@ -291,7 +292,9 @@ int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo) {
         p.drawText(QRectF(0, area.height() - alto * 1.5, area.width(), alto * 1.5), Qt::AlignRight | Qt::AlignBottom,
                    QStringLiteral("Impreso el %1 por %2").arg(impreso, q(r.usuario)));
     }
-    p.end();
+    // The device's own word on what it was given: a page it could not take
+    // leaves a document that is not the report.
+    if (!p.end()) vbrt::raise(vbrt::err::PathFileAccess, "No se pudo terminar la impresion del reporte");
     return static_cast<int>(paginas.size());
 }
 
@@ -302,12 +305,21 @@ QPageLayout PaginaDelReporte() {
 }
 
 int EscribePDF(const Reporte& r, const std::string& archivo) {
-    vbrt::createForWriting(archivo);
-    QPdfWriter pdf(q(archivo));
-    pdf.setPageLayout(PaginaDelReporte());
-    pdf.setTitle(q(r.titulo));
-    pdf.setResolution(300);
-    return Dibuja(r, pdf);
+    // The PDF writer says nothing of a write that failed: the document is made
+    // in memory and written to the file in one checked write.
+    QBuffer documento;
+    documento.open(QIODevice::WriteOnly);
+    int paginas = 0;
+    {
+        QPdfWriter pdf(&documento);
+        pdf.setPageLayout(PaginaDelReporte());
+        pdf.setTitle(q(r.titulo));
+        pdf.setResolution(300);
+        paginas = Dibuja(r, pdf);
+    }
+    const QByteArray& bytes = documento.data();
+    vbrt::writeWholeFile(archivo, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return paginas;
 }
 
 void EnviaAImpresora(const Reporte& r, const std::string& impresora) {

@@ -29,14 +29,16 @@ std::vector<Columna> ColumnasImpresas(const Reporte& r);
 Reporte ConLineasPartidas(const Reporte& r, int ancho);
 
 // Draws every page on the device (a printer or a PDF writer already set up);
-// returns the number of pages.
+// returns the number of pages. Raises a run-time error when the device does
+// not start or does not take the pages (its painter's end fails).
 int Dibuja(const Reporte& r, QPagedPaintDevice& dispositivo);
 
 // The page every report is laid out on: the PDF file's, and the preview's.
 QPageLayout PaginaDelReporte();
 
-// Writes the report as a PDF file; returns the number of pages. Raises a
-// run-time error when the file cannot be written.
+// Writes the report as a PDF file; returns the number of pages. The file is
+// written whole or not at all: when it cannot be (61 "Disco lleno" for want of
+// room, naming the folder; 75 for any other failure) nothing is left of it.
 int EscribePDF(const Reporte& r, const std::string& archivo);
 
 // Prints on the named print queue of the system. Raises a run-time error when
@@ -52,8 +54,9 @@ void CierraVistasPrevias();
 
 // Writes the report as a spreadsheet (XLSX content): the company texts, title,
 // subtitle and header block as the first rows, then the column titles and one
-// row per body line; numbers of right-aligned columns as numbers. Raises a
-// run-time error when the file cannot be written.
+// row per body line; figures of right-aligned columns as the numbers their
+// texts show, with the decimals they print. The file is written whole or not
+// at all, as the PDF file is.
 void EscribePlanilla(const Reporte& r, const std::string& archivo);
 
 }  // namespace reportes

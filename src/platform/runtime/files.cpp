@@ -65,18 +65,6 @@ bool isRegularFile(const std::string& path) {
     raise(err::PathFileAccess, {}, path);
 }
 
-// Raises the error a write to `path` that failed with `e` stands for: a disk
-// with no room left (or a file as large as it may grow) is told as such,
-// naming the folder, any other failure as an access error.
-[[noreturn]] void raiseWriteError(int e, const std::string& path) {
-    if (e == ENOSPC || e == EDQUOT || e == EFBIG)
-        raise(err::DiskFull,
-              "Disco lleno: no queda lugar en el disco de la carpeta " + parentOf(path) + " para escribir " +
-                  path + ". Libere espacio en ese disco y vuelva a intentarlo.",
-              path);
-    raise(err::PathFileAccess, {}, path);
-}
-
 // Opens a file as fopen's mode says ("rb", "wb", "ab", "r+b", "w+b"; close
 // on exec always). A file created in the data folder is its owner's only.
 std::FILE* openFile(const std::string& path, std::string_view mode) {
@@ -222,6 +210,33 @@ int64_t fileLength(std::string_view path) {
     if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         raise(isFolder(parentOf(p)) ? err::FileNotFound : err::PathNotFound, {}, p);
     return static_cast<int64_t>(st.st_size);
+}
+
+[[noreturn]] void raiseWriteError(int e, std::string_view path) {
+    const std::string p(path);
+    if (e == ENOSPC || e == EDQUOT || e == EFBIG)
+        raise(err::DiskFull,
+              "Disco lleno: no queda lugar en el disco de la carpeta " + parentOf(p) + " para escribir " + p +
+                  ". Libere espacio en ese disco y vuelva a intentarlo.",
+              p);
+    raise(err::PathFileAccess, {}, p);
+}
+
+void writeWholeFile(std::string_view path, std::string_view bytes) {
+    const std::string p = resolvePath(path);
+    if (isFolder(p)) raise(err::PathFileAccess, {}, p);
+    std::FILE* f = openFile(p, "wb");
+    if (!f) raiseOpenError(errno, p);
+    // Whatever fails first is the cause told; what was written goes.
+    int e = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) e = errno ? errno : EIO;
+    if (std::fclose(f) != 0 && e == 0) e = errno ? errno : EIO;
+    struct stat st {};
+    if (e == 0 && (::stat(p.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size())) e = EIO;
+    if (e != 0) {
+        std::remove(p.c_str());
+        raiseWriteError(e, p);
+    }
 }
 
 // ---------- text files ----------

@@ -56,6 +56,17 @@ void killFile(std::string_view path);           // missing -> 53
 void renameFile(std::string_view from, std::string_view to);  // missing -> 53; `to` exists -> 58
 int64_t fileLength(std::string_view path);      // bytes; missing -> 53
 
+// Writes `bytes` as the whole of the file `path` (created as createForWriting
+// does, or emptied), the write, its flush and the close checked, and the
+// file's size then read back. Any failure removes the file and raises
+// as raiseWriteError does: a file is either all written or not there.
+void writeWholeFile(std::string_view path, std::string_view bytes);
+
+// Raises what a write to `path` that failed with errno `e` stands for: a disk
+// with no room left (or a file as large as it may grow) is 61, "Disco lleno",
+// naming the folder; any other failure 75.
+[[noreturn]] void raiseWriteError(int e, std::string_view path);
+
 // ---------- text files ----------
 
 class TextFile {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,25 @@ FixedRecord sellerRecord() {
     return FixedRecord({{"TC", 0, 4}, {"IdComprobante", 4, 13}, {"IdArticulo", 17, 15},
                         {"Descripcion", 32, 20}, {"Cantidad", 52, 6}, {"Fin", 58, 2}},
                        60);
+}
+
+// The error `write` raises with room for files of `room` bytes (0: no limit);
+// none when it completes.
+Error errorConLugar(rlim_t room, const std::function<void()>& write) {
+    std::optional<testsupport::LimiteDeArchivos> lleno;
+    if (room) lleno.emplace(room);
+    try {
+        write();
+    } catch (const Error& e) {
+        return e;
+    }
+    return Error();
+}
+
+void esDiscoLleno(const Error& error, const std::string& carpeta) {
+    EXPECT_EQ(error.number, 61);
+    EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
+    EXPECT_NE(error.description.find("carpeta " + carpeta), std::string::npos) << error.description;
 }
 
 }  // namespace
@@ -177,18 +197,40 @@ TEST(Files, AWriteThatFindsNoRoomIsToldAsAFullDiskNamingTheFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Error error;
-        {
-            testsupport::LimiteDeArchivos lleno(1024);
-            try {
-                c.write();
-            } catch (const Error& e) {
-                error = e;
-            }
+        esDiscoLleno(errorConLugar(1024, c.write), dir.path());
+    }
+}
+
+// A file written whole: all of it when it fits; with no room for it (the
+// disk full, or a file as large as it may grow), the full disk told naming
+// the folder and no file left, not even the one that was there.
+TEST(Files, AWholeFileIsWrittenWholeOrNotAtAll) {
+    TempFolder dir;
+    const std::string path = dir / "lista.pdf";
+    const std::string bytes(5000, 'x');
+    const struct {
+        const char* what;
+        bool before;    // a file of that name was there
+        rlim_t room;    // 0: no limit
+    } cases[] = {
+        {"room for it", false, 0},
+        {"room for it over an earlier file", true, 0},
+        {"no room", false, 1024},
+        {"no room over an earlier file", true, 1024},
+        {"room for all but its last bytes", false, 4999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        if (c.before) writeWholeFile(path, "anterior");
+        const Error error = errorConLugar(c.room, [&] { writeWholeFile(path, bytes); });
+        if (c.room == 0) {
+            EXPECT_EQ(error.number, 0);
+            EXPECT_EQ(TempFolder::read(path), bytes);
+            continue;
         }
-        EXPECT_EQ(error.number, 61);
-        EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
-        EXPECT_NE(error.description.find("carpeta " + dir.path()), std::string::npos) << error.description;
+        esDiscoLleno(error, dir.path());
+        EXPECT_FALSE(std::filesystem::exists(path)) << "a file cut short is not left";
     }
 }
 

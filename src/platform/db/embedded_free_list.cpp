@@ -1,6 +1,7 @@
 #include "platform/db/embedded_free_list.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -67,9 +68,20 @@ int injectedFault(std::string_view call) { return detail::checkCallFault ? detai
 // connection opened by openForPageCheck is worked on one thread.
 thread_local int readFailed = SQLITE_OK;
 
+// A read that ended short of what the file holds there (a network or
+// user-space file system that hiccupped) failed: the engine would take the
+// missing bytes for zeros, and the page for damage. Only a read that reaches
+// past the file's end as it stands now ends short by right.
+int shortOrFailed(sqlite3_file* r, int n, sqlite3_int64 at) {
+    sqlite3_int64 size = 0;
+    if (r->pMethods->xFileSize(r, &size) != SQLITE_OK || at + n <= size) return SQLITE_IOERR_READ;
+    return SQLITE_IOERR_SHORT_READ;
+}
+
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
     int rc = checkFile(f)->ofCheck ? injectedFault("read") : SQLITE_OK;
     if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
+    if (rc == SQLITE_IOERR_SHORT_READ) rc = shortOrFailed(real(f), n, at);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
     return rc;
 }
@@ -92,7 +104,13 @@ int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceC
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     sqlite3_file* r = real(f);
     if (r->pMethods->iVersion < 2 || !r->pMethods->xShmMap) return SQLITE_IOERR;
-    const int rc = r->pMethods->xShmMap(r, region, size, extend, out);
+    errno = 0;
+    int rc = r->pMethods->xShmMap(r, region, size, extend, out);
+    // The engine's layer gives a write of the shared index that found no
+    // room as any failed write (its own writes of the file, the log and the
+    // journal it gives as a full disk): the number of the failed call is
+    // still the thread's.
+    if ((rc & 0xff) == SQLITE_IOERR && errno == ENOSPC) rc = SQLITE_FULL;
     if (rc == SQLITE_OK && region == 0 && *out) checkFile(f)->region0 = *out;
     return rc;
 }

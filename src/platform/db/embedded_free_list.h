@@ -55,7 +55,10 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc);
 // The first read of a file or of its log, made on this thread through a
 // connection opened by openForPageCheck or openForWork since the last call,
 // that failed (an input/output error of the disk or the network share): its
-// code, else SQLITE_OK. A read that merely ended short is none. The engine
+// code, else SQLITE_OK. A read that ended short because it reached past the
+// file's end (as the engine's reads do on purpose) is none; one that ended
+// short of what the file holds there is failed, for the engine too (it is
+// handed SQLITE_IOERR_READ, never the missing bytes as zeros). The engine
 // hands its statements some failed reads as damage (SQLITE_CORRUPT), and its
 // own check reports a page it could not read as a fault: damage is believed
 // only when no read of what was judged failed.

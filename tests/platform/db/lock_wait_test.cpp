@@ -467,19 +467,6 @@ TEST_F(OneLockWait, TheChecksToldWaitIsToldToHaveEnded) {
     cn->Close();
 }
 
-// The errors of a call on the connection, as "native description".
-template <class Call>
-std::vector<std::string> refusalOf(ado::Connection& cn, Call call) {
-    std::vector<std::string> out;
-    try {
-        call();
-    } catch (const vbrt::Error&) {
-        for (int i = 0; i < cn.Errors().Count(); ++i)
-            out.push_back(std::to_string(cn.Errors()[i].NativeError) + " " + cn.Errors()[i].Description);
-    }
-    return out;
-}
-
 // A call that reads the schema first (an updatable recordset's open reads its
 // table's columns), under another program's lock held past the time-out,
 // readers kept out too: the call fails as a lock request that timed out, the
@@ -511,12 +498,12 @@ TEST_F(OneLockWait, ACallWhoseSchemaReadRanOutOfTimeFailsAndEndsItsNotice) {
         {
             Holder other("COLUMNSWAIT", kExclusiveLock);
             waits.onEnded = [&] { other.release(); };
-            EXPECT_EQ(refusalOf(*cn, [&] { c.run(cn); }),
+            EXPECT_EQ(dbtest::errorsOf(*cn, [&] { c.run(cn); }),
                       std::vector<std::string>{"1222 Lock request time out period exceeded."});
             EXPECT_EQ(waits.told, (std::vector<std::string>{"waiting COLUMNSWAIT", "ended COLUMNSWAIT"}));
             waits.onEnded = nullptr;
         }
-        EXPECT_EQ(refusalOf(*cn, [&] { c.run(cn); }), std::vector<std::string>{});
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { c.run(cn); }), std::vector<std::string>{});
         cn->Close();
     }
 }
@@ -540,17 +527,17 @@ TEST_F(OneLockWait, ABatchThatRunsOutOfTimeWithNoLockHeldIsToldAQueryTimeOut) {
         SCOPED_TRACE("after a batch refused for the lock");
         {
             Holder other("RANOUT", kWriteLock);
-            EXPECT_EQ(refusalOf(*cn, [&] { cn->Execute("INSERT INTO T (A) VALUES (1)"); }),
+            EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A) VALUES (1)"); }),
                       std::vector<std::string>{"1222 Lock request time out period exceeded."});
         }
-        EXPECT_EQ(refusalOf(*cn, [&] { cn->Execute(kLong); }), timedOut);
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute(kLong); }), timedOut);
     }
     {
         SCOPED_TRACE("after the switch to the log waited in the same batch");
         ASSERT_EQ(journalMode("RANOUT"), "delete");
         Holder other("RANOUT", kReadLock);
-        EXPECT_EQ(refusalOf(*cn, [&] { cn->Execute(std::string("BEGIN TRAN INSERT INTO T (A) VALUES (2) ") + kLong); }),
-                  timedOut);
+        const std::string batch = std::string("BEGIN TRAN INSERT INTO T (A) VALUES (2) ") + kLong;
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute(batch); }), timedOut);
         EXPECT_EQ(journalMode("RANOUT"), "delete");
         other.release();
         cn->Close();

@@ -191,6 +191,25 @@ TEST(OdbcSqlServerPath, BuildsTheDriverTextFromTheSystemsConnectionText) {
 
 namespace {
 
+// The SQLite ODBC driver stands in for the server's (named for the SQL Server
+// road when a case opens one); the texts handed to it are kept in `sent`.
+class OdbcInsertedRow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver = dbtest::sqliteOdbcDriver();
+        if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+        ado::detail::odbcTextSent = [this](std::string_view text) { sent.emplace_back(text); };
+    }
+    void TearDown() override {
+        ado::detail::odbcTextSent = nullptr;
+        ado::detail::odbcInsertResults = nullptr;
+        unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
+    }
+
+    std::string driver;
+    std::vector<std::string> sent;
+};
+
 // The texts one recordset's new row sends, on the SQL Server road (the
 // SQLite ODBC driver standing in for the server's) and on a plain ODBC
 // source: on SQL Server the new row's identity is asked in the insert's own
@@ -199,17 +218,7 @@ namespace {
 // statement of its own after it (@@IDENTITY, the session's last, a
 // trigger's included). A plain source asks nothing. The stand-in driver
 // runs one statement per text, so the batch itself is refused here.
-TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
-    const std::string driver = dbtest::sqliteOdbcDriver();
-    if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-    std::vector<std::string> sent;
-    ado::detail::odbcTextSent = [&](std::string_view text) { sent.emplace_back(text); };
-    struct Restore {
-        ~Restore() {
-            ado::detail::odbcTextSent = nullptr;
-            unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
-        }
-    } restore;
+TEST_F(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
     const struct {
         const char* road;
         bool sqlServer;
@@ -257,18 +266,7 @@ TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
 // they made in another table included). A last result of NULL (a table with
 // no identity) gives none, whatever came before it. The server's answers are
 // those of a stand-in for its driver.
-TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsTheLastResultOfTheInsertsBatch) {
-    const std::string driver = dbtest::sqliteOdbcDriver();
-    if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-    std::vector<std::string> sent;
-    ado::detail::odbcTextSent = [&](std::string_view text) { sent.emplace_back(text); };
-    struct Restore {
-        ~Restore() {
-            ado::detail::odbcTextSent = nullptr;
-            ado::detail::odbcInsertResults = nullptr;
-            unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
-        }
-    } restore;
+TEST_F(OdbcInsertedRow, OnSqlServerTheIdentityIsTheLastResultOfTheInsertsBatch) {
     using R = ado::detail::OdbcResult;
     const R count{false, std::nullopt};
     const struct {
@@ -296,7 +294,6 @@ TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsTheLastResultOfTheInsertsBatch) {
         EXPECT_EQ(sent, std::vector<std::string>{
                             "INSERT INTO [T] ([B]) VALUES (?);SELECT CAST(SCOPE_IDENTITY() AS bigint)"});
     }
-    ado::detail::odbcInsertResults = nullptr;
     cn->Close();
 }
 

@@ -12,6 +12,7 @@
 
 #include "db_test_support.h"
 #include "failing_reads.h"
+#include "fault_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
@@ -26,40 +27,15 @@ namespace {
 namespace fs = std::filesystem;
 using failingreads::Target;
 
-// The errors of one call on the connection: each as "native: description".
-template <class Call>
-std::vector<std::string> errorsOf(ado::Connection& cn, Call call) {
-    std::vector<std::string> out;
-    try {
-        call();
-    } catch (const vbrt::Error& e) {
-        for (int i = 0; i < cn.Errors().Count(); ++i)
-            out.push_back(std::to_string(cn.Errors()[i].NativeError) + ": " + cn.Errors()[i].Description);
-        if (out.empty()) out.push_back("?: " + e.description);
-    }
-    return out;
-}
+// A table of 300 rows, some ten pages of them.
+constexpr const char* kRows =
+    "CREATE TABLE T (A int PRIMARY KEY, B text);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+    "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;";
 
-bool startsWith(const std::string& s, const char* start) { return s.rfind(start, 0) == 0; }
-
-class ReadFaultAftermath : public ::testing::Test {
-protected:
-    ReadFaultAftermath() {
-        previousDamage_ =
-            ado::setDamageNotice([this](const std::string&, const ado::Error& e) { damage.push_back(e.NativeError); });
-    }
-    ~ReadFaultAftermath() override {
-        failingreads::disarm();
-        ado::setDamageNotice(previousDamage_);
-        ado::endPageChecks();
-    }
-
-    testsupport::TempDataDir folder;
-    std::vector<int32_t> damage;  // told
-
-private:
-    ado::DamageNotice previousDamage_;
-};
+using ReadFaultAftermath = faulttest::FaultTest;
+using faulttest::errorsOf;
+using faulttest::startsWith;
 
 // BEGIN TRAN and an insert, then a statement whose read fails, as the disk
 // fails it or as the engine gives a failed read (as damage): told as an
@@ -79,11 +55,7 @@ TEST_F(ReadFaultAftermath, AFailedReadInsideATransactionEndsItAndKeepsNothingOfI
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + ", the read failing with " + std::to_string(c.code));
         damage.clear();
-        dbtest::makeEmbeddedFile("INTRAN", std::string("PRAGMA journal_mode=") + c.mode +
-                                               ";"
-                                               "CREATE TABLE T (A int PRIMARY KEY, B text);"
-                                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                                               "WHERE i < 300) INSERT INTO T SELECT i, printf('%0100d', i) FROM n;");
+        dbtest::makeEmbeddedFile("INTRAN", std::string("PRAGMA journal_mode=") + c.mode + ";" + kRows);
         const std::string file = vbrt::dataDir() + "/INTRAN.sqlite";
         auto cn = ado::Connection::create();
         cn->Open(dbtest::embeddedText("INTRAN"));

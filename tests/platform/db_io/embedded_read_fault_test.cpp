@@ -19,6 +19,7 @@
 
 #include "db_test_support.h"
 #include "failing_reads.h"
+#include "fault_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using failingreads::Target;
+using faulttest::errorsOf;
 
 constexpr const char* kName = "FAULTS";
 
@@ -102,20 +104,6 @@ protected:
 private:
     ado::DamageNotice previousDamage_;
 };
-
-// The errors of one call on the connection: each as "native: description".
-template <class Call>
-std::vector<std::string> errorsOf(ado::Connection& cn, Call call) {
-    std::vector<std::string> out;
-    try {
-        call();
-    } catch (const vbrt::Error& e) {
-        for (int i = 0; i < cn.Errors().Count(); ++i)
-            out.push_back(std::to_string(cn.Errors()[i].NativeError) + ": " + cn.Errors()[i].Description);
-        if (out.empty()) out.push_back("?: " + e.description);
-    }
-    return out;
-}
 
 struct Road {
     const char* name;

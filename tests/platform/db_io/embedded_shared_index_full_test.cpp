@@ -14,6 +14,7 @@
 
 #include "db_test_support.h"
 #include "failing_reads.h"
+#include "fault_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
@@ -26,67 +27,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The errors of one call on the connection: each as "native: description".
-template <class Call>
-std::vector<std::string> errorsOf(ado::Connection& cn, Call call) {
-    std::vector<std::string> out;
-    try {
-        call();
-    } catch (const vbrt::Error& e) {
-        for (int i = 0; i < cn.Errors().Count(); ++i)
-            out.push_back(std::to_string(cn.Errors()[i].NativeError) + ": " + cn.Errors()[i].Description);
-        if (out.empty()) out.push_back("?: " + e.description);
-    }
-    return out;
+using SharedIndexFull = faulttest::FaultTest;
+using faulttest::errorsOf;
+using faulttest::startsWith;
+
+// A file in the write-ahead log mode of small pages, so that one write of U's
+// rows into T fills more of the log than the shared index's first region
+// indexes; closed, so that its shared index is made anew at the next open.
+fs::path makeFile(const std::string& name) {
+    const fs::path file = fs::path(vbrt::dataDir()) / (name + ".sqlite");
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "PRAGMA page_size=512; PRAGMA journal_mode=WAL;"
+                 "CREATE TABLE T (A int PRIMARY KEY, B text);"
+                 "CREATE TABLE U (A int, B text);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                 "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                 "INSERT INTO U SELECT i + 1000, printf('%0300d', i) FROM n;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
+    return file;
 }
-
-class SharedIndexFull : public ::testing::Test {
-protected:
-    SharedIndexFull() {
-        previousDamage_ =
-            ado::setDamageNotice([this](const std::string&, const ado::Error& e) { damage.push_back(e.NativeError); });
-    }
-    ~SharedIndexFull() override {
-        failingreads::disarm();
-        ado::setDamageNotice(previousDamage_);
-        ado::endPageChecks();
-    }
-
-    // A file in the write-ahead log mode of small pages, so that one write
-    // of U's rows into T fills more of the log than the shared index's
-    // first region indexes; closed, so that its shared index is made anew
-    // at the next open.
-    fs::path makeFile(const std::string& name) {
-        const fs::path file = fs::path(vbrt::dataDir()) / (name + ".sqlite");
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        sqlite3_exec(db,
-                     "PRAGMA page_size=512; PRAGMA journal_mode=WAL;"
-                     "CREATE TABLE T (A int PRIMARY KEY, B text);"
-                     "CREATE TABLE U (A int, B text);"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                     "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                     "INSERT INTO U SELECT i + 1000, printf('%0300d', i) FROM n;",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        EXPECT_FALSE(fs::exists(file.string() + "-shm"));
-        return file;
-    }
-
-    std::vector<int32_t> damage;  // told
-
-private:
-    ado::DamageNotice previousDamage_;
-};
 
 // What a refusal for a full disk says first.
 std::string diskFull(const std::string& database) {
     return "1105: Could not allocate space in database \"" + database + "\" because the disk of folder '" +
            vbrt::dataDir() + "' is full.";
 }
-
-bool startsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
 
 TEST_F(SharedIndexFull, TheOpenThatMustMakeTheIndexIsToldAFullDisk) {
     testsupport::TempDataDir folder;

@@ -181,34 +181,39 @@ const bool registered = [] {
 
 }  // namespace
 
-void arm(Target t, long n, int c) {
+namespace {
+// Armed afresh in `m`, with what that fault needs set by `set` meanwhile.
+template <class Set>
+void armAs(Mode m, Set set) {
     armed = false;
-    mode = Mode::Reads;
-    target = int(t);
-    from = n;
-    code = c;
-    reads = 0;
-    armed = true;
-}
-
-void armShortRead(Target t, long nth, Given g) {
-    armed = false;
-    mode = Mode::ShortRead;
-    target = int(t);
-    from = nth;
-    given = g;
+    mode = m;
+    set();
     made = false;
     reads = 0;
     armed = true;
+}
+}  // namespace
+
+void arm(Target t, long n, int c) {
+    armAs(Mode::Reads, [&] {
+        target = int(t);
+        from = n;
+        code = c;
+    });
+}
+
+void armShortRead(Target t, long nth, Given g) {
+    armAs(Mode::ShortRead, [&] {
+        target = int(t);
+        from = nth;
+        given = g;
+    });
 }
 
 bool shortened() { return made; }
 
 void armFullSharedIndex() {
-    armed = false;
-    mode = Mode::SharedIndex;
-    reads = 0;
-    armed = true;
+    armAs(Mode::SharedIndex, [] {});
 }
 
 bool installed() { return registered; }

@@ -26,9 +26,12 @@ uint32_t native32(const unsigned char* p) {
 
 // ---- The layer over the engine's file layer ----------------------------
 //
-// Every call goes to the engine's own layer unchanged; the main database
-// file's handle also keeps the first region of the log's shared index and,
-// each time the engine takes a read mark, a copy of the index header then.
+// Every call goes to the engine's own layer unchanged, and its answer comes
+// back so, but for two the engine's layer gives in words that mislead (a read
+// ended short inside the file, a shared index that found no room: below); the
+// main database file's handle also keeps the first region of the log's shared
+// index and, each time the engine takes a read mark, a copy of the index
+// header then.
 
 // The layer of the check's connections, and of the program's own.
 constexpr char kVfsName[] = "rz-page-check";

@@ -37,7 +37,10 @@ int openForPageCheck(const std::filesystem::path& file, sqlite3** db, int flags 
 // Opens `file` for the program's own work, as sqlite3_open_v2 does with
 // `flags`, through the same thin layer (it notes nothing of the log's index
 // and takes no test's faults): a read of it that fails is known
-// (takeReadFailure), whatever the engine makes of it.
+// (takeReadFailure), whatever the engine makes of it. On both, a write of the
+// log's shared index that found no room on the disk (ENOSPC) fails as the
+// engine's own writes of the file, the log and the journal do then, with
+// SQLITE_FULL (the engine's layer gives it as any failed write).
 int openForWork(const std::filesystem::path& file, sqlite3** db, int flags);
 
 // Opens the read transaction on `db` (opened by openForPageCheck) in which the

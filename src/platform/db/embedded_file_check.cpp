@@ -66,8 +66,16 @@ Look readHeader(const fs::path& file, std::array<unsigned char, kHeader>& h, uin
         } else {
             size = uint64_t(bytes);
             const int read = size == 0 ? SQLITE_OK : handle->pMethods->xRead(handle, h.data(), int(kHeader), 0);
-            if (read == SQLITE_OK) look = Look::Read;
-            else if (read != SQLITE_IOERR_SHORT_READ && failed(read)) look = Look::Failed;
+            // A read short of a header the file's size covers failed (a
+            // share that hiccupped); only a file shorter than one ends short.
+            if (read == SQLITE_OK) {
+                look = Look::Read;
+            } else if (read == SQLITE_IOERR_SHORT_READ && size >= kHeader) {
+                failure = SQLITE_IOERR_READ;
+                look = Look::Failed;
+            } else if (read != SQLITE_IOERR_SHORT_READ && failed(read)) {
+                look = Look::Failed;
+            }
         }
         if (locked == SQLITE_OK) handle->pMethods->xUnlock(handle, SQLITE_LOCK_NONE);
     } else if (failed(opened)) {

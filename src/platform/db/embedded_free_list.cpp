@@ -1,6 +1,7 @@
 #include "platform/db/embedded_free_list.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -25,9 +26,12 @@ uint32_t native32(const unsigned char* p) {
 
 // ---- The layer over the engine's file layer ----------------------------
 //
-// Every call goes to the engine's own layer unchanged; the main database
-// file's handle also keeps the first region of the log's shared index and,
-// each time the engine takes a read mark, a copy of the index header then.
+// Every call goes to the engine's own layer unchanged, and its answer comes
+// back so, but for two the engine's layer gives in words that mislead (a read
+// ended short inside the file, a shared index that found no room: below); the
+// main database file's handle also keeps the first region of the log's shared
+// index and, each time the engine takes a read mark, a copy of the index
+// header then.
 
 // The layer of the check's connections, and of the program's own.
 constexpr char kVfsName[] = "rz-page-check";
@@ -67,9 +71,20 @@ int injectedFault(std::string_view call) { return detail::checkCallFault ? detai
 // connection opened by openForPageCheck is worked on one thread.
 thread_local int readFailed = SQLITE_OK;
 
+// A read that ended short of what the file holds there (a network or
+// user-space file system that hiccupped) failed: the engine would take the
+// missing bytes for zeros, and the page for damage. Only a read that reaches
+// past the file's end as it stands now ends short by right.
+int shortOrFailed(sqlite3_file* r, int n, sqlite3_int64 at) {
+    sqlite3_int64 size = 0;
+    if (r->pMethods->xFileSize(r, &size) != SQLITE_OK || at + n <= size) return SQLITE_IOERR_READ;
+    return SQLITE_IOERR_SHORT_READ;
+}
+
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
     int rc = checkFile(f)->ofCheck ? injectedFault("read") : SQLITE_OK;
     if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
+    if (rc == SQLITE_IOERR_SHORT_READ) rc = shortOrFailed(real(f), n, at);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
     return rc;
 }
@@ -92,7 +107,13 @@ int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceC
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     sqlite3_file* r = real(f);
     if (r->pMethods->iVersion < 2 || !r->pMethods->xShmMap) return SQLITE_IOERR;
-    const int rc = r->pMethods->xShmMap(r, region, size, extend, out);
+    errno = 0;
+    int rc = r->pMethods->xShmMap(r, region, size, extend, out);
+    // The engine's layer gives a write of the shared index that found no
+    // room as any failed write (its own writes of the file, the log and the
+    // journal it gives as a full disk): the number of the failed call is
+    // still the thread's.
+    if ((rc & 0xff) == SQLITE_IOERR && errno == ENOSPC) rc = SQLITE_FULL;
     if (rc == SQLITE_OK && region == 0 && *out) checkFile(f)->region0 = *out;
     return rc;
 }

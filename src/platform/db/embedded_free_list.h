@@ -37,7 +37,10 @@ int openForPageCheck(const std::filesystem::path& file, sqlite3** db, int flags 
 // Opens `file` for the program's own work, as sqlite3_open_v2 does with
 // `flags`, through the same thin layer (it notes nothing of the log's index
 // and takes no test's faults): a read of it that fails is known
-// (takeReadFailure), whatever the engine makes of it.
+// (takeReadFailure), whatever the engine makes of it. On both, a write of the
+// log's shared index that found no room on the disk (ENOSPC) fails as the
+// engine's own writes of the file, the log and the journal do then, with
+// SQLITE_FULL (the engine's layer gives it as any failed write).
 int openForWork(const std::filesystem::path& file, sqlite3** db, int flags);
 
 // Opens the read transaction on `db` (opened by openForPageCheck) in which the
@@ -55,7 +58,10 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc);
 // The first read of a file or of its log, made on this thread through a
 // connection opened by openForPageCheck or openForWork since the last call,
 // that failed (an input/output error of the disk or the network share): its
-// code, else SQLITE_OK. A read that merely ended short is none. The engine
+// code, else SQLITE_OK. A read that ended short because it reached past the
+// file's end (as the engine's reads do on purpose) is none; one that ended
+// short of what the file holds there is failed, for the engine too (it is
+// handed SQLITE_IOERR_READ, never the missing bytes as zeros). The engine
 // hands its statements some failed reads as damage (SQLITE_CORRUPT), and its
 // own check reports a page it could not read as a fault: damage is believed
 // only when no read of what was judged failed.

@@ -642,11 +642,17 @@ private:
     // The file's pages could not be read before a write: another program
     // held its lock past the time-out (or the check is still waiting for it,
     // further down this very thread), told as the statement's own wait would
-    // be, or the engine could not read them, told in its words.
+    // be, or the engine could not read them, told in its words as any
+    // input/output error is (823); a disk with no room left for the check's
+    // reads (its shared index) as a full disk.
     void notChecked(ExecResult& r) {
         const int rc = check_->failure();
         if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
-        fail(r, err::Fail, 0, "HY000",
+        if ((rc & 0xff) == SQLITE_FULL) {
+            const Error e = fileFailure(FileCheck{FileFault::DiskFull}, database_, path_).errors.front();
+            return fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
+        }
+        fail(r, err::Fail, 823, "HY000",
              "The file '" + path_.string() + "' of database \"" + database_ + "\" could not be checked (" +
                  sqlite3_errstr(rc) + "). Nothing was written to it.");
     }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/db/field_types.h"
 #include "platform/db/provider.h"
@@ -268,26 +269,53 @@ public:
         applyTimeout(st.h);
         SQLUSMALLINT i = 1;
         for (const auto& v : values) bindOne(st.h, params, i++, v);
-        SQLRETURN rc = send(st.h, sql);
+        Results results = detail::odbcInsertResults ? standInResults(sql) : driverResults(st.h);
+        SQLRETURN rc = detail::odbcInsertResults ? results.next() : send(st.h, sql);
         if (!ok(rc) && rc != SQL_NO_DATA) throw failure(st.h);
         // The insert's count (and those of a trigger's statements) come first;
         // the batch's last result is the identity.
         std::optional<int64_t> id;
         for (int guard = 0; guard < 100000; ++guard) {
-            SQLSMALLINT cols = 0;
-            if (ok(rc) && ok(SQLNumResultCols(st.h, &cols)) && cols > 0) {
-                id.reset();
-                SQLBIGINT v = 0;
-                SQLLEN ind = 0;
-                if (ok(SQLFetch(st.h)) && ok(SQLGetData(st.h, 1, SQL_C_SBIGINT, &v, sizeof v, &ind)) &&
-                    ind != SQL_NULL_DATA)
-                    id = static_cast<int64_t>(v);
-            }
-            rc = SQLMoreResults(st.h);
+            if (ok(rc) && results.rows()) id = results.first();
+            rc = results.next();
             if (rc == SQL_NO_DATA) break;
             if (rc == SQL_ERROR) throw failure(st.h);
         }
         return id;
+    }
+
+    // The results of a batch sent, one after another, as the driver gives
+    // them (or a test's stand-in for it).
+    struct Results {
+        std::function<bool()> rows;                     // the one at hand is a set of rows
+        std::function<std::optional<int64_t>()> first;  // its first row's first value, unless NULL
+        std::function<SQLRETURN()> next;                // on to the next one (SQL_NO_DATA: none)
+    };
+
+    static Results driverResults(SQLHSTMT h) {
+        return {[h] {
+                    SQLSMALLINT cols = 0;
+                    return ok(SQLNumResultCols(h, &cols)) && cols > 0;
+                },
+                [h]() -> std::optional<int64_t> {
+                    SQLBIGINT v = 0;
+                    SQLLEN ind = 0;
+                    if (ok(SQLFetch(h)) && ok(SQLGetData(h, 1, SQL_C_SBIGINT, &v, sizeof v, &ind)) &&
+                        ind != SQL_NULL_DATA)
+                        return static_cast<int64_t>(v);
+                    return std::nullopt;
+                },
+                [h] { return SQLMoreResults(h); }};
+    }
+
+    // The stand-in's results for `sql`; the first next() gives the first.
+    static Results standInResults(const std::string& sql) {
+        if (detail::odbcTextSent) detail::odbcTextSent(sql);
+        auto given = std::make_shared<std::vector<detail::OdbcResult>>(detail::odbcInsertResults(sql));
+        auto at = std::make_shared<size_t>(0);
+        return {[given, at] { return *at > 0 && *at <= given->size() && (*given)[*at - 1].rows; },
+                [given, at] { return (*given)[*at - 1].first; },
+                [given, at]() -> SQLRETURN { return ++*at <= given->size() ? SQL_SUCCESS : SQL_NO_DATA; }};
     }
 
     long updateRow(const std::string& table, const std::vector<ColumnValue>& values,
@@ -678,6 +706,7 @@ std::unique_ptr<Provider> makeOdbcProvider(ProviderKind kind) { return std::make
 
 namespace detail {
 std::function<void(std::string_view text)> odbcTextSent;
+std::function<std::vector<OdbcResult>(std::string_view text)> odbcInsertResults;
 }  // namespace detail
 
 }  // namespace ado

@@ -112,6 +112,17 @@ namespace detail {
 // Run with each text the ODBC road hands to the driver, just before (tests
 // read there what a server would be sent).
 extern std::function<void(std::string_view text)> odbcTextSent;
+// One result of a batch as a stand-in for the driver gives it (tests): a
+// count of rows changed, or rows, given by the first one's first value (none:
+// NULL, or no row).
+struct OdbcResult {
+    bool rows = false;
+    std::optional<int64_t> first;
+};
+// When set, the batch that inserts a row on a server and asks its identity
+// gets these results, in order, in place of the driver's: its text goes to
+// odbcTextSent and to this, never to the driver (tests).
+extern std::function<std::vector<OdbcResult>(std::string_view text)> odbcInsertResults;
 }  // namespace detail
 
 }  // namespace ado

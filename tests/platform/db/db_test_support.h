@@ -9,8 +9,24 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/runtime/errors.h"
 
 namespace dbtest {
+
+// The errors a call on the connection raised, each as its native number,
+// `between`, and its description (none when it raised nothing).
+template <class Call>
+std::vector<std::string> errorsOf(ado::Connection& cn, Call call, const std::string& between = " ") {
+    std::vector<std::string> out;
+    try {
+        call();
+    } catch (const vbrt::Error& e) {
+        for (int i = 0; i < cn.Errors().Count(); ++i)
+            out.push_back(std::to_string(cn.Errors()[i].NativeError) + between + cn.Errors()[i].Description);
+        if (out.empty()) out.push_back("?" + between + e.description);
+    }
+    return out;
+}
 
 // Creates (or empties) <data folder>/<name>.sqlite and runs plain SQLite text in it.
 void makeEmbeddedFile(const std::string& name, const std::string& sqliteText = "");

@@ -447,19 +447,6 @@ std::vector<std::string>* noticesOfWaits(std::vector<std::string>& into) {
     return &into;
 }
 
-// The errors of a call, as "native description".
-template <class Call>
-std::vector<std::string> refusalOf(ado::Connection& cn, Call call) {
-    std::vector<std::string> out;
-    try {
-        call();
-    } catch (const vbrt::Error&) {
-        for (int i = 0; i < cn.Errors().Count(); ++i)
-            out.push_back(std::to_string(cn.Errors()[i].NativeError) + " " + cn.Errors()[i].Description);
-    }
-    return out;
-}
-
 // Another program holds the file's lock past the command's time-out, reads
 // kept out too: each wait for it is told as a wait for that lock, whoever
 // waits (the check at the open, a statement's reads of the schema as it is
@@ -481,7 +468,7 @@ TEST_F(UnderAnotherLock, AWaitForAnotherProgramsLockIsToldAsThatLockAndRunsOutAs
         // A check on a thread of its own tells nothing of its own wait.
         EXPECT_EQ(notices, (c.apart ? std::vector<std::string>{} : std::vector<std::string>{"lock", "lock ends"}));
         notices.clear();
-        EXPECT_EQ(refusalOf(*cn, [&] { cn->Execute(kWrite); }),
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute(kWrite); }),
                   std::vector<std::string>{"1222 Lock request time out period exceeded."});
         EXPECT_EQ(notices, (std::vector<std::string>{"lock", "lock ends"}));
         runEvents();
@@ -559,7 +546,7 @@ TEST_F(UnderAnotherLock, ASchemaReadThatRanOutOfTimeFailsAndEndsItsNotice) {
     ASSERT_TRUE(other.holding());
     openPastTheTimeOut(*cn, file);
     notices.clear();
-    EXPECT_EQ(refusalOf(*cn, [&] { cn->OpenSchema(ado::adSchemaTables); }),
+    EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->OpenSchema(ado::adSchemaTables); }),
               std::vector<std::string>{"1222 Lock request time out period exceeded."});
     EXPECT_EQ(notices, (std::vector<std::string>{"lock", "lock ends"}));
     other.release();

@@ -344,6 +344,7 @@ public:
         lock_ = ado::setLockWaitNotice([this](bool waiting, const std::string& database) {
             told.push_back(std::string(waiting ? "waiting " : "ended ") + database);
             if (waiting && onTold) onTold();
+            if (!waiting && onEnded) onEnded();
         });
         check_ = ado::setCheckWaitNotice([this](bool waiting, const std::string& database) {
             told.push_back(std::string(waiting ? "waiting " : "ended ") + database);
@@ -356,7 +357,8 @@ public:
         ado::setLockWaitNoticeDelay(delay_);
     }
     std::vector<std::string> told;
-    std::function<void()> onTold;  // run when a wait is told
+    std::function<void()> onTold;   // run when a wait is told
+    std::function<void()> onEnded;  // run when a wait for a lock is told to have ended
 
 private:
     milliseconds delay_;
@@ -463,6 +465,83 @@ TEST_F(OneLockWait, TheChecksToldWaitIsToldToHaveEnded) {
     EXPECT_NO_THROW(cn->Execute("INSERT INTO T (A) VALUES (1)"));
     waits.onTold = nullptr;
     cn->Close();
+}
+
+// A call that reads the schema first (an updatable recordset's open reads its
+// table's columns), under another program's lock held past the time-out,
+// readers kept out too: the call fails as a lock request that timed out, the
+// wait's notice ended with it, and it never goes on as though the table had
+// no columns. The other program lets go once the wait's end is told: a call
+// that went on past its failed read would then succeed.
+TEST_F(OneLockWait, ACallWhoseSchemaReadRanOutOfTimeFailsAndEndsItsNotice) {
+    const struct {
+        const char* call;
+        void (*run)(const ado::ConnectionPtr& cn);
+    } cases[] = {
+        {"an updatable recordset's open",
+         [](const ado::ConnectionPtr& cn) {
+             auto rs = ado::Recordset::create();
+             rs->Open("SELECT A, B FROM T", cn, ado::adOpenDynamic, ado::adLockOptimistic);
+             rs->Close();
+         }},
+        {"the schema's columns", [](const ado::ConnectionPtr& cn) { cn->OpenSchema(ado::adSchemaColumns)->Close(); }},
+        {"the schema's tables", [](const ado::ConnectionPtr& cn) { cn->OpenSchema(ado::adSchemaTables)->Close(); }},
+    };
+    dbtest::makeEmbeddedFile("COLUMNSWAIT", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int PRIMARY KEY, B text);"
+                                            "INSERT INTO T VALUES (1, 'a');");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        ToldWaits waits(milliseconds(0));
+        auto cn = ado::Connection::create();
+        cn->CommandTimeout = 1;
+        cn->Open(dbtest::embeddedText("COLUMNSWAIT"));
+        {
+            Holder other("COLUMNSWAIT", kExclusiveLock);
+            waits.onEnded = [&] { other.release(); };
+            EXPECT_EQ(dbtest::errorsOf(*cn, [&] { c.run(cn); }),
+                      std::vector<std::string>{"1222 Lock request time out period exceeded."});
+            EXPECT_EQ(waits.told, (std::vector<std::string>{"waiting COLUMNSWAIT", "ended COLUMNSWAIT"}));
+            waits.onEnded = nullptr;
+        }
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { c.run(cn); }), std::vector<std::string>{});
+        cn->Close();
+    }
+}
+
+// A batch that runs out of its time-out with no lock held is told so, "Query
+// timeout expired", never as a lock request that timed out: after a batch
+// before it was refused so (its wait for another program's lock ran out),
+// and after the switch to the write-ahead log waited for another program's
+// read in the same batch (that wait, cut short, is the switch's own).
+TEST_F(OneLockWait, ABatchThatRunsOutOfTimeWithNoLockHeldIsToldAQueryTimeOut) {
+    dbtest::makeEmbeddedFile("RANOUT", "PRAGMA journal_mode=DELETE; CREATE TABLE T (A int);"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                       "INSERT INTO T SELECT i FROM n;");
+    // A thousand million rows: no machine counts them within the time-out.
+    constexpr const char* kLong = "SELECT COUNT(*) AS N FROM T a, T b, T c";
+    const std::vector<std::string> timedOut{"0 Query timeout expired"};
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 1;
+    cn->Open(dbtest::embeddedText("RANOUT"));
+    {
+        SCOPED_TRACE("after a batch refused for the lock");
+        {
+            Holder other("RANOUT", kWriteLock);
+            EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A) VALUES (1)"); }),
+                      std::vector<std::string>{"1222 Lock request time out period exceeded."});
+        }
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute(kLong); }), timedOut);
+    }
+    {
+        SCOPED_TRACE("after the switch to the log waited in the same batch");
+        ASSERT_EQ(journalMode("RANOUT"), "delete");
+        Holder other("RANOUT", kReadLock);
+        const std::string batch = std::string("BEGIN TRAN INSERT INTO T (A) VALUES (2) ") + kLong;
+        EXPECT_EQ(dbtest::errorsOf(*cn, [&] { cn->Execute(batch); }), timedOut);
+        EXPECT_EQ(journalMode("RANOUT"), "delete");
+        other.release();
+        cn->Close();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
@@ -188,6 +191,25 @@ TEST(OdbcSqlServerPath, BuildsTheDriverTextFromTheSystemsConnectionText) {
 
 namespace {
 
+// The SQLite ODBC driver stands in for the server's (named for the SQL Server
+// road when a case opens one); the texts handed to it are kept in `sent`.
+class OdbcInsertedRow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver = dbtest::sqliteOdbcDriver();
+        if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+        ado::detail::odbcTextSent = [this](std::string_view text) { sent.emplace_back(text); };
+    }
+    void TearDown() override {
+        ado::detail::odbcTextSent = nullptr;
+        ado::detail::odbcInsertResults = nullptr;
+        unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
+    }
+
+    std::string driver;
+    std::vector<std::string> sent;
+};
+
 // The texts one recordset's new row sends, on the SQL Server road (the
 // SQLite ODBC driver standing in for the server's) and on a plain ODBC
 // source: on SQL Server the new row's identity is asked in the insert's own
@@ -196,17 +218,7 @@ namespace {
 // statement of its own after it (@@IDENTITY, the session's last, a
 // trigger's included). A plain source asks nothing. The stand-in driver
 // runs one statement per text, so the batch itself is refused here.
-TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
-    const std::string driver = dbtest::sqliteOdbcDriver();
-    if (driver.empty()) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-    std::vector<std::string> sent;
-    ado::detail::odbcTextSent = [&](std::string_view text) { sent.emplace_back(text); };
-    struct Restore {
-        ~Restore() {
-            ado::detail::odbcTextSent = nullptr;
-            unsetenv("RIVE_SQLSERVER_ODBC_DRIVER");
-        }
-    } restore;
+TEST_F(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
     const struct {
         const char* road;
         bool sqlServer;
@@ -246,6 +258,43 @@ TEST(OdbcInsertedRow, OnSqlServerTheIdentityIsAskedInTheInsertsOwnBatch) {
         rs->Close();
         cn->Close();
     }
+}
+
+// On a server the inserted row's identity is the last result of the insert's
+// batch, read past every one before it: the insert's count, and what the
+// table's triggers give (their counts, and rows of their own, an identity
+// they made in another table included). A last result of NULL (a table with
+// no identity) gives none, whatever came before it. The server's answers are
+// those of a stand-in for its driver.
+TEST_F(OdbcInsertedRow, OnSqlServerTheIdentityIsTheLastResultOfTheInsertsBatch) {
+    using R = ado::detail::OdbcResult;
+    const R count{false, std::nullopt};
+    const struct {
+        const char* batch;
+        std::vector<R> results;
+        std::optional<int64_t> id;
+    } cases[] = {
+        {"the insert's count, then the identity", {count, R{true, 7}}, 7},
+        {"a trigger's counts before the identity", {count, count, count, R{true, 42}}, 42},
+        {"a trigger's own identity before the row's", {count, R{true, 5}, count, R{true, 42}}, 42},
+        {"the trigger's rows first", {R{true, 5}, count, R{true, 42}}, 42},
+        {"no identity after a trigger's", {count, R{true, 5}, R{true, std::nullopt}}, std::nullopt},
+    };
+    const std::string file = vbrt::dataDir() + "/inserted_row_results.db";
+    std::filesystem::remove(file);
+    setenv("RIVE_SQLSERVER_ODBC_DRIVER", driver.c_str(), 1);
+    auto cn = ado::Connection::create();
+    cn->Open("PROVIDER=SQLOLEDB;Server=dbhost;Database=" + file + ";UId=sa;Pwd=x;");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.batch);
+        ado::detail::odbcInsertResults = [&](std::string_view) { return c.results; };
+        sent.clear();
+        const auto id = cn->provider().insertRow("T", {{"B", ado::adVarChar, vbrt::Variant("uno")}});
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(sent, std::vector<std::string>{
+                            "INSERT INTO [T] ([B]) VALUES (?);SELECT CAST(SCOPE_IDENTITY() AS bigint)"});
+    }
+    cn->Close();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A read of a database file or of its write-ahead log that fails with an
-// input/output error (a failing disk, a network share that went away) says
+// input/output error (a failing disk, a network share that went away), or
+// that ends short of what the file holds there (a share that hiccups), says
 // nothing of what the file holds: wherever it comes on the road (the header's
 // read, the engine's open, the schema's read, the check of the pages, a
 // statement), it is told as an input/output error naming the file, never as
@@ -18,6 +19,7 @@
 
 #include "db_test_support.h"
 #include "failing_reads.h"
+#include "fault_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
@@ -34,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using failingreads::Target;
+using faulttest::errorsOf;
 
 constexpr const char* kName = "FAULTS";
 
@@ -102,36 +105,27 @@ private:
     ado::DamageNotice previousDamage_;
 };
 
-// The errors of one call on the connection: each as "native: description".
-template <class Call>
-std::vector<std::string> errorsOf(ado::Connection& cn, Call call) {
-    std::vector<std::string> out;
-    try {
-        call();
-    } catch (const vbrt::Error& e) {
-        for (int i = 0; i < cn.Errors().Count(); ++i)
-            out.push_back(std::to_string(cn.Errors()[i].NativeError) + ": " + cn.Errors()[i].Description);
-        if (out.empty()) out.push_back("?: " + e.description);
-    }
-    return out;
-}
-
 struct Road {
     const char* name;
     bool log;       // the file keeps a write-ahead log (else a rollback journal)
     Target target;  // whose reads fail
-    int code;       // as what
+    int code;       // as what, every read from the nth on; none: the nth alone ends short
+    failingreads::Given given = failingreads::Given::Nothing;  // of a read that ends short
 };
 
 // Every read of the file (or of its log) from the nth on fails, for each n
 // from the first read of the open to past the last one of a query and a
 // write after it; the engine's own layer gives a failed read of the disk
 // (EIO) as SQLITE_IOERR_CORRUPTFS, which it hands to statements as damage
-// (SQLITE_CORRUPT). No case is told damaged, none waits as for a lock, every
-// failure names the file and says "disk I/O error"; once the reads work
-// again the same process opens the file and writes to it.
+// (SQLITE_CORRUPT). Or the nth read alone ends short inside the file, with
+// no error (a network or user-space file system that hiccups), giving
+// nothing or half of what was asked: the engine would read the rest as
+// zeros. No case is told damaged, none waits as for a lock, every failure
+// names the file and says "disk I/O error"; once the reads work again the
+// same process opens the file and writes to it.
 TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
     ASSERT_TRUE(failingreads::installed());
+    using failingreads::Given;
     const Road roads[] = {
         {"rollback journal, the file's reads", false, Target::File, SQLITE_IOERR_READ},
         {"rollback journal, the file's reads as the disk fails them", false, Target::File, SQLITE_IOERR_CORRUPTFS},
@@ -139,6 +133,12 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
         {"log, the file's reads as the disk fails them", true, Target::File, SQLITE_IOERR_CORRUPTFS},
         {"log, the log's reads", true, Target::Log, SQLITE_IOERR_READ},
         {"log, the log's reads as the disk fails them", true, Target::Log, SQLITE_IOERR_CORRUPTFS},
+        {"rollback journal, a read of the file giving nothing", false, Target::File, 0, Given::Nothing},
+        {"rollback journal, a read of the file giving half", false, Target::File, 0, Given::Half},
+        {"log, a read of the file giving nothing", true, Target::File, 0, Given::Nothing},
+        {"log, a read of the file giving half", true, Target::File, 0, Given::Half},
+        {"log, a read of the log giving nothing", true, Target::Log, 0, Given::Nothing},
+        {"log, a read of the log giving half", true, Target::Log, 0, Given::Half},
     };
     const fs::path file = fs::path(vbrt::dataDir()) / (std::string(kName) + ".sqlite");
     std::vector<std::string> failed;  // the cases that went wrong, with the first thing wrong
@@ -148,6 +148,7 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
         const fs::path keep = folder.path() / "kept" / (std::string(road.log ? "log" : "journal") + ".sqlite");
         if (!fs::exists(keep)) makeOriginal(keep, road.log);
         long reads = -1;  // of the whole road, counted by its first case
+        int shortened = 0;  // cases whose short read was made
         const size_t failedBefore = failed.size();
         for (long n = LONG_MAX; n == LONG_MAX || n <= reads; n = n == LONG_MAX ? 0 : n + 1) {
             restore(keep, file);
@@ -158,7 +159,8 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
             // No case may wait for a lock (the pauses are counted), so the
             // time-out only has to outlast a statement on a loaded machine.
             cn->CommandTimeout = 10;
-            failingreads::arm(road.target, n, road.code);
+            if (road.code) failingreads::arm(road.target, n, road.code);
+            else failingreads::armShortRead(road.target, n, road.given);
             auto add = [&](std::vector<std::string> e) { errors.insert(errors.end(), e.begin(), e.end()); };
             add(errorsOf(*cn, [&] { cn->Open(dbtest::embeddedText(kName)); }));
             const bool opened = cn->State() == ado::adStateOpen;
@@ -170,6 +172,7 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
                 add(e);
             }
             const long made = failingreads::disarm();
+            if (!road.code && failingreads::shortened()) ++shortened;
             // What went wrong in this case, in words.
             std::vector<std::string> wrong;
             if (n == LONG_MAX) {
@@ -194,13 +197,17 @@ TEST_F(ReadFaults, AFailedReadAnywhereIsNoDamageAndPassesWithTheFault) {
             if (const auto ok = testsupport::integridad(file.string()); ok != "ok") wrong.push_back(ok);
             ++cases;
             if (!wrong.empty())
-                failed.push_back(std::string(road.name) + ", from read " +
+                failed.push_back(std::string(road.name) + (road.code ? ", from read " : ", at read ") +
                                  (n == LONG_MAX ? "none" : std::to_string(n)) + ": " + wrong.front() +
                                  (wrong.size() > 1 ? " (and " + std::to_string(wrong.size() - 1) + " more)" : ""));
             ado::endPageChecks();
         }
         counts += "\n  " + std::string(road.name) + ": " + std::to_string(failed.size() - failedBefore) + " of " +
                   std::to_string(reads + 2) + " went wrong";
+        // Most reads lie inside the file: a road that made few short is no test of them.
+        if (!road.code) {
+            EXPECT_GT(shortened, reads / 2) << road.name << ": " << shortened << " short of " << reads;
+        }
     }
     std::string list;
     for (size_t i = 0; i < failed.size() && i < 40; ++i) list += "\n  " + failed[i];

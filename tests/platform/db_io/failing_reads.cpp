@@ -1,14 +1,23 @@
 #include "failing_reads.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace failingreads {
 namespace {
 
+// What fails once armed.
+enum class Mode { Reads, ShortRead, SharedIndex };
+
 std::atomic<bool> armed{false};
+std::atomic<Mode> mode{Mode::Reads};
+std::atomic<Given> given{Given::Nothing};
+std::atomic<bool> made{false};  // the short read armed
 std::atomic<int> target{0};
 std::atomic<long> from{0};
 std::atomic<long> reads{0};
@@ -21,6 +30,7 @@ struct FaultFile {
     sqlite3_file* real;
     int kind;  // a Target, or Other
     int pad;
+    const char* name;  // of a database file
 };
 static_assert(sizeof(FaultFile) % 8 == 0);
 
@@ -32,13 +42,30 @@ int xClose(sqlite3_file* f) {
     r->pMethods = nullptr;
     return rc;
 }
+// The read asked for, ended short after `part` bytes when the file holds all
+// of it.
+int shortRead(sqlite3_file* r, void* p, int n, sqlite3_int64 at, int part) {
+    sqlite3_int64 size = 0;
+    if (r->pMethods->xFileSize(r, &size) != SQLITE_OK || at + n > size) return r->pMethods->xRead(r, p, n, at);
+    const int rc = part > 0 ? r->pMethods->xRead(r, p, part, at) : SQLITE_OK;
+    if (rc != SQLITE_OK) return rc;
+    std::memset(static_cast<char*>(p) + part, 0, size_t(n - part));
+    made = true;
+    return SQLITE_IOERR_SHORT_READ;
+}
+
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
     const int kind = reinterpret_cast<FaultFile*>(f)->kind;
-    if (armed.load() && kind == target.load() && reads.fetch_add(1) >= from.load()) {
-        // As the engine's layer does after a failed read: nothing of the
-        // buffer is to be believed.
-        std::memset(p, 0, size_t(n));
-        return code.load();
+    if (armed.load() && mode.load() != Mode::SharedIndex && kind == target.load()) {
+        const long nth = reads.fetch_add(1);
+        if (mode.load() == Mode::ShortRead && nth == from.load())
+            return shortRead(real(f), p, n, at, given.load() == Given::Half ? n / 2 : 0);
+        if (mode.load() == Mode::Reads && nth >= from.load()) {
+            // As the engine's layer does after a failed read: nothing of the
+            // buffer is to be believed.
+            std::memset(p, 0, size_t(n));
+            return code.load();
+        }
     }
     return real(f)->pMethods->xRead(real(f), p, n, at);
 }
@@ -55,6 +82,18 @@ int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods-
 int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    const char* name = reinterpret_cast<FaultFile*>(f)->name;
+    if (armed.load() && mode.load() == Mode::SharedIndex && extend && name) {
+        // As the engine's layer fails when its write of the new region's
+        // last byte finds no room: errno tells why.
+        struct stat held {};
+        const std::string shm = std::string(name) + "-shm";
+        if (::stat(shm.c_str(), &held) != 0 || held.st_size < sqlite3_int64(region + 1) * size) {
+            *out = nullptr;
+            errno = ENOSPC;
+            return SQLITE_IOERR_SHMSIZE;
+        }
+    }
     return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -85,7 +124,10 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     std::memset(c, 0, sizeof *c);
     c->real = reinterpret_cast<sqlite3_file*>(c + 1);
     c->kind = Other;
-    if (name && (flags & SQLITE_OPEN_MAIN_DB)) c->kind = int(Target::File);
+    if (name && (flags & SQLITE_OPEN_MAIN_DB)) {
+        c->kind = int(Target::File);
+        c->name = name;
+    }
     else if (name && (flags & SQLITE_OPEN_WAL) && endsWith(name, "-wal")) c->kind = int(Target::Log);
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
@@ -139,13 +181,39 @@ const bool registered = [] {
 
 }  // namespace
 
-void arm(Target t, long n, int c) {
+namespace {
+// Armed afresh in `m`, with what that fault needs set by `set` meanwhile.
+template <class Set>
+void armAs(Mode m, Set set) {
     armed = false;
-    target = int(t);
-    from = n;
-    code = c;
+    mode = m;
+    set();
+    made = false;
     reads = 0;
     armed = true;
+}
+}  // namespace
+
+void arm(Target t, long n, int c) {
+    armAs(Mode::Reads, [&] {
+        target = int(t);
+        from = n;
+        code = c;
+    });
+}
+
+void armShortRead(Target t, long nth, Given g) {
+    armAs(Mode::ShortRead, [&] {
+        target = int(t);
+        from = nth;
+        given = g;
+    });
+}
+
+bool shortened() { return made; }
+
+void armFullSharedIndex() {
+    armAs(Mode::SharedIndex, [] {});
 }
 
 bool installed() { return registered; }

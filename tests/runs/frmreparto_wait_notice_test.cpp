@@ -48,6 +48,7 @@
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/marker_files.h"
+#include "support/other_program_lock.h"
 #include "support/pending_run_notes.h"
 #include "support/virtual_display.h"
 
@@ -145,28 +146,7 @@ TEST(AvisoDeEsperaCamara, DISABLED_Captura) {
     testsupport::escribeArchivo(archivo("captura"), "");
 }
 
-// Another program's connection to the database file, holding its write lock
-// (the file in the write-ahead log mode: readers go on, writers wait).
-class OtroPrograma {
-public:
-    explicit OtroPrograma(const std::string& archivo) { sqlite3_open(archivo.c_str(), &db_); }
-    ~OtroPrograma() {
-        suelta();
-        sqlite3_close(db_);
-    }
-    OtroPrograma(const OtroPrograma&) = delete;
-    OtroPrograma& operator=(const OtroPrograma&) = delete;
-    bool toma() {
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        return sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    void suelta() {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using testsupport::OtroPrograma;
 
 // The children: the test's end ends those still running (a test that
 // stopped early leaves none behind); `espera` waits for one to end.

@@ -252,11 +252,12 @@ protected:
         if (falla.bloqueo) gDB().gCnn->CommandTimeout = 1;
         ModGlobal::detalle::alEnviarLote = [this, falla, tambien](const std::string& lote) {
             if (!esDeComprobante(lote) || ++lotes_ != 1) return;
-            if (falla.bloqueo)
+            if (falla.bloqueo) {
                 EXPECT_TRUE(otro_->toma());
-            else
+            } else {
                 db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE IDPALM = '" + std::string(kZonaEnGrabacion) +
                             "'");
+            }
             tambien();
         };
         caja.alVerUnaCaja = [this] { otro_->suelta(); };
@@ -407,10 +408,11 @@ TEST_F(GrabacionEnCurso, TheProgressLineReadsTheShareReachedWhileTheSaveWaits) {
     bool esperado = false;
     ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
         if (!esDeComprobante(lote)) return;
-        if (++lotes == 1)
+        if (++lotes == 1) {
             EXPECT_TRUE(otro.toma());
-        else if (lotes == 2)
+        } else if (lotes == 2) {
             despues = ModGlobal::ProgresoMostrado(f.PicMsg);
+        }
     };
     ado::detail::beforeLockWaitPause = [&](ado::WaitNotice aviso, std::chrono::microseconds) {
         if (esperado || aviso != ado::WaitNotice::Lock || std::this_thread::get_id() != programa) return;

@@ -335,8 +335,11 @@ private:
     void ejecutaTecla(const std::string& Key);
     std::string mTeclaDiferida;  // NUEVO or CANCELAR pressed while a save ran
     bool mCierrePedido = false;  // the window's close asked while a save ran
-    // The close asked while a save ran, taken now that it has ended.
-    void cierraTrasGrabar();
+    // The close asked while a save ran, taken now that it has ended; asked
+    // first when the save left a new run unsaved.
+    void cierraTrasGrabar(bool viajeSinGrabar);
+    // The question a close of an unsaved run asks; true on "Sí".
+    bool confirmaCierreSinGrabar();
 
     // layout of the controls (frmReparto_design.cpp); the client area as designed, twips
     static constexpr int kClienteAncho = 12615, kClienteAlto = 7455;

@@ -21,16 +21,21 @@
 // and CANCELAR wait until the save has ended (they would empty the list under
 // the save); every other key (a second GRABAR, BORRAR, REPORTE, a lookup that
 // would open its list in the middle of the save) is ignored then. A close of
-// the window asked meanwhile is answered once the save has ended, after a
-// waiting key.
+// the window asked meanwhile is answered once the save has ended, whatever its
+// outcome, after a waiting key. Before any box or form the save puts up, the
+// window events waiting are let run: the box would block the window, and a
+// close that reached the window blocked would be lost.
 //
 // The number a retry saved the run under is told once the save is over, and
 // only when that save wrote the run: a retry that saved no voucher wrote no
 // run, whatever number it was tried under.
+#include <functional>
+
 #include "data/memo_lecturas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "platform/ui/answerer.h"
 #include "runform/frmReparto.h"
@@ -132,17 +137,25 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
 }
 
 void frmReparto::grabarDesdeBarra() {
-    // Every exit clears the save mark; a NUEVO or CANCELAR pressed meanwhile runs then.
+    // Every exit clears the save mark; a NUEVO or CANCELAR pressed meanwhile
+    // runs then, and then a close asked meanwhile, whatever the save's outcome.
     struct FinGrabacion {
         frmReparto& f;
+        const bool nuevo;  // a new run was to be written
+        std::function<void()> antesDeCaja;
         ~FinGrabacion() {
+            ui::setBeforePrompt(std::move(antesDeCaja));
             f.mGrabando = false;
+            const bool sinGrabar = nuevo && !f.mRepartoGrabado;
             std::string tecla;
             tecla.swap(f.mTeclaDiferida);
             if (!tecla.empty()) f.ejecutaTecla(tecla);
-            f.cierraTrasGrabar();
+            f.cierraTrasGrabar(sinGrabar);
         }
-    } fin{*this};
+    } fin{*this, mAlta, ui::setBeforePrompt([this] {
+              if (mGrabando) vbrt::doEvents();
+          })};
+    mRepartoGrabado = false;
     // Marked from the header check on, so the check neither reloads nor renumbers the run.
     mGrabando = true;
     int marcados = 0;

@@ -8,7 +8,10 @@
 // close asked while a save runs neither stops the save nor is lost: nothing is
 // shown then (a box would hold the save, which lets window events run, until
 // it was answered); once the save has ended the close is taken as if asked
-// then, with its question when the run was left unsaved.
+// then, with its question when the run was left unsaved. A save of a new run
+// that wrote no run (refused, or every voucher taken by another dispatcher)
+// left the run unsaved, whatever the form shows after it: the question comes,
+// after the save's own box.
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/shared.h"
@@ -80,18 +83,24 @@ void frmReparto::Form_QueryUnload(int& cancel, int UnloadMode) {
         return;
     }
     if (UtilVel1.BotonHabilitado(8)) return;
-    if (ui::MsgBox("El viaje en curso no fue grabado y se perderá.\r\nConfirma el cierre?",
-                   ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, "Atención!") != ui::vbYes)
-        cancel = 1;
+    if (!confirmaCierreSinGrabar()) cancel = 1;
 }
 
-void frmReparto::cierraTrasGrabar() {
+bool frmReparto::confirmaCierreSinGrabar() {
+    return ui::MsgBox("El viaje en curso no fue grabado y se perderá.\r\nConfirma el cierre?",
+                      ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, "Atención!") == ui::vbYes;
+}
+
+void frmReparto::cierraTrasGrabar(bool viajeSinGrabar) {
     if (!mCierrePedido) return;
     mCierrePedido = false;
     // As the window's close would have gone had no save been running; closed,
     // it ends the program as CERRAR does.
     int cancel = 0;
-    Form_QueryUnload(cancel, kCierreDeLaVentana);
+    if (viajeSinGrabar)
+        cancel = confirmaCierreSinGrabar() ? 0 : 1;
+    else
+        Form_QueryUnload(cancel, kCierreDeLaVentana);
     if (!cancel) Form_Unload(cancel);
 }
 

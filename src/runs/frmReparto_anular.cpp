@@ -73,7 +73,8 @@ bool frmReparto::AnularReparto() {
         gDB().CierraRecordset(rs);
     }
     for (size_t i = 0; i < vinculos.size(); ++i) {
-        ModGlobal::DibujaProgreso(PicMsg, double(i + 1) * 100.0 / double(vinculos.size()), 0x0000FF,
+        // The share of the links undone before this one.
+        ModGlobal::DibujaProgreso(PicMsg, double(i) * 100.0 / double(vinculos.size()), 0x0000FF,
                                   "Actualizando Datos... Espere por favor... ");
         const auto& v = vinculos[i];
         const auto r = reparto::Envia(deshaceVinculo(id, v.tc, v.cpte, v.compl_, v.id));

@@ -192,7 +192,9 @@ void frmReparto::grabaNuevoReparto() {
         tomados.push_back(tc + " " + id + (viaje.empty() ? std::string() : " (viaje " + viaje + ")"));
     };
     for (int i = 1; i <= total; ++i) {
-        ModGlobal::DibujaProgreso(PicMsg, i * 100.0 / total, kAzul, kProgreso);
+        // The share of the list gone through before this row: a save that
+        // waits at its first voucher has reached 0%.
+        ModGlobal::DibujaProgreso(PicMsg, (i - 1) * 100.0 / total, kAzul, kProgreso);
         auto& fila = filas(i);
         if (!fila.Checked()) continue;
         const std::string tc = vbrt::trim(fila.SubItems(1)), id = vbrt::trim(fila.SubItems(2));

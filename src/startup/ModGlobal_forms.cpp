@@ -121,11 +121,26 @@ std::unordered_map<const ui::PictureBox*, Progreso> gProgreso;
 
 }  // namespace
 
+std::string EtiquetaProgreso(double porcentaje, const std::string& texto) {
+    const std::string frase = vbrt::rtrim(texto);
+    if (!(porcentaje >= 0)) return frase;
+    // A share under a whole one is 0 reached, never a blank before the sign.
+    const int alcanzado = porcentaje >= 100 ? 100 : static_cast<int>(porcentaje);
+    return (frase.empty() ? std::string() : frase + " ") + std::to_string(alcanzado) + "%";
+}
+
+std::string ProgresoMostrado(const ui::PictureBox& caja) {
+    const auto it = gProgreso.find(&caja);
+    if (it == gProgreso.end() || it->second.sello == 0 || it->second.sello != caja.DrawingStamp()) return {};
+    return it->second.etiqueta;
+}
+
 void DibujaProgreso(ui::PictureBox& caja, double porcentaje, int32_t color, const std::string& texto) {
     if (!caja.AutoRedraw()) caja.setAutoRedraw(true);
     caja.setScaleWidth(100);
     caja.setDrawMode(ui::vbNotXorPen);
-    const std::string etiqueta = texto + " " + vbrt::format(porcentaje, "###") + "%";
+    const std::string etiqueta = EtiquetaProgreso(porcentaje, texto);
+    if (!(porcentaje >= 0)) porcentaje = 0;  // none known: no bar
     Progreso ahora;
     ahora.etiqueta = etiqueta;
     ahora.porcentaje = porcentaje;

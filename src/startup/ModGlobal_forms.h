@@ -24,10 +24,18 @@ void DecoraForm(ui::Form& form);
 // Errors are passed over.
 void ActualizaBarraEstado(ui::StatusBar& barra, const std::string& mensaje);
 
-// A progress bar in a picture box: the text, a blank and the percentage
-// centred, with the bar drawn in the colour up to the percentage (inverting
-// the label under it).
+// A progress bar in a picture box: its caption (EtiquetaProgreso) centred,
+// with the bar drawn in the colour up to the percentage (inverting the label
+// under it). A percentage not known (negative, or not a number) draws the
+// text alone and no bar.
 void DibujaProgreso(ui::PictureBox& caja, double porcentaje, int32_t color, const std::string& texto);
+// The caption of a progress bar: the text (trailing blanks dropped), a blank
+// and the whole percentage reached ("0%" below one, 99.6 reads "99%", never
+// more than "100%"); the text alone while no percentage is known.
+std::string EtiquetaProgreso(double porcentaje, const std::string& texto);
+// What the box's progress bar reads: the caption DibujaProgreso last drew
+// there, while nothing else has drawn on the box since; "" otherwise.
+std::string ProgresoMostrado(const ui::PictureBox& caja);
 
 // Writes the values of the form's controls (all, or only the named one) to
 // TA_CONFIG_FORM for the logged-in user, or for every user when the suffix

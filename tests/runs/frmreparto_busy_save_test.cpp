@@ -1,21 +1,32 @@
 // What the operator does while a save of a new run is under way (the save
 // lets window events run between its vouchers): no command button, tick,
 // double-click, sort, popup menu or key changes the list, its ticks or any
-// run; the save links every ticked voucher and tells nothing but what it did.
-// A close of the window asked meanwhile shows nothing and is taken once the
-// save has ended. And the number a retried save was made under is told only
-// when that save wrote the run.
+// run, ends the program or opens a viewer; the save links every ticked
+// voucher and tells nothing but what it did. A close of the window asked
+// meanwhile shows nothing and is taken once the save has ended, whatever its
+// outcome: after a failed save, once its box is answered, with the question
+// of an unsaved run; so is a NUEVO or CANCELAR pressed meanwhile. While the
+// save waits for another program's lock its progress line reads the share
+// reached. And the number a retried save was made under is told only when
+// that save wrote the run.
 #include <QApplication>
+#include <QCloseEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/db/lock_wait.h"
+#include "platform/db/schema_loader.h"
 #include "runs/run_operator.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
+#include "support/other_program_lock.h"
 
 namespace runformtest {
 namespace {
@@ -28,6 +39,7 @@ protected:
     ~GrabacionEnCurso() override {
         ModGlobal::detalle::alEnviarLote = nullptr;
         ModGlobal::detalle::alLeerErroresDelLote = nullptr;
+        ado::detail::beforeLockWaitPause = nullptr;
     }
 
     // A new run of the zone's notes, every one ticked, the third row selected.
@@ -59,6 +71,18 @@ protected:
 
     // A batch of the save that takes a voucher onto the run.
     static bool esDeComprobante(const std::string& lote) { return lote.find("IdReparto=-2") != std::string::npos; }
+
+    // The window manager's close of the window, as it reaches a program busy
+    // in a save: it waits until the program lets window events run.
+    static void cierreEnEspera(frmReparto& f) { QCoreApplication::postEvent(f.widget(), new QCloseEvent); }
+
+    // Whether the voucher viewer a double-click on the list opens exists.
+    static bool hayVisor() {
+        const auto vivas = ui::liveForms();
+        return std::find(vivas.begin(), vivas.end(), "FrmConsCpteVtasDetalle") != vivas.end();
+    }
+
+    static constexpr const char* kPregunta = "El viaje en curso no fue grabado y se perderá.\r\nConfirma el cierre?";
 };
 
 struct AccionEnGrabacion {
@@ -101,6 +125,22 @@ const std::vector<AccionEnGrabacion>& accionesEnGrabacion() {
              QTest::keyClick(t.widget(), Qt::Key_Return);
          }},
         {"F2", [](frmReparto& f) { QTest::keyClick(f.ListView1.widget(), Qt::Key_F2); }},
+        {"F10", [](frmReparto& f) { QTest::keyClick(f.ListView1.widget(), Qt::Key_F10); }},
+        // CERRAR is off while a new run is written; were it on, its key still closes nothing.
+        {"F10ConCerrarEncendido",
+         [](frmReparto& f) {
+             f.UtilVel1.setBotonHabilitado8(true);
+             QTest::keyClick(f.ListView1.widget(), Qt::Key_F10);
+         }},
+        {"Consultar", [](frmReparto& f) { f.UtilVel1.pressButton("CONSULTAR"); }},
+        {"F5", [](frmReparto& f) { QTest::keyClick(f.ListView1.widget(), Qt::Key_F5); }},
+        {"DobleClicEnLaLista",
+         [](frmReparto& f) {
+             auto* tw = qobject_cast<QTreeView*>(f.ListView1.widget());
+             const QPoint p = tw->visualRect(tw->model()->index(2, 2)).center();
+             QTest::mouseClick(tw->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+             QTest::mouseDClick(tw->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+         }},
     };
     return a;
 }
@@ -141,6 +181,8 @@ TEST_P(DuranteLaGrabacion, NothingTheOperatorDoesActsOnTheRunOrItsList) {
               std::to_string(kNotasEnGrabacion.cuantas - marcadas));
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), acciones0) << "no voucher was moved";
     EXPECT_FALSE(f.mGrabando);
+    EXPECT_TRUE(finPrograma.empty()) << "the program ended";
+    EXPECT_FALSE(hayVisor()) << "a viewer was opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(Acciones, DuranteLaGrabacion, ::testing::ValuesIn(accionesEnGrabacion()),
@@ -175,6 +217,220 @@ TEST_F(GrabacionEnCurso, ACancelAndACloseAskedDuringTheSaveRunOnceAfterIt) {
     EXPECT_EQ(enlazadas(idViaje), std::to_string(kNotasEnGrabacion.cuantas));
     EXPECT_EQ(finPrograma, std::vector<int>{0}) << "the close was taken once, after the save";
     EXPECT_FALSE(f.mGrabando);
+}
+
+// The operator's answers, with a moment taken as each box shows.
+struct OperadorQueMira : ui::ScriptedAnswerer {
+    std::function<void()> alVerUnaCaja;
+    int msgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        if (alVerUnaCaja) alVerUnaCaja();
+        return ScriptedAnswerer::msgBox(prompt, buttons, title);
+    }
+};
+
+// How a save of a new run fails: another program keeps the file's write lock
+// past the time-out (the first voucher's batch is refused, nothing written),
+// or another station takes every ticked voucher first (the save writes no
+// run and the form is made ready for a new one).
+struct FallaDeGrabacion {
+    const char* nombre;
+    bool bloqueo;
+    const char* caja;  // how the failure's box begins
+};
+
+const FallaDeGrabacion kPorBloqueo{"Bloqueo", true, "1222 "};
+const FallaDeGrabacion kPorOtroDespachante{"OtroDespachante", false, "El viaje no se grabó"};
+
+// Makes the save fail as `falla` says, at its first voucher's batch, and
+// runs `tambien` there (the operator's act during the save); the other
+// program lets go of its lock once a box shows.
+class GrabacionFallida : public GrabacionEnCurso {
+protected:
+    void fallaCon(const FallaDeGrabacion& falla, std::function<void()> tambien) {
+        otro_ = std::make_unique<testsupport::OtroPrograma>(
+            ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string());
+        if (falla.bloqueo) gDB().gCnn->CommandTimeout = 1;
+        ModGlobal::detalle::alEnviarLote = [this, falla, tambien](const std::string& lote) {
+            if (!esDeComprobante(lote) || ++lotes_ != 1) return;
+            if (falla.bloqueo) {
+                EXPECT_TRUE(otro_->toma());
+            } else {
+                db->execute("UPDATE V_MV_CPTE SET IDREPARTO = -2 WHERE IDPALM = '" + std::string(kZonaEnGrabacion) +
+                            "'");
+            }
+            tambien();
+        };
+        caja.alVerUnaCaja = [this] { otro_->suelta(); };
+    }
+
+    OperadorQueMira caja;
+
+private:
+    int lotes_ = 0;
+    std::unique_ptr<testsupport::OtroPrograma> otro_;
+};
+
+struct CierreTrasFalla {
+    FallaDeGrabacion falla;
+    int respuesta;  // to the question of the unsaved run
+};
+
+void PrintTo(const CierreTrasFalla& c, std::ostream* os) {
+    *os << c.falla.nombre << (c.respuesta == ui::vbYes ? " Si" : " No");
+}
+
+class CierreEnGrabacionFallida : public GrabacionFallida, public ::testing::WithParamInterface<CierreTrasFalla> {};
+
+// A close asked while the save goes on (it waits for the program's events)
+// and a save that then fails: once the failure's box is answered the operator
+// is asked, once, the question of an unsaved run. "Sí" ends the program as
+// CERRAR does, its exit stamped; "No" leaves the form open as the save left it.
+TEST_P(CierreEnGrabacionFallida, IsAskedOnceAfterTheFailuresBox) {
+    const auto& c = GetParam();
+    frmReparto& f = armado();
+    const std::string idViaje = f.IdReparto();
+    const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    const std::string acceso = std::to_string(ModGlobal::gIdAcceso);
+    const std::string antes = lista(f);
+    bool cerroDurante = false;
+    fallaCon(c.falla, [&] {
+        cierreEnEspera(f);
+        cerroDurante = !finPrograma.empty();
+    });
+    caja.answer(ui::vbOK).answer(c.respuesta);
+    std::string grabar = "GRABAR";
+    f.UtilVel1_ButtonClick(grabar);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+
+    // The question came within the save's end, not from a close that waited
+    // past it (a box blocks the window, and a blocked window's close is lost).
+    ASSERT_EQ(caja.shown.size(), 2u) << (caja.shown.empty() ? std::string() : caja.shown[0].prompt);
+    EXPECT_EQ(caja.shown[0].prompt.rfind(c.falla.caja, 0), 0u) << caja.shown[0].prompt;
+    EXPECT_EQ(caja.shown[1].prompt, kPregunta);
+    EXPECT_EQ(caja.shown[1].title, "Atención!");
+    EXPECT_EQ(caja.shown[1].buttons, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+    EXPECT_TRUE(caja.done());
+    EXPECT_FALSE(cerroDurante);
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + idViaje + "'"), "0");
+    if (c.falla.bloqueo) {
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), viajes) << "no run written";
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDPALM = '" + std::string(kZonaEnGrabacion) +
+                        "' AND IDREPARTO = -1"),
+                  std::to_string(kNotasEnGrabacion.cuantas))
+            << "every voucher still pending";
+    }
+    if (c.respuesta == ui::vbYes) {
+        EXPECT_EQ(finPrograma, std::vector<int>{0}) << "the program ends as CERRAR ends it";
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM CONTROL_ACCESO WHERE EGRESO IS NOT NULL AND ID = " + acceso), "1")
+            << "the exit stamped";
+    } else {
+        const std::string despues = lista(f);
+        QApplication::processEvents();
+        EXPECT_EQ(caja.shown.size(), 2u) << "asked again: " << caja.shown.back().prompt;
+        EXPECT_TRUE(finPrograma.empty());
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_TRUE(f.widget()->isVisible());
+        EXPECT_EQ(lista(f), despues);
+        if (c.falla.bloqueo) {
+            EXPECT_EQ(despues, antes) << "the run as it was: its list and ticks";
+            EXPECT_TRUE(f.mAlta);
+            EXPECT_TRUE(f.Campo("VEHICULO").Enabled());
+            EXPECT_EQ(f.IdReparto(), idViaje);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, CierreEnGrabacionFallida,
+                         ::testing::Values(CierreTrasFalla{kPorBloqueo, ui::vbYes}, CierreTrasFalla{kPorBloqueo, ui::vbNo},
+                                           CierreTrasFalla{kPorOtroDespachante, ui::vbYes},
+                                           CierreTrasFalla{kPorOtroDespachante, ui::vbNo}),
+                         [](const auto& info) {
+                             return std::string(info.param.falla.nombre) +
+                                    (info.param.respuesta == ui::vbYes ? "Si" : "No");
+                         });
+
+struct TeclaTrasFalla {
+    FallaDeGrabacion falla;
+    const char* tecla;
+};
+
+void PrintTo(const TeclaTrasFalla& t, std::ostream* os) { *os << t.falla.nombre << " " << t.tecla; }
+
+class TeclaEnGrabacionFallida : public GrabacionFallida, public ::testing::WithParamInterface<TeclaTrasFalla> {};
+
+// NUEVO or CANCELAR pressed while the save goes on and a save that then
+// fails: the key runs once the save has ended, after the failure's box, as
+// it runs on an idle form: the list emptied, a new run proposed, the header
+// open for it (NUEVO) or closed (CANCELAR).
+TEST_P(TeclaEnGrabacionFallida, RunsOnceTheSaveHasEnded) {
+    const auto& t = GetParam();
+    frmReparto& f = armado();
+    bool grabando = false;
+    fallaCon(t.falla, [&] {
+        std::string tecla = t.tecla;
+        f.UtilVel1_ButtonClick(tecla);
+        grabando = f.mGrabando;
+    });
+    caja.answer(ui::vbOK);
+    std::string grabar = "GRABAR";
+    f.UtilVel1_ButtonClick(grabar);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    EXPECT_TRUE(grabando);
+    ASSERT_EQ(caja.shown.size(), 1u) << caja.shown.back().prompt;
+    EXPECT_EQ(caja.shown[0].prompt.rfind(t.falla.caja, 0), 0u) << caja.shown[0].prompt;
+    EXPECT_TRUE(caja.done());
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_EQ(f.ListView1.ListItems().Count(), 0) << "the key did not run";
+    EXPECT_TRUE(f.mAlta);
+    const bool nuevo = std::string(t.tecla) == "NUEVO";
+    EXPECT_EQ(f.Campo("VEHICULO").Enabled(), nuevo);
+    EXPECT_EQ(f.UtilVel1.keyEnabled("CERRAR"), !nuevo);
+    EXPECT_TRUE(finPrograma.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, TeclaEnGrabacionFallida,
+                         ::testing::Values(TeclaTrasFalla{kPorBloqueo, "NUEVO"}, TeclaTrasFalla{kPorBloqueo, "CANCELAR"},
+                                           TeclaTrasFalla{kPorOtroDespachante, "NUEVO"},
+                                           TeclaTrasFalla{kPorOtroDespachante, "CANCELAR"}),
+                         [](const auto& info) { return std::string(info.param.falla.nombre) + info.param.tecla; });
+
+// While the save waits at its first voucher for another program's lock, its
+// progress line reads the share reached, 0%; once a voucher is saved, the
+// share of the list gone through.
+TEST_F(GrabacionEnCurso, TheProgressLineReadsTheShareReachedWhileTheSaveWaits) {
+    frmReparto& f = armado();
+    const std::string idViaje = f.IdReparto();
+    testsupport::OtroPrograma otro(ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string());
+    const auto programa = std::this_thread::get_id();
+    std::string enEspera, despues;
+    int lotes = 0;
+    bool esperado = false;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string& lote) {
+        if (!esDeComprobante(lote)) return;
+        if (++lotes == 1) {
+            EXPECT_TRUE(otro.toma());
+        } else if (lotes == 2) {
+            despues = ModGlobal::ProgresoMostrado(f.PicMsg);
+        }
+    };
+    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice aviso, std::chrono::microseconds) {
+        if (esperado || aviso != ado::WaitNotice::Lock || std::this_thread::get_id() != programa) return;
+        esperado = true;
+        enEspera = ModGlobal::ProgresoMostrado(f.PicMsg);
+        otro.suelta();
+    };
+    sinImpresion();
+    std::string grabar = "GRABAR";
+    f.UtilVel1_ButtonClick(grabar);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    ado::detail::beforeLockWaitPause = nullptr;
+
+    EXPECT_TRUE(esperado) << "the save did not wait";
+    EXPECT_EQ(enEspera, "Actualizando Datos... Espere por favor... 0%");
+    EXPECT_EQ(despues, "Actualizando Datos... Espere por favor... 16%") << "1 of 6 gone through";
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
+    EXPECT_EQ(enlazadas(idViaje), std::to_string(kNotasEnGrabacion.cuantas));
 }
 
 // A retry under the next number (another station saved a run under this one)

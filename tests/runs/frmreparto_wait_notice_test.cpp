@@ -13,7 +13,9 @@
 // selected, F2 and Alt+F4, sent to the real window. They are handled once the
 // lock goes, in the middle of the save: none of them acts on the run or its
 // list and no box shows; the save links every ticked voucher, and the close
-// is taken once, after the save.
+// is taken once, after the save. When the lock stays past the time-out the
+// save fails with its box, a real one; the Alt+F4 pressed during the wait is
+// not lost under it: once the box is answered the close asks its question.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -48,6 +50,7 @@
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/marker_files.h"
+#include "support/other_program_lock.h"
 #include "support/pending_run_notes.h"
 #include "support/virtual_display.h"
 
@@ -145,28 +148,7 @@ TEST(AvisoDeEsperaCamara, DISABLED_Captura) {
     testsupport::escribeArchivo(archivo("captura"), "");
 }
 
-// Another program's connection to the database file, holding its write lock
-// (the file in the write-ahead log mode: readers go on, writers wait).
-class OtroPrograma {
-public:
-    explicit OtroPrograma(const std::string& archivo) { sqlite3_open(archivo.c_str(), &db_); }
-    ~OtroPrograma() {
-        suelta();
-        sqlite3_close(db_);
-    }
-    OtroPrograma(const OtroPrograma&) = delete;
-    OtroPrograma& operator=(const OtroPrograma&) = delete;
-    bool toma() {
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        return sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    void suelta() {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using testsupport::OtroPrograma;
 
 // The children: the test's end ends those still running (a test that
 // stopped early leaves none behind); `espera` waits for one to end.
@@ -330,9 +312,33 @@ private:
 // on the screen is told with the run's number; GRABAR is pressed once the
 // test holds the lock. What the operator was told, when the window's close
 // was taken and the input handled during the save are written down.
+// The desktop's own boxes, each prompt written down.
+struct CajasDelEscritorio : ui::QtAnswerer {
+    std::vector<std::string> dichos;
+    CajasDelEscritorio() { previo_ = ui::setAnswerer(this); }
+    ~CajasDelEscritorio() override { ui::setAnswerer(previo_); }
+    CajasDelEscritorio(const CajasDelEscritorio&) = delete;
+    CajasDelEscritorio& operator=(const CajasDelEscritorio&) = delete;
+    int msgBoxDetail(const std::string& prompt, int buttons, const std::string& title,
+                     const std::string& detail) override {
+        dichos.push_back(prompt);
+        return QtAnswerer::msgBoxDetail(prompt, buttons, title, detail);
+    }
+    int msgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        return msgBoxDetail(prompt, buttons, title, {});
+    }
+
+private:
+    ui::Answerer* previo_ = nullptr;
+};
+
 TEST(GrabacionOcupadaPrograma, DISABLED_Graba) {
+    // "falla": the lock outlasts the save's time-out, and the boxes are the desktop's.
+    const bool falla = variable("RIVE_OCUPADO_FALLA") == "1";
     ui::ScriptedAnswerer op;
     op.Unanswered = [](const std::string&) {};
+    std::optional<CajasDelEscritorio> escritorio;
+    if (falla) escritorio.emplace();
     ado::setLockWaitNoticeDelay(milliseconds(300));
     vbrt::setCommandLine(std::string("@Server=(embedded);@DbName=") + testsupport::EmbeddedDb::kName +
                          ";@Usuario=DESPACHO;@Caja=2;");
@@ -356,13 +362,17 @@ TEST(GrabacionOcupadaPrograma, DISABLED_Graba) {
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-adelante")));
     EntradaDuranteLaGrabacion entrada(f);
     QApplication::instance()->installEventFilter(&entrada);
-    testsupport::declinaImpresion(op);
+    if (falla)
+        gDB().gCnn->CommandTimeout = 5;
+    else
+        testsupport::declinaImpresion(op);
     std::string tecla = "GRABAR";
     f.UtilVel1_ButtonClick(tecla);
     QApplication::instance()->removeEventFilter(&entrada);
     std::vector<std::string> dichos;
     for (const auto& m : op.shown)
         if (m.kind == ui::ScriptedAnswerer::Kind::Message) dichos.push_back(m.prompt);
+    if (escritorio) dichos = escritorio->dichos;
     testsupport::escribeMensajes(archivo("ocupado-dicho"), dichos);
     std::string cierre;
     for (const auto& c : cierres) cierre += c + " ";
@@ -429,6 +439,71 @@ TEST(BusySaveOnScreen, AClickF2AndAltF4DuringALockWaitActOnNothing) {
                     "' AND IDREPARTO = -1"),
               "0");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), acciones) << "a voucher was moved";
+}
+
+// The lock stays past the save's time-out: Alt+F4 pressed while the save
+// waits, the save fails with the box "1222 : ...", a real one, answered with
+// Enter. The close is not lost under the box: then comes, once, the question
+// of an unsaved run, answered "No" (its default): the program stays, nothing
+// written.
+TEST(BusySaveOnScreen, AnAltF4DuringALockWaitThatFailsTheSaveAsksOnceTheBoxIsAnswered) {
+    testsupport::PantallaVirtual pantalla;
+    if (!pantalla.falta().empty()) {
+        GTEST_SKIP() << pantalla.falta();
+    }
+    testsupport::EmbeddedDb db(testsupport::EmbeddedDb::Contents::DemoData, kNotasOcupadas.inserts("\n"));
+    auto valor = [&](const std::string& sql) { return testsupport::primerValor(db, sql); };
+    const std::string viajes = valor("SELECT COUNT(*) FROM MV_VIAJES");
+    OtroPrograma otro(ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string());
+    Hijos hijos;
+
+    auto variables = pantalla.variables();
+    variables.push_back("RIVE_OCUPADO_FALLA=1");
+    const pid_t programa = hijos.lanza("GrabacionOcupadaPrograma.DISABLED_Graba", variables);
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-armado")));
+    ASSERT_TRUE(otro.toma());
+    testsupport::escribeArchivo(archivo("ocupado-adelante"), "");
+
+    // The save waits: its notice shows. The operator closes the window.
+    ASSERT_TRUE(testsupport::esperaQue([&] { return pantalla.ventanasDe(programa).size() >= 2; })) << "no notice shows";
+    pantalla.salida("xdotool key alt+F4");
+    // A box by its title, shown by the program.
+    auto caja = [&](const std::string& titulo) {
+        return !pantalla.salida("xdotool search --all --onlyvisible --pid " + std::to_string(programa) + " --name '" +
+                                titulo + "'")
+                    .empty();
+    };
+    // Enter on the box, given the keyboard first, until the box goes.
+    auto responde = [&](const std::string& titulo) {
+        for (int vez = 0; vez < 5 && caja(titulo); ++vez) {
+            pantalla.salida("xdotool search --all --onlyvisible --pid " + std::to_string(programa) + " --name '" + titulo +
+                            "' windowactivate --sync %1 key Return");
+            for (int i = 0; i < 50 && caja(titulo); ++i) std::this_thread::sleep_for(milliseconds(100));
+        }
+        return !caja(titulo);
+    };
+    ASSERT_TRUE(testsupport::esperaQue([&] { return caja("Aviso al Operador"); })) << "the save's failure not told";
+    otro.suelta();
+    ASSERT_TRUE(responde("Aviso al Operador"));
+    ASSERT_TRUE(testsupport::esperaQue([&] { return caja("Atenci") || fs::exists(archivo("ocupado-hecho")); }));
+    if (caja("Atenci")) {
+        EXPECT_TRUE(responde("Atenci"));
+    }
+
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-hecho")));
+    EXPECT_TRUE(hijos.espera(programa));
+    int clics = -1, teclas = -1, cierres = -1;
+    std::string cierre;
+    std::istringstream(testsupport::leeArchivo(archivo("ocupado-hecho"))) >> clics >> teclas >> cierres >> cierre;
+    EXPECT_EQ(cierre, "") << "the program ended";
+    const auto dichos = testsupport::leeMensajes(archivo("ocupado-dicho"));
+    ASSERT_EQ(dichos.size(), 2u) << (dichos.empty() ? std::string() : dichos[0]);
+    EXPECT_EQ(dichos[0].rfind("1222 : Lock request time out period exceeded.", 0), 0u) << dichos[0];
+    EXPECT_EQ(dichos[1], "El viaje en curso no fue grabado y se perderá.\r\nConfirma el cierre?");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_VIAJES"), viajes);
+    EXPECT_EQ(valor(std::string("SELECT COUNT(*) FROM V_MV_CPTE WHERE IDPALM = '") + kZonaOcupada +
+                    "' AND IDREPARTO = -1"),
+              std::to_string(kNotasOcupadas.cuantas));
 }
 
 }  // namespace

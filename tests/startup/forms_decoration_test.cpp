@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <string>
 
 #include "data/data_fixture.h"
 #include "platform/runtime/process.h"
@@ -124,6 +126,38 @@ TEST(DibujaProgreso, DrawsTheBarUpToThePercentage) {
     EXPECT_NE(f.progreso.Point(1, alto - 1), f.progreso.Point(99, alto - 1));
     ModGlobal::DibujaProgreso(f.progreso, 0, 0xFF0000, "x");
     EXPECT_EQ(f.progreso.Point(1, alto - 1), f.progreso.Point(99, alto - 1));
+}
+
+// The caption reads the whole percentage reached: a share under one is 0%,
+// never a blank before the sign; none known, the text alone.
+TEST(DibujaProgreso, TheCaptionReadsTheWholePercentageReached) {
+    const std::string texto = "Actualizando Datos... Espere por favor... ";
+    const struct {
+        double porcentaje;
+        const char* leida;
+    } casos[] = {
+        {0, "Actualizando Datos... Espere por favor... 0%"},
+        {100.0 / 315, "Actualizando Datos... Espere por favor... 0%"},
+        {1, "Actualizando Datos... Espere por favor... 1%"},
+        {50, "Actualizando Datos... Espere por favor... 50%"},
+        {99.7, "Actualizando Datos... Espere por favor... 99%"},
+        {100, "Actualizando Datos... Espere por favor... 100%"},
+        {-1, "Actualizando Datos... Espere por favor..."},
+        {std::numeric_limits<double>::quiet_NaN(), "Actualizando Datos... Espere por favor..."},
+    };
+    FrmConBarra f;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.porcentaje);
+        EXPECT_EQ(ModGlobal::EtiquetaProgreso(c.porcentaje, texto), c.leida);
+        ModGlobal::DibujaProgreso(f.progreso, c.porcentaje, 0xFF0000, texto);
+        EXPECT_EQ(ModGlobal::ProgresoMostrado(f.progreso), c.leida);
+    }
+    // None known: no bar.
+    const double alto = f.progreso.ScaleHeight();
+    EXPECT_EQ(f.progreso.Point(1, alto - 1), f.progreso.Point(99, alto - 1));
+    // Drawn over by something else, the box no longer reads the caption.
+    f.progreso.Cls();
+    EXPECT_EQ(ModGlobal::ProgresoMostrado(f.progreso), "");
 }
 
 }  // namespace

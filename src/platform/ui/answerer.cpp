@@ -36,7 +36,28 @@ std::string& appTitle() {
     static std::string t;
     return t;
 }
+std::function<void()>& beforePromptHook() {
+    static std::function<void()> hook;
+    return hook;
+}
 }  // namespace
+
+std::function<void()> setBeforePrompt(std::function<void()> hook) {
+    std::function<void()> before = std::move(beforePromptHook());
+    beforePromptHook() = std::move(hook);
+    return before;
+}
+
+void beforePrompt() {
+    static bool running = false;
+    if (running || !beforePromptHook()) return;
+    running = true;
+    struct Fin {
+        ~Fin() { running = false; }
+    } fin;
+    const std::function<void()> hook = beforePromptHook();  // the hook may replace itself
+    hook();
+}
 
 Answerer* setAnswerer(Answerer* a) {
     Answerer* before = current;
@@ -96,14 +117,17 @@ std::string normalizeLineBreaks(const std::string& text) {
 }
 
 int MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+    beforePrompt();
     return answerer().msgBox(prompt, buttons, title.empty() ? applicationTitle() : title);
 }
 
 int MsgBox(const std::string& prompt, int buttons, const std::string& title, const std::string& detail) {
+    beforePrompt();
     return answerer().msgBoxDetail(prompt, buttons, title.empty() ? applicationTitle() : title, detail);
 }
 
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    beforePrompt();
     return answerer().inputBox(prompt, title.empty() ? applicationTitle() : title, defaultText);
 }
 

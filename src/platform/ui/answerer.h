@@ -3,6 +3,7 @@
 // for the operator goes through one replaceable answerer. The program uses the
 // desktop's (QtAnswerer); a test installs a ScriptedAnswerer with the operator's
 // answers, so no test ever waits on a modal loop.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,17 @@ public:
     // The chosen item, or nullptr when the menu was dismissed. The caller raises its Click.
     virtual Menu* popupMenu(Menu& menu) = 0;
 };
+
+// Run right before a message box, an input box, a modal form or a popup menu
+// is put up, whichever answerer answers it. A box blocks every other window,
+// and the toolkit drops a close the window system asks of a blocked window: a
+// form that lets window events run while it works (a run's save) sets this to
+// let them run once more, so that a close asked meanwhile and still waiting
+// reaches the form before the box. Empty: nothing runs. Gives the one before.
+std::function<void()> setBeforePrompt(std::function<void()> hook);
+// Runs it (the form and the menu call it; MsgBox and InputBox do themselves).
+// A prompt put up by the hook itself runs it no deeper.
+void beforePrompt();
 
 // Replaces the answerer; returns the one in place before. nullptr puts back the desktop's.
 Answerer* setAnswerer(Answerer* answerer);

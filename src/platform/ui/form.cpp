@@ -456,6 +456,8 @@ void Form::endModal() {
 void Form::Show(int modal) {
     ensureLoaded();
     if (modal && shown_) vbrt::raise(400, "El formulario ya se muestra; no se puede mostrar en forma modal");
+    // Before the modal window blocks the others (see beforePrompt).
+    if (modal) beforePrompt();
     QWidget* w = widget();
     const bool yaVisible = w->isVisible();
     if (!yaVisible) placeOverOpener(modal != 0);

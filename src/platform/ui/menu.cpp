@@ -45,6 +45,7 @@ Menu* Menu::find(const std::string& key) const {
 void Form::PopupMenu(Menu& menu) {
     ensureLoaded();
     menu.Caption();  // loads the form holding the menu
+    beforePrompt();
     Menu* chosen = answerer().popupMenu(menu);
     if (chosen && chosen->Click) chosen->Click();
 }

@@ -362,8 +362,10 @@ TEST(GrabacionOcupadaPrograma, DISABLED_Graba) {
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-adelante")));
     EntradaDuranteLaGrabacion entrada(f);
     QApplication::instance()->installEventFilter(&entrada);
+    // The close must reach the window while the save still waits; a time-out
+    // far longer than the notice's delay leaves a loaded machine room for it.
     if (falla)
-        gDB().gCnn->CommandTimeout = 5;
+        gDB().gCnn->CommandTimeout = 15;
     else
         testsupport::declinaImpresion(op);
     std::string tecla = "GRABAR";

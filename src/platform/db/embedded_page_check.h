@@ -61,6 +61,7 @@
 
 #include "platform/db/embedded_file_identity.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/embedded_open_file.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
 
@@ -139,7 +140,7 @@ private:
     int readPages(std::optional<std::string>& fault);
     static int onBusy(void* self, int count);
     bool waitForLock();
-    void settle(PageVerdict v, bool remember);
+    void settle(PageVerdict v, bool remember, OpenDatabaseFile::Finder by = OpenDatabaseFile::Finder::Check);
     bool postVerdict();
     void deliver();
 
@@ -170,22 +171,6 @@ private:
 // as a check's verdict refuses it, without being read again. Gives the
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
-
-// A connection's hold on the file it has open. While connections of the
-// program hold a file, the first damage any check or statement of the program
-// finds in it holds for all of them, whatever the file holds since, until a
-// check reads it whole again (it was restored): each refuses to write to it
-// and closes it untouched. Once none holds it, what is remembered of the
-// file as it stood is all that is left (a file made anew in its place may
-// reuse its inode).
-struct OpenFile {
-    std::shared_ptr<PageCheck> damage;  // the verdict the damage is told by; guarded by the checks' lock
-};
-std::shared_ptr<OpenFile> holdOpenFile(const FileKey& file);
-
-// The verdict that found the file `file` damaged (a check, or a statement);
-// none when it is not known damaged.
-std::shared_ptr<PageCheck> knownDamaged(const OpenFile& file);
 
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);

@@ -19,6 +19,7 @@
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_file_identity.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/embedded_open_file.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
@@ -188,28 +189,15 @@ public:
     }
 
     void close() override {
-        if (!db_) return;
+        if (!db_ && !file_) return;
         setConnectionBusy(this, false);
-        translator_.reset();
-        columnsOfStatements_.clear();
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        // The checkpoint the engine makes when the connection closes writes
-        // to the file: not before its pages are found whole, nor once they
-        // are found damaged, by a statement or by a check of any connection
-        // of the program (another program committed the damage into its log
-        // meanwhile), whatever the file holds since.
-        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole) || (hold_ && knownDamaged(*hold_)))
-            closeUntouched(db_);
-        else
-            sqlite3_close_v2(db_);
-        db_ = nullptr;
-        tranCount_ = 0;
-        check_.reset();
-        hold_.reset();
+        closeHandle();
+        if (file_) file_->leave(this);
+        file_.reset();
     }
 
     void whenPagesChecked(std::function<void()> run) override {
-        if (check_) check_->whenWhole(std::move(run));
+        if (const auto v = verdict()) v->whenWhole(std::move(run));
         else runWhenQuiet(std::move(run));
     }
 
@@ -220,7 +208,7 @@ public:
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
         ExecResult r;
-        if (damaged_) {
+        if (refused()) {
             refuseDamaged(r);
             return r;
         }
@@ -278,6 +266,8 @@ public:
         }
         deadline_.reset();
         waitEnded();
+        // The damage is told once the batch let go of its statements.
+        batch->clear();
         tellDamageFound(r);
         return r;
     }
@@ -358,7 +348,9 @@ public:
     // past the time-out among others) fails the call, never gives an empty
     // schema.
     std::vector<TableInfo> tables() override {
+        InCall inCall(*this);
         WaitEnds waitEnds(*this);
+        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::vector<TableInfo> out;
         const std::string sql = "SELECT name, type FROM sqlite_schema WHERE type IN ('table','view') "
                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
@@ -366,12 +358,14 @@ public:
         int rc;
         while ((rc = st.step()) == SQLITE_ROW)
             out.push_back({st.text(0), st.text(1) == "view" ? "VIEW" : "TABLE"});
-        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql);
+        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql, st);
         return out;
     }
 
     std::vector<ColumnInfo> columns(const std::string& table) override {
+        InCall inCall(*this);
         WaitEnds waitEnds(*this);
+        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::vector<ColumnInfo> out;
         const std::string sql = "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1)";
         Stmt st(db_, sql);
@@ -388,7 +382,7 @@ public:
             c.keyPosition = sqlite3_column_int(st.s, 4);
             out.push_back(std::move(c));
         }
-        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql);
+        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql, st);
         return out;
     }
 
@@ -421,16 +415,16 @@ public:
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
-        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         std::string sql = "SELECT COUNT(*) FROM " + tsql::quoteName(table) + whereOf(key);
         Stmt st(db_, sql);
-        if (!st.s) throw failureFromDb("SELECT", sql);
+        if (!st.s) throw failureFromDb("SELECT", sql, st);
         int i = 1;
         for (const auto& k : key)
             if (!k.value.isNull() && !k.value.isEmpty()) bind(st.s, i++, k);
         const int rc = st.step();
         waitEnded();
-        if (rc != SQLITE_ROW) throw failureFromDb("SELECT", sql);
+        if (rc != SQLITE_ROW) throw failureFromDb("SELECT", sql, st);
         return static_cast<long>(sqlite3_column_int64(st.s, 0));
     }
 
@@ -445,8 +439,10 @@ private:
             if (p.callDepth_++ == 0) setConnectionBusy(&p, true);
         }
         ~InCall() {
-            if (--p.callDepth_ == 0)
-                setConnectionBusy(&p, p.db_ && (p.tranCount_ > 0 || !sqlite3_get_autocommit(p.db_)));
+            if (--p.callDepth_ != 0) return;
+            // Asked to let go of the file while it was inside the call.
+            if (p.db_ && p.file_ && p.file_->letGo(&p)) p.closeHandle();
+            setConnectionBusy(&p, p.db_ && (p.tranCount_ > 0 || !sqlite3_get_autocommit(p.db_)));
         }
         InCall(const InCall&) = delete;
         InCall& operator=(const InCall&) = delete;
@@ -468,6 +464,7 @@ private:
         sqlite3_stmt* s = nullptr;
         Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
         ~Stmt() { sqlite3_finalize(s); }
+        void finish() { sqlite3_finalize(std::exchange(s, nullptr)); }
         int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
         std::string text(int i) {
             auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
@@ -487,12 +484,54 @@ private:
         // back is what is checked.
         const FileCheck check = checkDatabaseFile(path);
         if (check.fault != FileFault::None) throw fileFailure(check, name, path);
+        // The name may come to name another file while it is opened (a copy
+        // moved over it): the check must have read the file the engine
+        // opened, else the open is made again, on the file as it stands then.
         sqlite3* db = nullptr;
+        std::shared_ptr<OpenDatabaseFile> file;
+        std::shared_ptr<PageCheck> pages;
+        for (int tries = 1; !openChecked(name, path, check, db, file, pages) && tries < kOpenTries; ++tries)
+            closeUntouched(db);
+        close();
+        db_ = db;
+        database_ = name;
+        path_ = path;
+        file_ = std::move(file);
+        file_->join(this, std::move(pages), [this] {
+            // Inside a call (a wait lets the program's events through) the
+            // handle goes as the call ends.
+            if (callDepth_ == 0) closeHandle();
+        });
+        sqlite3_extended_result_codes(db_, 1);
+        // The files the program makes keep a write-ahead log from their start.
+        // Any other file is switched to it at its first write, not here: a
+        // file that only turns out to be another program's database once its
+        // tables are read must be left exactly as it was.
+        wal_ = journalMode() == "wal";
+        sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        installBusyHandler();
+        sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
+        translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+    static constexpr int kOpenTries = 3;
+
+    // The engine's connection on the file `path` of the database `name`, the
+    // record of the file it opened and the check of its pages. False when
+    // the check read another file than the one the engine opened.
+    bool openChecked(const std::string& name, const fs::path& path, const FileCheck& check, sqlite3*& db,
+                     std::shared_ptr<OpenDatabaseFile>& file, std::shared_ptr<PageCheck>& pages) {
+        db = nullptr;
         // One thread works a connection at a time: the engine need not lock
         // its own mutex around every call (each cell read took it).
         // Through the layer that knows each read that failed (what the
         // engine makes of one may look like damage).
-        int rc = openForWork(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        int rc;
+        std::optional<FileKey> opened;
+        {
+            OpenedFile noted;
+            rc = openForWork(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+            opened = noted.key();
+        }
         if (rc != SQLITE_OK) {
             closeUntouched(db);
             // The open reads the file's header: a read that failed there
@@ -506,62 +545,81 @@ private:
             found.fault = *fault;
             throw fileFailure(found, name, path);
         }
-        // The file the engine opened (through a link if need be), held while
-        // this connection has it open: damage found in it by any connection
-        // holds for all.
-        std::shared_ptr<OpenFile> hold;
-        if (const auto opened = statOf(databaseFile(path).path)) hold = holdOpenFile(keyOf(*opened));
+        // The record of the file the engine opened (through a link if need
+        // be), held while this connection has it open: damage found in it by
+        // any connection holds for all.
+        const DatabaseFile names = databaseFile(path);
+        if (!opened)
+            if (const auto now = statOf(names.path)) opened = keyOf(*now);
+        file = opened ? holdOpenFile(*opened, names) : std::make_shared<OpenDatabaseFile>(FileKey{}, names);
         // The check of the file's pages: known already, made now, or under
         // way while the program reads (its writes wait for the verdict).
-        std::shared_ptr<PageCheck> pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
+        pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
             closeUntouched(db);
             FileCheck found = check;
             found.fault = FileFault::Damaged;
             throw fileFailure(found, name, path);
         }
-        close();
-        db_ = db;
-        database_ = name;
-        path_ = path;
-        hold_ = std::move(hold);
-        check_ = std::move(pages);
-        damaged_ = damageTold_ = damageFromCheck_ = false;
-        sqlite3_extended_result_codes(db_, 1);
-        // The files the program makes keep a write-ahead log from their start.
-        // Any other file is switched to it at its first write, not here: a
-        // file that only turns out to be another program's database once its
-        // tables are read must be left exactly as it was.
-        wal_ = journalMode() == "wal";
-        sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-        installBusyHandler();
-        sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
-        translator_ = std::make_unique<tsql::Translator>(db_);
+        const auto read = pages->state();
+        return !opened || !read || keyOf(read->first) == *opened;
     }
+
+    // The engine's handle of the file closed. The checkpoint the engine
+    // makes when the connection closes writes to the file: not once the file
+    // is known damaged (by a statement or by a check of any connection of the
+    // program: another program committed the damage into its log meanwhile),
+    // whatever the file holds since and whatever stands under the log's
+    // name, nor before its pages are found whole when the log the engine
+    // holds has frames.
+    void closeHandle() {
+        if (!db_) return;
+        translator_.reset();
+        columnsOfStatements_.clear();
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        const auto v = verdict();
+        if (file_ && file_->knowsDamage(this)) closeUntouched(db_, true);
+        else if (v && v->verdict() != PageVerdict::Whole) closeUntouched(db_);
+        else sqlite3_close_v2(db_);
+        db_ = nullptr;
+        tranCount_ = 0;
+    }
+
+    // The verdict this connection goes by; none before it opened.
+    std::shared_ptr<PageCheck> verdict() const { return file_ ? file_->verdictOf(this) : nullptr; }
+    // It met the damage of its file, or let go of it: it sends nothing more.
+    bool refused() const { return file_ && file_->refuses(this); }
 
     // A connection on a file not found whole (refused, or closed before its
     // verdict, or found damaged) closes without the checkpoint the engine
     // makes when the last connection closes: that would fold the log into
     // the file, damage included, and remove it. The file and its log are
-    // left byte for byte as they were. An empty log (the one the engine made
-    // at this connection's first read) holds nothing to fold: the engine
-    // removes it, with its shared index, as it always does. A connection
-    // whose statements are still held (a batch that moved to another
-    // database with USE holds those it made on this one) is closed by the
-    // engine only once they go, later than the log was looked at: it never
-    // makes that checkpoint.
-    static void closeUntouched(sqlite3* db) {
-        if (db && (logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
+    // left byte for byte as they were. Whether the log holds anything is
+    // asked of the log the engine holds open, the one its checkpoint would
+    // read, never of the name (the log may have been moved away, or another
+    // put in its place). An empty log (the one the engine made at this
+    // connection's first read) holds nothing to fold: the engine removes it,
+    // with its shared index, as it always does; but a connection that knows
+    // its file damaged (`damaged`) never lets the engine touch it, not even
+    // to remove what stands under the side files' names. A connection whose
+    // statements are still held (a batch that moved to another database with
+    // USE holds those it made on this one) is closed by the engine only once
+    // they go, later than the log was looked at: it never makes that
+    // checkpoint.
+    static void closeUntouched(sqlite3* db, bool damaged = false) {
+        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 
+    // The log the engine holds open for the connection holds frames (or its
+    // size cannot be told); false when it holds no log open.
     static bool logHoldsFrames(sqlite3* db) {
-        const char* name = sqlite3_db_filename(db, "main");
-        if (!name || !*name) return true;
-        std::error_code ec;
-        const uint64_t size = fs::file_size(databaseFile(name).log, ec);
-        return !ec && size > 0;
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK) return true;
+        if (!log || !log->pMethods) return false;
+        sqlite3_int64 size = 0;
+        return log->pMethods->xFileSize(log, &size) != SQLITE_OK || size > 0;
     }
 
     std::string journalMode() {
@@ -580,16 +638,21 @@ private:
         // Damage found on the file by a check or a statement of any other
         // connection of the program holds for this one too, whatever verdict
         // it had at its open.
-        if (hold_)
-            if (auto found = knownDamaged(*hold_)) check_ = std::move(found);
-        const PageVerdict v = check_ ? pagesVerdict() : PageVerdict::Whole;
+        const auto check = file_->verdictBeforeWriting(this);
+        const PageVerdict v = check ? pagesVerdict(*check) : PageVerdict::Whole;
         if (v == PageVerdict::Damaged) {
-            damageFromCheck_ = true;
+            file_->metDamage(this, true);
             damageFound(r);
             return false;
         }
+        // The damage was told while it waited (the program's events run
+        // then): it lets go of the file as its call ends, and writes nothing.
+        if (file_->letGo(this)) {
+            refuseDamaged(r);
+            return false;
+        }
         if (v != PageVerdict::Whole) {
-            notChecked(r);
+            notChecked(r, *check);
             return false;
         }
         if (!wal_ && sqlite3_get_autocommit(db_)) switchToLog();
@@ -630,21 +693,21 @@ private:
     // that goes on a while is told as a wait for the check); a check that
     // could not read is made again, waiting for another program's lock as
     // the statement would.
-    PageVerdict pagesVerdict() {
-        const PageVerdict v = check_->awaitTold();
+    PageVerdict pagesVerdict(PageCheck& check) {
+        const PageVerdict v = check.awaitTold();
         if (v != PageVerdict::NotRead) return v;
         using namespace std::chrono;
         std::optional<steady_clock::time_point> until = deadline_;
         if (!until && timeout_ > 0) until = steady_clock::now() + seconds(timeout_);
-        return check_->checkAgain(until);
+        return check.checkAgain(until);
     }
 
     // The file's pages could not be read before a write: another program
     // held its lock past the time-out (or the check is still waiting for it,
     // further down this very thread), told as the statement's own wait would
     // be, or the engine could not read them, told in its words.
-    void notChecked(ExecResult& r) {
-        const int rc = check_->failure();
+    void notChecked(ExecResult& r, const PageCheck& check) {
+        const int rc = check.failure();
         if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
         fail(r, err::Fail, 0, "HY000",
              "The file '" + path_.string() + "' of database \"" + database_ + "\" could not be checked (" +
@@ -910,7 +973,7 @@ private:
 
     // The transaction, if any, is rolled back; the batch's own count follows.
     void abandonTransaction() {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         tranCount_ = 0;
     }
 
@@ -930,7 +993,7 @@ private:
     // checkpoint the engine makes when the connection closes (close()).
     void damageFound(ExecResult& r) {
         abandonTransaction();
-        damaged_ = true;
+        file_->metDamage(this, false);
         refuseDamaged(r);
     }
 
@@ -942,12 +1005,19 @@ private:
     // The program is told of the damage once, when the call that found it
     // has let go of its statements.
     void tellDamageFound(const ExecResult& r) {
-        if (!damaged_ || damageTold_) return;
-        damageTold_ = true;
+        if (!file_ || !file_->firstTelling(this)) return;
+        const bool byCheck = file_->metDamageByCheck(this);
+        const auto told = byCheck ? verdict() : foundDamaged(path_, database_);
+        file_->damageFound(told, byCheck ? OpenDatabaseFile::Finder::Check : OpenDatabaseFile::Finder::Statement);
+        // Before the program is told (the notice asks the operator to
+        // restore the file, and waits), every connection of the program on
+        // the file lets go of it: this one now, its statements gone, unless
+        // it runs inside another call of its own.
+        if (callDepth_ <= 1) closeHandle();
+        file_->letGoOfAll();
         // The check's verdict, or another connection's statement, may have
         // told it already.
-        const auto verdict = damageFromCheck_ && check_ ? check_ : foundDamaged(path_, database_);
-        if (!verdict->claimTelling()) return;
+        if (!told || !told->claimTelling()) return;
         for (const auto& e : r.errors)
             if (e.NativeError == 824) return tellDamage(database_, e);
     }
@@ -1274,12 +1344,14 @@ private:
         return sql;
     }
 
-    ProviderFailure failureFromDb(const char* verb, const std::string& sql) {
+    // The failure of `statement`, which is let go before damage is told.
+    ProviderFailure failureFromDb(const char* verb, const std::string& sql, Stmt& statement) {
         ExecResult r;
         tsql::Statement st;
         st.original = verb;
         st.sql = sql;
         recordError(r, st, sqlite3_extended_errcode(db_));
+        statement.finish();
         tellDamageFound(r);
         return ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
     }
@@ -1288,13 +1360,13 @@ private:
                const std::vector<ColumnValue>& key, const char* verb) {
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
-        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
         if (ExecResult r; !beforeWriting(r)) {
             tellDamageFound(r);
             throw ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
         }
         Stmt st(db_, sql);
-        if (!st.s) throw failureFromDb(verb, sql);
+        if (!st.s) throw failureFromDb(verb, sql, st);
         int i = 1;
         for (const auto& v : values) bind(st.s, i++, v);
         for (const auto& k : key)
@@ -1303,7 +1375,7 @@ private:
         int rc = st.step();
         deadline_.reset();
         waitEnded();
-        if (rc != SQLITE_DONE) throw failureFromDb(verb, sql);
+        if (rc != SQLITE_DONE) throw failureFromDb(verb, sql, st);
         return sqlite3_changes(db_);
     }
 
@@ -1340,11 +1412,9 @@ private:
     StatementUnderWay* underWay_ = nullptr;
     std::string database_;
     fs::path path_;            // the database's file
-    std::shared_ptr<OpenFile> hold_;  // on the file the engine opened, whatever it holds
-    bool damaged_ = false;     // a statement found the file damaged: nothing more is sent
-    bool damageTold_ = false;  // the program was told so
-    bool damageFromCheck_ = false;        // the damage was found by the check of the pages
-    std::shared_ptr<PageCheck> check_;   // the check of the file's pages
+    // What the program knows of the file the engine opened, this
+    // connection's verdict and damage included (embedded_open_file.h).
+    std::shared_ptr<OpenDatabaseFile> file_;
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;

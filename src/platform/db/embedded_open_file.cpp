@@ -62,12 +62,6 @@ bool OpenDatabaseFile::metDamageByCheck(Connection c) const {
     return it != uses_.end() && it->second.met && it->second.byCheck;
 }
 
-bool OpenDatabaseFile::refuses(Connection c) const {
-    std::lock_guard<std::mutex> lock(m_);
-    const auto it = uses_.find(c);
-    return it != uses_.end() && (it->second.met || it->second.letGo);
-}
-
 bool OpenDatabaseFile::knowsDamage(Connection c) const {
     std::lock_guard<std::mutex> lock(m_);
     if (damage_) return true;
@@ -104,10 +98,21 @@ std::shared_ptr<PageCheck> OpenDatabaseFile::damageLifted() {
     return std::exchange(damage_, nullptr);
 }
 
-void OpenDatabaseFile::letGoOfAll() {
+void OpenDatabaseFile::letGoOf(Connection c) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (const auto it = uses_.find(c); it != uses_.end()) it->second.letGo = true;
+}
+
+void OpenDatabaseFile::damageTold() {
+    std::lock_guard<std::mutex> lock(m_);
+    told_ = true;
+}
+
+void OpenDatabaseFile::letGoBeforeOpening() {
     std::vector<LetGo> asked;
     {
         std::lock_guard<std::mutex> lock(m_);
+        if (!std::exchange(told_, false)) return;
         for (auto& [c, u] : uses_)
             if (!std::exchange(u.letGo, true) && u.onLetGo) asked.push_back(u.onLetGo);
     }

@@ -25,18 +25,27 @@
 //   found it, or its write was refused for it: it sends nothing more), and
 //   whether it let go of the file.
 //
-// Letting go. Once the damage is told (the notice, embedded_file_check.h,
-// which asks the operator to restore the file from its copy and ends the
-// program), every connection of the program on the file lets go of the
-// engine's handle before the notice is shown: each is closed untouched,
-// without the engine's checkpoint, at once or, when it is inside a call (a
-// wait lets the program's events through), as that call ends. The engine then
-// holds nothing of the file, neither its log (the frames the damage may be
-// in) nor its shared index: a file restored while the notice waits, by a copy
-// over it or moved in its place, its side files removed, is left exactly as
-// restored, and a connection opened on it afterwards reads it as any program
-// would, and writes it once its check finds it whole. A connection that let
-// go refuses everything from then on (824).
+// Letting go. The damage is told by a notice (embedded_file_check.h) that
+// asks the operator to restore the file from its copy, waits for the answer
+// and ends the program. Before it is shown, the connection that met the
+// damage lets go of the engine's handle of the file: it is closed untouched,
+// without the engine's checkpoint (at once, or as its call ends when it runs
+// inside another call of its own). The engine shares what it knows of a file
+// (its shared index among it) among a process's connections by the file's
+// inode, so a connection opened on a file restored in place, while another
+// still holds the damaged one's, would read the restored file through the
+// damaged one's index and fail on reads that never failed: the first open of
+// the file after the damage was told lets go of every connection of the
+// program still on it, in the same way, before the engine opens it (those
+// inside a call let go as the call ends). The other connections keep their
+// handle until then, and read (the program reads on while the notice is
+// drawn); none of them writes. A file restored while the notice waits, by a
+// copy over it or moved in its place, its side files removed, is thus left
+// exactly as restored, and a connection opened on it reads it as any program
+// would and writes it once its check finds it whole. A connection that let go
+// writes nothing from then on (824); it reads on a handle opened anew that
+// cannot write, when it is asked to read (the program reads on while the
+// notice is drawn, and as it ends).
 //
 // The close. A connection that knows the file damaged (met it, let go, or the
 // record holds damage) never lets the engine make its checkpoint at the
@@ -97,8 +106,6 @@ public:
     void metDamage(Connection c, bool byCheck);
     bool hasMetDamage(Connection c) const;
     bool metDamageByCheck(Connection c) const;
-    // The connection refuses everything: it met the damage or let go.
-    bool refuses(Connection c) const;
     // Whether the connection's close must leave the file untouched for its
     // damage: it met it, let go, or damage is known of the file.
     bool knowsDamage(Connection c) const;
@@ -120,9 +127,14 @@ public:
     // check's thread).
     [[nodiscard]] std::shared_ptr<PageCheck> damageLifted();
 
-    // The damage is told: every connection on the file lets go of it (on the
-    // program's thread, before the notice is shown).
-    void letGoOfAll();
+    // The connection lets go of the engine's handle (it closes it itself).
+    void letGoOf(Connection c);
+    // The damage was told (before the notice is shown).
+    void damageTold();
+    // A connection is about to be opened on the file: when the damage was
+    // told since the last open, every connection still on it lets go of it
+    // first (on the program's thread).
+    void letGoBeforeOpening();
     // Whether the connection was asked to let go.
     bool letGo(Connection c) const;
 
@@ -142,6 +154,7 @@ private:
     std::map<Connection, Use> uses_;
     std::shared_ptr<PageCheck> damage_;
     Finder foundBy_ = Finder::None;
+    bool told_ = false;  // the damage was told since the last open let go of the file
 };
 
 // The record of the file with the identity `key` (its names `names`), shared

@@ -389,8 +389,8 @@ bool PageCheck::postVerdict() {
     return true;
 }
 
-// On the program's thread. Before the damage is told, every connection of
-// the program on the file lets go of it (embedded_open_file.h).
+// On the program's thread. The record of the file learns that the damage is
+// told: the next open lets go of it (embedded_open_file.h).
 void PageCheck::deliver() {
     const PageVerdict v = verdict();
     gateMoved();
@@ -401,7 +401,7 @@ void PageCheck::deliver() {
         key = key_;
     }
     if (key)
-        if (auto held = openFileOf(*key)) held->letGoOfAll();
+        if (auto held = openFileOf(*key)) held->damageTold();
     if (claimTelling())
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
 }

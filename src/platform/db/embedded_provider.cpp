@@ -212,6 +212,7 @@ public:
             refuseDamaged(r);
             return r;
         }
+        if (!readable(r)) return r;
         // The batch's room is kept from one batch to the next (a save sends
         // batches of thousands); a call made while this one runs gets its own.
         std::unique_ptr<tsql::Batch> batch = std::move(batch_);
@@ -350,7 +351,7 @@ public:
     std::vector<TableInfo> tables() override {
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
-        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        readableOrThrow();
         std::vector<TableInfo> out;
         const std::string sql = "SELECT name, type FROM sqlite_schema WHERE type IN ('table','view') "
                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
@@ -365,7 +366,7 @@ public:
     std::vector<ColumnInfo> columns(const std::string& table) override {
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
-        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        readableOrThrow();
         std::vector<ColumnInfo> out;
         const std::string sql = "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1)";
         Stmt st(db_, sql);
@@ -416,6 +417,7 @@ public:
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
         if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        readableOrThrow();
         std::string sql = "SELECT COUNT(*) FROM " + tsql::quoteName(table) + whereOf(key);
         Stmt st(db_, sql);
         if (!st.s) throw failureFromDb("SELECT", sql, st);
@@ -525,6 +527,11 @@ private:
         // its own mutex around every call (each cell read took it).
         // Through the layer that knows each read that failed (what the
         // engine makes of one may look like damage).
+        // The damage of the file was told: the connections of the program
+        // still on it let go of it before the engine opens it again
+        // (embedded_open_file.h).
+        if (const auto named = statOf(databaseFile(path).path))
+            if (const auto told = openFileOf(keyOf(*named))) told->letGoBeforeOpening();
         int rc;
         std::optional<FileKey> opened;
         {
@@ -587,8 +594,35 @@ private:
 
     // The verdict this connection goes by; none before it opened.
     std::shared_ptr<PageCheck> verdict() const { return file_ ? file_->verdictOf(this) : nullptr; }
-    // It met the damage of its file, or let go of it: it sends nothing more.
-    bool refused() const { return file_ && file_->refuses(this); }
+    // It met the damage of its file: it sends nothing more but the reads of
+    // the schema.
+    bool refused() const { return file_ && file_->hasMetDamage(this); }
+
+    // A connection that let go of its damaged file reads it again, as the
+    // program reads on while the damage is told, on a handle opened anew
+    // that cannot write (its writes are refused before: beforeWriting).
+    // False, with the failure in `r`, when the file cannot be read so.
+    bool readable(ExecResult& r) {
+        if (db_ || !file_) return true;
+        sqlite3* db = nullptr;
+        if (const int rc = openForWork(path_, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX); rc != SQLITE_OK) {
+            closeUntouched(db, true);
+            refuseDamaged(r);
+            return false;
+        }
+        db_ = db;
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        wal_ = true;  // nothing is switched
+        installBusyHandler();
+        sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
+        translator_ = std::make_unique<tsql::Translator>(db_);
+        return true;
+    }
+    void readableOrThrow() {
+        if (ExecResult r; !readable(r))
+            throw ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
+    }
 
     // A connection on a file not found whole (refused, or closed before its
     // verdict, or found damaged) closes without the checkpoint the engine
@@ -1010,11 +1044,12 @@ private:
         const auto told = byCheck ? verdict() : foundDamaged(path_, database_);
         file_->damageFound(told, byCheck ? OpenDatabaseFile::Finder::Check : OpenDatabaseFile::Finder::Statement);
         // Before the program is told (the notice asks the operator to
-        // restore the file, and waits), every connection of the program on
-        // the file lets go of it: this one now, its statements gone, unless
-        // it runs inside another call of its own.
+        // restore the file, and waits), this connection lets go of it: now,
+        // its statements gone, unless it runs inside another call of its own
+        // (then as that call ends). The next open lets go of the others.
+        file_->letGoOf(this);
         if (callDepth_ <= 1) closeHandle();
-        file_->letGoOfAll();
+        file_->damageTold();
         // The check's verdict, or another connection's statement, may have
         // told it already.
         if (!told || !told->claimTelling()) return;
@@ -1361,6 +1396,7 @@ private:
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
         if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        readableOrThrow();
         if (ExecResult r; !beforeWriting(r)) {
             tellDamageFound(r);
             throw ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));

@@ -35,16 +35,7 @@ std::string bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The natives of the errors `sql` sent on `cn` failed with; none when it ran.
-std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql) {
-    std::vector<int32_t> natives;
-    try {
-        cn.Execute(sql);
-    } catch (const vbrt::Error&) {
-        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
-    }
-    return natives;
-}
+using dbtest::failureOf;
 
 // The natives of the errors of an open of `database`; none when it opened.
 std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database) {
@@ -149,13 +140,7 @@ TEST(EmbeddedRestore, AConnectionThatKnowsTheDamageLeavesTheFileAsItStandsAndItI
             SCOPED_TRACE(std::string(restore.name) + "; " + c.name);
             told.clear();
             whileTold = nullptr;
-            dbtest::makeEmbeddedFile("RESTORED",
-                                     "CREATE TABLE T (A int, B text);"
-                                     "CREATE TABLE R (C int, D text);"
-                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                     "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
-                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                     "INSERT INTO R SELECT i, printf('%0200d', i) FROM n;");
+            dbtest::makeEmbeddedFile("RESTORED", dbtest::kTwoTablesOf400Rows);
             const fs::path file = fs::path(vbrt::dataDir()) / "RESTORED.sqlite";
             const fs::path copy = folder.path() / "RESTORED.copy";
             fs::remove(copy);

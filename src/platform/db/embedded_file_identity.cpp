@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,40 @@ bool logStateOf(const fs::path& log, std::optional<LogState>& out) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine's unix file layer looks at every descriptor it opens for a
+// database through its own table of system calls: the look is noted here for
+// the OpenedFile under way on the thread, the first one only (the main file's).
+thread_local OpenedFile* noting = nullptr;
+using Fstat = int (*)(int, struct stat*);
+Fstat engineFstat = nullptr;
+
+}  // namespace
+
+int OpenedFile::noteDescriptor(int fd, struct stat* st) {
+    const int rc = engineFstat(fd, st);
+    if (rc == 0 && noting && !noting->key_) noting->key_ = FileKey{uint64_t(st->st_dev), uint64_t(st->st_ino)};
+    return rc;
+}
+
+OpenedFile::OpenedFile() : outer_(noting) {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The unix layers share one table of system calls: set here, it
+        // holds for the layer the engine opens files through.
+        sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+        if (!vfs || vfs->iVersion < 3 || !vfs->xSetSystemCall) return;
+        const auto before = reinterpret_cast<Fstat>(vfs->xGetSystemCall(vfs, "fstat"));
+        if (!before) return;
+        engineFstat = before;
+        vfs->xSetSystemCall(vfs, "fstat", reinterpret_cast<sqlite3_syscall_ptr>(&OpenedFile::noteDescriptor));
+    });
+    noting = this;
+}
+
+OpenedFile::~OpenedFile() { noting = outer_; }
 
 std::optional<FileStat> statOf(const fs::path& path) {
     struct stat st {};

@@ -7,6 +7,8 @@
 // the state of all that as the system tells it. Every road that looks for a
 // file's log or journal, or remembers what a file was found to be, takes them
 // from here, so a file reached through a link is the plain file.
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,25 @@ using FileKey = std::pair<uint64_t, uint64_t>;
 
 std::optional<FileStat> statOf(const std::filesystem::path& path);
 inline FileKey keyOf(const FileStat& stat) { return {std::get<0>(stat), std::get<1>(stat)}; }
+
+// The file behind the descriptor the engine opens while this lives, on this
+// thread: made around the engine's open of a database (which opens the main
+// file, and no other, at once), it gives the device and inode of the file the
+// engine holds, whatever the name names by the time it is asked.
+class OpenedFile {
+public:
+    OpenedFile();
+    ~OpenedFile();
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    // None when the engine looked at no descriptor (the open failed).
+    std::optional<FileKey> key() const { return key_; }
+
+private:
+    static int noteDescriptor(int fd, struct stat* st);
+    OpenedFile* outer_;
+    std::optional<FileKey> key_;
+};
 
 // The file and its log as they stand now; nothing when that cannot be told
 // (the file cannot be looked at, or its log is there but its header could

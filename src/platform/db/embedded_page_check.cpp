@@ -29,9 +29,9 @@ struct Checks {
     // run, on their verdict and its telling, without reading them again.
     std::map<FileState, std::shared_ptr<PageCheck>> damaged;
     std::map<FileKey, std::weak_ptr<PageCheck>> byFile;
-    // The files connections of the program have open, each one's damage
-    // once found (holdOpenFile).
-    std::map<FileKey, std::weak_ptr<OpenFile>> open;
+    // The records of the files connections of the program have open
+    // (embedded_open_file.h), changed with the memory above at once.
+    std::map<FileKey, std::weak_ptr<OpenDatabaseFile>> open;
     uint64_t largestAtOpen = 8u << 20;
 };
 
@@ -180,7 +180,7 @@ bool PageCheck::claimTelling() {
     {
         std::lock_guard<std::mutex> lock(checks().m);
         if (auto it = key ? checks().open.find(*key) : checks().open.end(); it != checks().open.end())
-            if (auto held = it->second.lock()) first = held->damage;
+            if (auto held = it->second.lock()) first = held->damage();
         if (!first && state)
             if (auto it = checks().damaged.find(*state); it != checks().damaged.end()) first = it->second;
     }
@@ -340,18 +340,19 @@ void PageCheck::check() {
     settle(PageVerdict::NotRead, false);
 }
 
-void PageCheck::settle(PageVerdict v, bool remember) {
+void PageCheck::settle(PageVerdict v, bool remember, OpenDatabaseFile::Finder by) {
     const auto state = this->state();
     if (remember && state) {
         // The file read whole as it stands now: what was found damaged of it
         // before (it was restored since) no longer holds, unless a statement
         // found this very state damaged meanwhile (damage the check does not
         // read).
+        std::shared_ptr<PageCheck> lifted;
         std::lock_guard<std::mutex> lock(checks().m);
         checks().whole.insert(*state);
         const auto it = checks().open.find(keyOf(state->first));
         if (it != checks().open.end() && !checks().damaged.count(*state))
-            if (auto held = it->second.lock()) held->damage.reset();
+            if (auto held = it->second.lock()) lifted = held->damageLifted();
     }
     // Kept once per state, and once per file. A check nobody holds any more
     // (its end waits for its thread) is not: the next open checks the file
@@ -369,7 +370,7 @@ void PageCheck::settle(PageVerdict v, bool remember) {
             std::shared_ptr<PageCheck> kept = self;
             if (state) kept = checks().damaged.emplace(*state, self).first->second;
             if (auto it = key ? checks().open.find(*key) : checks().open.end(); it != checks().open.end())
-                if (auto held = it->second.lock(); held && !held->damage) held->damage = std::move(kept);
+                if (auto held = it->second.lock()) held->damageFound(std::move(kept), by);
         }
     }
     std::lock_guard<std::mutex> lock(m_);
@@ -388,16 +389,26 @@ bool PageCheck::postVerdict() {
     return true;
 }
 
+// On the program's thread. The record of the file learns that the damage is
+// told: the next open lets go of it (embedded_open_file.h).
 void PageCheck::deliver() {
     const PageVerdict v = verdict();
     gateMoved();
-    if (v == PageVerdict::Damaged && claimTelling())
+    if (v != PageVerdict::Damaged) return;
+    std::optional<FileKey> key;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        key = key_;
+    }
+    if (key)
+        if (auto held = openFileOf(*key)) held->damageTold();
+    if (claimTelling())
         tellDamage(database_, fileFailure(FileCheck{FileFault::Damaged}, database_, file_).errors.front());
 }
 
 std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& database, std::chrono::seconds wait) {
     const auto state = stateOf(file);
-    std::shared_ptr<PageCheck> c;
+    std::shared_ptr<PageCheck> c, lifted;
     bool inBackground = false;
     {
         Checks& all = checks();
@@ -405,6 +416,11 @@ std::shared_ptr<PageCheck> checkPages(const fs::path& file, const std::string& d
         if (state)
             if (auto it = all.damaged.find(*state); it != all.damaged.end()) return it->second;
         if (state && all.whole.count(*state)) {
+            // The file stands as it was read whole (a log the damage was in
+            // was taken away): what was found damaged of it since no longer
+            // holds, as when a check reads it whole again.
+            if (auto it = all.open.find(keyOf(state->first)); it != all.open.end())
+                if (auto held = it->second.lock()) lifted = held->damageLifted();
             c = std::make_shared<PageCheck>(file, database, state);
             c->settle(PageVerdict::Whole, false);
             return c;
@@ -435,22 +451,23 @@ std::shared_ptr<PageCheck> foundDamaged(const fs::path& file, const std::string&
         if (auto it = checks().damaged.find(*state); it != checks().damaged.end()) return it->second;
     }
     auto c = std::make_shared<PageCheck>(file, database, state);
-    c->settle(PageVerdict::Damaged, false);
+    c->settle(PageVerdict::Damaged, false, OpenDatabaseFile::Finder::Statement);
     return c;
 }
 
-std::shared_ptr<OpenFile> holdOpenFile(const FileKey& file) {
+std::shared_ptr<OpenDatabaseFile> holdOpenFile(const FileKey& key, const DatabaseFile& names) {
     std::lock_guard<std::mutex> lock(checks().m);
     std::erase_if(checks().open, [](const auto& e) { return e.second.expired(); });
-    if (auto it = checks().open.find(file); it != checks().open.end()) return it->second.lock();
-    auto h = std::make_shared<OpenFile>();
-    checks().open.emplace(file, h);
+    if (auto it = checks().open.find(key); it != checks().open.end()) return it->second.lock();
+    auto h = std::make_shared<OpenDatabaseFile>(key, names);
+    checks().open.emplace(key, h);
     return h;
 }
 
-std::shared_ptr<PageCheck> knownDamaged(const OpenFile& file) {
+std::shared_ptr<OpenDatabaseFile> openFileOf(const FileKey& key) {
     std::lock_guard<std::mutex> lock(checks().m);
-    return file.damage;
+    const auto it = checks().open.find(key);
+    return it == checks().open.end() ? nullptr : it->second.lock();
 }
 
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes) {
@@ -469,7 +486,7 @@ void awaitPageChecks() {
 }
 
 void endPageChecks() {
-    std::vector<std::shared_ptr<PageCheck>> underWay;
+    std::vector<std::shared_ptr<PageCheck>> underWay, lifted;
     std::map<FileState, std::shared_ptr<PageCheck>> damaged;
     {
         std::lock_guard<std::mutex> lock(checks().m);
@@ -478,12 +495,14 @@ void endPageChecks() {
         checks().byFile.clear();
         checks().whole.clear();
         for (const auto& [key, file] : checks().open)
-            if (auto h = file.lock()) h->damage.reset();
+            if (auto h = file.lock()) lifted.push_back(h->damageLifted());
         checks().open.clear();
         damaged.swap(checks().damaged);
     }
     for (const auto& c : underWay) c->stop();
     for (const auto& [state, c] : damaged) c->stop();
+    for (const auto& c : lifted)
+        if (c) c->stop();
     dropHeld();
 }
 

@@ -1,28 +1,50 @@
 #pragma once
 // The check of an embedded database file's pages, made before the program
-// writes anything to it: the engine's own check of every table and index
-// (quick_check), on a read-only connection of its own (there the engine does
-// not evaluate the columns' constraints again, which would take most of the
-// time), and the program's walk of the free-page list (embedded_free_list.h),
-// which asks the engine for the pages in use only when the list holds any.
+// writes anything to it. The whole contract of the program's checks of a
+// file lives here and in the headers it names:
+// - first the file's header and size (embedded_file_check.h), read under the
+//   lock every reader takes; a rollback journal another program left beside
+//   the file (stopped in mid-commit) is played back by the engine's own
+//   recovery at the first read, as for any program, and what it left is what
+//   is checked;
+// - then every table and index, by the engine's own check (PRAGMA
+//   quick_check) on a read-only connection of its own (there the engine does
+//   not evaluate the columns' constraints again, which would take most of
+//   the time), and the program's walk of the free-page list
+//   (embedded_free_list.h: the engine's check passes the list over whenever
+//   the schema holds a view; the pages in use are asked of the engine only
+//   when the list holds any), all in one read transaction that reads the
+//   file and its write-ahead log as that transaction sees them, so a commit
+//   another program is writing meanwhile, or what a writer stopped halfway
+//   left in the log, is never taken for the file's content;
+// - the file is the one the engine opens, through a symbolic link if need
+//   be, its log, shared index and journal beside the link's target
+//   (embedded_file_identity.h);
+// - what the program knows of each file its connections have open (the
+//   verdict each goes by, the damage known and who found it, the close)
+//   lives in one record per file (embedded_open_file.h).
 //
 // The program opens one file on several connections: a file found whole or
 // damaged is not checked again while it stands as it was then, it and its
 // write-ahead log (each one's device, inode, size, time of modification and
 // time of change: a copy that keeps the modification time, a restore from a
 // backup, still changes the last; another program's commit changes the log
-// alone; the file is the one the engine opens, through a link if need be:
-// embedded_file_identity.h), and connections opened while a check is under
-// way share it; a damaged one is refused at every open. A connection already
-// open goes on with the verdict it had while nothing of the program finds
-// the file damaged: damage another program commits meanwhile is found by the
+// alone), and connections opened while a check is under way share it; a
+// damaged one is refused at every open. A connection already open goes on
+// with the verdict it had while nothing of the program finds the file
+// damaged: damage another program commits meanwhile is found by the
 // statement that reads it, or by the next open's check. Once a check or a
 // statement of the program finds it damaged, every connection of the program
 // on the file refuses to write to it (the damage told once) and closes it
 // without the engine's checkpoint (which would fold the log, damage and all,
-// into the file), whatever the file holds since, until a
-// check reads it whole again (a restored file is checked at its next open,
-// as any file that changed). A small file
+// into the file), whatever the file holds since and
+// whatever stands under its log's name, until a check reads it whole again
+// (a restored file is checked at its next open, as any file that changed);
+// the connection that met the damage lets go of the file before the damage
+// is told, the others at the file's next open (embedded_open_file.h). A
+// refused file, and a file whose verdict is not in, is closed without that
+// checkpoint too while the log the engine holds has frames: the file and its
+// log are left byte for byte as they were. A small file
 // is checked at the open, on the opener's thread (it takes less than the
 // window takes to show). A larger one is checked on a thread of its own while
 // the program starts and reads: every write waits for the verdict (the
@@ -33,6 +55,10 @@
 // notice (embedded_file_check.h), once. Without a poster every file is
 // checked at the open.
 //
+// An input/output error of the disk or the network share is never damage,
+// wherever it comes (the header's read, the engine's open, the schema's
+// read, the check, a statement; the file or its log): damage is believed only
+// from a read that failed nowhere (embedded_free_list.h: takeReadFailure).
 // Another program's lock on the file is waited for as a statement waits for
 // it, at most the command's time-out. A check that still could not read (the
 // lock held past it, an input/output error of the disk or the network share,
@@ -63,6 +89,7 @@
 
 #include "platform/db/embedded_file_identity.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/embedded_open_file.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
 
@@ -141,7 +168,7 @@ private:
     int readPages(std::optional<std::string>& fault);
     static int onBusy(void* self, int count);
     bool waitForLock();
-    void settle(PageVerdict v, bool remember);
+    void settle(PageVerdict v, bool remember, OpenDatabaseFile::Finder by = OpenDatabaseFile::Finder::Check);
     bool postVerdict();
     void deliver();
 
@@ -172,22 +199,6 @@ private:
 // as a check's verdict refuses it, without being read again. Gives the
 // verdict whose telling is claimed.
 std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const std::string& database);
-
-// A connection's hold on the file it has open. While connections of the
-// program hold a file, the first damage any check or statement of the program
-// finds in it holds for all of them, whatever the file holds since, until a
-// check reads it whole again (it was restored): each refuses to write to it
-// and closes it untouched. Once none holds it, what is remembered of the
-// file as it stood is all that is left (a file made anew in its place may
-// reuse its inode).
-struct OpenFile {
-    std::shared_ptr<PageCheck> damage;  // the verdict the damage is told by; guarded by the checks' lock
-};
-std::shared_ptr<OpenFile> holdOpenFile(const FileKey& file);
-
-// The verdict that found the file `file` damaged (a check, or a statement);
-// none when it is not known damaged.
-std::shared_ptr<PageCheck> knownDamaged(const OpenFile& file);
 
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);

@@ -19,6 +19,7 @@
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_file_identity.h"
 #include "platform/db/embedded_free_list.h"
+#include "platform/db/embedded_open_file.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
 #include "platform/db/field_types.h"
@@ -188,28 +189,15 @@ public:
     }
 
     void close() override {
-        if (!db_) return;
+        if (!db_ && !file_) return;
         setConnectionBusy(this, false);
-        translator_.reset();
-        columnsOfStatements_.clear();
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        // The checkpoint the engine makes when the connection closes writes
-        // to the file: not before its pages are found whole, nor once they
-        // are found damaged, by a statement or by a check of any connection
-        // of the program (another program committed the damage into its log
-        // meanwhile), whatever the file holds since.
-        if (damaged_ || (check_ && check_->verdict() != PageVerdict::Whole) || (hold_ && knownDamaged(*hold_)))
-            closeUntouched(db_);
-        else
-            sqlite3_close_v2(db_);
-        db_ = nullptr;
-        tranCount_ = 0;
-        check_.reset();
-        hold_.reset();
+        closeHandle();
+        if (file_) file_->leave(this);
+        file_.reset();
     }
 
     void whenPagesChecked(std::function<void()> run) override {
-        if (check_) check_->whenWhole(std::move(run));
+        if (const auto v = verdict()) v->whenWhole(std::move(run));
         else runWhenQuiet(std::move(run));
     }
 
@@ -220,10 +208,11 @@ public:
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
         ExecResult r;
-        if (damaged_) {
+        if (refused()) {
             refuseDamaged(r);
             return r;
         }
+        if (!readable(r)) return r;
         // The batch's room is kept from one batch to the next (a save sends
         // batches of thousands); a call made while this one runs gets its own.
         std::unique_ptr<tsql::Batch> batch = std::move(batch_);
@@ -278,6 +267,8 @@ public:
         }
         deadline_.reset();
         waitEnded();
+        // The damage is told once the batch let go of its statements.
+        batch->clear();
         tellDamageFound(r);
         return r;
     }
@@ -358,7 +349,9 @@ public:
     // past the time-out among others) fails the call, never gives an empty
     // schema.
     std::vector<TableInfo> tables() override {
+        InCall inCall(*this);
         WaitEnds waitEnds(*this);
+        readableOrThrow();
         std::vector<TableInfo> out;
         const std::string sql = "SELECT name, type FROM sqlite_schema WHERE type IN ('table','view') "
                                 "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
@@ -366,12 +359,14 @@ public:
         int rc;
         while ((rc = st.step()) == SQLITE_ROW)
             out.push_back({st.text(0), st.text(1) == "view" ? "VIEW" : "TABLE"});
-        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql);
+        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql, st);
         return out;
     }
 
     std::vector<ColumnInfo> columns(const std::string& table) override {
+        InCall inCall(*this);
         WaitEnds waitEnds(*this);
+        readableOrThrow();
         std::vector<ColumnInfo> out;
         const std::string sql = "SELECT cid, name, type, \"notnull\", pk FROM pragma_table_info(?1)";
         Stmt st(db_, sql);
@@ -388,7 +383,7 @@ public:
             c.keyPosition = sqlite3_column_int(st.s, 4);
             out.push_back(std::move(c));
         }
-        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql);
+        if (rc != SQLITE_DONE) throw failureFromDb("SELECT", sql, st);
         return out;
     }
 
@@ -421,16 +416,17 @@ public:
     long countRows(const std::string& table, const std::vector<ColumnValue>& key) override {
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
-        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        readableOrThrow();
         std::string sql = "SELECT COUNT(*) FROM " + tsql::quoteName(table) + whereOf(key);
         Stmt st(db_, sql);
-        if (!st.s) throw failureFromDb("SELECT", sql);
+        if (!st.s) throw failureFromDb("SELECT", sql, st);
         int i = 1;
         for (const auto& k : key)
             if (!k.value.isNull() && !k.value.isEmpty()) bind(st.s, i++, k);
         const int rc = st.step();
         waitEnded();
-        if (rc != SQLITE_ROW) throw failureFromDb("SELECT", sql);
+        if (rc != SQLITE_ROW) throw failureFromDb("SELECT", sql, st);
         return static_cast<long>(sqlite3_column_int64(st.s, 0));
     }
 
@@ -445,8 +441,10 @@ private:
             if (p.callDepth_++ == 0) setConnectionBusy(&p, true);
         }
         ~InCall() {
-            if (--p.callDepth_ == 0)
-                setConnectionBusy(&p, p.db_ && (p.tranCount_ > 0 || !sqlite3_get_autocommit(p.db_)));
+            if (--p.callDepth_ != 0) return;
+            // Asked to let go of the file while it was inside the call.
+            if (p.db_ && p.file_ && p.file_->letGo(&p)) p.closeHandle();
+            setConnectionBusy(&p, p.db_ && (p.tranCount_ > 0 || !sqlite3_get_autocommit(p.db_)));
         }
         InCall(const InCall&) = delete;
         InCall& operator=(const InCall&) = delete;
@@ -468,6 +466,7 @@ private:
         sqlite3_stmt* s = nullptr;
         Stmt(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
         ~Stmt() { sqlite3_finalize(s); }
+        void finish() { sqlite3_finalize(std::exchange(s, nullptr)); }
         int step() { return s ? sqlite3_step(s) : SQLITE_ERROR; }
         std::string text(int i) {
             auto p = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
@@ -487,12 +486,59 @@ private:
         // back is what is checked.
         const FileCheck check = checkDatabaseFile(path);
         if (check.fault != FileFault::None) throw fileFailure(check, name, path);
+        // The name may come to name another file while it is opened (a copy
+        // moved over it): the check must have read the file the engine
+        // opened, else the open is made again, on the file as it stands then.
         sqlite3* db = nullptr;
+        std::shared_ptr<OpenDatabaseFile> file;
+        std::shared_ptr<PageCheck> pages;
+        for (int tries = 1; !openChecked(name, path, check, db, file, pages) && tries < kOpenTries; ++tries)
+            closeUntouched(db);
+        close();
+        db_ = db;
+        database_ = name;
+        path_ = path;
+        file_ = std::move(file);
+        file_->join(this, std::move(pages), [this] {
+            // Inside a call (a wait lets the program's events through) the
+            // handle goes as the call ends.
+            if (callDepth_ == 0) closeHandle();
+        });
+        sqlite3_extended_result_codes(db_, 1);
+        // The files the program makes keep a write-ahead log from their start.
+        // Any other file is switched to it at its first write, not here: a
+        // file that only turns out to be another program's database once its
+        // tables are read must be left exactly as it was.
+        wal_ = journalMode() == "wal";
+        sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        installBusyHandler();
+        sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
+        translator_ = std::make_unique<tsql::Translator>(db_);
+    }
+    static constexpr int kOpenTries = 3;
+
+    // The engine's connection on the file `path` of the database `name`, the
+    // record of the file it opened and the check of its pages. False when
+    // the check read another file than the one the engine opened.
+    bool openChecked(const std::string& name, const fs::path& path, const FileCheck& check, sqlite3*& db,
+                     std::shared_ptr<OpenDatabaseFile>& file, std::shared_ptr<PageCheck>& pages) {
+        db = nullptr;
         // One thread works a connection at a time: the engine need not lock
         // its own mutex around every call (each cell read took it).
         // Through the layer that knows each read that failed (what the
         // engine makes of one may look like damage).
-        int rc = openForWork(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // The damage of the file was told: the connections of the program
+        // still on it let go of it before the engine opens it again
+        // (embedded_open_file.h).
+        if (const auto named = statOf(databaseFile(path).path))
+            if (const auto told = openFileOf(keyOf(*named))) told->letGoBeforeOpening();
+        int rc;
+        std::optional<FileKey> opened;
+        {
+            OpenedFile noted;
+            rc = openForWork(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+            opened = noted.key();
+        }
         if (rc != SQLITE_OK) {
             closeUntouched(db);
             // The open reads the file's header: a read that failed there
@@ -506,62 +552,108 @@ private:
             found.fault = *fault;
             throw fileFailure(found, name, path);
         }
-        // The file the engine opened (through a link if need be), held while
-        // this connection has it open: damage found in it by any connection
-        // holds for all.
-        std::shared_ptr<OpenFile> hold;
-        if (const auto opened = statOf(databaseFile(path).path)) hold = holdOpenFile(keyOf(*opened));
+        // The record of the file the engine opened (through a link if need
+        // be), held while this connection has it open: damage found in it by
+        // any connection holds for all.
+        const DatabaseFile names = databaseFile(path);
+        if (!opened)
+            if (const auto now = statOf(names.path)) opened = keyOf(*now);
+        file = opened ? holdOpenFile(*opened, names) : std::make_shared<OpenDatabaseFile>(FileKey{}, names);
         // The check of the file's pages: known already, made now, or under
         // way while the program reads (its writes wait for the verdict).
-        std::shared_ptr<PageCheck> pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
+        pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
             closeUntouched(db);
             FileCheck found = check;
             found.fault = FileFault::Damaged;
             throw fileFailure(found, name, path);
         }
-        close();
+        const auto read = pages->state();
+        return !opened || !read || keyOf(read->first) == *opened;
+    }
+
+    // The engine's handle of the file closed. The checkpoint the engine
+    // makes when the connection closes writes to the file: not once the file
+    // is known damaged (by a statement or by a check of any connection of the
+    // program: another program committed the damage into its log meanwhile),
+    // whatever the file holds since and whatever stands under the log's
+    // name, nor before its pages are found whole when the log the engine
+    // holds has frames.
+    void closeHandle() {
+        if (!db_) return;
+        translator_.reset();
+        columnsOfStatements_.clear();
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        const auto v = verdict();
+        if (file_ && file_->knowsDamage(this)) closeUntouched(db_, true);
+        else if (v && v->verdict() != PageVerdict::Whole) closeUntouched(db_);
+        else sqlite3_close_v2(db_);
+        db_ = nullptr;
+        tranCount_ = 0;
+    }
+
+    // The verdict this connection goes by; none before it opened.
+    std::shared_ptr<PageCheck> verdict() const { return file_ ? file_->verdictOf(this) : nullptr; }
+    // It met the damage of its file: it sends nothing more but the reads of
+    // the schema.
+    bool refused() const { return file_ && file_->hasMetDamage(this); }
+
+    // A connection that let go of its damaged file reads it again, as the
+    // program reads on while the damage is told, on a handle opened anew
+    // that cannot write (its writes are refused before: beforeWriting).
+    // False, with the failure in `r`, when the file cannot be read so.
+    bool readable(ExecResult& r) {
+        if (db_ || !file_) return true;
+        sqlite3* db = nullptr;
+        if (const int rc = openForWork(path_, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX); rc != SQLITE_OK) {
+            closeUntouched(db, true);
+            refuseDamaged(r);
+            return false;
+        }
         db_ = db;
-        database_ = name;
-        path_ = path;
-        hold_ = std::move(hold);
-        check_ = std::move(pages);
-        damaged_ = damageTold_ = damageFromCheck_ = false;
         sqlite3_extended_result_codes(db_, 1);
-        // The files the program makes keep a write-ahead log from their start.
-        // Any other file is switched to it at its first write, not here: a
-        // file that only turns out to be another program's database once its
-        // tables are read must be left exactly as it was.
-        wal_ = journalMode() == "wal";
-        sqlite3_exec(db_, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        wal_ = true;  // nothing is switched
         installBusyHandler();
         sqlite3_progress_handler(db_, 4000, &EmbeddedProvider::onProgress, this);
         translator_ = std::make_unique<tsql::Translator>(db_);
+        return true;
+    }
+    void readableOrThrow() {
+        if (ExecResult r; !readable(r))
+            throw ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
     }
 
     // A connection on a file not found whole (refused, or closed before its
     // verdict, or found damaged) closes without the checkpoint the engine
     // makes when the last connection closes: that would fold the log into
     // the file, damage included, and remove it. The file and its log are
-    // left byte for byte as they were. An empty log (the one the engine made
-    // at this connection's first read) holds nothing to fold: the engine
-    // removes it, with its shared index, as it always does. A connection
-    // whose statements are still held (a batch that moved to another
-    // database with USE holds those it made on this one) is closed by the
-    // engine only once they go, later than the log was looked at: it never
-    // makes that checkpoint.
-    static void closeUntouched(sqlite3* db) {
-        if (db && (logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
+    // left byte for byte as they were. Whether the log holds anything is
+    // asked of the log the engine holds open, the one its checkpoint would
+    // read, never of the name (the log may have been moved away, or another
+    // put in its place). An empty log (the one the engine made at this
+    // connection's first read) holds nothing to fold: the engine removes it,
+    // with its shared index, as it always does; but a connection that knows
+    // its file damaged (`damaged`) never lets the engine touch it, not even
+    // to remove what stands under the side files' names. A connection whose
+    // statements are still held (a batch that moved to another database with
+    // USE holds those it made on this one) is closed by the engine only once
+    // they go, later than the log was looked at: it never makes that
+    // checkpoint.
+    static void closeUntouched(sqlite3* db, bool damaged = false) {
+        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 
+    // The log the engine holds open for the connection holds frames (or its
+    // size cannot be told); false when it holds no log open.
     static bool logHoldsFrames(sqlite3* db) {
-        const char* name = sqlite3_db_filename(db, "main");
-        if (!name || !*name) return true;
-        std::error_code ec;
-        const uint64_t size = fs::file_size(databaseFile(name).log, ec);
-        return !ec && size > 0;
+        sqlite3_file* log = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK) return true;
+        if (!log || !log->pMethods) return false;
+        sqlite3_int64 size = 0;
+        return log->pMethods->xFileSize(log, &size) != SQLITE_OK || size > 0;
     }
 
     std::string journalMode() {
@@ -580,16 +672,21 @@ private:
         // Damage found on the file by a check or a statement of any other
         // connection of the program holds for this one too, whatever verdict
         // it had at its open.
-        if (hold_)
-            if (auto found = knownDamaged(*hold_)) check_ = std::move(found);
-        const PageVerdict v = check_ ? pagesVerdict() : PageVerdict::Whole;
+        const auto check = file_->verdictBeforeWriting(this);
+        const PageVerdict v = check ? pagesVerdict(*check) : PageVerdict::Whole;
         if (v == PageVerdict::Damaged) {
-            damageFromCheck_ = true;
+            file_->metDamage(this, true);
             damageFound(r);
             return false;
         }
+        // The damage was told while it waited (the program's events run
+        // then): it lets go of the file as its call ends, and writes nothing.
+        if (file_->letGo(this)) {
+            refuseDamaged(r);
+            return false;
+        }
         if (v != PageVerdict::Whole) {
-            notChecked(r);
+            notChecked(r, *check);
             return false;
         }
         if (!wal_ && sqlite3_get_autocommit(db_)) switchToLog();
@@ -630,13 +727,13 @@ private:
     // that goes on a while is told as a wait for the check); a check that
     // could not read is made again, waiting for another program's lock as
     // the statement would.
-    PageVerdict pagesVerdict() {
-        const PageVerdict v = check_->awaitTold();
+    PageVerdict pagesVerdict(PageCheck& check) {
+        const PageVerdict v = check.awaitTold();
         if (v != PageVerdict::NotRead) return v;
         using namespace std::chrono;
         std::optional<steady_clock::time_point> until = deadline_;
         if (!until && timeout_ > 0) until = steady_clock::now() + seconds(timeout_);
-        return check_->checkAgain(until);
+        return check.checkAgain(until);
     }
 
     // The file's pages could not be read before a write: another program
@@ -645,8 +742,8 @@ private:
     // be, or the engine could not read them, told in its words as any
     // input/output error is (823); a disk with no room left for the check's
     // reads (its shared index) as a full disk.
-    void notChecked(ExecResult& r) {
-        const int rc = check_->failure();
+    void notChecked(ExecResult& r, const PageCheck& check) {
+        const int rc = check.failure();
         if (rc == SQLITE_OK || (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return lockTimedOut(r);
         if ((rc & 0xff) == SQLITE_FULL) {
             const Error e = fileFailure(FileCheck{FileFault::DiskFull}, database_, path_).errors.front();
@@ -916,7 +1013,7 @@ private:
 
     // The transaction, if any, is rolled back; the batch's own count follows.
     void abandonTransaction() {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         tranCount_ = 0;
     }
 
@@ -936,7 +1033,7 @@ private:
     // checkpoint the engine makes when the connection closes (close()).
     void damageFound(ExecResult& r) {
         abandonTransaction();
-        damaged_ = true;
+        file_->metDamage(this, false);
         refuseDamaged(r);
     }
 
@@ -948,12 +1045,20 @@ private:
     // The program is told of the damage once, when the call that found it
     // has let go of its statements.
     void tellDamageFound(const ExecResult& r) {
-        if (!damaged_ || damageTold_) return;
-        damageTold_ = true;
+        if (!file_ || !file_->firstTelling(this)) return;
+        const bool byCheck = file_->metDamageByCheck(this);
+        const auto told = byCheck ? verdict() : foundDamaged(path_, database_);
+        file_->damageFound(told, byCheck ? OpenDatabaseFile::Finder::Check : OpenDatabaseFile::Finder::Statement);
+        // Before the program is told (the notice asks the operator to
+        // restore the file, and waits), this connection lets go of it: now,
+        // its statements gone, unless it runs inside another call of its own
+        // (then as that call ends). The next open lets go of the others.
+        file_->letGoOf(this);
+        if (callDepth_ <= 1) closeHandle();
+        file_->damageTold();
         // The check's verdict, or another connection's statement, may have
         // told it already.
-        const auto verdict = damageFromCheck_ && check_ ? check_ : foundDamaged(path_, database_);
-        if (!verdict->claimTelling()) return;
+        if (!told || !told->claimTelling()) return;
         for (const auto& e : r.errors)
             if (e.NativeError == 824) return tellDamage(database_, e);
     }
@@ -1280,12 +1385,14 @@ private:
         return sql;
     }
 
-    ProviderFailure failureFromDb(const char* verb, const std::string& sql) {
+    // The failure of `statement`, which is let go before damage is told.
+    ProviderFailure failureFromDb(const char* verb, const std::string& sql, Stmt& statement) {
         ExecResult r;
         tsql::Statement st;
         st.original = verb;
         st.sql = sql;
         recordError(r, st, sqlite3_extended_errcode(db_));
+        statement.finish();
         tellDamageFound(r);
         return ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
     }
@@ -1294,13 +1401,14 @@ private:
                const std::vector<ColumnValue>& key, const char* verb) {
         InCall inCall(*this);
         WaitEnds waitEnds(*this);
-        if (damaged_) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        if (refused()) throw fileFailure(FileCheck{FileFault::Damaged}, database_, path_);
+        readableOrThrow();
         if (ExecResult r; !beforeWriting(r)) {
             tellDamageFound(r);
             throw ProviderFailure(r.errorNumber ? r.errorNumber : err::Fail, std::move(r.errors));
         }
         Stmt st(db_, sql);
-        if (!st.s) throw failureFromDb(verb, sql);
+        if (!st.s) throw failureFromDb(verb, sql, st);
         int i = 1;
         for (const auto& v : values) bind(st.s, i++, v);
         for (const auto& k : key)
@@ -1309,7 +1417,7 @@ private:
         int rc = st.step();
         deadline_.reset();
         waitEnded();
-        if (rc != SQLITE_DONE) throw failureFromDb(verb, sql);
+        if (rc != SQLITE_DONE) throw failureFromDb(verb, sql, st);
         return sqlite3_changes(db_);
     }
 
@@ -1346,11 +1454,9 @@ private:
     StatementUnderWay* underWay_ = nullptr;
     std::string database_;
     fs::path path_;            // the database's file
-    std::shared_ptr<OpenFile> hold_;  // on the file the engine opened, whatever it holds
-    bool damaged_ = false;     // a statement found the file damaged: nothing more is sent
-    bool damageTold_ = false;  // the program was told so
-    bool damageFromCheck_ = false;        // the damage was found by the check of the pages
-    std::shared_ptr<PageCheck> check_;   // the check of the file's pages
+    // What the program knows of the file the engine opened, this
+    // connection's verdict and damage included (embedded_open_file.h).
+    std::shared_ptr<OpenDatabaseFile> file_;
     std::string user_;
     long timeout_ = 30;
     int tranCount_ = 0;

@@ -86,6 +86,24 @@ void Events::await() {
     posted_.wait(l, [this] { return !queue_.empty(); });
 }
 
+const char* const kTwoTablesOf400Rows =
+    "CREATE TABLE T (A int, B text);"
+    "CREATE TABLE R (C int, D text);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    "INSERT INTO R SELECT i, printf('%0200d', i) FROM n;";
+
+std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql) {
+    std::vector<int32_t> natives;
+    try {
+        cn.Execute(sql);
+    } catch (const vbrt::Error&) {
+        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
+    }
+    return natives;
+}
+
 const char* const kIndexNamingRowsItsTableLacks =
     "CREATE TABLE T (A int, B text); CREATE TABLE T2 (A int, B text); CREATE INDEX IX_T_A ON T2 (A);"
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "

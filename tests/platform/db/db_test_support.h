@@ -40,6 +40,11 @@ ado::ConnectionPtr freshConnection(const std::string& prefix, std::string& name)
 // damage the check does not read (an index naming rows its table lacks),
 // which a statement reading T through the index meets.
 extern const char* const kIndexNamingRowsItsTableLacks;
+// SQLite text of a table T (A, B) of 400 rows and a table R (C, D) of 400
+// wider ones.
+extern const char* const kTwoTablesOf400Rows;
+// The natives of the errors `sql` sent on `cn` failed with; none when it ran.
+std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql);
 // The rows of table T of a file, read by the engine alone on a read-only
 // connection of its own ("?" when it cannot be read).
 std::string rowsOfT(const std::string& file);

@@ -440,16 +440,7 @@ struct ToldDamage {
     ~ToldDamage() { ado::setDamageNotice(before); }
 };
 
-// The natives of the errors `sql` sent on `cn` failed with.
-std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql) {
-    std::vector<int32_t> natives;
-    try {
-        cn.Execute(sql);
-    } catch (const vbrt::Error&) {
-        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
-    }
-    return natives;
-}
+using dbtest::failureOf;
 
 // Damage another program commits into the log while a connection of the
 // program has the file open, found whole: once a second connection's check

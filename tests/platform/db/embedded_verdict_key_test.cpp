@@ -31,14 +31,7 @@ namespace fs = std::filesystem;
 
 // A table of 400 rows and another of 400, in the write-ahead log mode.
 fs::path makeLoggedFile(const std::string& name) {
-    dbtest::makeEmbeddedFile(name,
-                             "PRAGMA journal_mode=WAL;"
-                             "CREATE TABLE T (A int, B text);"
-                             "CREATE TABLE R (C int, D text);"
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                             "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
-                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                             "INSERT INTO R SELECT i, printf('%0200d', i) FROM n;");
+    dbtest::makeEmbeddedFile(name, std::string("PRAGMA journal_mode=WAL;") + dbtest::kTwoTablesOf400Rows);
     return fs::path(vbrt::dataDir()) / (name + ".sqlite");
 }
 

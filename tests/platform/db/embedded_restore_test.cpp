@@ -1,0 +1,193 @@
+// A damaged file the operator restores from its copy while the program runs
+// (a copy over it or moved in its place, its side files removed), or whose
+// log the operator moves away: a connection of the program that knows the
+// damage leaves the file exactly as it stands when it closes, whatever stands
+// under the log's name (the engine's checkpoint at the close would write the
+// frames of the log it still holds into the file), and the restored file is
+// opened and written again, by a connection opened meanwhile as well as by
+// one opened later.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "db_test_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "support/damaged_page.h"
+#include "support/db_fixture.h"
+
+namespace restore {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using dbtest::failureOf;
+
+// The natives of the errors of an open of `database`; none when it opened.
+std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database) {
+    try {
+        cn.Open(dbtest::embeddedText(database));
+    } catch (const vbrt::Error&) {
+        std::vector<int32_t> natives;
+        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
+        return natives;
+    }
+    return {};
+}
+
+// A new connection opens the file and writes a row to T: the rows of T then,
+// or the natives of the failure.
+std::string opensAndWrites(const std::string& database, int a, ado::ConnectionPtr* keep = nullptr) {
+    auto cn = ado::Connection::create();
+    std::vector<int32_t> natives = refusalOf(*cn, database);
+    if (natives.empty()) natives = failureOf(*cn, "INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')");
+    if (!natives.empty()) {
+        std::string out = "refused:";
+        for (int32_t n : natives) out += " " + std::to_string(n);
+        return out;
+    }
+    const std::string rows = dbtest::rowsOfT((fs::path(vbrt::dataDir()) / (database + ".sqlite")).string());
+    if (keep) *keep = cn;
+    else cn->Close();
+    return rows;
+}
+
+// What the operator does to the file (its copy beside it) while the program
+// runs.
+struct Restore {
+    const char* name;
+    std::function<void(const fs::path& file, const fs::path& copy)> run;
+    bool mainFileAsCopy;  // the file is the copy afterwards
+};
+
+void removeSideFiles(const fs::path& file) {
+    for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side);
+}
+
+const Restore kRestores[] = {
+    {"restored by a copy over it, its log and shared index removed",
+     [](const fs::path& file, const fs::path& copy) {
+         // As cp does: the file's own inode, written over.
+         fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
+         removeSideFiles(file);
+     },
+     true},
+    {"restored by moving a copy in its place, its log and shared index removed",
+     [](const fs::path& file, const fs::path& copy) {
+         const fs::path moved = file.string() + ".restored";
+         fs::copy_file(copy, moved);
+         fs::rename(moved, file);
+         removeSideFiles(file);
+     },
+     true},
+    {"its log moved away",
+     [](const fs::path& file, const fs::path&) {
+         fs::rename(file.string() + "-wal", file.parent_path() / "moved-away-wal");
+     },
+     false},
+};
+
+// Who knows the damage, and when the operator acts.
+enum class Knows {
+    // A statement of the connection found it: the program told it, and the
+    // operator acts while the notice waits.
+    ItsStatementTold,
+    // The same, and a connection opened on the restored file while the
+    // notice waits (the first still open) writes it.
+    ItsStatementToldOpenedMeanwhile,
+    // Another connection's open was refused on the check's verdict: the
+    // connection knows it only from the program's record of the file.
+    AnotherOpenRefused,
+};
+
+struct Case {
+    const char* name;
+    Knows knows;
+};
+const Case kCases[] = {
+    {"a statement of the connection found the damage", Knows::ItsStatementTold},
+    {"a statement found it, and a connection opened meanwhile writes", Knows::ItsStatementToldOpenedMeanwhile},
+    {"another connection's open was refused", Knows::AnotherOpenRefused},
+};
+
+TEST(EmbeddedRestore, AConnectionThatKnowsTheDamageLeavesTheFileAsItStandsAndItIsWrittenAgain) {
+    testsupport::TempDataDir folder;
+    std::function<void()> whileTold;
+    std::vector<int32_t> told;
+    struct Notice {
+        ado::DamageNotice before;
+        ~Notice() { ado::setDamageNotice(before); }
+    } notice{ado::setDamageNotice([&](const std::string&, const ado::Error& e) {
+        told.push_back(e.NativeError);
+        if (whileTold) whileTold();
+    })};
+    for (const Restore& restore : kRestores)
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(restore.name) + "; " + c.name);
+            told.clear();
+            whileTold = nullptr;
+            dbtest::makeEmbeddedFile("RESTORED", dbtest::kTwoTablesOf400Rows);
+            const fs::path file = fs::path(vbrt::dataDir()) / "RESTORED.sqlite";
+            const fs::path copy = folder.path() / "RESTORED.copy";
+            fs::remove(copy);
+            fs::copy_file(file, copy);
+            const std::string copied = bytesOf(copy);
+
+            auto first = ado::Connection::create();
+            first->Open(dbtest::embeddedText("RESTORED"));
+            // Another program commits damage into the file's log.
+            testsupport::estropeaEnElLog(file, [](const fs::path& spoilt) {
+                const auto p = testsupport::paginasDe(spoilt, "R");
+                testsupport::estropeaPagina(spoilt, p, p.raiz);
+            });
+            ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+
+            ado::ConnectionPtr meanwhile;
+            std::string writtenMeanwhile;
+            if (c.knows == Knows::AnotherOpenRefused) {
+                auto refused = ado::Connection::create();
+                EXPECT_EQ(refusalOf(*refused, "RESTORED"), std::vector<int32_t>{824});
+                restore.run(file, copy);
+            } else {
+                whileTold = [&] {
+                    restore.run(file, copy);
+                    if (c.knows == Knows::ItsStatementToldOpenedMeanwhile)
+                        writtenMeanwhile = opensAndWrites("RESTORED", 401, &meanwhile);
+                };
+                EXPECT_EQ(failureOf(*first, "SELECT D FROM R WHERE C = 7"), std::vector<int32_t>{824});
+                EXPECT_EQ(told, std::vector<int32_t>{824});
+                if (c.knows == Knows::ItsStatementToldOpenedMeanwhile) {
+                    EXPECT_EQ(writtenMeanwhile, "401");
+                }
+            }
+            if (restore.mainFileAsCopy && !meanwhile) {
+                EXPECT_TRUE(bytesOf(file) == copied) << "not as restored";
+            }
+
+            const std::string before = bytesOf(file);
+            first->Close();
+            EXPECT_TRUE(bytesOf(file) == before) << "the close wrote to the file";
+            if (meanwhile) meanwhile->Close();
+            EXPECT_EQ(opensAndWrites("RESTORED", 402), meanwhile ? "402" : "401");
+            for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+            fs::remove(file.parent_path() / "moved-away-wal");
+            ado::endPageChecks();
+        }
+}
+
+}  // namespace
+}  // namespace restore

@@ -1,6 +1,7 @@
 // Statement execution, recordsets and the restricted views.
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "data/DB_Dll.h"
@@ -34,11 +35,24 @@ std::vector<std::string>& programasConFamiliasAbiertas() {
 
 namespace {
 std::atomic<long> gLecturasFallidas{0};
+std::mutex gMotivoGuardia;
+std::string gMotivo;
 }  // namespace
 
 long lecturasFallidas() { return gLecturasFallidas.load(); }
 
-void anotaLecturaFallida() { ++gLecturasFallidas; }
+void anotaLecturaFallida(const std::string& motivo) {
+    {
+        const std::lock_guard<std::mutex> guardia(gMotivoGuardia);
+        gMotivo = motivo;
+    }
+    ++gLecturasFallidas;
+}
+
+std::string motivoUltimaLecturaFallida() {
+    const std::lock_guard<std::mutex> guardia(gMotivoGuardia);
+    return gMotivo;
+}
 
 }  // namespace data
 
@@ -175,7 +189,7 @@ void DB_Dll::AbrirRecordset(std::string& SentenciaSQL, ado::RecordsetPtr& Lrcs,
                 if (gOpenFlag) return vbrt::Answer::Retry;
             }
             const auto respuesta = static_cast<vbrt::Answer>(TratamientoErrores(e, 18, "AbrirRecordset"));
-            if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida();
+            if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida(e.description);
             return respuesta;
         });
     if (fin == vbrt::StepsEnd::Left && Lrcs->State() != ado::adStateClosed) {

@@ -10,6 +10,7 @@
 #include "startup/ModIIBBRetPercOnLine.h"
 #include "startup_fixture.h"
 #include "support/db_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -56,6 +57,37 @@ TEST(Statistics, CreationScriptKeepsThePasswordOut) {
     EXPECT_EQ(texto.find("sp_addsrvrolemember"), std::string::npos);
     EXPECT_EQ(texto.find("db_owner"), std::string::npos);
     EXPECT_EQ(gDBEstadisticas().gServidor, "NOHAY");
+    LiberaGDBEstadisticas();
+}
+
+TEST(Statistics, ACreationScriptTheDiskHasNoRoomForIsReportedAndRemoved) {
+    testsupport::TempDataDir dir;
+    const std::filesystem::path programa = dir.path() / "programa";
+    const std::filesystem::path temporal = dir.path() / "temp";
+    std::filesystem::create_directories(programa);
+    std::filesystem::create_directories(temporal);
+    std::ofstream(programa / "completovle.sql") << "-- tablas\n";
+    vbrt::setAppPath(programa.string());
+    const std::string previo = vbrt::environVar("TEMP");
+    setenv("TEMP", temporal.string().c_str(), 1);
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbIgnore).answer(ui::vbNo);  // passed over; the reopening cannot connect: no retry
+    bool creada = true;
+    {
+        testsupport::LimiteDeArchivos lleno(64);
+        creada = ModGlobal::CreaBaseEstadisticas("tcp/NOHAY:1433", "ZO_ZEVUDOVARIDE", "secreta", "ZO_ZEVUDOVARIDE");
+    }
+    vbrt::setAppPath("");
+    if (previo.empty())
+        unsetenv("TEMP");
+    else
+        setenv("TEMP", previo.c_str(), 1);
+    EXPECT_FALSE(creada);
+    ASSERT_GE(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("Disco lleno"), std::string::npos) << op.shown[0].prompt;
+    EXPECT_NE(op.shown[0].prompt.find("CDB7.SQL"), std::string::npos) << op.shown[0].prompt;
+    EXPECT_FALSE(std::filesystem::exists(temporal / "CDB7.SQL"));
+    EXPECT_TRUE(op.done());
     LiberaGDBEstadisticas();
 }
 

@@ -171,6 +171,9 @@ public:
     vbrt::Variant SQLValue(const vbrt::Variant& Valor, const std::string& Tipo = "'");
 
     // ---- schema checks
+    // A schema read refused and not retried (the operator's "Omitir") finds
+    // nothing and counts as a failed read (data::lecturasFallidas): a caller
+    // that cannot go on without the answer compares the count.
     bool ExisteTablaDB(const std::string& Tabla);
     bool ExisteCampoDB(const std::string& Tabla, const std::string& Campo);
     bool VerCampoDB(const std::string& Tabla, const std::string& Campo, bool Agregar = true,

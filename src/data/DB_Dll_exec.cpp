@@ -1,6 +1,7 @@
 // Statement execution, recordsets and the restricted views.
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "data/DB_Dll.h"
@@ -34,11 +35,24 @@ std::vector<std::string>& programasConFamiliasAbiertas() {
 
 namespace {
 std::atomic<long> gLecturasFallidas{0};
+std::mutex gMotivoGuardia;
+std::string gMotivo;
 }  // namespace
 
 long lecturasFallidas() { return gLecturasFallidas.load(); }
 
-void anotaLecturaFallida() { ++gLecturasFallidas; }
+void anotaLecturaFallida(const std::string& motivo) {
+    {
+        const std::lock_guard<std::mutex> guardia(gMotivoGuardia);
+        gMotivo = motivo;
+    }
+    ++gLecturasFallidas;
+}
+
+std::string motivoUltimaLecturaFallida() {
+    const std::lock_guard<std::mutex> guardia(gMotivoGuardia);
+    return gMotivo;
+}
 
 }  // namespace data
 
@@ -50,6 +64,16 @@ bool programaEnLista(const std::vector<std::string>& lista) {
     const std::string programa = vbrt::appExeName();
     for (const auto& p : lista)
         if (vbrt::equalsText(p, programa)) return true;
+    return false;
+}
+
+// A text that opens, commits or rolls back a transaction: its errors are read
+// and told by the text's owner (the script runner, the routine that ends a
+// transaction), not here. A name that merely holds the letters (a TRANSPORTE
+// column) makes no transaction text.
+bool textoDeTransaccion(const std::string& sql) {
+    for (const char* palabra : {"BEGIN TRAN", "COMMIT", "ROLLBACK"})
+        if (data::contieneFueraDeLiterales(sql, palabra)) return true;
     return false;
 }
 
@@ -119,11 +143,11 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
         }
         // A truncation the server only warned about (the statement ran) is no failure.
         auto& errores = gCnn->Errors();
-        if ((errores.Count() == 1 || errores.Count() == 2) && !data::contieneTexto(SentenciaSQL, "TRANS") &&
-            errores[0].NativeError == 8152)
+        if ((errores.Count() == 1 || errores.Count() == 2) && errores[0].NativeError == 8152 &&
+            !textoDeTransaccion(SentenciaSQL))
             errores.Clear();
     } catch (const vbrt::Error& e) {
-        if (data::contieneTexto(SentenciaSQL, "TRANS")) return;  // the script runner decides on its errors
+        if (textoDeTransaccion(SentenciaSQL)) return;  // the text's owner decides on its errors
         auto& errores = gCnn->Errors();
         // A truncation that stopped the statement: the row was not written, so the
         // operator is told, and the caller finds the error in the collection.
@@ -135,7 +159,7 @@ void DB_Dll::EjecutaConsultaSQL(std::string& SentenciaSQL, long& RecordsAffected
                               e.number == ado::err::NoTable || e.number == ado::err::ErrorsInCommand;
         if (truncado || !esperado) ui::MsgBox(e.description, ui::vbCritical, "Aviso al operador!!!");
     } catch (const std::exception& e) {
-        if (!data::contieneTexto(SentenciaSQL, "TRANS")) ui::MsgBox(e.what(), ui::vbCritical, "Aviso al operador!!!");
+        if (!textoDeTransaccion(SentenciaSQL)) ui::MsgBox(e.what(), ui::vbCritical, "Aviso al operador!!!");
     }
 }
 
@@ -175,7 +199,7 @@ void DB_Dll::AbrirRecordset(std::string& SentenciaSQL, ado::RecordsetPtr& Lrcs,
                 if (gOpenFlag) return vbrt::Answer::Retry;
             }
             const auto respuesta = static_cast<vbrt::Answer>(TratamientoErrores(e, 18, "AbrirRecordset"));
-            if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida();
+            if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida(e.description);
             return respuesta;
         });
     if (fin == vbrt::StepsEnd::Left && Lrcs->State() != ado::adStateClosed) {

@@ -89,7 +89,7 @@ std::string valorOtro(const std::string& valor) {
 vbrt::Answer cajaError(const vbrt::Error& e) {
     const auto respuesta = static_cast<vbrt::Answer>(
         ui::MsgBox(e.description, ui::vbAbortRetryIgnore + ui::vbCritical, "Aviso al Operador"));
-    if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida();
+    if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida(e.description);
     return respuesta;
 }
 

@@ -2,6 +2,7 @@
 // holds, add a missing column) and the routines that take object names and
 // file paths apart.
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "platform/db/ado_constants.h"
 #include "platform/db/field_types.h"
 #include "platform/runtime/text.h"
@@ -10,10 +11,10 @@ namespace {
 
 using vbrt::Compare;
 
-// Walks a schema rowset for a row whose column, trimmed, names the object.
+// Walks a schema rowset for a row whose column, trimmed, names the object. A
+// schema that was not read (its failure passed over) finds nothing.
 bool hayFila(const ado::RecordsetPtr& rs, const char* columna, const std::string& nombre) {
-    if (!rs) vbrt::raise(91);  // the schema was not read (its failure was passed over)
-    if (rs->Eof()) return false;
+    if (!rs || rs->Eof()) return false;
     const std::string buscado = vbrt::trim(nombre);
     for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
         if (vbrt::equalsText(vbrt::trim(rs->Fields(columna).Value().textOrEmpty()), buscado)) return true;
@@ -21,9 +22,12 @@ bool hayFila(const ado::RecordsetPtr& rs, const char* columna, const std::string
 }
 
 // The schema checks report through the main object whichever object runs them.
+// A read not retried counts as failed: what it found is no answer.
 vbrt::ErrorPolicy reportaEnGDB(const char* rutina) {
     return [rutina](const vbrt::Error& e) {
-        return static_cast<vbrt::Answer>(gDB().TratamientoErrores(e, 18, std::string(rutina)));
+        const auto respuesta = static_cast<vbrt::Answer>(gDB().TratamientoErrores(e, 18, std::string(rutina)));
+        if (respuesta != vbrt::Answer::Retry) data::anotaLecturaFallida(e.description);
+        return respuesta;
     };
 }
 
@@ -63,7 +67,7 @@ std::map<std::string, long> DB_Dll::LargosCamposDB(const std::string& Tabla) {
                                    {vbrt::Variant(gDBName), vbrt::Variant(), vbrt::Variant(Tabla), vbrt::Variant()});
          },
          [&] {
-             if (!rs) vbrt::raise(91);  // the schema was not read (its failure was passed over)
+             if (!rs) return;  // the schema was not read (its failure was passed over): no lengths known
              for (; !rs->Eof(); rs->MoveNext()) {
                  const long tipo = vbrt::clng(rs->Fields("DATA_TYPE").Value());
                  const vbrt::Variant largo = rs->Fields("CHARACTER_MAXIMUM_LENGTH").Value();

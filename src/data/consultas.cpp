@@ -2,6 +2,7 @@
 #include "data/consultas.h"
 
 #include "data/DB_Dll.h"
+#include "data/transaccion.h"
 
 namespace consultas {
 
@@ -29,11 +30,14 @@ bool ejecutaTransaccion(const std::string& sql, std::string& error) {
     db.EjecutaConsultaSQL(sql);
     auto& errores = db.gCnn->Errors();
     if (errores.Count() == 0) {
-        db.EjecutaConsultaSQL(std::string("COMMIT TRANSACTION"));
-        return true;
+        const auto rechazo = data::terminaTransaccion(data::FinTransaccion::Confirma);
+        if (!rechazo) return true;
+        // Nothing of the batch was written; no part of it stays open either.
+        error = rechazo->Description;
+    } else {
+        error = errores[0].Description;
     }
-    error = errores[0].Description;
-    db.EjecutaConsultaSQL(std::string("ROLLBACK TRANSACTION"));
+    data::terminaTransaccion(data::FinTransaccion::Deshace);
     return false;
 }
 

@@ -26,8 +26,9 @@ ado::RecordsetPtr abrirUnaVez(const std::string& sql);
 void cierra(ado::RecordsetPtr& rs);
 
 // Runs a statement text that opens its own transaction and settles it:
-// committed when the connection reports no error, otherwise rolled back and
-// false, with the first error's description in `error`.
+// committed when the connection reports no error, otherwise rolled back. True
+// only when the COMMIT was taken; a statement or a COMMIT the database refused
+// gives false, with that first error's description in `error`.
 bool ejecutaTransaccion(const std::string& sql, std::string& error);
 
 // The value `lee` takes from the rows of `sql`, opened as `abrir` does. While

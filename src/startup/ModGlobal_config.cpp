@@ -8,6 +8,7 @@
 #include "platform/components/error_report.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
+#include "platform/db/ado_constants.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "startup/ModGlobal_startup.h"
@@ -79,6 +80,7 @@ std::string leeClave(DB_Dll& db, const std::string& Clave, std::string& ValorAux
     std::string valor;
     std::string sql;
     ado::RecordsetPtr rs;
+    bool noLeida = false;
     const std::string clave = vbrt::trim(Clave);
     const auto fin = vbrt::runSteps(
         {
@@ -92,6 +94,12 @@ std::string leeClave(DB_Dll& db, const std::string& Clave, std::string& ValorAux
             },
             [&] { db.AbrirRecordset(sql, rs); },
             [&] {
+                // A read refused and passed over (its report answered "Omitir")
+                // gives no value, as a key never read; nothing more is reported.
+                if (!rs || rs->State() != ado::adStateOpen) {
+                    noLeida = true;
+                    return;
+                }
                 if (rs->Eof()) {
                     valor = " ";
                     ValorAux.clear();
@@ -111,7 +119,7 @@ std::string leeClave(DB_Dll& db, const std::string& Clave, std::string& ValorAux
         [&](const vbrt::Error& e) {
             return detalle::reporta(e, rutina) == 5 ? vbrt::Answer::Ignore : vbrt::Answer::Abort;
         });
-    if (fin == vbrt::StepsEnd::Left) {
+    if (fin == vbrt::StepsEnd::Left || noLeida) {
         if (rs) db.CierraRecordset(rs);
         return "";
     }

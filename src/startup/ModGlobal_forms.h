@@ -39,7 +39,10 @@ std::string ProgresoMostrado(const ui::PictureBox& caja);
 
 // Writes the values of the form's controls (all, or only the named one) to
 // TA_CONFIG_FORM for the logged-in user, or for every user when the suffix
-// holds "@". The old rows go and the new ones come in one transaction.
+// holds "@". The old rows go and the new ones come in one transaction; when
+// the database refuses a statement or the COMMIT, the rows stay as they were
+// and one box says so: "<reason>\r\rLa configuración de la ventana <form> no
+// se modificó."
 void GuardaConfigForm(ui::Form& form, const std::string& sufijo = "", const std::string& control = "");
 // Puts the stored values back into the form's controls.
 void CargaConfigForm(ui::Form& form, const std::string& sufijo = "", const std::string& control = "");

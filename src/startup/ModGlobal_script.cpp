@@ -3,6 +3,7 @@
 
 #include "data/DB_Dll.h"
 #include "data/dialect.h"
+#include "data/transaccion.h"
 #include "platform/components/shared.h"
 #include "platform/components/sistema.h"
 #include "platform/components/utilidades.h"
@@ -33,18 +34,10 @@ std::string lineaError(int32_t nativo, const std::string& descripcion) {
     return std::to_string(nativo) + " : " + descripcion + kCRLF;
 }
 
-// Runs a transaction statement on the business connection; what it leaves in the
-// error collection is for the caller to read.
-void ejecutaTransaccion(const char* sentencia) {
-    std::string texto = sentencia;
-    gDB().EjecutaConsultaSQL(texto);
-}
-
 // Rolls back whatever the batch left open; nothing of it is reported.
 void deshaceSinAviso() {
     try {
-        ejecutaTransaccion("ROLLBACK TRANSACTION");
-        gDB().gCnn->Errors().Clear();
+        data::terminaTransaccion(data::FinTransaccion::Deshace);
     } catch (const vbrt::Error&) {
     }
 }
@@ -224,10 +217,7 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
             },
             [&] {
                 if (!fallido) return;
-                try {
-                    ejecutaTransaccion("ROLLBACK TRANSACTION");
-                } catch (const vbrt::Error&) {
-                }
+                deshaceSinAviso();
                 abierta = false;
                 RegistraErrorSQL(*armado, nro, mensaje);
                 if (!vbrt::trim(mensaje).empty() && MuestraMensaje)
@@ -240,16 +230,12 @@ bool correPasos(const Fuente& fuente, bool& HuboError, int32_t& NroError, long& 
             },
             [&] {
                 if (!enviado || fallido || sinFilas) return;
-                ejecutaTransaccion("COMMIT TRANSACTION");
                 // A COMMIT the server refused leaves nothing written: it is a failure
                 // of the batch, never a success.
-                auto& errores = db.gCnn->Errors();
-                if (errores.Count() > 0) {
-                    const ado::Error primero = errores[0];
-                    nroConfirmacion = primero.NativeError ? primero.NativeError : primero.Number;
-                    textoConfirmacion = lineaError(primero.NativeError, primero.Description);
-                    errores.Clear();
-                    vbrt::raise(primero.Number, primero.Description, primero.Source);
+                if (const auto rechazo = data::terminaTransaccion(data::FinTransaccion::Confirma)) {
+                    nroConfirmacion = rechazo->NativeError ? rechazo->NativeError : rechazo->Number;
+                    textoConfirmacion = lineaError(rechazo->NativeError, rechazo->Description);
+                    vbrt::raise(rechazo->Number, rechazo->Description, rechazo->Source);
                 }
                 confirmado = true;
                 abierta = false;

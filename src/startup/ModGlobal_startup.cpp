@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/components/archivo_ini.h"
 #include "platform/components/error_report.h"
@@ -98,16 +99,29 @@ bool carpetaDatosUtil() {
 
 // An embedded database file that opens but holds none of the system's tables
 // (an empty database, another program's file) is told once, naming the file,
-// instead of a report for every setting the start-up reads; the connection is
-// closed again. A server's database is left to its own rights and reports.
+// instead of a report for every setting the start-up reads; so is a file whose
+// tables could not be read (the lock named); the connection is closed again
+// and the start-up ends. A server's database is left to its own rights and
+// reports.
 bool esBaseDelSistema(DB_Dll& db) {
     if (!vbrt::equalsText(vbrt::trim(db.gServidor), ado::kEmbeddedServer)) return true;
+    const long fallidas = data::lecturasFallidas();
     if (db.ExisteTablaDB("TA_CONFIGURACION")) return true;
-    ui::MsgBox("La base de datos " + db.gDBName + " no es una base de datos del sistema: el archivo " +
+    if (data::lecturasFallidas() != fallidas) {
+        // The file could not be read (another program's lock held past the
+        // time-out, among others) and the operator passed over the report:
+        // without knowing what the file holds the start-up cannot go on.
+        ui::MsgBox("No se pudo leer la base de datos " + db.gDBName + ": " + data::motivoUltimaLecturaFallida() +
+                       "\r\nEl programa termina. Vuelva a iniciarlo cuando la base de datos se pueda leer (si otro "
+                       "programa la tiene ocupada, cuando la libere).",
+                   ui::vbCritical, " Error de Conexion a Base de Datos");
+    } else {
+        ui::MsgBox("La base de datos " + db.gDBName + " no es una base de datos del sistema: el archivo " +
                    ado::embeddedDatabasePath(db.gDBName).string() +
                    " no tiene la tabla TA_CONFIGURACION (Invalid object name 'TA_CONFIGURACION'.)\r\n"
                    "Restaure el archivo desde una copia, o créelo de nuevo con rive-demo-db.",
-               ui::vbCritical, " Error de Conexion a Base de Datos");
+                   ui::vbCritical, " Error de Conexion a Base de Datos");
+    }
     try {
         db.gCnn->Close();
     } catch (const vbrt::Error&) {

@@ -108,7 +108,9 @@ void CreaUsuarioBase(const std::string& BaseDatos, const std::string& Login, con
 // Writes the creation script of the statistics database (CDB7.SQL in the
 // temporary folder; the password stays out of it, given to sqlcmd as the
 // variable ClaveEstadisticas) and reopens the statistics connection. False when
-// "completovle.sql" is missing beside the program or the reopening failed.
+// "completovle.sql" is missing beside the program, the script could not be
+// written whole (reported, "Disco lleno" for want of room, and removed) or the
+// reopening failed.
 bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login, const std::string& Password,
                           const std::string& BaseDatos);
 // The server without protocol prefix and port: "tcp/SRV01:1433" gives "SRV01".

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
+#include "data/transaccion.h"
 #include "platform/components/zentrax2.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/answerer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
 #include "platform/ui/listbox.h"
@@ -187,16 +189,26 @@ void GuardaConfigForm(ui::Form& form, const std::string& sufijo, const std::stri
     if (!control.empty()) borrado += " and Nombre = " + sql(control);
 
     // The old rows give way to the new ones in one transaction: a failed
-    // insert keeps the settings the user had.
+    // insert, or a COMMIT the database refuses, keeps the settings the user
+    // had, and the operator is told so once.
     auto& cnn = *db.gCnn;
-    cnn.BeginTrans();
     bool bien = true;
+    std::string error;
+    auto falla = [&](const std::string& descripcion) {
+        bien = false;
+        error = descripcion;
+    };
+    try {
+        cnn.BeginTrans();
+    } catch (const vbrt::Error& e) {
+        falla(e.description);
+    }
     auto ejecuta = [&](const std::string& s) {
         if (!bien) return;
         cnn.Errors().Clear();
         std::string texto = s;
         db.EjecutaConsultaSQL(texto);
-        if (cnn.Errors().Count() > 0) bien = false;
+        if (cnn.Errors().Count() > 0) falla(cnn.Errors()[0].Description);
     };
     ejecuta(borrado);
     for (const Fila& f : filas)
@@ -204,10 +216,13 @@ void GuardaConfigForm(ui::Form& form, const std::string& sufijo, const std::stri
                 sql(corta(k.formulario, 100)) + "," + sql(corta(k.usuario, 50)) + "," + sql(corta(f.tipo, 50)) + "," +
                 sql(corta(f.nombre, 50)) + "," + sql(corta(f.propiedad, 50)) + "," + sql(corta(f.dataField, 50)) +
                 "," + sql(f.valor) + ")");
-    if (bien)
-        cnn.CommitTrans();
-    else
-        cnn.RollbackTrans();
+    if (bien) {
+        const auto rechazo = data::terminaTransaccion(data::FinTransaccion::Confirma);
+        if (!rechazo) return;
+        falla(rechazo->Description);
+    }
+    data::terminaTransaccion(data::FinTransaccion::Deshace);
+    ui::MsgBox(error + "\r\rLa configuración de la ventana " + k.formulario + " no se modificó.", ui::vbOKOnly);
 }
 
 void CargaConfigForm(ui::Form& form, const std::string& sufijo, const std::string& control) {

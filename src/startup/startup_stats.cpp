@@ -148,6 +148,7 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
     const auto& u = Zentrax2::gUtil();
     const std::string fuente = u.NormalizaCarpeta(vbrt::appPath()) + "completovle.sql";
     bool resultado = true;
+    bool sinGuion = false;  // the creation script could not be written whole
     std::string base;
     std::string archivo;
     DB_Dll& est = gDBEstadisticas();
@@ -182,8 +183,15 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
                   << "EXEC sp_grantdbaccess @loginame = " << n << " , @name_in_db =" << n << "\r\n"
                   << "EXEC sp_addrolemember N'db_datareader', N" << n << "\r\n"
                   << "EXEC sp_addrolemember N'db_datawriter', N" << n << "\r\n";
-                // A script cut short is never run: it is written whole or not at all.
-                vbrt::writeWholeFile(archivo, f.str());
+                // A script cut short is never run: it is written whole or not at
+                // all, and the creation is told as failed.
+                try {
+                    vbrt::writeWholeFile(archivo, f.str());
+                    sinGuion = false;
+                } catch (const vbrt::Error&) {
+                    sinGuion = true;
+                    throw;
+                }
                 ModIIBBRetPercOnLine::EjecutaArchivoSQL(archivo);
             },
             [&] {
@@ -212,7 +220,7 @@ bool CreaBaseEstadisticas(const std::string& Servidor, const std::string& Login,
             if (e.number == ado::err::ObjectClosed) return vbrt::Answer::Ignore;
             return respuesta(detalle::reporta(e, ""));
         });
-    return fin == vbrt::StepsEnd::Left ? false : resultado;
+    return fin == vbrt::StepsEnd::Left || sinGuion ? false : resultado;
 }
 
 }  // namespace ModGlobal

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "calendar_fixture.h"
+#include "platform/db/provider.h"
 #include "platform/runtime/dates.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -183,6 +185,33 @@ TEST(Regeneracion, ARejectedStatementRollsTheWholeRegenerationBack) {
                                             {"5", "20/03/2015 11:00:00", "000100000050A"}}))
             << c.nombre;
     }
+}
+
+TEST(Regeneracion, ACommitRefusedForWantOfRoomIsToldAsNothingWritten) {
+    // Occurrence 1 is still open with a stale date: the manual mode would delete it.
+    caltest::Base t(plan(kOT, "'01/03/2015 10:00'", "'D'", "1", "200") + ocurrencia(kOT, 1, "01/01/2000"));
+    const std::string todo = "SELECT IdComprobante, IdComprobanteOrigen, Total_Repeticiones, Fecha_Inicio, "
+                             "Frecuencia, Cada, Repeticiones FROM V_MV_CRONOGRAMA "
+                             "ORDER BY IdComprobanteOrigen, Total_Repeticiones";
+    const Filas antes = t.db.rows(todo);
+    t.op.answer(ui::vbOK);
+    {
+        testsupport::LimiteDeArchivos lleno(1024);
+        genera(kOT);
+    }
+    ASSERT_EQ(t.op.shown.size(), 1u);
+    EXPECT_EQ(t.op.shown[0].buttons, ui::vbOKOnly);
+    EXPECT_NE(t.op.shown[0].prompt.find("is full"), std::string::npos) << t.op.shown[0].prompt;
+    EXPECT_NE(t.op.shown[0].prompt.find("El cronograma de la orden de trabajo " + kOT + " no se modific"),
+              std::string::npos)
+        << t.op.shown[0].prompt;
+    EXPECT_EQ(t.db.rows(todo), antes);
+    EXPECT_EQ(gDB().gCnn->provider().transactionCount(), 0);
+    EXPECT_TRUE(t.op.done());
+    // With room again the same regeneration writes the whole calendar, and says nothing.
+    genera(kOT);
+    EXPECT_EQ(t.op.shown.size(), 1u);
+    EXPECT_EQ(t.cuenta("SELECT COUNT(*) FROM V_MV_CRONOGRAMA WHERE IdComprobanteOrigen = '" + kOT + "'"), 200);
 }
 
 TEST(Regeneracion, APlanWithoutStartIsReportedAndLeftAsItWas) {

@@ -105,15 +105,30 @@ TEST_F(Ejecucion, ProviderErrorsAreLeftForTheCallerWithoutABox) {
 }
 
 TEST_F(Ejecucion, ATruncationThatStoppedTheStatementIsReported) {
-    b.op.answer(ui::vbOK);
-    db.EjecutaConsultaSQL("UPDATE MA_CUENTAS SET TipoVista = 'DEMASIADO LARGO' WHERE Codigo = '1.1'");
-    ASSERT_EQ(b.op.shown.size(), 1u);
-    EXPECT_EQ(b.op.shown[0].title, "Aviso al operador!!!");
-    EXPECT_EQ(b.op.shown[0].buttons, ui::vbCritical);
-    ASSERT_GE(errores().Count(), 1);
-    EXPECT_EQ(errores()[0].NativeError, 8152);
-    EXPECT_EQ(b.db.rows("SELECT TipoVista FROM MA_CUENTAS WHERE Codigo = '1.1'"),
-              (std::vector<std::vector<std::string>>{{"NULL"}}));
+    b.db.execute("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, CUENTA, IDREPARTO) "
+                 "VALUES ('FC', '000100000001A', 0, '0001', '00000001', 'A', '000101', 0)");
+    const struct {
+        const char* nombre;
+        std::string sql, leido;
+    } casos[] = {
+        {"a plain column", "UPDATE MA_CUENTAS SET TipoVista = 'DEMASIADO LARGO' WHERE Codigo = '1.1'",
+         "SELECT TipoVista FROM MA_CUENTAS WHERE Codigo = '1.1'"},
+        // A name holding the letters of a transaction's word makes no transaction text.
+        {"a column named TRANSPORTE", "UPDATE V_MV_CPTE SET TRANSPORTE_NOMBRE = '" + std::string(101, 'x') + "'",
+         "SELECT TRANSPORTE_NOMBRE FROM V_MV_CPTE"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        b.op.shown.clear();
+        b.op.answer(ui::vbOK);
+        db.EjecutaConsultaSQL(c.sql);
+        ASSERT_EQ(b.op.shown.size(), 1u);
+        EXPECT_EQ(b.op.shown[0].title, "Aviso al operador!!!");
+        EXPECT_EQ(b.op.shown[0].buttons, ui::vbCritical);
+        ASSERT_GE(errores().Count(), 1);
+        EXPECT_EQ(errores()[0].NativeError, 8152);
+        EXPECT_EQ(b.db.rows(c.leido), (std::vector<std::vector<std::string>>{{"NULL"}}));
+    }
 }
 
 TEST_F(Ejecucion, TransactionScriptsNeverShowABox) {

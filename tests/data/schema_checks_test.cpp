@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "data_fixture.h"
 
 namespace {
@@ -53,13 +54,19 @@ TEST(SchemaChecks, AClosedConnectionIsReportedThroughTheMainObject) {
     BaseDePrueba b;
     DB_Dll cerrado;
     cerrado.gCnn->CommandTimeout = 5;  // made, never opened
-    b.op.answer(ui::vbAbort).answer(ui::vbIgnore).answer(ui::vbIgnore);
+    b.op.answer(ui::vbAbort).answer(ui::vbIgnore);
+    const long fallidas = data::lecturasFallidas();
     EXPECT_FALSE(cerrado.ExisteTablaDB("TA_USUARIOS"));
-    // Passing over the failed request only leads to the walk failing in turn.
+    // Passing over the failed request finds nothing, with no report of a walk
+    // over a schema that was never read; both count as failed reads.
     EXPECT_FALSE(cerrado.ExisteCampoDB("TA_USUARIOS", "Nombre"));
-    ASSERT_EQ(b.op.shown.size(), 3u);
+    ASSERT_EQ(b.op.shown.size(), 2u);
     EXPECT_TRUE(b.op.done());
-    EXPECT_NE(b.op.shown[0].title.find(" - VerificaCampos Aviso al operador!!! "), std::string::npos);
+    for (const auto& s : b.op.shown) {
+        EXPECT_NE(s.title.find(" - VerificaCampos Aviso al operador!!! "), std::string::npos) << s.title;
+        EXPECT_EQ(s.prompt.find("(91)"), std::string::npos) << s.prompt;
+    }
+    EXPECT_EQ(data::lecturasFallidas(), fallidas + 2);
 }
 
 TEST(SchemaChecks, VerCampoDBAddsAMissingColumn) {

@@ -7,7 +7,10 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/listview.h"
 #include "platform/ui/textbox.h"
+#include "platform/db/provider.h"
+#include "platform/ui/scripted_answerer.h"
 #include "startup/ModGlobal.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -158,8 +161,37 @@ TEST_F(FormSettings, AFailedInsertKeepsTheSettingsTheUserHad) {
     base.db.execute("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
                     "VALUES ('OtroForm','ana','ComboBox','CboCopias','ListIndex','','0')");
     f.CboCopias.setListIndex(0);
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbOK);
     ModGlobal::GuardaConfigForm(f);
     EXPECT_EQ(filas("FORMULARIO = 'FrmImpresion'"), antes);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana FrmImpresion no se modificó."),
+              std::string::npos)
+        << op.shown[0].prompt;
+}
+
+TEST_F(FormSettings, ACommitRefusedForWantOfRoomKeepsTheSettingsAndIsTold) {
+    FrmOpciones f;
+    llena(f);
+    ModGlobal::GuardaConfigForm(f);
+    const Filas antes = filas();
+    f.Txtfields(1).setText(std::string(4000, 'x'));
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbOK);
+    {
+        testsupport::LimiteDeArchivos lleno(1024);
+        ModGlobal::GuardaConfigForm(f);
+    }
+    EXPECT_EQ(filas(), antes);
+    EXPECT_EQ(gDB().gCnn->provider().transactionCount(), 0);
+    ASSERT_EQ(op.shown.size(), 1u);
+    EXPECT_EQ(op.shown[0].buttons, ui::vbOKOnly);
+    EXPECT_NE(op.shown[0].prompt.find("is full"), std::string::npos) << op.shown[0].prompt;
+    EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana FrmImpresion no se modificó."),
+              std::string::npos)
+        << op.shown[0].prompt;
+    EXPECT_TRUE(op.done());
 }
 
 TEST_F(FormSettings, AValueThatDoesNotSuitItsControlLeavesThatControlOnly) {

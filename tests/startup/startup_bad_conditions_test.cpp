@@ -48,25 +48,8 @@ std::map<std::string, std::string> estado(const fs::path& carpeta) {
     return out;
 }
 
-// Thrown where the program would end, when a test asks so.
-struct FinDelPrograma {};
-
-// Records whether the start-up ended the program, instead of ending it; with
-// `sale`, the start-up goes no further, as when the program really ends.
-class Fin {
-public:
-    explicit Fin(bool sale = false) : anterior_(ModGlobal::detalle::terminaPrograma) {
-        ModGlobal::detalle::terminaPrograma = [this, sale] {
-            termino = true;
-            if (sale) throw FinDelPrograma{};
-        };
-    }
-    ~Fin() { ModGlobal::detalle::terminaPrograma = anterior_; }
-    bool termino = false;
-
-private:
-    std::function<void()> anterior_;
-};
+using startuptest::Fin;
+using startuptest::FinDelPrograma;
 
 struct CasoArchivo {
     const char* nombre;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,28 @@ public:
 
     testsupport::EmbeddedDb db;
     ui::ScriptedAnswerer op;
+};
+
+// Thrown where the program would end, when a test asks so.
+struct FinDelPrograma {};
+
+// Records whether the start-up ended the program, instead of ending it; with
+// `sale`, the start-up goes no further, as when the program really ends.
+class Fin {
+public:
+    explicit Fin(bool sale = false) : anterior_(ModGlobal::detalle::terminaPrograma) {
+        ModGlobal::detalle::terminaPrograma = [this, sale] {
+            termino = true;
+            if (sale) throw FinDelPrograma{};
+        };
+    }
+    ~Fin() { ModGlobal::detalle::terminaPrograma = anterior_; }
+    Fin(const Fin&) = delete;
+    Fin& operator=(const Fin&) = delete;
+    bool termino = false;
+
+private:
+    std::function<void()> anterior_;
 };
 
 // The lookups' own connection, opened on the business database as a lookup

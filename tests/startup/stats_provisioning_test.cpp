@@ -10,6 +10,7 @@
 #include "startup/ModIIBBRetPercOnLine.h"
 #include "startup_fixture.h"
 #include "support/db_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -28,25 +29,43 @@ TEST(Statistics, ConnectionOpensTheStatisticsDatabase) {
     EXPECT_EQ(gDBEstadisticas().gUsuario, ModGlobal::kBaseEstadisticas);
 }
 
-TEST(Statistics, CreationScriptKeepsThePasswordOut) {
+// A program folder holding the statistics' source script and a temporary
+// folder of its own (TEMP), both put back as they were at the end, even when
+// the test fails.
+class CarpetasDeCreacion {
+public:
+    CarpetasDeCreacion() : previo_(vbrt::environVar("TEMP")) {
+        std::filesystem::create_directories(programa);
+        std::filesystem::create_directories(temporal);
+        std::ofstream(programa / "completovle.sql") << "-- tablas\n";
+        vbrt::setAppPath(programa.string());
+        setenv("TEMP", temporal.string().c_str(), 1);
+    }
+    ~CarpetasDeCreacion() {
+        vbrt::setAppPath("");
+        if (previo_.empty())
+            unsetenv("TEMP");
+        else
+            setenv("TEMP", previo_.c_str(), 1);
+        LiberaGDBEstadisticas();
+    }
+    CarpetasDeCreacion(const CarpetasDeCreacion&) = delete;
+    CarpetasDeCreacion& operator=(const CarpetasDeCreacion&) = delete;
+
     testsupport::TempDataDir dir;
     const std::filesystem::path programa = dir.path() / "programa";
     const std::filesystem::path temporal = dir.path() / "temp";
-    std::filesystem::create_directories(programa);
-    std::filesystem::create_directories(temporal);
-    std::ofstream(programa / "completovle.sql") << "-- tablas\n";
-    vbrt::setAppPath(programa.string());
-    const std::string previo = vbrt::environVar("TEMP");
-    setenv("TEMP", temporal.string().c_str(), 1);
+
+private:
+    std::string previo_;
+};
+
+TEST(Statistics, CreationScriptKeepsThePasswordOut) {
+    CarpetasDeCreacion c;
     ui::ScriptedAnswerer op;
     op.answer(ui::vbNo);  // the reopening cannot connect: no retry
     ModGlobal::CreaBaseEstadisticas("tcp/NOHAY:1433", "ZO_ZEVUDOVARIDE", "secreta", "ZO_ZEVUDOVARIDE");
-    vbrt::setAppPath("");
-    if (previo.empty())
-        unsetenv("TEMP");
-    else
-        setenv("TEMP", previo.c_str(), 1);
-    std::ifstream f(temporal / "CDB7.SQL", std::ios::binary);
+    std::ifstream f(c.temporal / "CDB7.SQL", std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     const std::string texto = s.str();
@@ -56,7 +75,23 @@ TEST(Statistics, CreationScriptKeepsThePasswordOut) {
     EXPECT_EQ(texto.find("sp_addsrvrolemember"), std::string::npos);
     EXPECT_EQ(texto.find("db_owner"), std::string::npos);
     EXPECT_EQ(gDBEstadisticas().gServidor, "NOHAY");
-    LiberaGDBEstadisticas();
+}
+
+TEST(Statistics, ACreationScriptTheDiskHasNoRoomForIsReportedAndRemoved) {
+    CarpetasDeCreacion c;
+    ui::ScriptedAnswerer op;
+    op.answer(ui::vbIgnore).answer(ui::vbNo);  // passed over; the reopening cannot connect: no retry
+    bool creada = true;
+    {
+        testsupport::LimiteDeArchivos lleno(64);
+        creada = ModGlobal::CreaBaseEstadisticas("tcp/NOHAY:1433", "ZO_ZEVUDOVARIDE", "secreta", "ZO_ZEVUDOVARIDE");
+    }
+    EXPECT_FALSE(creada);
+    ASSERT_GE(op.shown.size(), 1u);
+    EXPECT_NE(op.shown[0].prompt.find("Disco lleno"), std::string::npos) << op.shown[0].prompt;
+    EXPECT_NE(op.shown[0].prompt.find("CDB7.SQL"), std::string::npos) << op.shown[0].prompt;
+    EXPECT_FALSE(std::filesystem::exists(c.temporal / "CDB7.SQL"));
+    EXPECT_TRUE(op.done());
 }
 
 TEST(Statistics, MissingSourceScriptIsReportedAndNothingIsWritten) {

@@ -16,6 +16,7 @@ namespace ado {
 
 namespace detail {
 std::function<void()> beforeBackgroundCheck;
+std::function<void()> whileKeepingDamage;
 }  // namespace detail
 
 namespace {
@@ -87,11 +88,11 @@ PageCheck::PageCheck(fs::path file, std::string database, std::optional<FileStat
 
 PageCheck::~PageCheck() { stop(); }
 
+// Never on the check's own thread, which holds no hold on it (header): its
+// end waits for it.
 void PageCheck::stop() {
     stopping_ = true;
-    if (!thread_.joinable()) return;
-    if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-    else thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 PageVerdict PageCheck::verdict() const {
@@ -356,7 +357,15 @@ void PageCheck::settle(PageVerdict v, bool remember, OpenDatabaseFile::Finder by
     }
     // Kept once per state, and once per file. A check nobody holds any more
     // (its end waits for its thread) is not: the next open checks the file
-    // again. The check's own thread never holds the last hold on it.
+    // again. The only hold made here on this check is the memory's for the
+    // file as it stands, made in its place; the record of the file is given
+    // the check kept for that state (this one, or the one of a statement
+    // that found the same damage first), which the memory keeps meanwhile.
+    // A hold of the check's own, let go here, would be the last one once its
+    // connections closed meanwhile: the check would end on its own thread
+    // (header). The record, held here a moment, may go here too (its
+    // connections closed): the check it keeps is then the memory's. A check
+    // without a state runs on its caller's thread, which holds it.
     if (v == PageVerdict::Damaged) {
         std::optional<FileKey> key;
         if (state) key = keyOf(state->first);
@@ -366,12 +375,19 @@ void PageCheck::settle(PageVerdict v, bool remember, OpenDatabaseFile::Finder by
             key_ = key;
         }
         std::lock_guard<std::mutex> lock(checks().m);
-        if (auto self = weak_from_this().lock()) {
-            std::shared_ptr<PageCheck> kept = self;
-            if (state) kept = checks().damaged.emplace(*state, self).first->second;
+        std::shared_ptr<PageCheck> kept;
+        if (state) {
+            const auto [it, made] = checks().damaged.try_emplace(*state);
+            if (made) it->second = weak_from_this().lock();
+            if (it->second) kept = it->second;
+            else checks().damaged.erase(it);
+        } else {
+            kept = weak_from_this().lock();
+        }
+        if (detail::whileKeepingDamage) detail::whileKeepingDamage();
+        if (kept)
             if (auto it = key ? checks().open.find(*key) : checks().open.end(); it != checks().open.end())
                 if (auto held = it->second.lock()) held->damageFound(std::move(kept), by);
-        }
     }
     std::lock_guard<std::mutex> lock(m_);
     verdict_ = v;

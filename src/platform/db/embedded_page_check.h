@@ -55,6 +55,18 @@
 // notice (embedded_file_check.h), once. Without a poster every file is
 // checked at the open.
 //
+// Who holds a check: the connections whose verdict it is (through the record
+// of their file, embedded_open_file.h), what waits for its verdict, whoever
+// asked for it while asking, and, once it found the file damaged, the
+// memory of the file as it stood, which lets it go only at the
+// application's end, once its thread ended. Its own thread keeps no hold on
+// it: a check with a thread of its own is one of a file that could be looked
+// at (it has a state), and the one hold that thread makes on it is the
+// memory's, made in its place; the record it tells meanwhile, should it go
+// there, keeps only a check the memory keeps. The last hold on a check thus
+// never goes on its own thread, whatever closes meanwhile: its end (which
+// stops it and waits for its thread) is made on another thread.
+//
 // An input/output error of the disk or the network share is never damage,
 // wherever it comes (the header's read, the engine's open, the schema's
 // read, the check, a statement; the file or its log): damage is believed only
@@ -112,7 +124,8 @@ std::shared_ptr<PageCheck> checkPages(const std::filesystem::path& file, const s
 class PageCheck : public Gate, public std::enable_shared_from_this<PageCheck> {
 public:
     PageCheck(std::filesystem::path file, std::string database, std::optional<FileState> state);
-    // A check under way is stopped, and its thread waited for.
+    // A check under way is stopped, and its thread waited for: never on that
+    // thread, which holds no hold on its check (above).
     ~PageCheck();
     PageCheck(const PageCheck&) = delete;
     PageCheck& operator=(const PageCheck&) = delete;
@@ -222,6 +235,10 @@ std::optional<std::string> pageFault(sqlite3* db, int& rc);
 namespace detail {
 // Run on a check's own thread before it reads the file (tests hold it there).
 extern std::function<void()> beforeBackgroundCheck;
+// Run by a check found damaged once the damage of the file as it stands is
+// kept, before the record of the file learns it, under the lock of the
+// checks' memory (tests close connections there).
+extern std::function<void()> whileKeepingDamage;
 }  // namespace detail
 
 }  // namespace ado

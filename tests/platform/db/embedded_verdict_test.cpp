@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -327,6 +328,73 @@ TEST_F(CheckedApart, AWholeVerdictDoesNotTakeBackDamageAStatementFoundMeanwhile)
     EXPECT_EQ(damageTold, std::vector<int32_t>{824});
     other->Close();
     first->Close();
+}
+
+// A statement found the file damaged while its check was under way; the
+// check then finds the same damage, already kept for the file as it stands,
+// and the connection that held the check closes while the check keeps its
+// verdict. The close lets go of the check's last hold: the check ends there,
+// on the closing thread, which waits for the check's own thread to finish
+// (a check ended on its own thread would leave it running on a check that
+// is gone). The damage stays kept, and told once.
+TEST_F(CheckedApart, ACheckLetGoWhileItKeepsItsDamageEndsOnTheThreadThatLetItGo) {
+    dbtest::makeEmbeddedFile("KEPT", dbtest::kTwoTablesOf400Rows);
+    const fs::path file = fs::path(vbrt::dataDir()) / "KEPT.sqlite";
+    const auto pages = testsupport::paginasDe(file, "R");
+    testsupport::estropeaPagina(file, pages, pages.raiz);
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText("KEPT"));
+    const std::weak_ptr<ado::PageCheck> underWay = ado::checkPages(file, "KEPT");
+    ASSERT_EQ(underWay.lock()->verdict(), ado::PageVerdict::Pending);
+    EXPECT_EQ(dbtest::failureOf(*cn, "SELECT D FROM R WHERE C = 7"), std::vector<int32_t>{824});
+    {
+        // The statement's damage is the one kept for the file as it stands.
+        const auto kept = ado::checkPages(file, "KEPT");
+        ASSERT_EQ(kept->verdict(), ado::PageVerdict::Damaged);
+        ASSERT_NE(kept, underWay.lock());
+    }
+
+    // The check's thread stands where it keeps its damage until the
+    // connection has closed, or until its close let go of the check's last
+    // hold (the close then waits for this thread, and cannot say it closed).
+    struct Window {
+        std::mutex m;
+        std::condition_variable cv;
+        bool reached = false;
+        bool closed = false;
+    };
+    const auto window = std::make_shared<Window>();
+    struct Unhook {
+        ~Unhook() { ado::detail::whileKeepingDamage = nullptr; }
+    } unhook;
+    ado::detail::whileKeepingDamage = [window, underWay] {
+        std::unique_lock<std::mutex> l(window->m);
+        window->reached = true;
+        window->cv.notify_all();
+        while (!window->cv.wait_for(l, std::chrono::milliseconds(1),
+                                    [&] { return window->closed || underWay.expired(); })) {
+        }
+    };
+    release();
+    {
+        std::unique_lock<std::mutex> l(window->m);
+        window->cv.wait(l, [&] { return window->reached; });
+    }
+    cn->Close();
+    {
+        std::lock_guard<std::mutex> l(window->m);
+        window->closed = true;
+        window->cv.notify_all();
+    }
+    EXPECT_TRUE(underWay.expired()) << "the check outlived the close that let go of it";
+
+    ado::awaitPageChecks();
+    runEvents();
+    EXPECT_EQ(damageTold, std::vector<int32_t>{824});
+    auto next = ado::Connection::create();
+    const auto refusal = dbtest::errorsOf(*next, [&] { next->Open(dbtest::embeddedText("KEPT")); });
+    ASSERT_FALSE(refusal.empty()) << "opened";
+    EXPECT_EQ(refusal.front().substr(0, 4), "824 ") << refusal.front();
 }
 
 // The file and its log in short: their sizes and a hash of each.

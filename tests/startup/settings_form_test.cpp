@@ -212,8 +212,8 @@ TEST_F(FormSettings, TheFailuresBoxNamesTheWindowByItsCaption) {
     } ventanas[] = {
         {"FrmImpresion", "Opciones de Impresion", ""},
         {"FrmImpresion", "Opciones de Impresion", "@"},
-        {"frmReparto", "Armado de Viajes - Reparto", ""},
-        {"FrmConsCpteVtasDetalle", "Detalle del comprobante", ""},
+        {"FrmMvVentasTotales", "Totales", ""},
+        {"FrmCotiz", "Cotizaciones", ""},
     };
     for (const auto& v : ventanas) {
         SCOPED_TRACE(v.clase + std::string(v.sufijo));

@@ -41,7 +41,8 @@ std::string ProgresoMostrado(const ui::PictureBox& caja);
 // TA_CONFIG_FORM for the logged-in user, or for every user when the suffix
 // holds "@". The old rows go and the new ones come in one transaction; when
 // the database refuses a statement or the COMMIT, the rows stay as they were
-// and one box says so: "<reason>\r\rLa configuración de la ventana <form> no
+// and one box says so, naming the window by its caption (the title the
+// operator sees): "<reason>\r\rLa configuración de la ventana <caption> no
 // se modificó."
 void GuardaConfigForm(ui::Form& form, const std::string& sufijo = "", const std::string& control = "");
 // Puts the stored values back into the form's controls.

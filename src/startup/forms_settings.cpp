@@ -222,7 +222,8 @@ void GuardaConfigForm(ui::Form& form, const std::string& sufijo, const std::stri
         falla(rechazo->Description);
     }
     data::terminaTransaccion(data::FinTransaccion::Deshace);
-    ui::MsgBox(error + "\r\rLa configuración de la ventana " + k.formulario + " no se modificó.", ui::vbOKOnly);
+    // The window as the operator knows it: its title, not the class name the rows are kept under.
+    ui::MsgBox(error + "\r\rLa configuración de la ventana " + form.Caption() + " no se modificó.", ui::vbOKOnly);
 }
 
 void CargaConfigForm(ui::Form& form, const std::string& sufijo, const std::string& control) {

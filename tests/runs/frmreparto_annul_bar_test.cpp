@@ -2,9 +2,15 @@
 // show; after an annulment the form is ready for a new run with nothing of
 // the annulled one left beside the number proposed next; a refused annulment
 // leaves the form as it was, and the next GRABAR does what that mode does.
+// While it runs, its progress line reads the share of the links undone.
 #include <QApplication>
 
+#include <string>
+#include <vector>
+
 #include "runs/changes_fixture.h"
+#include "startup/ModGlobal.h"
+#include "startup/ModGlobal_script.h"
 
 namespace runformtest {
 namespace {
@@ -174,6 +180,34 @@ TEST_F(BorrarDesdeLaBarra, ARefusedAnnulmentOfAnUnsavedNumberKeepsTheNewRun) {
     EXPECT_EQ(mensajes().size(), 2u) << mensajes().back().prompt;
     EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE = '" + viaje + "'"), "1")
         << "the run was saved";
+}
+
+// As each link's batch is sent, the progress line reads the share of the
+// run's links undone before it: 0% at the first, never one link ahead.
+TEST_F(BorrarDesdeLaBarra, TheProgressLineReadsTheShareOfTheLinksUndone) {
+    frmReparto& forma = arranca(corridaConStock("00000050", {{"FC", "000100000101A"},
+                                                             {"RM", "000100000102R"},
+                                                             {"FC", "000100000103A"},
+                                                             {"NC", "000100000104A"}}),
+                                true);
+    teclea(forma, "NUMERO", "50");
+    ASSERT_EQ(forma.ListView1.ListItems().Count(), 4);
+    struct Lotes {
+        std::vector<std::string> leidas;  // the progress line as each link's batch is sent
+        Lotes(frmReparto& forma) {
+            ModGlobal::detalle::alEnviarLote = [this, &forma](const std::string& lote) {
+                if (lote.find("DELETE FROM MV_APLICACION WHERE ID=") != std::string::npos)
+                    leidas.push_back(ModGlobal::ProgresoMostrado(forma.PicMsg));
+            };
+        }
+        ~Lotes() { ModGlobal::detalle::alEnviarLote = nullptr; }
+    } lotes(forma);
+    op.answer(ui::vbYes);
+    f(forma, Qt::Key_F8);
+    ASSERT_TRUE(op.done());
+    EXPECT_EQ(anulado(kViaje), "-1");
+    const std::string p = "Actualizando Datos... Espere por favor... ";
+    EXPECT_EQ(lotes.leidas, (std::vector<std::string>{p + "0%", p + "25%", p + "50%", p + "75%"}));
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // of an unsaved run; so is a NUEVO or CANCELAR pressed meanwhile. While the
 // save waits for another program's lock its progress line reads the share
 // reached. And the number a retried save was made under is told only when
-// that save wrote the run.
+// that save wrote the run. The hook run before each prompt is the one set
+// before the save once the save has ended, however it ended.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
@@ -19,10 +20,12 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/db/lock_wait.h"
 #include "platform/db/schema_loader.h"
+#include "platform/ui/answerer.h"
 #include "runs/run_operator.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
@@ -431,6 +434,67 @@ TEST_F(GrabacionEnCurso, TheProgressLineReadsTheShareReachedWhileTheSaveWaits) {
     EXPECT_EQ(despues, "Actualizando Datos... Espere por favor... 16%") << "1 of 6 gone through";
     EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
     EXPECT_EQ(enlazadas(idViaje), std::to_string(kNotasEnGrabacion.cuantas));
+}
+
+// Puts a hook of its own before each prompt for its life, then the one before it back.
+class AntesDeCadaCaja {
+public:
+    AntesDeCadaCaja() : previo_(ui::setBeforePrompt([this] { ++llamadas_; })) {}
+    ~AntesDeCadaCaja() { ui::setBeforePrompt(std::move(previo_)); }
+    AntesDeCadaCaja(const AntesDeCadaCaja&) = delete;
+    AntesDeCadaCaja& operator=(const AntesDeCadaCaja&) = delete;
+
+    // Whether the hook a prompt would run now is this one.
+    bool enLugar() {
+        const int antes = llamadas_;
+        ui::beforePrompt();
+        return llamadas_ == antes + 1;
+    }
+
+private:
+    int llamadas_ = 0;
+    std::function<void()> previo_;
+};
+
+void PrintTo(const FallaDeGrabacion& f, std::ostream* os) { *os << f.nombre; }
+
+class HookTrasFalla : public GrabacionFallida, public ::testing::WithParamInterface<FallaDeGrabacion> {};
+
+// The save's own hook (it lets window events run before a box) gives way to
+// the one set before it once a save that failed has ended, its box answered.
+TEST_P(HookTrasFalla, TheHookBeforePromptsIsGivenBackAfterAFailedSave) {
+    const FallaDeGrabacion& falla = GetParam();
+    frmReparto& f = armado();
+    fallaCon(falla, [] {});
+    caja.answer(ui::vbOK);
+    AntesDeCadaCaja antes;
+    std::string grabar = "GRABAR";
+    f.UtilVel1_ButtonClick(grabar);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    ASSERT_EQ(caja.shown.size(), 1u) << caja.shown.back().prompt;
+    EXPECT_EQ(caja.shown[0].prompt.rfind(falla.caja, 0), 0u) << caja.shown[0].prompt;
+    EXPECT_TRUE(caja.done());
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_TRUE(antes.enLugar()) << "the save's hook was left in place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fallas, HookTrasFalla, ::testing::Values(kPorBloqueo, kPorOtroDespachante),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+// So it does when the save ends by an exception none of its steps handles.
+TEST_F(GrabacionEnCurso, TheHookBeforePromptsIsGivenBackAfterASaveThatRaises) {
+    frmReparto& f = armado();
+    struct Corte {};
+    ModGlobal::detalle::alEnviarLote = [](const std::string& lote) {
+        if (esDeComprobante(lote)) throw Corte{};
+    };
+    AntesDeCadaCaja antes;
+    std::string grabar = "GRABAR";
+    EXPECT_THROW(f.UtilVel1_ButtonClick(grabar), Corte);
+    ModGlobal::detalle::alEnviarLote = nullptr;
+    EXPECT_FALSE(f.mGrabando);
+    EXPECT_TRUE(antes.enLugar()) << "the save's hook was left in place";
+    EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
 }
 
 // A retry under the next number (another station saved a run under this one)

@@ -1,14 +1,19 @@
 // The print options on their two roads: F7 (a reprint of the run shown) opens
 // them as last accepted but with the customer-account sheet unticked; the
-// print step that follows a save opens them exactly as last accepted.
+// print step that follows a save opens them exactly as last accepted. With
+// another program holding the database, the choices the dialog could not
+// keep are told naming it by its title.
 #include <QApplication>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/DB_Dll.h"
 #include "platform/components/dialogo_formularios.h"
+#include "platform/db/schema_loader.h"
 #include "platform/reports/reporte_salidas.h"
 #include "runs/run_operator.h"
+#include "support/other_program_lock.h"
 
 namespace runformtest {
 namespace {
@@ -79,6 +84,49 @@ TEST_F(OpcionesDeImpresion, TheAccountSheetIsUntickedOnF7AndKeptAfterASave) {
     f7(f);
     ASSERT_TRUE(op.done());
     EXPECT_EQ(otraVez, (std::vector<int>{ui::vbUnchecked, ui::vbUnchecked, ui::vbUnchecked}));
+}
+
+// Another program holds the database past the wait while the operator leaves
+// the options (Esc, or the window's close: Alt+F4): the choices are not kept,
+// and the box names the window by the title the operator sees on it, never
+// by its class name.
+TEST_F(OpcionesDeImpresion, ChoicesNotKeptAreToldUnderTheWindowsTitle) {
+    frmReparto& f = arranca({}, true);
+    teclea(f, "NUMERO", "1");
+    testsupport::OtroPrograma otro(ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string());
+    gDB().gCnn->CommandTimeout = 1;
+    const struct {
+        const char* como;
+        std::function<void(FrmImpresion&)> sale;
+    } salidas[] = {
+        {"Esc", [](FrmImpresion& d) { tecla(d.CmdAceptar, Qt::Key_Escape); }},
+        {"Alt+F4", [](FrmImpresion& d) { d.widget()->close(); }},
+    };
+    for (const auto& s : salidas) {
+        SCOPED_TRACE(s.como);
+        op.shown.clear();
+        bool tomada = false;
+        std::string titulo;
+        op.modal([&](ui::Form& form) {
+            auto& d = dynamic_cast<FrmImpresion&>(form);
+            titulo = d.Caption();
+            d.ChkTipo(2).setValue(d.ChkTipo(2).Value() == ui::vbChecked ? ui::vbUnchecked : ui::vbChecked);
+            tomada = otro.toma();
+            s.sale(d);
+            otro.suelta();
+        });
+        op.answer(ui::vbOK);
+        f7(f);
+        EXPECT_TRUE(tomada);
+        EXPECT_TRUE(op.done());
+        EXPECT_EQ(titulo, "Opciones de Impresion");
+        const auto m = mensajes();
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_NE(m[0].prompt.find("\r\rLa configuración de la ventana Opciones de Impresion no se modificó."),
+                  std::string::npos)
+            << m[0].prompt;
+        EXPECT_EQ(m[0].prompt.find("FrmImpresion"), std::string::npos) << m[0].prompt;
+    }
 }
 
 }  // namespace

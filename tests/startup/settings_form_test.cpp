@@ -1,6 +1,9 @@
 // Per-user form settings kept in TA_CONFIG_FORM.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "data/data_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/form.h"
@@ -18,7 +21,8 @@ using Filas = std::vector<std::vector<std::string>>;
 
 class FrmOpciones : public ui::Form {
 public:
-    FrmOpciones() : ui::Form("FrmImpresion") {}
+    explicit FrmOpciones(const std::string& clase = "FrmImpresion", std::string titulo = "Opciones de Impresion")
+        : ui::Form(clase), titulo_(std::move(titulo)) {}
     ui::ControlArray<ui::TextBox> Txtfields{this, "Txtfields"};
     ui::ControlArray<ui::CheckBox> ChkTipo{this, "ChkTipo"};
     ui::OptionButton OptPantalla{this, "OptPantalla"};
@@ -30,6 +34,7 @@ public:
 
 protected:
     void design() override {
+        setCaption(titulo_);
         Txtfields.add(0).setDataField("Codigo");
         Txtfields.add(1).setDataField("IdVendedor");
         for (int i = 0; i < 5; ++i) ChkTipo.add(i);
@@ -41,6 +46,9 @@ protected:
         LvwCols.ColumnHeaders().Add("Cliente", 2000);
         LvwCols.ColumnHeaders().Add("Importe", 1000);
     }
+
+private:
+    std::string titulo_;
 };
 
 class FormSettings : public ::testing::Test {
@@ -166,7 +174,7 @@ TEST_F(FormSettings, AFailedInsertKeepsTheSettingsTheUserHad) {
     ModGlobal::GuardaConfigForm(f);
     EXPECT_EQ(filas("FORMULARIO = 'FrmImpresion'"), antes);
     ASSERT_EQ(op.shown.size(), 1u);
-    EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana FrmImpresion no se modificó."),
+    EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana Opciones de Impresion no se modificó."),
               std::string::npos)
         << op.shown[0].prompt;
 }
@@ -188,10 +196,50 @@ TEST_F(FormSettings, ACommitRefusedForWantOfRoomKeepsTheSettingsAndIsTold) {
     ASSERT_EQ(op.shown.size(), 1u);
     EXPECT_EQ(op.shown[0].buttons, ui::vbOKOnly);
     EXPECT_NE(op.shown[0].prompt.find("is full"), std::string::npos) << op.shown[0].prompt;
-    EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana FrmImpresion no se modificó."),
+    EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana Opciones de Impresion no se modificó."),
               std::string::npos)
         << op.shown[0].prompt;
     EXPECT_TRUE(op.done());
+}
+
+// The box names each window by the title the operator sees on it, never by
+// the class name its settings are kept under (the operator never sees that).
+TEST_F(FormSettings, TheFailuresBoxNamesTheWindowByItsCaption) {
+    const struct {
+        const char* clase;
+        const char* titulo;
+        const char* sufijo;
+    } ventanas[] = {
+        {"FrmImpresion", "Opciones de Impresion", ""},
+        {"FrmImpresion", "Opciones de Impresion", "@"},
+        {"FrmMvVentasTotales", "Totales", ""},
+        {"FrmCotiz", "Cotizaciones", ""},
+    };
+    for (const auto& v : ventanas) {
+        SCOPED_TRACE(v.clase + std::string(v.sufijo));
+        FrmOpciones f(v.clase, v.titulo);
+        llena(f);
+        ModGlobal::GuardaConfigForm(f, v.sufijo);
+        const std::string ventana = v.clase + std::string(v.sufijo);
+        const Filas antes = filas("FORMULARIO = '" + ventana + "'");
+        ASSERT_FALSE(antes.empty());
+        f.CboCopias.setListIndex(0);
+        ui::ScriptedAnswerer op;
+        op.answer(ui::vbOK);
+        f.Txtfields(1).setText(std::string(4000, 'x'));
+        {
+            testsupport::LimiteDeArchivos lleno(1024);  // no room for the new rows
+            ModGlobal::GuardaConfigForm(f, v.sufijo);
+        }
+        EXPECT_EQ(filas("FORMULARIO = '" + ventana + "'"), antes);
+        ASSERT_EQ(op.shown.size(), 1u);
+        const std::string& caja = op.shown[0].prompt;
+        EXPECT_NE(caja.find("\r\rLa configuración de la ventana " + std::string(v.titulo) + " no se modificó."),
+                  std::string::npos)
+            << caja;
+        EXPECT_EQ(caja.find(v.clase), std::string::npos) << caja;
+        EXPECT_TRUE(op.done());
+    }
 }
 
 TEST_F(FormSettings, AValueThatDoesNotSuitItsControlLeavesThatControlOnly) {

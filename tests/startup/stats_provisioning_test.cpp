@@ -5,11 +5,13 @@
 #include <sstream>
 
 #include "data/DB_Dll.h"
+#include "platform/db/connection_text.h"
 #include "platform/runtime/process.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModIIBBRetPercOnLine.h"
 #include "startup_fixture.h"
 #include "support/db_fixture.h"
+#include "support/disk_full_link.h"
 #include "support/file_size_limit.h"
 
 namespace {
@@ -92,6 +94,41 @@ TEST(Statistics, ACreationScriptTheDiskHasNoRoomForIsReportedAndRemoved) {
     EXPECT_NE(op.shown[0].prompt.find("CDB7.SQL"), std::string::npos) << op.shown[0].prompt;
     EXPECT_FALSE(std::filesystem::exists(c.temporal / "CDB7.SQL"));
     EXPECT_TRUE(op.done());
+}
+
+// On a server where the new database's connection opens: the creation is
+// reported made when its script was written; when the disk had no room for
+// the script (the system's own "no space left", its box answered "Ignorar"),
+// it is not, though the connection that follows opens, and no script is left.
+TEST(Statistics, ACreationWhoseScriptFoundNoRoomIsNotReportedMadeThoughTheDatabaseOpens) {
+    CarpetasDeCreacion c;
+    Arranque a;  // the statistics database the reconnection reaches
+    const std::filesystem::path guion = c.temporal / "CDB7.SQL";
+    for (const bool lleno : {false, true}) {
+        SCOPED_TRACE(lleno ? "no room for the script" : "room for it");
+        LiberaGDBEstadisticas();
+        std::filesystem::remove(guion);
+        a.op.shown.clear();
+        if (lleno) {
+            ASSERT_TRUE(testsupport::enlazaAlDiscoLleno(guion)) << "no /dev/full";
+            a.op.answer(ui::vbIgnore);
+        }
+        const bool creada = ModGlobal::CreaBaseEstadisticas(std::string(ado::kEmbeddedServer), ModGlobal::kBaseEstadisticas,
+                                                             "secreta", ModGlobal::kBaseEstadisticas);
+        EXPECT_TRUE(gDBEstadisticas().gOpenFlag) << "the new database's connection opens";
+        EXPECT_EQ(creada, !lleno);
+        EXPECT_TRUE(a.op.done());
+        if (!lleno) {
+            EXPECT_TRUE(a.op.shown.empty()) << a.op.shown[0].prompt;
+            EXPECT_TRUE(std::filesystem::exists(guion));
+            continue;
+        }
+        ASSERT_EQ(a.op.shown.size(), 1u);
+        EXPECT_NE(a.op.shown[0].prompt.find("Disco lleno"), std::string::npos) << a.op.shown[0].prompt;
+        EXPECT_NE(a.op.shown[0].prompt.find("carpeta " + c.temporal.string()), std::string::npos)
+            << a.op.shown[0].prompt;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(guion))) << "the script is left";
+    }
 }
 
 TEST(Statistics, MissingSourceScriptIsReportedAndNothingIsWritten) {

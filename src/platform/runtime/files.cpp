@@ -15,7 +15,14 @@ namespace fs = std::filesystem;
 
 namespace vbrt {
 
+namespace detail {
+std::function<int(std::FILE*)> closeWrittenFile;
+}  // namespace detail
+
 namespace {
+
+// Closes a file the program wrote; its result as std::fclose gives it.
+int closeWritten(std::FILE* f) { return detail::closeWrittenFile ? detail::closeWrittenFile(f) : std::fclose(f); }
 
 std::string joinPath(const std::string& folder, std::string_view name) {
     if (folder.empty()) return std::string(name);
@@ -230,7 +237,7 @@ void writeWholeFile(std::string_view path, std::string_view bytes) {
     // Whatever fails first is the cause told; what was written goes.
     int e = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) e = errno ? errno : EIO;
-    if (std::fclose(f) != 0 && e == 0) e = errno ? errno : EIO;
+    if (closeWritten(f) != 0 && e == 0) e = errno ? errno : EIO;
     struct stat st {};
     if (e == 0 && (::stat(p.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) != bytes.size())) e = EIO;
     if (e != 0) {
@@ -371,11 +378,17 @@ void TextFile::close() {
     if (!file_) return;
     std::FILE* f = file_;
     file_ = nullptr;
-    // What is still unwritten goes now: a failure is the file's, not lost.
-    const bool written = mode_ == Mode::Input || std::fflush(f) == 0;
-    const int e = errno;
-    std::fclose(f);
-    if (!written) raiseWriteError(e, path_);
+    if (mode_ == Mode::Input) {
+        std::fclose(f);
+        return;
+    }
+    // What is still unwritten goes now, and the close is heard too: a share
+    // or a quota may report a failed write only there. Whatever fails first
+    // is the file's failure, not lost.
+    int e = 0;
+    if (std::fflush(f) != 0) e = errno ? errno : EIO;
+    if (closeWritten(f) != 0 && e == 0) e = errno ? errno : EIO;
+    if (e != 0) raiseWriteError(e, path_);
 }
 
 // ---------- fixed-length records ----------

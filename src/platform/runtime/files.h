@@ -9,10 +9,13 @@
 // too long), 61 (disk full: no room left to write, the folder named), 62
 // (input past the end), 63 (bad record number), 75 (access), 76 (path not
 // found). What a text file still holds unwritten is written by close(), which
-// raises when it cannot be; the destructor closes without a word.
+// raises when it cannot be, or when the close itself reports a failure (a
+// share or a quota may report a failed write only there); the destructor
+// closes without a word.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -59,13 +62,23 @@ int64_t fileLength(std::string_view path);      // bytes; missing -> 53
 // Writes `bytes` as the whole of the file `path` (created as createForWriting
 // does, or emptied), the write, its flush and the close checked, and the
 // file's size then read back. Any failure removes the file and raises
-// as raiseWriteError does: a file is either all written or not there.
+// as raiseWriteError does: a file is either all written or not there. A
+// failure the close alone reports (the flush passed) counts as any other.
 void writeWholeFile(std::string_view path, std::string_view bytes);
 
 // Raises what a write to `path` that failed with errno `e` stands for: a disk
 // with no room left (or a file as large as it may grow) is 61, "Disco lleno",
 // naming the folder; any other failure 75.
 [[noreturn]] void raiseWriteError(int e, std::string_view path);
+
+namespace detail {
+// When set, closes every file the program wrote (writeWholeFile, a text file
+// written) in place of std::fclose, and its result is taken as fclose's (EOF
+// with errno set: a failed close). Tests make a close fail through it, as a
+// file on a share or past a quota fails only at its close, after its flush
+// passed. Nothing in the program sets it.
+extern std::function<int(std::FILE*)> closeWrittenFile;
+}  // namespace detail
 
 // ---------- text files ----------
 

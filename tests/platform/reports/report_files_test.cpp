@@ -1,5 +1,6 @@
 // The report files as the operator gets them: a PDF or a spreadsheet that
-// finds no room is told as a full disk and leaves no file; the spreadsheet's
+// finds no room (a file too large, or the system's own full disk) is told as
+// a full disk and leaves no file; the spreadsheet's
 // figures are the numbers the page prints, its columns as wide as their
 // titles; and the page's face is sized for the columns as printed.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
+#include "support/disk_full_link.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_text.h"
 #include "support/planilla.h"
@@ -97,6 +99,38 @@ TEST(ReportFiles, AFileThatFindsNoRoomIsToldAndLeavesNoFile) {
         }
     }
     LiberaGReportes();
+}
+
+// The same on a disk that has no room as the system itself tells it (no
+// space left, where the limit above makes the file too large): the full disk
+// told naming the folder, and no name left in it.
+TEST(ReportFiles, AFileOnADiskTheSystemFindsFullIsToldAndLeavesNoName) {
+    const fs::path carpeta = vbrt::dataDir();
+    const Reporte r = listado(100);
+    const struct {
+        const char* nombre;
+        const char* archivo;
+        std::function<void(const std::string&)> escribe;
+    } casos[] = {
+        {"the PDF file", "lista.pdf", [&](const std::string& a) { EscribePDF(r, a); }},
+        {"the spreadsheet", "lista.xls", [&](const std::string& a) { EscribePlanilla(r, a); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const fs::path archivo = carpeta / c.archivo;
+        fs::remove(archivo);
+        ASSERT_TRUE(testsupport::enlazaAlDiscoLleno(archivo)) << "no /dev/full";
+        vbrt::Error error;
+        try {
+            c.escribe(archivo.string());
+        } catch (const vbrt::Error& e) {
+            error = e;
+        }
+        EXPECT_EQ(error.number, vbrt::err::DiskFull) << error.description;
+        EXPECT_NE(error.description.find("Disco lleno"), std::string::npos) << error.description;
+        EXPECT_NE(error.description.find("carpeta " + carpeta.string()), std::string::npos) << error.description;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(archivo))) << "a name is left";
+    }
 }
 
 // Each figure of a right-aligned column is written as the number its text

@@ -3,6 +3,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/text.h"
 #include "helpers.h"
+#include "support/disk_full_link.h"
 #include "support/file_size_limit.h"
 
 using namespace vbrt;
@@ -231,6 +233,116 @@ TEST(Files, AWholeFileIsWrittenWholeOrNotAtAll) {
         }
         esDiscoLleno(error, dir.path());
         EXPECT_FALSE(std::filesystem::exists(path)) << "a file cut short is not left";
+    }
+}
+
+// The writes of a file, each as the program makes it.
+struct Escritura {
+    const char* what;
+    std::function<void(const std::string& path)> write;
+};
+
+const std::vector<Escritura>& escrituras() {
+    static const std::string linea(60, 'x');
+    static const std::vector<Escritura> e = {
+        {"a whole file", [](const std::string& path) { writeWholeFile(path, std::string(5000, 'x')); }},
+        // What the buffer still holds when the file is closed.
+        {"a page closed",
+         [](const std::string& path) {
+             TextFile f = TextFile::openOutput(path);
+             for (int i = 0; i < 40; ++i) f.print(linea);
+             f.close();
+         }},
+        {"a long page",
+         [](const std::string& path) {
+             TextFile f = TextFile::openOutput(path);
+             for (int i = 0; i < 400; ++i) f.print(linea);
+             f.close();
+         }},
+        {"a line added",
+         [](const std::string& path) {
+             TextFile f = TextFile::openAppend(path);
+             f.print(linea);
+             f.close();
+         }},
+        {"a record",
+         [](const std::string& path) {
+             RandomFile f(path, 1202);
+             f.put(1, linea);
+         }},
+    };
+    return e;
+}
+
+// A disk with no room left as the system tells it (ENOSPC, not the EFBIG of
+// a limit on file sizes): every write is told as a full disk naming the
+// folder, and a file written whole leaves no name behind.
+TEST(Files, AFullDiskAsTheSystemTellsItIsToldAsAFullDisk) {
+    TempFolder dir;
+    const std::string path = dir / "lista.pdf";
+    for (const auto& c : escrituras()) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(testsupport::enlazaAlDiscoLleno(path)) << "no /dev/full";
+        esDiscoLleno(errorConLugar(0, [&] { c.write(path); }), dir.path());
+        if (std::string(c.what) == "a whole file") {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << "the name is left";
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A file closes with the failure `e` reported by its close alone, its data
+// handed over and its flush passed, while the object lives.
+class CierreQueFalla {
+public:
+    explicit CierreQueFalla(int e) {
+        detail::closeWrittenFile = [e](std::FILE* f) {
+            std::fclose(f);
+            errno = e;
+            return EOF;
+        };
+    }
+    ~CierreQueFalla() { detail::closeWrittenFile = nullptr; }
+    CierreQueFalla(const CierreQueFalla&) = delete;
+    CierreQueFalla& operator=(const CierreQueFalla&) = delete;
+};
+
+// A write whose failure only the close reports (a share, a quota): it is told
+// as any failed write, a quota as a full disk; a file written whole is
+// removed, even the one that was there before. Files read are closed as ever.
+TEST(Files, AFailureOnlyTheCloseReportsIsToldAndTheWholeFileRemoved) {
+    TempFolder dir;
+    const std::string path = dir / "lista.pdf";
+    const struct {
+        const char* what;
+        int e;
+        int number;
+    } fallas[] = {{"an input-output error", EIO, 75}, {"past a quota", EDQUOT, 61}};
+    for (const auto& falla : fallas) {
+        for (const auto& c : escrituras()) {
+            if (std::string(c.what) == "a record") continue;  // each record is flushed on its own
+            SCOPED_TRACE(std::string(falla.what) + ", " + c.what);
+            std::filesystem::remove(path);
+            writeWholeFile(path, "anterior");
+            Error error;
+            {
+                CierreQueFalla cierre(falla.e);
+                error = errorConLugar(0, [&] { c.write(path); });
+            }
+            EXPECT_EQ(error.number, falla.number) << error.description;
+            if (falla.number == 61) esDiscoLleno(error, dir.path());
+            if (std::string(c.what) == "a whole file") {
+                EXPECT_FALSE(std::filesystem::exists(path)) << "a file its close failed is not left";
+            }
+        }
+    }
+    writeWholeFile(path, "anterior\r\n");
+    {
+        CierreQueFalla cierre(EIO);
+        TextFile f = TextFile::openInput(path);
+        EXPECT_EQ(f.lineInput(), "anterior");
+        f.close();
     }
 }
 

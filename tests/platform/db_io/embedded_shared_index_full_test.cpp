@@ -151,8 +151,8 @@ private:
     bool held_ = false;
 };
 
-// The region of the shared index past the first: the first indexes the log's
-// first 4062 frames.
+// The frames of the log the shared index's first region indexes: a write past
+// them needs the second.
 constexpr uint64_t kFramesOfFirstRegion = 4062;
 
 // The program that opens the file next, started by a test: it opens the file

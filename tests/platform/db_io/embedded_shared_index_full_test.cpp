@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -290,8 +291,10 @@ TEST_F(SharedIndexFull, ACommitWhoseCopiesToTheSectorNeedTheSecondRegionIsNotInT
         ASSERT_TRUE(failingreads::installed());
         const fs::path file = makeFile("NOROOMSECTOR");
         sqlite3* db = nullptr;
-        ASSERT_EQ(ado::openForWork("file:" + file.string() + "?psow=0", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI),
-                  SQLITE_OK);
+        const int opened =
+            ado::openForWork("file:" + file.string() + "?psow=0", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);  // however the case ends
+        ASSERT_EQ(opened, SQLITE_OK);
         auto run = [&](const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); };
         ASSERT_EQ(run("CREATE TABLE V (A int)"), SQLITE_OK);
         HeldRead other(file);
@@ -315,7 +318,7 @@ TEST_F(SharedIndexFull, ACommitWhoseCopiesToTheSectorNeedTheSecondRegionIsNotInT
             if ((rc = run("INSERT INTO V (A) VALUES (" + std::to_string(a) + ")")) == SQLITE_OK) ++rows;
         EXPECT_EQ(rc, SQLITE_FULL) << sqlite3_errmsg(db);
         failingreads::disarm();
-        sqlite3_close(db);
+        closing.reset();
         other.end(true);
         ASSERT_GE(framesInLog(file), kFramesOfFirstRegion - 300);
         EXPECT_EQ(nextProgramFails("NOROOMSECTOR", rowsAndRefused("V", a - 1), std::to_string(rows) + " 0"), "");

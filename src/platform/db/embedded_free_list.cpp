@@ -1,5 +1,6 @@
 #include "platform/db/embedded_free_list.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -28,7 +29,9 @@ uint32_t native32(const unsigned char* p) {
 //
 // Every call goes to the engine's own layer unchanged, and its answer comes
 // back so, but for two the engine's layer gives in words that mislead (a read
-// ended short inside the file, a shared index that found no room: below); the
+// ended short inside the file, a shared index that found no room: below), and
+// for a frame written to the log, which first makes room for its entry in the
+// shared index (below); the
 // main database file's handle also keeps the first region of the log's shared
 // index and, each time the engine takes a read mark, a copy of the index
 // header then.
@@ -46,6 +49,10 @@ struct CheckFile {
     sqlite3_file* real;
     bool ofCheck;  // opened for a check (not for the program's work): notes headers, takes test faults
     volatile void* region0;
+    int regions;                          // regions of the shared index mapped through this handle
+    CheckFile* ofLog;                     // of a log: the handle of its database file, when it is the layer's
+    uint32_t logPageSize;                 // of a log: the page size its header gives (0: not read yet)
+    sqlite3_int64 copyAt, copiesEnd;      // of a log: where the last commit's copies go, still to come
     bool noted;                           // a header was noted since the last reset
     int mark;                             // the read mark taken with it
     unsigned notes;                       // how many were noted since the last reset
@@ -88,7 +95,13 @@ int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
     return rc;
 }
+// Makes room in the shared index for the frame whose header a write of the
+// log is (below); SQLITE_OK when it is none, or there is room.
+int roomInIndexFor(CheckFile* log, const unsigned char* p, int n, sqlite3_int64 at);
+
 int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    if (CheckFile* c = checkFile(f); c->ofLog)
+        if (const int rc = roomInIndexFor(c, static_cast<const unsigned char*>(p), n, at); rc != SQLITE_OK) return rc;
     return real(f)->pMethods->xWrite(real(f), p, n, at);
 }
 int xTruncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
@@ -114,8 +127,87 @@ int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** o
     // journal it gives as a full disk): the number of the failed call is
     // still the thread's.
     if ((rc & 0xff) == SQLITE_IOERR && errno == ENOSPC) rc = SQLITE_FULL;
-    if (rc == SQLITE_OK && region == 0 && *out) checkFile(f)->region0 = *out;
+    if (rc == SQLITE_OK && *out) {
+        CheckFile* c = checkFile(f);
+        if (region == 0) c->region0 = *out;
+        if (region >= c->regions) c->regions = region + 1;
+    }
     return rc;
+}
+
+// ---- Room in the shared index before a frame of the log -------------------
+//
+// The engine writes all the frames of a transaction, its commit frame
+// included, before it enters them in the shared index; a frame that needs a
+// region of the index not made yet makes it then, and when the disk has no
+// room for it the statement fails, but the frames stay in the log, where the
+// engine's recovery (at the next open of the file with no other connection
+// on it) takes the commit frame for a commit. So the region a frame will be
+// entered in is made here, before the frame's header is written: a frame the
+// index has no room for fails as the disk would fail it, with nothing of it
+// in the log. The engine asks for the region again after the frames and finds
+// it made.
+
+constexpr sqlite3_int64 kLogHeader = 32;
+constexpr int kFrameHeader = 24;
+constexpr int kIndexRegion = 32768;
+// The index's first region holds its header and the entries of the log's
+// first 4062 frames; each region after it, the entries of 4096.
+constexpr uint64_t kFramesOfRegion = 4096;
+constexpr uint64_t kFramesOfFirstRegion = 4062;
+
+int regionOfFrame(uint64_t frame) {
+    return int((frame + kFramesOfRegion - kFramesOfFirstRegion - 1) / kFramesOfRegion);
+}
+
+int roomInIndexFor(CheckFile* log, const unsigned char* p, int n, sqlite3_int64 at) {
+    sqlite3_file* r = log->real;
+    if (at == 0 && n >= kLogHeader) {
+        log->logPageSize = bigEndian32(p + 8);
+        log->copyAt = log->copiesEnd = 0;
+        return SQLITE_OK;
+    }
+    // Only a frame's header is looked at; the engine keeps the index in its
+    // own memory (the file opened for one connection alone) when it maps none.
+    CheckFile* file = log->ofLog;
+    if (n != kFrameHeader || at < kLogHeader || !file->region0) return SQLITE_OK;
+    if (log->logPageSize == 0) {
+        unsigned char h[kLogHeader];
+        if (r->pMethods->xRead(r, h, sizeof h, 0) != SQLITE_OK) return SQLITE_OK;
+        log->logPageSize = bigEndian32(h + 8);
+    }
+    const sqlite3_int64 frameSize = kFrameHeader + sqlite3_int64(log->logPageSize);
+    if (log->logPageSize == 0 || (at - kLogHeader) % frameSize != 0) return SQLITE_OK;
+    const bool commit = bigEndian32(p + 4) != 0;
+    // A copy of the commit's frame (below): its room was made with the commit's.
+    if (commit && at == log->copyAt && at < log->copiesEnd) {
+        log->copyAt += frameSize;
+        return SQLITE_OK;
+    }
+    log->copyAt = log->copiesEnd = 0;
+    uint64_t last = uint64_t((at - kLogHeader) / frameSize) + 1;
+    // On a disk that may spoil the rest of a sector it writes (as the
+    // database file's handle says), a commit's frame is followed by copies of
+    // it until the log's next sector boundary is passed; they are entered in
+    // the index after it, and need room there too.
+    sqlite3_int64 copiesEnd = 0;
+    if (commit && !(file->real->pMethods->xDeviceCharacteristics(file->real) & SQLITE_IOCAP_POWERSAFE_OVERWRITE)) {
+        const int said = r->pMethods->xSectorSize(r);
+        const sqlite3_int64 sector = said < 32 ? 512 : std::min(said, 65536);
+        const sqlite3_int64 end = at + frameSize;
+        copiesEnd = (end + sector - 1) / sector * sector;
+        last += uint64_t((copiesEnd - end + frameSize - 1) / frameSize);
+    }
+    const int region = regionOfFrame(last);
+    if (region >= file->regions) {
+        volatile void* mapped = nullptr;
+        if (const int rc = xShmMap(&file->base, region, kIndexRegion, 1, &mapped); rc != SQLITE_OK) return rc;
+    }
+    if (copiesEnd != 0) {
+        log->copyAt = at + frameSize;
+        log->copiesEnd = copiesEnd;
+    }
+    return SQLITE_OK;
 }
 
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -141,6 +233,7 @@ void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
 
 int xShmUnmap(sqlite3_file* f, int deleteFlag) {
     checkFile(f)->region0 = nullptr;
+    checkFile(f)->regions = 0;
     return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
 }
 
@@ -171,6 +264,10 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     std::memset(c, 0, sizeof *c);
     c->real = reinterpret_cast<sqlite3_file*>(c + 1);
     c->ofCheck = v->zName == std::string_view(kVfsName);
+    if (name && (flags & SQLITE_OPEN_WAL)) {
+        sqlite3_file* file = sqlite3_database_file_object(name);
+        if (file && file->pMethods == &kMethods) c->ofLog = checkFile(file);
+    }
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     return rc;

@@ -41,6 +41,25 @@ int openForPageCheck(const std::filesystem::path& file, sqlite3** db, int flags 
 // log's shared index that found no room on the disk (ENOSPC) fails as the
 // engine's own writes of the file, the log and the journal do then, with
 // SQLITE_FULL (the engine's layer gives it as any failed write).
+//
+// A transaction refused for want of room leaves nothing in the log that a
+// later open would take for a commit. The engine writes a transaction's
+// frames, its commit frame included, before it enters them in the shared
+// index; were the index to find no room for a new region only then, the
+// statement would fail but the commit frame would stay in the log, and the
+// engine's recovery (at the next open with no other connection on the file,
+// after a close that could not fold the log into the file) would keep it. So
+// before a frame's header is written to the log, the layer makes the region
+// of the index the frame will be entered in (the first region holds the
+// entries of the log's first 4062 frames, each later one those of 4096),
+// through the same mapping as the engine's; where a commit's frame is to be
+// followed by copies of it up to the log's next sector boundary (a disk that
+// may spoil the rest of a sector it writes, as the database file's handle
+// says), the region of the last copy too. A frame whose region finds no room
+// fails as a full disk, before any byte of it is written; the engine then
+// rolls the transaction back as after any failed write of its log, and the
+// connection writes again once there is room. Nothing of this is done for a
+// file whose index the engine keeps in its own memory (it maps none).
 int openForWork(const std::filesystem::path& file, sqlite3** db, int flags);
 
 // Opens the read transaction on `db` (opened by openForPageCheck) in which the

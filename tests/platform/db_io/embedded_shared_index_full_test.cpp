@@ -5,10 +5,19 @@
 // a full disk (1105, naming the folder), never as an input/output error nor
 // as damage; nothing is written, nothing is remembered of the file, and once
 // there is room again the same process opens the file and writes to it.
+// Nothing of a write refused so is in the file for a program that opens it
+// next, not even when the log it left behind is read anew (the engine's
+// recovery keeps every transaction whose last frame the log holds).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,9 +26,11 @@
 #include "fault_test.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_free_list.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
+#include "support/child_process.h"
 #include "support/db_fixture.h"
 
 namespace sharedindexfull {
@@ -102,6 +113,217 @@ TEST_F(SharedIndexFull, AWriteWhoseLogNeedsANewRegionIsToldAFullDiskAndGoesBack)
     cn->Close();
     EXPECT_EQ(damage, std::vector<int32_t>{});
     EXPECT_EQ(dbtest::rowsOfT(file), "5300");
+}
+
+// ---- A log that another program's read keeps growing --------------------
+
+// The frames the log of `file` (of 512-byte pages) holds.
+uint64_t framesInLog(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file.string() + "-wal", ec);
+    return ec || size < 32 ? 0 : (size - 32) / (512 + 24);
+}
+
+// Another program's read held open since before the log's first frame: the
+// log can be neither folded into the file nor started over while it lasts.
+// It ends (with `leaveLog`, as a program that could not fold the log at its
+// close: the log stays as it is) when the object does.
+class HeldRead {
+public:
+    explicit HeldRead(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            held_ = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldRead() { end(); }
+    HeldRead(const HeldRead&) = delete;
+    HeldRead& operator=(const HeldRead&) = delete;
+
+    bool held() const { return held_; }
+    void end(bool leaveLog = false) {
+        if (!db_) return;
+        if (leaveLog) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// The frames of the log the shared index's first region indexes: a write past
+// them needs the second.
+constexpr uint64_t kFramesOfFirstRegion = 4062;
+
+// The program that opens the file next, started by a test: it opens the file
+// RIVE_ROOM_DB with the program's own connection (the log left behind read
+// anew), finds the one row of RIVE_ROOM_ASK to be RIVE_ROOM_FOUND (its fields
+// apart by a space), and writes a row to it.
+TEST(SharedIndexFullNextProgram, DISABLED_OpensTheFile) {
+    const char* database = std::getenv("RIVE_ROOM_DB");
+    const char* ask = std::getenv("RIVE_ROOM_ASK");
+    const char* found = std::getenv("RIVE_ROOM_FOUND");
+    ASSERT_TRUE(database && ask && found) << "the part of a child started by a test of a full disk";
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText(database));
+    const auto rows = testsupport::queryRows(*cn, ask);
+    ASSERT_EQ(rows.size(), 1u);
+    std::string fields;
+    for (const auto& f : rows[0]) fields += (fields.empty() ? "" : " ") + f;
+    EXPECT_EQ(fields, found);
+    EXPECT_EQ(errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (-1, 'next')"); }),
+              std::vector<std::string>{});
+    cn->Close();
+}
+
+// Runs the next program on `database`; its failures, in its words, when it failed.
+std::string nextProgramFails(const std::string& database, const std::string& ask, const std::string& found) {
+    const fs::path output = fs::path(vbrt::dataDir()) / "next-program.txt";
+    const pid_t child = testsupport::lanzaHijo(
+        "SharedIndexFullNextProgram.DISABLED_OpensTheFile",
+        {"RIVE_ROOM_DB=" + database, "RIVE_ROOM_ASK=" + ask, "RIVE_ROOM_FOUND=" + found}, output.string());
+    if (child <= 0) return "not started";
+    const int status = testsupport::esperaHijo(child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+    std::ifstream in(output);
+    std::stringstream words;
+    words << in.rdbuf();
+    return "status " + std::to_string(status) + ":\n" + words.str();
+}
+
+// What is asked of a table's rows: how many, and how many are the row A = `refused`.
+std::string rowsAndRefused(const std::string& table, int refused) {
+    return "SELECT (SELECT count(*) FROM " + table + "), (SELECT count(*) FROM " + table +
+           " WHERE A = " + std::to_string(refused) + ")";
+}
+
+// On a disk with room for the log but none for a new region of its shared
+// index, another program reading all along, rows of T are written one at a
+// time until one is refused: the frames of that write are the first the
+// index's second region holds, the last one (its commit) included, and the
+// write is told a full disk. Room comes back; then either the same
+// connection writes on, or the log is left as it is by the connection that
+// closes last, as by a program that could not fold it into the file at its
+// close. In both, the next program to open the file (another process, which
+// reads the log anew) finds every row written and none of the refused
+// write's, and writes.
+TEST_F(SharedIndexFull, AWriteRefusedForTheIndexsSecondRegionIsNotInTheFileTheNextProgramOpens) {
+    const struct {
+        const char* name;
+        bool sameConnectionWrites;  // else the log is left as it is
+    } cases[] = {{"NOROOMTHENWRITE", true}, {"NOROOMLOGLEFT", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDataDir folder;
+        ASSERT_TRUE(failingreads::installed());
+        const fs::path file = makeFile(c.name);
+        auto cn = ado::Connection::create();
+        cn->Open(dbtest::embeddedText(c.name));
+        HeldRead other(file);
+        ASSERT_TRUE(other.held());
+
+        // The log grows to a little short of what the index's first region holds.
+        uint64_t rowsOfU = 5000;
+        while (framesInLog(file) + 150 < kFramesOfFirstRegion) {
+            ASSERT_EQ(errorsOf(*cn,
+                               [&] {
+                                   cn->Execute("INSERT INTO U (A, B) SELECT A + " + std::to_string(rowsOfU) +
+                                               ", B FROM U WHERE A <= 1100");
+                               }),
+                      std::vector<std::string>{});
+            rowsOfU += 100;
+        }
+        ASSERT_LT(framesInLog(file), kFramesOfFirstRegion);
+
+        // No room for the index's second region: one row at a time, until one is refused.
+        failingreads::armFullSharedIndex();
+        uint64_t rowsOfT = 300;
+        std::vector<std::string> refused;
+        int a = 2000;
+        for (; a < 3000 && refused.empty(); ++a) {
+            refused = errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')"); });
+            if (refused.empty()) ++rowsOfT;
+        }
+        const int refusedA = a - 1;
+        ASSERT_FALSE(refused.empty()) << "no write needed the index's second region";
+        EXPECT_TRUE(startsWith(refused[0], diskFull(c.name))) << refused[0];
+        for (const auto& e : refused) EXPECT_FALSE(startsWith(e, "823:") || startsWith(e, "824:")) << e;
+        EXPECT_GE(framesInLog(file), kFramesOfFirstRegion - 150);
+
+        // Room again.
+        failingreads::disarm();
+        if (c.sameConnectionWrites) {
+            EXPECT_EQ(errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (5000, 'x')"); }),
+                      std::vector<std::string>{});
+            ++rowsOfT;
+            other.end();
+            cn->Close();
+        } else {
+            // The connection that closes last leaves the log as it is.
+            cn->Close();
+            other.end(true);
+            ASSERT_GE(framesInLog(file), kFramesOfFirstRegion - 150);
+        }
+        EXPECT_EQ(nextProgramFails(c.name, rowsAndRefused("T", refusedA) + ", (SELECT count(*) FROM U)",
+                                   std::to_string(rowsOfT) + " 0 " + std::to_string(rowsOfU)),
+                  "");
+        EXPECT_EQ(damage, std::vector<int32_t>{});
+        EXPECT_EQ(dbtest::rowsOfT(file), std::to_string(rowsOfT + 1));
+    }
+}
+
+// The same on a disk said to spoil the rest of a sector it writes (psow=0 in
+// the name's query): there the engine writes every page of a sector a page
+// it changes lies in, and follows each commit's frame with copies of it until
+// the log's next sector boundary is passed, entered in the index after it.
+// Rows of V (one page) are written one at a time, each write its sector's
+// eight pages, the commit's frame last, and the copies: the commit's frame of
+// one of them lies in the index's first region and its copies reach into the
+// second; or, a write of T's two pages before them shifting them by a sector,
+// the last copy of one of them lies where another commit's copies would reach
+// into the second. The file is opened with the engine's own connection
+// through the program's layer, as the program opens its own.
+TEST_F(SharedIndexFull, ACommitWhoseCopiesToTheSectorNeedTheSecondRegionIsNotInTheFile) {
+    for (const bool shifted : {false, true}) {
+        SCOPED_TRACE(shifted ? "shifted by a sector" : "not shifted");
+        testsupport::TempDataDir folder;
+        ASSERT_TRUE(failingreads::installed());
+        const fs::path file = makeFile("NOROOMSECTOR");
+        sqlite3* db = nullptr;
+        const int opened =
+            ado::openForWork("file:" + file.string() + "?psow=0", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(db, sqlite3_close);  // however the case ends
+        ASSERT_EQ(opened, SQLITE_OK);
+        auto run = [&](const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); };
+        ASSERT_EQ(run("CREATE TABLE V (A int)"), SQLITE_OK);
+        HeldRead other(file);
+        ASSERT_TRUE(other.held());
+
+        while (framesInLog(file) + 300 < kFramesOfFirstRegion)
+            ASSERT_EQ(run("INSERT INTO U (A, B) SELECT A + 10000, B FROM U WHERE A <= 1100"), SQLITE_OK);
+        // A commit's frame is followed by copies of it past the log's next sector boundary.
+        const uint64_t before = fs::file_size(file.string() + "-wal");
+        ASSERT_EQ(run("INSERT INTO V (A) VALUES (0)"), SQLITE_OK);
+        ASSERT_GE(fs::file_size(file.string() + "-wal"), (before + 8 * (512 + 24) + 4095) / 4096 * 4096);
+        if (shifted) {
+            ASSERT_EQ(run("INSERT INTO T (A, B) VALUES (1999, 'x')"), SQLITE_OK);
+        }
+
+        failingreads::armFullSharedIndex();
+        int rows = 1;
+        int rc = SQLITE_OK;
+        int a = 1;
+        for (; a < 1000 && rc == SQLITE_OK; ++a)
+            if ((rc = run("INSERT INTO V (A) VALUES (" + std::to_string(a) + ")")) == SQLITE_OK) ++rows;
+        EXPECT_EQ(rc, SQLITE_FULL) << sqlite3_errmsg(db);
+        failingreads::disarm();
+        closing.reset();
+        other.end(true);
+        ASSERT_GE(framesInLog(file), kFramesOfFirstRegion - 300);
+        EXPECT_EQ(nextProgramFails("NOROOMSECTOR", rowsAndRefused("V", a - 1), std::to_string(rows) + " 0"), "");
+        EXPECT_EQ(damage, std::vector<int32_t>{});
+    }
 }
 
 }  // namespace

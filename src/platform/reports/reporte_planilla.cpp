@@ -235,8 +235,8 @@ private:
 class Hoja {
 public:
     explicit Hoja(Estilos& estilos) : estilos_(estilos) {}
-    void texto(size_t col, const std::string& texto, bool negrita = false) {
-        const std::string t = textoDeCelda(texto);
+    void texto(size_t col, const std::string& crudo, bool negrita = false) {
+        const std::string t = textoDeCelda(crudo);
         const bool bordes = !t.empty() && (t.front() == ' ' || t.back() == ' ');
         celda(col, " t=\"inlineStr\"", estilos_.texto(negrita),
               std::string("<is><t") + (bordes ? " xml:space=\"preserve\"" : "") + ">" + xml(t) + "</t></is>");

@@ -92,6 +92,9 @@ TEST(ReportFiles, AFileThatFindsNoRoomIsToldAndLeavesNoFile) {
             // With room again the same file is written whole.
             c.escribe(archivo);
             EXPECT_GT(fs::file_size(archivo), 1024u);
+            if (archivo.ends_with(".xls")) {
+                EXPECT_EQ(testsupport::celdasDeLaPlanilla(archivo).at("D109").valor, "9917.3") << "the total, last row";
+            }
         }
     }
     LiberaGReportes();

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6printsupport6
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils unzip locales
+  fonts-dejavu-core poppler-utils python3-openpyxl locales
   xvfb xdotool openbox x11-utils sqlite3
 )
 

@@ -11,7 +11,6 @@
 #include <optional>
 #include <utility>
 
-#include "support/command_output.h"
 #include "support/file_size_limit.h"
 #include "support/pdf_text.h"
 #include "support/planilla.h"
@@ -58,8 +57,11 @@ void pulsa(ui::Form& f, Qt::Key k) {
     QTest::keyClick(dialogo(f).CmdAceptar.widget(), k);
 }
 
+// The sheet's cells read back, each as "C12 text" or "C12 =number" on a line.
 std::string hoja(const std::string& archivo) {
-    return testsupport::salidaDe("unzip -p '" + archivo + "' xl/worksheets/sheet1.xml");
+    std::string out;
+    for (const auto& [ref, c] : testsupport::celdasDeLaPlanilla(archivo)) out += ref + (c.numero ? " =" : " ") + c.valor + "\n";
+    return out;
 }
 
 TEST_F(ImpresionDelReparto, DialogStartsOnTheScreenAndEnablesByTicks) {
@@ -116,11 +118,10 @@ TEST_F(ImpresionDelReparto, GuideAndConsolidatedListToSpreadsheets) {
     ASSERT_TRUE(fs::exists(cons));
     EXPECT_EQ(abiertos, (std::vector<std::string>{guia, cons})) << "each file is opened after it was written";
     EXPECT_EQ(gReportes().UltimoNombre(), "V_MV_Viaje_consolidado");
-    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
     const std::string g = hoja(guia);
     for (const char* t : {"O'Brien Distribuciones", "Guia de Carga", "MINIMERCADO CENTRO", "Total viaje"})
         EXPECT_NE(g.find(t), std::string::npos) << t;
-    EXPECT_NE(g.find("<v>381.7"), std::string::npos) << "the run's kilos as a number";
+    EXPECT_NE(g.find(" =381.7"), std::string::npos) << "the run's kilos as a number\n" << g;
     EXPECT_NE(hoja(cons).find("AZUCAR 1 KG X 10"), std::string::npos);
 }
 
@@ -363,7 +364,6 @@ INSTANTIATE_TEST_SUITE_P(DiscoLleno, ArchivoSinLugar, ::testing::Range(0, 2),
 // the sheets is the number the page prints in its cell (9917.30 is 9917.3,
 // 0.558 is 0.558), so a sum in the sheet is the printed total.
 TEST_F(ImpresionDelReparto, TheSpreadsheetsHoldTheFiguresThePagesPrint) {
-    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
     frmReparto& f = arranca("UPDATE V_MV_CPTE SET KG = 9917.3, M3 = 0.558 WHERE CUENTA = '000109'\n", true);
     muestraViajeUno(f);
     for (const auto& [tipo, archivo] : {std::pair{0, "_000100000001X.xls"}, std::pair{1, "Consolidado_000100000001X.xls"}}) {

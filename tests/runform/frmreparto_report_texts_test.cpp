@@ -18,14 +18,13 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
-#include <regex>
 
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte_salidas.h"
 #include "runform/reports/reportes_reparto.h"
 #include "runform/runform_fixture.h"
-#include "support/command_output.h"
 #include "support/pdf_text.h"
+#include "support/planilla.h"
 
 namespace runformtest {
 namespace {
@@ -133,30 +132,22 @@ struct CeldaHoja {
     std::string texto;
 };
 
-std::string desescapa(std::string s) {
-    for (const auto& [e, c] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}})
-        for (size_t i = 0; (i = s.find(e, i)) != std::string::npos; ++i) s.replace(i, std::string(e).size(), c);
-    return s;
-}
-
 // The cells of the sheet and the widths of its columns.
 void leeHoja(const std::string& archivo, std::vector<CeldaHoja>& celdas, std::map<int, double>& anchos) {
-    const std::string hoja = testsupport::salidaDe("unzip -p '" + archivo + "' xl/worksheets/sheet1.xml");
-    const std::regex col(R"re(<col min="(\d+)" max="(\d+)" width="([\d.]+)")re");
-    for (std::sregex_iterator i(hoja.begin(), hoja.end(), col), fin; i != fin; ++i)
-        for (int c = std::stoi((*i)[1]); c <= std::stoi((*i)[2]); ++c) anchos[c - 1] = std::stod((*i)[3]);
-    const std::regex celda(R"re(<c r="([A-Z]+)(\d+)"[^>]*>(?:<is><t[^>]*>([^<]*)</t></is>|<v>([^<]*)</v>)</c>)re");
-    for (std::sregex_iterator i(hoja.begin(), hoja.end(), celda), fin; i != fin; ++i) {
+    const testsupport::Planilla hoja = testsupport::leePlanilla(archivo);
+    for (const auto& [c, ancho] : hoja.anchos) anchos[c - 1] = ancho;
+    for (const auto& [ref, leida] : hoja.celdas) {
         CeldaHoja c;
-        for (char l : (*i)[1].str()) c.columna = c.columna * 26 + (l - 'A' + 1);
+        size_t i = 0;
+        for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) c.columna = c.columna * 26 + (ref[i] - 'A' + 1);
         c.columna -= 1;
-        c.fila = std::stoi((*i)[2]);
-        if ((*i)[3].matched) {
-            c.texto = desescapa((*i)[3]);
+        c.fila = std::stoi(ref.substr(i));
+        if (!leida.numero) {
+            c.texto = leida.valor;
         } else {
             // A number as the sheet shows it: the file holds it to 17 digits.
             char numero[32];
-            std::snprintf(numero, sizeof numero, "%.15g", std::stod((*i)[4]));
+            std::snprintf(numero, sizeof numero, "%.15g", std::stod(leida.valor));
             c.texto = numero;
         }
         celdas.push_back(std::move(c));
@@ -193,7 +184,6 @@ class TextosEnterosDe : public TextosEnteros, public ::testing::WithParamInterfa
 
 TEST_P(TextosEnterosDe, EveryTextIsPrintedWholeInThePdfThePreviewAndTheSpreadsheet) {
     ASSERT_EQ(std::system("command -v pdftotext >/dev/null 2>&1"), 0) << "pdftotext reads the PDF (poppler-utils)";
-    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the sheet";
     const CasoDeTexto& c = kCasosDeTexto[GetParam()];
     SCOPED_TRACE(std::string(c.nombre) + " on " + c.viaje);
     const reportes::Reporte r = construye(c.nombre, c.viaje);

@@ -22,6 +22,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "runs/changes_fixture.h"
+#include "support/planilla.h"
 
 namespace runformtest {
 namespace {
@@ -328,6 +329,8 @@ TEST_F(Camino, OrdinaryRoadAssembleSaveReopenMoveToPendingAnnul) {
                     "' AND Tc_Origen = 'VJ' AND IdComprobante_Origen = '" + viaje + "'"),
               "0")
         << "the FC's stock issued by the save";
+    // The spreadsheet opens as a spreadsheet program opens it: each fault it finds fails the test.
+    EXPECT_FALSE(testsupport::celdasDeLaPlanilla(planilla).empty());
 
     // 9. The saved run shown again by its number.
     teclea(f, "NUMERO", propuesto);

@@ -1,5 +1,5 @@
 #pragma once
-// What a command of the system (unzip, pdftotext) writes to its standard
+// What a command of the system (pdftotext, cp) writes to its standard
 // output, read whole: the tests read back the files the program wrote as a
 // reader of them would. Empty when the command cannot start.
 #include <array>

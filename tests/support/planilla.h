@@ -1,46 +1,56 @@
 #pragma once
-// A spreadsheet file the program wrote, read back as a reader of it gets it
-// (unzip, Debian package unzip): its sheet's cells and its columns' widths,
-// and the figures of a report compared with the numbers the sheet holds.
-#include <cstdlib>
+// A spreadsheet file the program wrote, read back as a spreadsheet program
+// reads it. The ZIP package is parsed here, not by a tool: the end record, the
+// directory's entries and their count, each part's local header against its
+// entry, each part's data inflated to the size and CRC-32 both give, and no
+// part the directory leaves out. Every XML part is parsed by Qt's XML reader
+// (text that is not well-formed XML 1.0 is a fault), the content types name
+// each part, the workbook and its sheet and styles are found through the
+// relations, and each cell is given with its value, the number format its
+// style names (styles.xml: cellXfs, numFmts or the built-in formats) and
+// whether its font is bold. What a spreadsheet program would refuse or repair
+// is told in `fallas`; leePlanilla makes each a failure of the running test,
+// so every test that reads a sheet checks the whole file.
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/reports/reporte.h"
-#include "support/command_output.h"
 
 namespace testsupport {
 
-inline std::string hojaDeLaPlanilla(const std::string& archivo) {
-    return salidaDe("unzip -p '" + archivo + "' xl/worksheets/sheet1.xml");
-}
-
-// A cell read back: a number (<v>) or an inline text (<t>).
+// A cell read back.
 struct CeldaPlanilla {
-    bool numero = false;
-    std::string valor;  // as the file spells it
+    bool numero = false;   // a number (<v>); otherwise a text
+    std::string valor;     // the number as the file spells it, or the text
+    std::string formato;   // the number format its style names ("General", "0.00")
+    bool negrita = false;  // its style's font is bold
+    bool formula = false;  // it holds a formula
 };
+
+struct Planilla {
+    std::map<std::string, std::string> partes;    // each part's data by its name
+    std::map<std::string, CeldaPlanilla> celdas;  // the sheet's cells by reference ("C12")
+    std::map<int, double> anchos;                 // the width of each column given one (from 1)
+    std::vector<std::string> fallas;              // what a spreadsheet program would refuse
+};
+
+// The package's bytes read; its faults in `fallas`.
+Planilla leePaquete(const std::string& bytes);
+// The file read; each fault found is a failure of the running test.
+Planilla leePlanilla(const std::string& archivo);
 
 // The sheet's cells by their reference ("C12").
 inline std::map<std::string, CeldaPlanilla> celdasDeLaPlanilla(const std::string& archivo) {
-    const std::string hoja = hojaDeLaPlanilla(archivo);
-    static const std::regex celda(R"re(<c r="([A-Z]+[0-9]+)"[^>]*>(?:<v>([^<]*)</v>|<is><t[^>]*>([^<]*)</t></is>)</c>)re");
-    std::map<std::string, CeldaPlanilla> out;
-    for (auto it = std::sregex_iterator(hoja.begin(), hoja.end(), celda); it != std::sregex_iterator(); ++it) {
-        const auto& m = *it;
-        out[m[1]] = m[2].matched ? CeldaPlanilla{true, m[2]} : CeldaPlanilla{false, m[3]};
-    }
-    return out;
+    return leePlanilla(archivo).celdas;
 }
 
 // The width the sheet gives column n (from 1); 0 when it gives none.
 inline double anchoDeColumna(const std::string& archivo, int n) {
-    const std::string hoja = hojaDeLaPlanilla(archivo);
-    const std::regex col("<col min=\"" + std::to_string(n) + "\" max=\"" + std::to_string(n) + "\" width=\"([0-9.]+)\"");
-    std::smatch m;
-    return std::regex_search(hoja, m, col) ? std::stod(m[1]) : 0;
+    const auto anchos = leePlanilla(archivo).anchos;
+    const auto it = anchos.find(n);
+    return it == anchos.end() ? 0 : it->second;
 }
 
 // A decimal number's text in one spelling: the decimal sign a point, no
@@ -56,38 +66,12 @@ inline std::string decimalNormal(std::string t) {
 
 // The figures of the report's body (right-aligned columns' cells that are
 // numbers) whose cell in the sheet does not hold the very number the text
-// shows, and the sheet's numbers that stand for no figure: each as
-// "C12: printed 9917.30, sheet 9917.299999999999". The sheet's rows are
-// those EscribePlanilla writes: the head's texts, a blank row, the titles,
-// then one row per body line.
-inline std::vector<std::string> figurasDistintas(const reportes::Reporte& r, const std::string& archivo) {
-    auto celdas = celdasDeLaPlanilla(archivo);
-    size_t fila = r.empresa.size() + 1 + (r.subtitulo.empty() ? 0 : 1) + (r.anulado ? 1 : 0) + r.cabecera.size() + 2;
-    static const std::regex figura(R"(^\s*-?[0-9]+([.,][0-9]*)?\s*$)");
-    std::vector<std::string> out;
-    size_t figuras = 0;
-    for (const auto& l : r.lineas) {
-        ++fila;
-        if (l.tipo == reportes::TipoLinea::Grupo || l.tipo == reportes::TipoLinea::Texto) continue;
-        for (size_t i = 0; i < l.celdas.size() && i < r.columnas.size(); ++i) {
-            if (!r.columnas[i].derecha || !std::regex_match(l.celdas[i], figura)) continue;
-            ++figuras;
-            const std::string ref = std::string(1, static_cast<char>('A' + i)) + std::to_string(fila);
-            std::string impreso = l.celdas[i];
-            while (!impreso.empty() && impreso.front() == ' ') impreso.erase(impreso.begin());
-            while (!impreso.empty() && impreso.back() == ' ') impreso.pop_back();
-            const auto it = celdas.find(ref);
-            if (it == celdas.end() || !it->second.numero || it->second.valor != decimalNormal(impreso))
-                out.push_back(ref + ": printed " + impreso + ", sheet " +
-                              (it == celdas.end() ? "nothing" : (it->second.numero ? "" : "text ") + it->second.valor));
-        }
-    }
-    size_t numeros = 0;
-    for (const auto& [ref, c] : celdas) numeros += c.numero ? 1 : 0;
-    if (numeros != figuras)
-        out.push_back(std::to_string(numeros) + " numbers in the sheet for " + std::to_string(figuras) + " figures");
-    if (figuras == 0) out.push_back("no figure in the report");
-    return out;
-}
+// shows, shown with the decimals the page prints ("0.00" for 9917.30, "0"
+// for 4) and bold on a line the page stresses (all but the detail), and the
+// sheet's numbers that stand for no figure: each as "C12: printed 9917.30,
+// sheet 9917.299999999999". The sheet's rows are those EscribePlanilla
+// writes: the head's texts, a blank row, the titles, then one row per body
+// line.
+std::vector<std::string> figurasDistintas(const reportes::Reporte& r, const std::string& archivo);
 
 }  // namespace testsupport

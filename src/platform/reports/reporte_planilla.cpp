@@ -7,7 +7,12 @@
 // strings. A figure of a right-aligned column is written as the number its
 // text shows, in the fewest digits that read back as that number (9917.30 is
 // 9917.3, never 9917.299999999999), and shown with the decimals the page
-// prints: a sum in the sheet is the total the page prints.
+// prints: a sum in the sheet is the total the page prints; a figure past the
+// largest number is written as its text. Every text is written as XML 1.0
+// holds it (what is not valid UTF-8 and U+FFFE, U+FFFF become U+FFFD, the
+// control characters but tab and line ends are left out) and cut at 32,767
+// characters counted as the spreadsheet programs count them (UTF-16 units),
+// the most a cell of theirs holds; the page prints it whole.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,6 +26,7 @@
 #include "platform/reports/reporte_salidas.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/files.h"
+#include "platform/runtime/text.h"
 
 namespace reportes {
 namespace {
@@ -82,18 +88,80 @@ std::vector<double> anchos(const Reporte& r) {
     return out;
 }
 
-// A text as XML character data: the markup characters escaped, the control
-// characters XML cannot hold left out.
+// The most characters a cell holds in the common spreadsheet programs, as
+// they count them: UTF-16 code units (a character past U+FFFF takes two).
+constexpr size_t kMaxUnidades = 32767;
+
+// The code point of the UTF-8 sequence at `i`, moving `i` past it; U+FFFD for
+// a sequence that is not valid UTF-8 (a Latin-1 byte, a lone continuation
+// byte, a cut sequence, an overlong form, an encoded surrogate, past
+// U+10FFFF), moving past its longest valid start only, so that the bytes
+// after a cut sequence are read as their own characters.
+char32_t siguienteCaracter(const std::string& t, size_t& i) {
+    constexpr char32_t kReemplazo = 0xFFFD;
+    const auto b = static_cast<unsigned char>(t[i++]);
+    if (b < 0x80) return b;
+    // The bytes that follow the first, and the range of the second: the
+    // narrow ones keep out the overlong forms, the surrogates and what
+    // passes U+10FFFF.
+    int resto = 0;
+    unsigned char menor = 0x80, mayor = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        resto = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        resto = 2;
+        if (b == 0xE0) menor = 0xA0;
+        if (b == 0xED) mayor = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        resto = 3;
+        if (b == 0xF0) menor = 0x90;
+        if (b == 0xF4) mayor = 0x8F;
+    } else {
+        return kReemplazo;
+    }
+    char32_t c = b & (0x7F >> (resto + 1));
+    for (int k = 0; k < resto; ++k) {
+        if (i >= t.size()) return kReemplazo;
+        const auto s = static_cast<unsigned char>(t[i]);
+        if (s < (k == 0 ? menor : 0x80) || s > (k == 0 ? mayor : 0xBF)) return kReemplazo;
+        c = (c << 6) | (s & 0x3F);
+        ++i;
+    }
+    return c;
+}
+
+// A cell's text as XML 1.0 can hold it: what is not valid UTF-8 and the
+// non-characters U+FFFE and U+FFFF become U+FFFD, the control characters XML
+// cannot hold are left out, and the text stops at the cell's limit (never
+// inside a character). The page prints the text whole.
+std::string textoDeCelda(const std::string& t) {
+    std::string out;
+    out.reserve(t.size());
+    size_t unidades = 0;
+    for (size_t i = 0; i < t.size();) {
+        char32_t c = siguienteCaracter(t, i);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+        if (c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
+        unidades += c > 0xFFFF ? 2 : 1;
+        if (unidades > kMaxUnidades) break;
+        vbrt::appendUtf8(out, c);
+    }
+    return out;
+}
+
+// A valid text as XML character data: the markup characters escaped, and a
+// carriage return as a reference, which a reader would otherwise read as a
+// line feed.
 std::string xml(const std::string& t) {
     std::string out;
     out.reserve(t.size());
     for (char c : t) {
-        const auto u = static_cast<unsigned char>(c);
         if (c == '&') out += "&amp;";
         else if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '"') out += "&quot;";
-        else if (u >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+        else if (c == '\r') out += "&#13;";
+        else out += c;
     }
     return out;
 }
@@ -167,7 +235,8 @@ private:
 class Hoja {
 public:
     explicit Hoja(Estilos& estilos) : estilos_(estilos) {}
-    void texto(size_t col, const std::string& t, bool negrita = false) {
+    void texto(size_t col, const std::string& crudo, bool negrita = false) {
+        const std::string t = textoDeCelda(crudo);
         const bool bordes = !t.empty() && (t.front() == ' ' || t.back() == ' ');
         celda(col, " t=\"inlineStr\"", estilos_.texto(negrita),
               std::string("<is><t") + (bordes ? " xml:space=\"preserve\"" : "") + ">" + xml(t) + "</t></is>");
@@ -228,7 +297,8 @@ void EscribePlanilla(const Reporte& r, const std::string& archivo) {
             int decimales = 0;
             const bool numerica = i < r.columnas.size() && r.columnas[i].derecha && !libre;
             const std::string t = libre ? l.celdas[i] : recortado(l.celdas[i]);
-            if (numerica && comoNumero(t, v, decimales)) hoja.figura(i, v, decimales, resaltada);
+            // A figure past the largest number (310 nines) is kept as the text the page prints.
+            if (numerica && comoNumero(t, v, decimales) && std::isfinite(v)) hoja.figura(i, v, decimales, resaltada);
             else if (!t.empty()) hoja.texto(i, t, resaltada);
         }
         hoja.siguiente();

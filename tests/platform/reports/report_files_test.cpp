@@ -40,8 +40,6 @@ Reporte listado(int lineas) {
     return r;
 }
 
-bool tieneUnzip() { return std::system("command -v unzip >/dev/null 2>&1") == 0; }
-
 // Each file of a report, written where the disk has room for 1 KiB of it: the
 // writer raises the full disk's error naming the folder, and no file is left,
 // not even the one an earlier print left under that name.
@@ -96,6 +94,9 @@ TEST(ReportFiles, AFileThatFindsNoRoomIsToldAndLeavesNoFile) {
             // With room again the same file is written whole.
             c.escribe(archivo);
             EXPECT_GT(fs::file_size(archivo), 1024u);
+            if (archivo.ends_with(".xls")) {
+                EXPECT_EQ(testsupport::celdasDeLaPlanilla(archivo).at("D109").valor, "9917.3") << "the total, last row";
+            }
         }
     }
     LiberaGReportes();
@@ -135,17 +136,33 @@ TEST(ReportFiles, AFileOnADiskTheSystemFindsFullIsToldAndLeavesNoName) {
 
 // Each figure of a right-aligned column is written as the number its text
 // shows: the fewest digits that read back as it, never the binary rounding
-// (9917.299999999999); a text that is no plain figure stays a text.
+// (9917.299999999999), shown with the decimals the page prints; a text that
+// is no plain figure, or a figure past the largest number, stays the text the
+// page prints.
 TEST(ReportFiles, SpreadsheetFiguresAreTheNumbersThePagePrints) {
-    ASSERT_TRUE(tieneUnzip()) << "unzip reads the cells (scripts/deps.sh installs it)";
+    const std::string nueves(310, '9');
     const struct {
-        const char* texto;
-        const char* celda;  // the sheet's value; "" when written as a text
+        std::string texto;
+        const char* celda;    // the sheet's value; "" when written as a text
+        const char* formato;  // the number format the cell's style names
     } casos[] = {
-        {"9917.30", "9917.3"}, {"0.558", "0.558"},     {"12,50", "12.5"},          {"-0.10", "-0.1"},
-        {"0.1", "0.1"},        {"1995402.50", "1995402.5"}, {"4", "4"},         {"000123", "123"},
-        {"-4145241.00", "-4145241"}, {"12-3", ""},     {"inf", ""},               {"1e5", ""},
-        {"0x10", ""},          {"1.2.3", ""},          {"-", ""},
+        {"9917.30", "9917.3", "0.00"},
+        {"0.558", "0.558", "0.000"},
+        {"12,50", "12.5", "0.00"},
+        {"-0.10", "-0.1", "0.00"},
+        {"0.1", "0.1", "0.0"},
+        {"1995402.50", "1995402.5", "0.00"},
+        {"4", "4", "0"},
+        {"000123", "123", "0"},
+        {"-4145241.00", "-4145241", "0.00"},
+        {"12-3", "", "General"},
+        {"inf", "", "General"},
+        {"1e5", "", "General"},
+        {"0x10", "", "General"},
+        {"1.2.3", "", "General"},
+        {"-", "", "General"},
+        {nueves, "", "General"},
+        {"-" + nueves + ".50", "", "General"},
     };
     Reporte r;
     r.titulo = "Cifras";
@@ -161,22 +178,20 @@ TEST(ReportFiles, SpreadsheetFiguresAreTheNumbersThePagePrints) {
         ASSERT_NE(it, celdas.end());
         EXPECT_EQ(it->second.numero, *c.celda != '\0');
         EXPECT_EQ(it->second.valor, *c.celda ? c.celda : c.texto);
+        EXPECT_EQ(it->second.formato, c.formato);
+        EXPECT_FALSE(it->second.negrita) << "a detail line";
     }
-    // A sum of the sheet is the printed total: each line's figure as printed.
+    // A sum of the sheet is the printed total: each line's figure as printed,
+    // the total's in bold as the page prints it.
     const Reporte lista = listado(300);
     const std::string otra = (fs::path(vbrt::dataDir()) / "lista_cifras.xls").string();
     EscribePlanilla(lista, otra);
     EXPECT_EQ(testsupport::figurasDistintas(lista, otra), std::vector<std::string>{});
-    // Shown with the decimals the page prints.
-    const std::string estilos = testsupport::salidaDe("unzip -p '" + archivo + "' xl/styles.xml");
-    for (const char* formato : {"formatCode=\"0.0\"", "formatCode=\"0.00\"", "formatCode=\"0.000\""})
-        EXPECT_NE(estilos.find(formato), std::string::npos) << formato;
 }
 
 // A column is at least as wide as its title where the title is wider than
 // every cell, and as its widest cell where a cell is wider than the title.
 TEST(ReportFiles, SpreadsheetColumnsAreAsWideAsTheirTitlesAndCells) {
-    ASSERT_TRUE(tieneUnzip()) << "unzip reads the widths (scripts/deps.sh installs it)";
     const struct {
         const char* nombre;
         Columna columna;

@@ -22,6 +22,7 @@
 
 #include "support/command_output.h"
 #include "support/pdf_text.h"
+#include "support/planilla.h"
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte.h"
 #include "platform/reports/reporte_salidas.h"
@@ -331,25 +332,37 @@ TEST(ReportOutputs, AnUnwritableFileIsAnError) {
     EXPECT_THROW(EscribePlanilla(ejemplo(1), "/nonexistent/dir/x.xls"), vbrt::Error);
 }
 
-// A file of the XLSX package, through the system's unzip.
-std::string delPaquete(const fs::path& archivo, const std::string& parte) {
-    return testsupport::salidaDe("unzip -p '" + archivo.string() + "' " + parte);
-}
-
+// The head's texts one to a row, a blank row, the titles, then one row per
+// line: a figure as a number with the decimals the page prints, bold on the
+// lines the page stresses.
 TEST(ReportOutputs, SpreadsheetHoldsHeaderRowsAndNumbers) {
     const fs::path archivo = fs::path(vbrt::dataDir()) / "_000100000012X.xls";
     EscribePlanilla(ejemplo(2), archivo.string());
-    const std::string zip = lee(archivo);
-    ASSERT_GT(zip.size(), 100u);
-    EXPECT_EQ(zip.substr(0, 2), "PK") << "XLSX content";
-    ASSERT_EQ(std::system("command -v unzip >/dev/null 2>&1"), 0) << "unzip reads the cells (scripts/deps.sh installs it)";
-    const std::string hoja = delPaquete(archivo, "xl/worksheets/sheet1.xml");
-    ASSERT_FALSE(hoja.empty());
-    for (const char* t : {"DISTRIBUIDORA SUR", "Guia de Carga", "Viaje: 0001-00000012-X", "Articulo 2", "Total viaje"})
-        EXPECT_NE(hoja.find(std::string("<t>") + t + "</t>"), std::string::npos) << t;
-    EXPECT_NE(hoja.find("<v>2.5</v>"), std::string::npos) << "quantities are numbers";
-    EXPECT_NE(hoja.find("<v>4</v>"), std::string::npos) << "the total is a number";
-    EXPECT_EQ(hoja.find("ANULADO"), std::string::npos);
+    const auto celdas = testsupport::celdasDeLaPlanilla(archivo.string());
+    const struct {
+        const char* ref;
+        bool numero;
+        const char* valor;
+        const char* formato;
+        bool negrita;
+    } casos[] = {
+        {"A1", false, "DISTRIBUIDORA SUR", "General", false}, {"A5", false, "Guia de Carga", "General", true},
+        {"A6", false, "Consolidado ", "General", false},      {"A7", false, "Viaje: 0001-00000012-X", "General", false},
+        {"C9", false, "Cantidad", "General", true},           {"A10", false, "Deposito 1", "General", true},
+        {"B12", false, "Articulo 2", "General", false},       {"C12", true, "2.5", "0.00", false},
+        {"C13", true, "4", "0.00", true},                     {"A14", false, "Total viaje", "General", true},
+        {"C14", true, "4", "0.00", true},                     {"A16", false, "Chofer: ______", "General", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ref);
+        const auto it = celdas.find(c.ref);
+        ASSERT_NE(it, celdas.end());
+        EXPECT_EQ(it->second.numero, c.numero);
+        EXPECT_EQ(it->second.valor, c.valor);
+        EXPECT_EQ(it->second.formato, c.formato);
+        EXPECT_EQ(it->second.negrita, c.negrita);
+    }
+    for (const auto& [ref, c] : celdas) EXPECT_NE(c.valor, "ANULADO") << ref;
 }
 
 // A definition registered for the tests: its rows tell what it was given.

@@ -564,6 +564,9 @@ private:
         pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
             closeUntouched(db);
+            // The refusal tells the damage: the next open lets go of the
+            // connections still on the file, as after the damage notice.
+            file->damageTold();
             FileCheck found = check;
             found.fault = FileFault::Damaged;
             throw fileFailure(found, name, path);

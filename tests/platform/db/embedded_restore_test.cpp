@@ -11,13 +11,12 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "db_test_support.h"
+#include "embedded_restore_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
@@ -30,42 +29,7 @@ namespace restore {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 using dbtest::failureOf;
-
-// The natives of the errors of an open of `database`; none when it opened.
-std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database) {
-    try {
-        cn.Open(dbtest::embeddedText(database));
-    } catch (const vbrt::Error&) {
-        std::vector<int32_t> natives;
-        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
-        return natives;
-    }
-    return {};
-}
-
-// A new connection opens the file and writes a row to T: the rows of T then,
-// or the natives of the failure.
-std::string opensAndWrites(const std::string& database, int a, ado::ConnectionPtr* keep = nullptr) {
-    auto cn = ado::Connection::create();
-    std::vector<int32_t> natives = refusalOf(*cn, database);
-    if (natives.empty()) natives = failureOf(*cn, "INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')");
-    if (!natives.empty()) {
-        std::string out = "refused:";
-        for (int32_t n : natives) out += " " + std::to_string(n);
-        return out;
-    }
-    const std::string rows = dbtest::rowsOfT((fs::path(vbrt::dataDir()) / (database + ".sqlite")).string());
-    if (keep) *keep = cn;
-    else cn->Close();
-    return rows;
-}
 
 // What the operator does to the file (its copy beside it) while the program
 // runs.
@@ -75,16 +39,10 @@ struct Restore {
     bool mainFileAsCopy;  // the file is the copy afterwards
 };
 
-void removeSideFiles(const fs::path& file) {
-    for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side);
-}
-
 const Restore kRestores[] = {
     {"restored by a copy over it, its log and shared index removed",
      [](const fs::path& file, const fs::path& copy) {
-         // As cp does: the file's own inode, written over.
-         fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
-         removeSideFiles(file);
+         restoreOver(file, copy);
      },
      true},
     {"restored by moving a copy in its place, its log and shared index removed",
@@ -241,8 +199,7 @@ TEST(EmbeddedRestore, AFileRestoredInPlaceIsNeverToldDamagedToTheConnectionsOpen
         auto x = ado::Connection::create();
         EXPECT_EQ(refusalOf(*x, "INPLACE"), layout.damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
 
-        fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
-        removeSideFiles(file);
+        restoreOver(file, copy);
 
         ado::ConnectionPtr c;
         EXPECT_EQ(opensAndWrites("INPLACE", 401, &c), layout.c);

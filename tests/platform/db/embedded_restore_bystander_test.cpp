@@ -173,6 +173,15 @@ TEST(EmbeddedRestoreBystander, TheFirstOpenOfTheRestoredFileLetsGoOfTheConnectio
         EXPECT_EQ(rowsReadBy(*bystander), "400");
         settings.releaseCheck();
         settings.events.run();
+        // A connection that closed before the damage was told is asked
+        // nothing afterwards: it left the file's record at its close.
+        {
+            auto gone = ado::Connection::create();
+            gone->Open(dbtest::embeddedText("BYSTANDER"));
+            settings.releaseCheck();
+            settings.events.run();
+            gone->Close();
+        }
 
         ado::ConnectionPtr third;
         std::string writtenByThird, readByBystander, readBySecond;

@@ -140,7 +140,9 @@ enum class Told {
     // A statement of a second connection, opened before the damage, meets it.
     ByAStatement,
     // The check made at a second connection's open finds it (on a thread of
-    // its own), and its verdict tells it.
+    // its own), and its verdict tells it. The restored file is checked on a
+    // thread of its own too: the third's write waits for that check, which
+    // lifts the damage found before the restore.
     ByACheck,
 };
 struct BystanderCase {
@@ -204,9 +206,6 @@ TEST(EmbeddedRestoreBystander, TheFirstOpenOfTheRestoredFileLetsGoOfTheConnectio
             settings.holdNextCheck();
             second->Open(dbtest::embeddedText("BYSTANDER"));
             settings.releaseCheck();
-            // The restored file is checked at the third's open, before it
-            // writes.
-            settings.checkApart(false);
             settings.events.run();
         }
         settings.whileTold = nullptr;

@@ -48,6 +48,7 @@ struct CheckFile {
     sqlite3_file base;
     sqlite3_file* real;
     bool ofCheck;  // opened for a check (not for the program's work): notes headers, takes test faults
+    bool log;      // the file's write-ahead log
     volatile void* region0;
     int regions;                          // regions of the shared index mapped through this handle
     CheckFile* ofLog;                     // of a log: the handle of its database file, when it is the layer's
@@ -78,6 +79,16 @@ int injectedFault(std::string_view call) { return detail::checkCallFault ? detai
 // connection opened by openForPageCheck is worked on one thread.
 thread_local int readFailed = SQLITE_OK;
 
+// The engine reads its log only where its shared index names a frame (or
+// what the log's size says it holds): a read of the log that ends short
+// found the log taken away or put anew under the index (a file restored in
+// place while another connection of this process still holds the index of
+// its old log). The engine is handed it as it came (it never takes a log's
+// missing bytes for zeros), but the page it wanted was not read.
+bool failedRead(const CheckFile& c, int rc) {
+    return rc != SQLITE_OK && (rc != SQLITE_IOERR_SHORT_READ || c.log);
+}
+
 // A read that ended short of what the file holds there (a network or
 // user-space file system that hiccupped) failed: the engine would take the
 // missing bytes for zeros, and the page for damage. Only a read that reaches
@@ -89,10 +100,11 @@ int shortOrFailed(sqlite3_file* r, int n, sqlite3_int64 at) {
 }
 
 int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-    int rc = checkFile(f)->ofCheck ? injectedFault("read") : SQLITE_OK;
+    const CheckFile& c = *checkFile(f);
+    int rc = c.ofCheck ? injectedFault("read") : SQLITE_OK;
     if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
-    if (rc == SQLITE_IOERR_SHORT_READ) rc = shortOrFailed(real(f), n, at);
-    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && readFailed == SQLITE_OK) readFailed = rc;
+    if (rc == SQLITE_IOERR_SHORT_READ && !c.log) rc = shortOrFailed(real(f), n, at);
+    if (failedRead(c, rc) && readFailed == SQLITE_OK) readFailed = rc;
     return rc;
 }
 // Makes room in the shared index for the frame whose header a write of the
@@ -264,6 +276,7 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     std::memset(c, 0, sizeof *c);
     c->real = reinterpret_cast<sqlite3_file*>(c + 1);
     c->ofCheck = v->zName == std::string_view(kVfsName);
+    c->log = (flags & SQLITE_OPEN_WAL) != 0;
     if (name && (flags & SQLITE_OPEN_WAL)) {
         sqlite3_file* file = sqlite3_database_file_object(name);
         if (file && file->pMethods == &kMethods) c->ofLog = checkFile(file);

@@ -77,13 +77,16 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc);
 // The first read of a file or of its log, made on this thread through a
 // connection opened by openForPageCheck or openForWork since the last call,
 // that failed (an input/output error of the disk or the network share): its
-// code, else SQLITE_OK. A read that ended short because it reached past the
-// file's end (as the engine's reads do on purpose) is none; one that ended
-// short of what the file holds there is failed, for the engine too (it is
-// handed SQLITE_IOERR_READ, never the missing bytes as zeros). The engine
-// hands its statements some failed reads as damage (SQLITE_CORRUPT), and its
-// own check reports a page it could not read as a fault: damage is believed
-// only when no read of what was judged failed.
+// code, else SQLITE_OK. A read of the file that ended short because it
+// reached past the file's end (as the engine's reads do on purpose) is none;
+// one that ended short of what the file holds there is failed, for the engine
+// too (it is handed SQLITE_IOERR_READ, never the missing bytes as zeros). A
+// read of the log that ended short is failed: the engine reads the log only
+// where its shared index names a frame, and a log shorter than that was taken
+// away or put anew under the index. The engine hands its statements some
+// failed reads as damage (SQLITE_CORRUPT), and its own check reports a page
+// it could not read as a fault: damage is believed only when no read of what
+// was judged failed.
 int takeReadFailure();
 
 namespace detail {

@@ -103,16 +103,30 @@ void OpenDatabaseFile::letGoOf(Connection c) {
     if (const auto it = uses_.find(c); it != uses_.end()) it->second.letGo = true;
 }
 
+OpenDatabaseFile::SideFiles OpenDatabaseFile::sideFiles() const {
+    auto keyOfName = [](const std::filesystem::path& name) -> std::optional<FileKey> {
+        if (const auto now = statOf(name)) return keyOf(*now);
+        return std::nullopt;
+    };
+    return {keyOfName(names_.log), keyOfName(names_.sharedIndex)};
+}
+
+// The side files the connections on the file hold are those under their
+// names when the damage is first told: none of the program's connections
+// removes or makes them while others hold the file.
 void OpenDatabaseFile::damageTold() {
+    const SideFiles now = sideFiles();
     std::lock_guard<std::mutex> lock(m_);
-    told_ = true;
+    if (!std::exchange(told_, true)) toldWith_ = now;
 }
 
 void OpenDatabaseFile::letGoBeforeOpening() {
+    const SideFiles now = sideFiles();
     std::vector<LetGo> asked;
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (!std::exchange(told_, false)) return;
+        if (!told_ || now == toldWith_) return;
+        told_ = false;
         for (auto& [c, u] : uses_)
             if (!std::exchange(u.letGo, true) && u.onLetGo) asked.push_back(u.onLetGo);
     }

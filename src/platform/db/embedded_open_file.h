@@ -27,25 +27,34 @@
 //
 // Letting go. The damage is told by a notice (embedded_file_check.h) that
 // asks the operator to restore the file from its copy, waits for the answer
-// and ends the program. Before it is shown, the connection that met the
-// damage lets go of the engine's handle of the file: it is closed untouched,
-// without the engine's checkpoint (at once, or as its call ends when it runs
-// inside another call of its own). The engine shares what it knows of a file
-// (its shared index among it) among a process's connections by the file's
-// inode, so a connection opened on a file restored in place, while another
-// still holds the damaged one's, would read the restored file through the
-// damaged one's index and fail on reads that never failed: the first open of
-// the file after the damage was told lets go of every connection of the
-// program still on it, in the same way, before the engine opens it (those
-// inside a call let go as the call ends). The other connections keep their
+// and ends the program, or by the refusal of an open on the check's verdict
+// (the operator is told the open's failure). Before the notice is shown,
+// the connection that met the damage lets go of the engine's handle of the
+// file: it is closed untouched, without the engine's checkpoint (at once,
+// or as its call ends when it runs inside another call of its own). The
+// engine shares what it knows of a file (its shared index among it) among a
+// process's connections by the file's inode, so a connection opened on a
+// file restored in place, while another still holds the damaged one's,
+// would read the restored file through the damaged one's index and fail on
+// reads that never failed: the first open of the file after the damage was
+// told, once the log or the shared index under its name is not the one that
+// stood then (the file was restored in place, its side files removed), lets
+// go of every connection of the program still on it, in the same way,
+// before the engine opens it (those inside a call let go as the call ends;
+// a file mended where it stands, its side files the same, is read again by
+// the connections on it as by any other). The other connections keep their
 // handle until then, and read (the program reads on while the notice is
 // drawn); none of them writes. A file restored while the notice waits, by a
 // copy over it or moved in its place, its side files removed, is thus left
-// exactly as restored, and a connection opened on it reads it as any program
-// would and writes it once its check finds it whole. A connection that let go
-// writes nothing from then on (824); it reads on a handle opened anew that
-// cannot write, when it is asked to read (the program reads on while the
-// notice is drawn, and as it ends).
+// exactly as restored, and a connection opened on it reads it as any
+// program would and writes it once its check finds it whole. A connection
+// that let go writes nothing from then on (824); it reads on a handle
+// opened anew that cannot write, when it is asked to read (the program
+// reads on while the notice is drawn, and as it ends). A file restored in
+// place while nothing of the program told it damaged is read, by a
+// connection opened then, through the index the others still hold: a page
+// that index names in a log that is gone is a failed read (823,
+// embedded_free_list.h: takeReadFailure), never damage, until they close.
 //
 // The close. A connection that knows the file damaged (met it, let go, or the
 // record holds damage) never lets the engine make its checkpoint at the
@@ -66,6 +75,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "platform/db/embedded_file_identity.h"
 
@@ -129,11 +140,14 @@ public:
 
     // The connection lets go of the engine's handle (it closes it itself).
     void letGoOf(Connection c);
-    // The damage was told (before the notice is shown).
+    // The damage was told (before the notice is shown, or as an open is
+    // refused for it).
     void damageTold();
     // A connection is about to be opened on the file: when the damage was
-    // told since the last open, every connection still on it lets go of it
-    // first (on the program's thread).
+    // told since the last open let go of it, and the file's log or shared
+    // index is no longer the one that stood under its name then (the file
+    // was restored in place, its side files removed), every connection still
+    // on it lets go of it first (on the program's thread).
     void letGoBeforeOpening();
     // Whether the connection was asked to let go.
     bool letGo(Connection c) const;
@@ -154,7 +168,13 @@ private:
     std::map<Connection, Use> uses_;
     std::shared_ptr<PageCheck> damage_;
     Finder foundBy_ = Finder::None;
-    bool told_ = false;  // the damage was told since the last open let go of the file
+    // The log's and the shared index's device and inode, none when there is
+    // none under its name.
+    using SideFiles = std::pair<std::optional<FileKey>, std::optional<FileKey>>;
+    SideFiles sideFiles() const;
+
+    bool told_ = false;   // the damage was told since the last open let go of the file
+    SideFiles toldWith_;  // the side files under their names when it was told
 };
 
 // The record of the file with the identity `key` (its names `names`), shared

@@ -564,6 +564,9 @@ private:
         pages = checkPages(path, name, std::chrono::seconds(std::max(timeout_, 0L)));
         if (pages->verdict() == PageVerdict::Damaged) {
             closeUntouched(db);
+            // The refusal tells the damage: the next open lets go of the
+            // connections still on the file, as after the damage notice.
+            file->damageTold();
             FileCheck found = check;
             found.fault = FileFault::Damaged;
             throw fileFailure(found, name, path);
@@ -671,7 +674,10 @@ private:
     bool beforeWriting(ExecResult& r) {
         // Damage found on the file by a check or a statement of any other
         // connection of the program holds for this one too, whatever verdict
-        // it had at its open.
+        // it had at its open; but a check of its open still under way is
+        // waited for first: one that reads the file whole (it was restored
+        // since the damage was found) lifts that damage.
+        if (const auto own = verdict(); own && own->verdict() == PageVerdict::Pending) own->awaitTold();
         const auto check = file_->verdictBeforeWriting(this);
         const PageVerdict v = check ? pagesVerdict(*check) : PageVerdict::Whole;
         if (v == PageVerdict::Damaged) {

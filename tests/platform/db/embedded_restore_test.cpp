@@ -5,18 +5,18 @@
 // under the log's name (the engine's checkpoint at the close would write the
 // frames of the log it still holds into the file), and the restored file is
 // opened and written again, by a connection opened meanwhile as well as by
-// one opened later.
+// one opened later. A file restored in place under connections that never
+// met the damage is never told damaged to the connections opened after.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "db_test_support.h"
+#include "embedded_restore_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
@@ -29,42 +29,7 @@ namespace restore {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 using dbtest::failureOf;
-
-// The natives of the errors of an open of `database`; none when it opened.
-std::vector<int32_t> refusalOf(ado::Connection& cn, const std::string& database) {
-    try {
-        cn.Open(dbtest::embeddedText(database));
-    } catch (const vbrt::Error&) {
-        std::vector<int32_t> natives;
-        for (int i = 0; i < cn.Errors().Count(); ++i) natives.push_back(cn.Errors()[i].NativeError);
-        return natives;
-    }
-    return {};
-}
-
-// A new connection opens the file and writes a row to T: the rows of T then,
-// or the natives of the failure.
-std::string opensAndWrites(const std::string& database, int a, ado::ConnectionPtr* keep = nullptr) {
-    auto cn = ado::Connection::create();
-    std::vector<int32_t> natives = refusalOf(*cn, database);
-    if (natives.empty()) natives = failureOf(*cn, "INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')");
-    if (!natives.empty()) {
-        std::string out = "refused:";
-        for (int32_t n : natives) out += " " + std::to_string(n);
-        return out;
-    }
-    const std::string rows = dbtest::rowsOfT((fs::path(vbrt::dataDir()) / (database + ".sqlite")).string());
-    if (keep) *keep = cn;
-    else cn->Close();
-    return rows;
-}
 
 // What the operator does to the file (its copy beside it) while the program
 // runs.
@@ -74,16 +39,10 @@ struct Restore {
     bool mainFileAsCopy;  // the file is the copy afterwards
 };
 
-void removeSideFiles(const fs::path& file) {
-    for (const char* side : {"-wal", "-shm"}) fs::remove(file.string() + side);
-}
-
 const Restore kRestores[] = {
     {"restored by a copy over it, its log and shared index removed",
      [](const fs::path& file, const fs::path& copy) {
-         // As cp does: the file's own inode, written over.
-         fs::copy_file(copy, file, fs::copy_options::overwrite_existing);
-         removeSideFiles(file);
+         restoreOver(file, copy);
      },
      true},
     {"restored by moving a copy in its place, its log and shared index removed",
@@ -187,6 +146,69 @@ TEST(EmbeddedRestore, AConnectionThatKnowsTheDamageLeavesTheFileAsItStandsAndItI
             fs::remove(file.parent_path() / "moved-away-wal");
             ado::endPageChecks();
         }
+}
+
+
+// The file restored in place (a copy over it: the same inode) while
+// connections of the program still hold it, its side files removed: the
+// engine shares what it knows of a file among a process's connections by its
+// inode, its shared index among it, so a connection opened then reads the
+// restored file through the index of the old log, whose frames its new log
+// lacks. A page it cannot get so is a failed read (823), never damage; once
+// an open was refused for damage, the next open lets go of the connections
+// still on the old file, and the restored file is read and written as any
+// program would (the first connection's row is in the copy's log, not in it).
+struct Layout {
+    const char* name;
+    bool aWrites;   // the first connection wrote a row before the copy was restored
+    bool damaged;   // another program committed damage before the second connection opened
+    const char* c;  // what the third connection, opened on the restored file, gets
+    const char* n;  // what a fourth gets, opened once the first and third closed
+};
+const Layout kLayouts[] = {
+    {"a row written, no damage", true, false, "refused: 823", "refused: 823"},
+    {"a row written, damage refused the second", true, true, "401", "402"},
+    {"nothing written, no damage", false, false, "401", "402"},
+    {"nothing written, damage refused the second", false, true, "401", "402"},
+};
+
+TEST(EmbeddedRestore, AFileRestoredInPlaceIsNeverToldDamagedToTheConnectionsOpenedAfter) {
+    testsupport::TempDataDir folder;
+    struct EndChecks {
+        ~EndChecks() { ado::endPageChecks(); }
+    };
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        EndChecks endChecks;
+        dbtest::makeEmbeddedFile("INPLACE", dbtest::kTwoTablesOf400Rows);
+        const fs::path file = fs::path(vbrt::dataDir()) / "INPLACE.sqlite";
+        const fs::path copy = folder.path() / "INPLACE.copy";
+        fs::remove(copy);
+        fs::copy_file(file, copy);
+
+        auto a = ado::Connection::create();
+        a->Open(dbtest::embeddedText("INPLACE"));
+        if (layout.aWrites) {
+            ASSERT_EQ(failureOf(*a, "INSERT INTO T (A, B) VALUES (1000, 'a')"), std::vector<int32_t>{});
+        }
+        if (layout.damaged)
+            testsupport::estropeaEnElLog(file, [](const fs::path& spoilt) {
+                const auto p = testsupport::paginasDe(spoilt, "R");
+                testsupport::estropeaPagina(spoilt, p, p.raiz);
+            });
+        auto x = ado::Connection::create();
+        EXPECT_EQ(refusalOf(*x, "INPLACE"), layout.damaged ? std::vector<int32_t>{824} : std::vector<int32_t>{});
+
+        restoreOver(file, copy);
+
+        ado::ConnectionPtr c;
+        EXPECT_EQ(opensAndWrites("INPLACE", 401, &c), layout.c);
+        a->Close();
+        if (c) c->Close();
+        EXPECT_EQ(opensAndWrites("INPLACE", 402), layout.n);
+        x.reset();
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace ado {
 namespace {
 
@@ -54,6 +56,10 @@ struct CheckFile {
     CheckFile* ofLog;                     // of a log: the handle of its database file, when it is the layer's
     uint32_t logPageSize;                 // of a log: the page size its header gives (0: not read yet)
     sqlite3_int64 copyAt, copiesEnd;      // of a log: where the last commit's copies go, still to come
+    const char* logName;                  // of a log: the name it was opened under (the engine keeps it)
+    dev_t logDevice;                      // of a log: the file that stood under that name once opened
+    ino_t logInode;
+    bool logKnown;                        // of a log: that file could be told
     bool noted;                           // a header was noted since the last reset
     int mark;                             // the read mark taken with it
     unsigned notes;                       // how many were noted since the last reset
@@ -283,6 +289,15 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     }
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
+    // Which file the log is, told from its name just after the engine opened
+    // it (the engine's layer keeps its descriptor to itself).
+    if (rc == SQLITE_OK && c->log && name) {
+        struct stat st {};
+        c->logName = name;
+        c->logKnown = ::stat(name, &st) == 0;
+        c->logDevice = st.st_dev;
+        c->logInode = st.st_ino;
+    }
     return rc;
 }
 int xDelete(sqlite3_vfs* v, const char* name, int sync) { return under(v)->xDelete(under(v), name, sync); }
@@ -619,6 +634,17 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc) {
 }
 
 int takeReadFailure() { return std::exchange(readFailed, SQLITE_OK); }
+
+bool logTakenAway(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &f) != SQLITE_OK) return true;
+    if (!f || !f->pMethods) return false;
+    if (f->pMethods != &kMethods) return true;
+    const CheckFile& c = *checkFile(f);
+    if (!c.logKnown) return true;
+    struct stat st {};
+    return ::stat(c.logName, &st) != 0 || st.st_dev != c.logDevice || st.st_ino != c.logInode;
+}
 
 namespace detail {
 unsigned walksNotRead() { return gWalksNotRead.load(); }

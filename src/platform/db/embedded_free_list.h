@@ -88,6 +88,13 @@ std::optional<std::string> freeListFault(sqlite3* db, int& rc);
 // it could not read as a fault: damage is believed only when no read of what
 // was judged failed.
 int takeReadFailure();
+// The log the engine holds open for `db` (opened by openForWork) is no longer
+// the file under the log's name: it was removed, or another file was put
+// there (a file restored in place with its side files removed), so its
+// frames are of the file as it stood before and the files under the side
+// files' names are no longer the engine's to remove. True too when that
+// cannot be told; false when the engine holds no log open.
+bool logTakenAway(sqlite3* db);
 
 namespace detail {
 // How many walks could not tell which state of the file their transaction

@@ -581,7 +581,7 @@ private:
     // program: another program committed the damage into its log meanwhile),
     // whatever the file holds since and whatever stands under the log's
     // name, nor before its pages are found whole when the log the engine
-    // holds has frames.
+    // holds has frames, nor from a log that is no longer the file's.
     void closeHandle() {
         if (!db_) return;
         translator_.reset();
@@ -590,7 +590,7 @@ private:
         const auto v = verdict();
         if (file_ && file_->knowsDamage(this)) closeUntouched(db_, true);
         else if (v && v->verdict() != PageVerdict::Whole) closeUntouched(db_);
-        else sqlite3_close_v2(db_);
+        else closeKeepingWhatReplacedTheLog(db_);
         db_ = nullptr;
         tranCount_ = 0;
     }
@@ -644,8 +644,22 @@ private:
     // they go, later than the log was looked at: it never makes that
     // checkpoint.
     static void closeUntouched(sqlite3* db, bool damaged = false) {
-        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
+        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr) || logTakenAway(db)))
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+    }
+
+    // A file restored in place while the program held it (the copy put over
+    // it, its log and shared index removed) is not told damaged when it was
+    // not: the connections opened before go on with the log they hold,
+    // which the restore took away. The last of them to close would fold that
+    // log's frames, of the file as it stood before, into the restored file,
+    // and remove what now stands under the side files' names, the log and
+    // index of the connections opened since. It closes with no checkpoint:
+    // the file and what stands under its side files' names stay as the
+    // restore and those connections left them.
+    static void closeKeepingWhatReplacedTheLog(sqlite3* db) {
+        if (logTakenAway(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 

@@ -164,12 +164,13 @@ struct Layout {
     bool damaged;   // another program committed damage before the second connection opened
     const char* c;  // what the third connection, opened on the restored file, gets
     const char* n;  // what a fourth gets, opened once the first and third closed
+    const char* kept;  // the rows of T in the file once the second closed too, the last of them
 };
 const Layout kLayouts[] = {
-    {"a row written, no damage", true, false, "refused: 823", "refused: 823"},
-    {"a row written, damage refused the second", true, true, "401", "402"},
-    {"nothing written, no damage", false, false, "401", "402"},
-    {"nothing written, damage refused the second", false, true, "401", "402"},
+    {"a row written, no damage", true, false, "refused: 823", "refused: 823", "400"},
+    {"a row written, damage refused the second", true, true, "401", "402", "402"},
+    {"nothing written, no damage", false, false, "401", "402", "402"},
+    {"nothing written, damage refused the second", false, true, "401", "402", "402"},
 };
 
 TEST(EmbeddedRestore, AFileRestoredInPlaceIsNeverToldDamagedToTheConnectionsOpenedAfter) {
@@ -207,6 +208,9 @@ TEST(EmbeddedRestore, AFileRestoredInPlaceIsNeverToldDamagedToTheConnectionsOpen
         if (c) c->Close();
         EXPECT_EQ(opensAndWrites("INPLACE", 402), layout.n);
         x.reset();
+        // The last close never folds a log the restore took away into the
+        // restored file, nor loses what the connections after it wrote.
+        EXPECT_EQ(dbtest::rowsOfT(file.string()), layout.kept);
         for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
     }
 }

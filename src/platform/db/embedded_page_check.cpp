@@ -116,6 +116,11 @@ PageVerdict PageCheck::await() const {
     return !ended_ ? PageVerdict::NotRead : verdict_;
 }
 
+void PageCheck::awaitHandedOn() const {
+    std::unique_lock<std::mutex> lock(m_);
+    settled_.wait(lock, [&] { return !handingOn_; });
+}
+
 int PageCheck::failure() const {
     std::lock_guard<std::mutex> lock(m_);
     return failure_;
@@ -210,6 +215,10 @@ void PageCheck::runHere(std::chrono::seconds wait) {
 }
 
 void PageCheck::runInBackground(std::chrono::seconds wait) {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        handingOn_ = true;
+    }
     thread_ = std::thread([this, wait] {
         // The window and the operator come first: the check takes the
         // processor they leave.
@@ -221,6 +230,9 @@ void PageCheck::runInBackground(std::chrono::seconds wait) {
         }
         check();
         postVerdict();
+        std::lock_guard<std::mutex> lock(m_);
+        handingOn_ = false;
+        settled_.notify_all();
     });
 }
 
@@ -498,7 +510,10 @@ void awaitPageChecks() {
         for (const auto& [key, check] : checks().byFile)
             if (auto c = check.lock()) underWay.push_back(std::move(c));
     }
-    for (const auto& c : underWay) c->await();
+    for (const auto& c : underWay) {
+        c->await();
+        c->awaitHandedOn();
+    }
 }
 
 void endPageChecks() {

@@ -134,6 +134,9 @@ public:
     // Waits for the verdict at most `most`; Pending when it is not in by then.
     PageVerdict awaitFor(std::chrono::milliseconds most) const;
     PageVerdict await() const;
+    // Waits until a check on a thread of its own has handed its verdict to
+    // the poster (at once for any other).
+    void awaitHandedOn() const;
     // The same, a wait that goes on a while told (lock_wait.h): by the check's
     // wait notice while the check reads, by the lock's while the check waits
     // for another program's lock.
@@ -193,6 +196,7 @@ private:
     mutable std::condition_variable settled_;
     PageVerdict verdict_ = PageVerdict::Pending;
     bool ended_ = false;     // the check ended, with a verdict or stopped
+    bool handingOn_ = false; // its own thread has yet to hand the verdict to the poster
     // The wait of the check under way for another program's lock: until when,
     // whether it is told (only a check on the program's own thread tells it;
     // one on a thread of its own is told by the writes that wait for its
@@ -216,8 +220,8 @@ std::shared_ptr<PageCheck> foundDamaged(const std::filesystem::path& file, const
 // The largest file (in bytes) checked at the open; 8 MB unless set. Gives the one before.
 uint64_t setLargestFileCheckedAtOpen(uint64_t bytes);
 
-// Waits until every check under way has its verdict (the verdicts still reach
-// the program's thread through the poster).
+// Waits until every check under way has its verdict and has handed it to the
+// poster (the verdicts reach the program's thread as the poster runs them).
 void awaitPageChecks();
 
 // The application's end: every check under way stops and its thread is

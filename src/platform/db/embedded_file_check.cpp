@@ -191,6 +191,13 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
                         (written ? "written" : "read") + " (" + sqlite3_errstr(rc) + ").";
         break;
     }
+    case FileFault::Replaced:
+        e.NativeError = 823;
+        e.Description = "The file '" + f + "' of database \"" + database +
+                        "\" was replaced while the program had it open (a copy put in its place, or its log or "
+                        "shared index removed). Nothing more was read from it or written to it: close the program "
+                        "and open it again.";
+        break;
     case FileFault::DiskFull:
         e.NativeError = 1105;
         e.Description = "Could not allocate space in database \"" + database + "\" because the disk of folder '" +

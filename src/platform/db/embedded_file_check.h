@@ -24,8 +24,11 @@
 namespace ado {
 
 // Unreadable: a read of the file failed (an input/output error of the disk or
-// the network share), which says nothing of what it holds.
-enum class FileFault { None, NotADatabase, Truncated, Damaged, ReadOnly, DiskFull, Unreadable };
+// the network share), which says nothing of what it holds. Replaced: the file,
+// its log or its shared index was replaced or removed under its name while
+// the connection held it (embedded_file_layer.h), which says nothing of what
+// stands there now either.
+enum class FileFault { None, NotADatabase, Truncated, Damaged, ReadOnly, DiskFull, Unreadable, Replaced };
 
 struct FileCheck {
     FileFault fault = FileFault::None;
@@ -48,6 +51,7 @@ FileCheck checkDatabaseFile(const std::filesystem::path& file);
 //   ReadOnly      3906 "Failed to update database \"…\" because the database is read-only. …"
 //   DiskFull      1105 the disk of the file's folder is full, naming the folder
 //   Unreadable     823 "The file '…' of database \"…\" could not be read (disk I/O error)."
+//   Replaced       823 "The file '…' of database \"…\" was replaced while the program had it open. …"
 ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
                             const std::filesystem::path& file);
 

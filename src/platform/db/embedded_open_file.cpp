@@ -9,13 +9,15 @@ OpenDatabaseFile::OpenDatabaseFile(FileKey key, DatabaseFile names) : key_(std::
 
 // A verdict the record lets go of may be the last hold on its check, whose
 // end waits for the check's thread: it goes once the lock is released.
-void OpenDatabaseFile::join(Connection c, std::shared_ptr<PageCheck> verdict, LetGo letGo) {
+void OpenDatabaseFile::join(Connection c, std::shared_ptr<PageCheck> verdict, LetGo letGo,
+                            HoldsReplaced holdsReplaced) {
     Use before;
     std::lock_guard<std::mutex> lock(m_);
     Use& u = uses_[c];
     before = std::exchange(u, Use{});
     u.verdict = std::move(verdict);
     u.onLetGo = std::move(letGo);
+    u.holdsReplaced = std::move(holdsReplaced);
 }
 
 void OpenDatabaseFile::leave(Connection c) {
@@ -123,14 +125,34 @@ void OpenDatabaseFile::damageTold() {
 void OpenDatabaseFile::letGoBeforeOpening() {
     const SideFiles now = sideFiles();
     std::vector<LetGo> asked;
+    std::vector<std::pair<Connection, HoldsReplaced>> held;
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (!told_ || now == toldWith_) return;
-        told_ = false;
-        for (auto& [c, u] : uses_)
-            if (!std::exchange(u.letGo, true) && u.onLetGo) asked.push_back(u.onLetGo);
+        if (told_ && now != toldWith_) {
+            told_ = false;
+            for (auto& [c, u] : uses_)
+                if (!std::exchange(u.letGo, true) && u.onLetGo) asked.push_back(u.onLetGo);
+        } else {
+            for (const auto& [c, u] : uses_)
+                if (!u.letGo && u.holdsReplaced) held.emplace_back(c, u.holdsReplaced);
+        }
+    }
+    // The connections' own look, outside the lock; each found so lets go.
+    for (const auto& [c, holdsReplaced] : held) {
+        if (!holdsReplaced()) continue;
+        std::lock_guard<std::mutex> lock(m_);
+        if (const auto it = uses_.find(c); it != uses_.end() && !std::exchange(it->second.letGo, true)) {
+            it->second.replaced = true;
+            if (it->second.onLetGo) asked.push_back(it->second.onLetGo);
+        }
     }
     for (const auto& letGo : asked) letGo();
+}
+
+bool OpenDatabaseFile::letGoReplaced(Connection c) const {
+    std::lock_guard<std::mutex> lock(m_);
+    const auto it = uses_.find(c);
+    return it != uses_.end() && it->second.letGo && it->second.replaced;
 }
 
 bool OpenDatabaseFile::letGo(Connection c) const {

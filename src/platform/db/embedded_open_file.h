@@ -54,7 +54,7 @@
 // place while nothing of the program told it damaged is read, by a
 // connection opened then, through the index the others still hold: a page
 // that index names in a log that is gone is a failed read (823,
-// embedded_free_list.h: takeReadFailure), never damage, until they close.
+// embedded_file_layer.h: takeReadFailure), never damage, until they close.
 //
 // The close. A connection that knows the file damaged (met it, let go, or the
 // record holds damage) never lets the engine make its checkpoint at the
@@ -91,6 +91,9 @@ public:
     // Asks a connection to let go of the engine's handle of the file (it
     // closes it untouched, now or when the call it is in ends).
     using LetGo = std::function<void()>;
+    // Whether what stands under the file's names is no longer what the
+    // connection's handle holds (embedded_file_layer.h: namesReplaced).
+    using HoldsReplaced = std::function<bool()>;
 
     OpenDatabaseFile(FileKey key, DatabaseFile names);
     OpenDatabaseFile(const OpenDatabaseFile&) = delete;
@@ -102,7 +105,7 @@ public:
 
     // A connection opened on the file with the verdict of its open; it leaves
     // at its close.
-    void join(Connection c, std::shared_ptr<PageCheck> verdict, LetGo letGo);
+    void join(Connection c, std::shared_ptr<PageCheck> verdict, LetGo letGo, HoldsReplaced holdsReplaced = {});
     void leave(Connection c);
 
     // The verdict the connection goes by before it writes: the damage known
@@ -147,10 +150,16 @@ public:
     // told since the last open let go of it, and the file's log or shared
     // index is no longer the one that stood under its name then (the file
     // was restored in place, its side files removed), every connection still
-    // on it lets go of it first (on the program's thread).
+    // on it lets go of it first (on the program's thread). So does every
+    // connection that holds a file, log or shared index no longer under its
+    // name, damage told or not: the engine would have the new connection
+    // read the file through what they hold.
     void letGoBeforeOpening();
     // Whether the connection was asked to let go.
     bool letGo(Connection c) const;
+    // Whether it was asked to let go because what it held was replaced under
+    // its names (it reads and writes nothing more: the file it held is gone).
+    bool letGoReplaced(Connection c) const;
 
 private:
     struct Use {
@@ -159,7 +168,9 @@ private:
         bool byCheck = false;   // on a check's verdict (else a statement of its own)
         bool told = false;      // it told the damage it met (or tried: it is told once)
         bool letGo = false;     // it was asked to let go of the engine's handle
+        bool replaced = false;  // because what it held was replaced under the names
         LetGo onLetGo;
+        HoldsReplaced holdsReplaced;
     };
 
     const FileKey key_;

@@ -70,7 +70,7 @@
 // An input/output error of the disk or the network share is never damage,
 // wherever it comes (the header's read, the engine's open, the schema's
 // read, the check, a statement; the file or its log): damage is believed only
-// from a read that failed nowhere (embedded_free_list.h: takeReadFailure).
+// from a read that failed nowhere (embedded_file_layer.h: takeReadFailure).
 // Another program's lock on the file is waited for as a statement waits for
 // it, at most the command's time-out. A check that still could not read (the
 // lock held past it, an input/output error of the disk or the network share,
@@ -233,7 +233,7 @@ void endPageChecks();
 // (embedded_free_list.h), in one read transaction of its own: the first fault
 // found, in words; nothing when the file is whole. rc: the engine's failure
 // when it could not read on, or a read's that failed, whatever the engine
-// made of it (embedded_free_list.h: takeReadFailure).
+// made of it (embedded_file_layer.h: takeReadFailure).
 std::optional<std::string> pageFault(sqlite3* db, int& rc);
 
 namespace detail {

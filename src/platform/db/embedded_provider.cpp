@@ -18,7 +18,7 @@
 
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_file_identity.h"
-#include "platform/db/embedded_free_list.h"
+#include "platform/db/embedded_file_layer.h"
 #include "platform/db/embedded_open_file.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
@@ -499,11 +499,14 @@ private:
         database_ = name;
         path_ = path;
         file_ = std::move(file);
-        file_->join(this, std::move(pages), [this] {
-            // Inside a call (a wait lets the program's events through) the
-            // handle goes as the call ends.
-            if (callDepth_ == 0) closeHandle();
-        });
+        file_->join(
+            this, std::move(pages),
+            [this] {
+                // Inside a call (a wait lets the program's events through) the
+                // handle goes as the call ends.
+                if (callDepth_ == 0) closeHandle();
+            },
+            [this] { return db_ && namesReplaced(db_); });
         sqlite3_extended_result_codes(db_, 1);
         // The files the program makes keep a write-ahead log from their start.
         // Any other file is switched to it at its first write, not here: a
@@ -527,9 +530,9 @@ private:
         // its own mutex around every call (each cell read took it).
         // Through the layer that knows each read that failed (what the
         // engine makes of one may look like damage).
-        // The damage of the file was told: the connections of the program
-        // still on it let go of it before the engine opens it again
-        // (embedded_open_file.h).
+        // The damage of the file was told, or what some connections of the
+        // program hold of it is no longer under its names: they let go of it
+        // before the engine opens it again (embedded_open_file.h).
         if (const auto named = statOf(databaseFile(path).path))
             if (const auto told = openFileOf(keyOf(*named))) told->letGoBeforeOpening();
         int rc;
@@ -607,6 +610,12 @@ private:
     // False, with the failure in `r`, when the file cannot be read so.
     bool readable(ExecResult& r) {
         if (db_ || !file_) return true;
+        // What it held was replaced: the file under the name is not the one
+        // its work so far was done on.
+        if (file_->letGoReplaced(this)) {
+            refuseReplaced(r);
+            return false;
+        }
         sqlite3* db = nullptr;
         if (const int rc = openForWork(path_, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX); rc != SQLITE_OK) {
             closeUntouched(db, true);
@@ -644,22 +653,23 @@ private:
     // they go, later than the log was looked at: it never makes that
     // checkpoint.
     static void closeUntouched(sqlite3* db, bool damaged = false) {
-        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr) || logTakenAway(db)))
+        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr) || namesReplaced(db)))
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 
     // A file restored in place while the program held it (the copy put over
     // it, its log and shared index removed) is not told damaged when it was
-    // not: the connections opened before go on with the log they hold,
-    // which the restore took away. The last of them to close would fold that
-    // log's frames, of the file as it stood before, into the restored file,
-    // and remove what now stands under the side files' names, the log and
-    // index of the connections opened since. It closes with no checkpoint:
-    // the file and what stands under its side files' names stay as the
-    // restore and those connections left them.
+    // not: the connections opened before hold the log the restore took
+    // away. The last of them to close would fold that log's frames, of the
+    // file as it stood before, into the restored file, and remove what now
+    // stands under the side files' names, the log and index of the
+    // connections opened since. It closes with no checkpoint (the layer
+    // refuses it one too: embedded_file_layer.h): the file and what stands
+    // under its side files' names stay as the restore and those connections
+    // left them.
     static void closeKeepingWhatReplacedTheLog(sqlite3* db) {
-        if (logTakenAway(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (namesReplaced(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 
@@ -702,7 +712,8 @@ private:
         // The damage was told while it waited (the program's events run
         // then): it lets go of the file as its call ends, and writes nothing.
         if (file_->letGo(this)) {
-            refuseDamaged(r);
+            if (file_->letGoReplaced(this)) refuseReplaced(r);
+            else refuseDamaged(r);
             return false;
         }
         if (v != PageVerdict::Whole) {
@@ -785,6 +796,9 @@ private:
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(db);
         if (const int failed = takeReadFailure(); failed != SQLITE_OK && (rc & 0xff) == SQLITE_CORRUPT) rc = failed;
+        // Another connection of the program still holds the file that stood
+        // under the name (the engine shares it among them): nothing is read.
+        if ((rc & 0xff) == SQLITE_IOERR && namesReplaced(db)) return FileFault::Replaced;
         return faultOf(db, rc);
     }
 
@@ -1044,7 +1058,8 @@ private:
     void ioFailed(ExecResult& r, int code) {
         takeReadFailure();
         abandonTransaction();
-        const Error e = fileFailure(unreadable(code), database_, path_).errors.front();
+        const Error e = fileFailure(namesReplaced(db_) ? FileCheck{FileFault::Replaced} : unreadable(code), database_,
+                                    path_).errors.front();
         fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
     }
 
@@ -1055,6 +1070,11 @@ private:
         abandonTransaction();
         file_->metDamage(this, false);
         refuseDamaged(r);
+    }
+
+    void refuseReplaced(ExecResult& r) {
+        const Error e = fileFailure(FileCheck{FileFault::Replaced}, database_, path_).errors.front();
+        fail(r, e.Number, e.NativeError, e.SQLState.c_str(), e.Description);
     }
 
     void refuseDamaged(ExecResult& r) {

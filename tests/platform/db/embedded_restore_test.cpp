@@ -152,12 +152,12 @@ TEST(EmbeddedRestore, AConnectionThatKnowsTheDamageLeavesTheFileAsItStandsAndItI
 // The file restored in place (a copy over it: the same inode) while
 // connections of the program still hold it, its side files removed: the
 // engine shares what it knows of a file among a process's connections by its
-// inode, its shared index among it, so a connection opened then reads the
-// restored file through the index of the old log, whose frames its new log
-// lacks. A page it cannot get so is a failed read (823), never damage; once
-// an open was refused for damage, the next open lets go of the connections
-// still on the old file, and the restored file is read and written as any
-// program would (the first connection's row is in the copy's log, not in it).
+// inode, its shared index among it, so a connection opened then would read
+// the restored file through the index of the old log. The next open lets go
+// of the connections still on the old file first (they hold an index no
+// longer under its name; or an open was refused for damage), and the
+// restored file is read and written as any program would (the first
+// connection's row is in the old log, not in it).
 struct Layout {
     const char* name;
     bool aWrites;   // the first connection wrote a row before the copy was restored
@@ -167,7 +167,7 @@ struct Layout {
     const char* kept;  // the rows of T in the file once the second closed too, the last of them
 };
 const Layout kLayouts[] = {
-    {"a row written, no damage", true, false, "refused: 823", "refused: 823", "400"},
+    {"a row written, no damage", true, false, "401", "402", "402"},
     {"a row written, damage refused the second", true, true, "401", "402", "402"},
     {"nothing written, no damage", false, false, "401", "402", "402"},
     {"nothing written, damage refused the second", false, true, "401", "402", "402"},

@@ -1,0 +1,507 @@
+#include "platform/db/embedded_file_layer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+#include <utility>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace ado {
+namespace {
+
+namespace fs = std::filesystem;
+
+uint32_t bigEndianWord(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The layer of the check's connections, and of the program's own.
+constexpr char kVfsName[] = "rz-page-check";
+constexpr char kWorkVfsName[] = "rz-work";
+
+// The engine's locks of the shared index: its write lock, its checkpoint
+// lock, then (after the recovery lock) its five read marks.
+constexpr int kWriteLock = 0;
+constexpr int kCheckpointLock = 1;
+constexpr int kReadMarks = 5;
+constexpr int kFirstReadMark = 3;
+
+// A file as the system tells it apart from any other: its device and inode.
+struct Identity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+struct LayerFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    bool ofCheck;  // opened for a check (not for the program's work): notes headers, takes test faults
+    bool log;      // the file's write-ahead log
+    bool main;     // the database file itself
+    const char* name;         // the name it was opened under (the engine keeps it)
+    volatile void* region0;   // of a main file: the shared index's first region, once mapped
+    int regions;              // regions of the shared index mapped through this handle
+    LayerFile* ofLog;         // of a log: the handle of its database file, when it is the layer's
+    LayerFile* openLog;       // of a main file: the log the engine holds open for it, when it is the layer's
+    std::string* indexName;   // of a main file: its shared index's name
+    Identity held;            // of a log: the file under its name once opened; of a main file: the index mapped
+    bool indexLooked;         // of a main file: the mapped index was looked up
+    bool replaced;            // of a main file: what stands under its names is no longer what it holds
+    uint32_t logPageSize;               // of a log: the page size its header gives (0: not read yet)
+    sqlite3_int64 copyAt, copiesEnd;    // of a log: where the last commit's copies go, still to come
+    ReadMarkNotes notes;                // of a check's main file
+};
+
+// The engine keeps the layer's handle and the one under it in one block.
+constexpr int kHandleSize = int((sizeof(LayerFile) + 7) / 8 * 8);
+
+LayerFile* layerFile(sqlite3_file* f) { return reinterpret_cast<LayerFile*>(f); }
+sqlite3_file* real(sqlite3_file* f) { return layerFile(f)->real; }
+
+int xClose(sqlite3_file* f) {
+    LayerFile* c = layerFile(f);
+    sqlite3_file* r = c->real;
+    const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    r->pMethods = nullptr;
+    if (c->ofLog && c->ofLog->openLog == c) c->ofLog->openLog = nullptr;
+    delete c->indexName;
+    c->indexName = nullptr;
+    return rc;
+}
+int injectedFault(std::string_view call) { return detail::checkCallFault ? detail::checkCallFault(call) : SQLITE_OK; }
+
+// ---- What stands under the names -------------------------------------------
+
+enum class Names { Held, Replaced, Unknown };
+
+Names lookAt(const char* name, const Identity& held) {
+    if (!held.known) return Names::Unknown;
+    struct stat st {};
+    if (::stat(name, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? Names::Replaced : Names::Unknown;
+    return st.st_dev == held.device && st.st_ino == held.inode ? Names::Held : Names::Replaced;
+}
+
+// The file the memory at `at` is a mapping of, as the system lists the
+// process's mappings; none when it is no file's (the engine keeps the index
+// in its own memory) or the list cannot be read.
+Identity mappedFile(const volatile void* at) {
+    Identity id;
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (!maps) return id;
+    const auto address = reinterpret_cast<uintptr_t>(at);
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        uintptr_t from = 0, to = 0;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " %*s %*s %x:%x %llu", &from, &to, &major, &minor, &inode) != 5)
+            continue;
+        if (address < from || address >= to) continue;
+        if (inode != 0) {
+            id.known = true;
+            id.device = makedev(major, minor);
+            id.inode = ino_t(inode);
+        }
+        break;
+    }
+    std::fclose(maps);
+    return id;
+}
+
+// Whether the file, the log the engine holds open and the shared index it
+// maps still stand under their names. Once one does not, the connection
+// holds what is no longer its database: it stays so.
+Names namesOf(LayerFile* db) {
+    if (db->replaced) return Names::Replaced;
+    Names names = Names::Held;
+    // The engine knows the main file it holds (by the same device and inode).
+    int moved = 0;
+    sqlite3_file* r = db->real;
+    if (r->pMethods->xFileControl(r, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) names = Names::Replaced;
+    if (names == Names::Held && db->openLog) names = lookAt(db->openLog->name, db->openLog->held);
+    if (names == Names::Held && db->region0 && db->held.known && db->indexName)
+        names = lookAt(db->indexName->c_str(), db->held);
+    if (names == Names::Replaced) db->replaced = true;
+    return names;
+}
+
+// The call that begins a transaction, or a checkpoint, is refused with
+// `refusal` when the names no longer stand for what the connection holds.
+int refusedUnlessHeld(LayerFile* db, int refusal) {
+    return namesOf(db) == Names::Held ? SQLITE_OK : refusal;
+}
+
+// ---- Reads -------------------------------------------------------------------
+
+// The first read on this thread that failed other than by ending short (the
+// engine reads past a file's end on purpose) since it was last taken. A
+// connection opened by openForPageCheck is worked on one thread.
+thread_local int readFailed = SQLITE_OK;
+
+// The engine reads its log only where its shared index names a frame (or
+// what the log's size says it holds): a read of the log that ends short
+// found the log taken away or put anew under the index (a file restored in
+// place while another connection of this process still holds the index of
+// its old log). The engine is handed it as it came (it never takes a log's
+// missing bytes for zeros), but the page it wanted was not read.
+bool failedRead(const LayerFile& c, int rc) {
+    return rc != SQLITE_OK && (rc != SQLITE_IOERR_SHORT_READ || c.log);
+}
+
+// A read that ended short of what the file holds there (a network or
+// user-space file system that hiccupped) failed: the engine would take the
+// missing bytes for zeros, and the page for damage. Only a read that reaches
+// past the file's end as it stands now ends short by right.
+int shortOrFailed(sqlite3_file* r, int n, sqlite3_int64 at) {
+    sqlite3_int64 size = 0;
+    if (r->pMethods->xFileSize(r, &size) != SQLITE_OK || at + n <= size) return SQLITE_IOERR_READ;
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+int xRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    const LayerFile& c = *layerFile(f);
+    int rc = c.ofCheck ? injectedFault("read") : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = real(f)->pMethods->xRead(real(f), p, n, at);
+    if (rc == SQLITE_IOERR_SHORT_READ && !c.log) rc = shortOrFailed(real(f), n, at);
+    if (failedRead(c, rc) && readFailed == SQLITE_OK) readFailed = rc;
+    return rc;
+}
+// Makes room in the shared index for the frame whose header a write of the
+// log is (below); SQLITE_OK when it is none, or there is room.
+int roomInIndexFor(LayerFile* log, const unsigned char* p, int n, sqlite3_int64 at);
+
+int xWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    if (LayerFile* c = layerFile(f); c->ofLog)
+        if (const int rc = roomInIndexFor(c, static_cast<const unsigned char*>(p), n, at); rc != SQLITE_OK) return rc;
+    return real(f)->pMethods->xWrite(real(f), p, n, at);
+}
+int xTruncate(sqlite3_file* f, sqlite3_int64 n) { return real(f)->pMethods->xTruncate(real(f), n); }
+int xSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return real(f)->pMethods->xFileSize(real(f), n); }
+
+// The file's shared lock begins every transaction of a file with no log (and
+// the first of one with a log, held from then on); its exclusive lock is
+// taken to write a file with no log, and by the engine's close before it
+// folds the log into the file and removes the side files.
+int xLock(sqlite3_file* f, int l) {
+    LayerFile* c = layerFile(f);
+    if (const int rc = c->ofCheck ? injectedFault("lock") : SQLITE_OK; rc != SQLITE_OK) return rc;
+    if (c->main && (l == SQLITE_LOCK_SHARED || l == SQLITE_LOCK_EXCLUSIVE))
+        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_LOCK); rc != SQLITE_OK) return rc;
+    return real(f)->pMethods->xLock(real(f), l);
+}
+int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
+int xCheckReservedLock(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int xFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int xSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int xDeviceCharacteristics(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+
+int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    sqlite3_file* r = real(f);
+    if (r->pMethods->iVersion < 2 || !r->pMethods->xShmMap) return SQLITE_IOERR;
+    errno = 0;
+    int rc = r->pMethods->xShmMap(r, region, size, extend, out);
+    // The engine's layer gives a write of the shared index that found no
+    // room as any failed write (its own writes of the file, the log and the
+    // journal it gives as a full disk): the number of the failed call is
+    // still the thread's. A user over his quota has no room either.
+    if ((rc & 0xff) == SQLITE_IOERR && (errno == ENOSPC || errno == EDQUOT)) rc = SQLITE_FULL;
+    if (rc == SQLITE_OK && *out) {
+        LayerFile* c = layerFile(f);
+        if (region == 0) c->region0 = *out;
+        if (region >= c->regions) c->regions = region + 1;
+        // The engine maps one index for all the process's connections on
+        // the file, opened by the first: the file this connection reads
+        // through is the mapping's, whatever its name names now.
+        if (region == 0 && !c->indexLooked) {
+            c->indexLooked = true;
+            c->held = mappedFile(*out);
+        }
+    }
+    return rc;
+}
+
+// ---- Room in the shared index before a frame of the log -------------------
+//
+// The engine writes all the frames of a transaction, its commit frame
+// included, before it enters them in the shared index; a frame that needs a
+// region of the index not made yet makes it then, and when the disk has no
+// room for it the statement fails, but the frames stay in the log, where the
+// engine's recovery (at the next open of the file with no other connection
+// on it) takes the commit frame for a commit. So the region a frame will be
+// entered in is made here, before the frame's header is written: a frame the
+// index has no room for fails as the disk would fail it, with nothing of it
+// in the log. The engine asks for the region again after the frames and finds
+// it made.
+
+constexpr sqlite3_int64 kLogHeader = 32;
+constexpr int kFrameHeader = 24;
+constexpr int kIndexRegion = 32768;
+// The index's first region holds its header and the entries of the log's
+// first 4062 frames; each region after it, the entries of 4096.
+constexpr uint64_t kFramesOfRegion = 4096;
+constexpr uint64_t kFramesOfFirstRegion = 4062;
+
+int regionOfFrame(uint64_t frame) {
+    return int((frame + kFramesOfRegion - kFramesOfFirstRegion - 1) / kFramesOfRegion);
+}
+
+// A page size the engine can have: a power of two from 512 to 65536.
+bool enginePageSize(uint32_t size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
+
+int roomInIndexFor(LayerFile* log, const unsigned char* p, int n, sqlite3_int64 at) {
+    sqlite3_file* r = log->real;
+    if (at == 0 && n >= kLogHeader) {
+        log->logPageSize = bigEndianWord(p + 8);
+        log->copyAt = log->copiesEnd = 0;
+        return SQLITE_OK;
+    }
+    // Only a frame's header is looked at; the engine keeps the index in its
+    // own memory (the file opened for one connection alone) when it maps none.
+    LayerFile* file = log->ofLog;
+    if (n != kFrameHeader || at < kLogHeader || !file->region0) return SQLITE_OK;
+    if (log->logPageSize == 0) {
+        // Another connection started the log: its header says the size.
+        unsigned char h[kLogHeader];
+        if (const int rc = r->pMethods->xRead(r, h, sizeof h, 0); rc != SQLITE_OK)
+            return rc == SQLITE_IOERR_SHORT_READ ? SQLITE_IOERR_READ : rc;
+        log->logPageSize = bigEndianWord(h + 8);
+    }
+    // No frame's place can be counted from a size the engine never writes
+    // (a foreign log, or a damaged header): the log cannot be read.
+    if (!enginePageSize(log->logPageSize)) {
+        log->logPageSize = 0;
+        if (readFailed == SQLITE_OK) readFailed = SQLITE_IOERR_READ;
+        return SQLITE_IOERR_READ;
+    }
+    const sqlite3_int64 frameSize = kFrameHeader + sqlite3_int64(log->logPageSize);
+    if ((at - kLogHeader) % frameSize != 0) return SQLITE_OK;
+    const bool commit = bigEndianWord(p + 4) != 0;
+    // A copy of the commit's frame (below): its room was made with the commit's.
+    if (commit && at == log->copyAt && at < log->copiesEnd) {
+        log->copyAt += frameSize;
+        return SQLITE_OK;
+    }
+    log->copyAt = log->copiesEnd = 0;
+    uint64_t last = uint64_t((at - kLogHeader) / frameSize) + 1;
+    // On a disk that may spoil the rest of a sector it writes (as the
+    // database file's handle says), a commit's frame is followed by copies of
+    // it until the log's next sector boundary is passed; they are entered in
+    // the index after it, and need room there too.
+    sqlite3_int64 copiesEnd = 0;
+    if (commit && !(file->real->pMethods->xDeviceCharacteristics(file->real) & SQLITE_IOCAP_POWERSAFE_OVERWRITE)) {
+        const int said = r->pMethods->xSectorSize(r);
+        const sqlite3_int64 sector = said < 32 ? 512 : std::min(said, 65536);
+        const sqlite3_int64 end = at + frameSize;
+        copiesEnd = (end + sector - 1) / sector * sector;
+        last += uint64_t((copiesEnd - end + frameSize - 1) / frameSize);
+    }
+    const int region = regionOfFrame(last);
+    if (region >= file->regions) {
+        volatile void* mapped = nullptr;
+        if (const int rc = xShmMap(&file->base, region, kIndexRegion, 1, &mapped); rc != SQLITE_OK) return rc;
+    }
+    if (copiesEnd != 0) {
+        log->copyAt = at + frameSize;
+        log->copiesEnd = copiesEnd;
+    }
+    return SQLITE_OK;
+}
+
+// A read mark begins a read transaction, the write lock a write, the
+// checkpoint lock a checkpoint (one passed over, as when another program
+// holds it, when refused).
+int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    sqlite3_file* r = real(f);
+    LayerFile* c = layerFile(f);
+    const bool readMark = offset >= kFirstReadMark && offset < kFirstReadMark + kReadMarks;
+    if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && readMark) {
+        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_READ); rc != SQLITE_OK) return rc;
+    } else if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && offset == kWriteLock) {
+        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_WRITE); rc != SQLITE_OK) return rc;
+    } else if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && offset == kCheckpointLock) {
+        if (const int rc = refusedUnlessHeld(c, SQLITE_BUSY); rc != SQLITE_OK) return rc;
+    }
+    const int rc = r->pMethods->xShmLock(r, offset, n, flags);
+    if (c->ofCheck && rc == SQLITE_OK && n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && readMark &&
+        c->region0) {
+        // The engine compares the header with its own copy right after this
+        // lock and starts over when they differ: the copy taken here, the
+        // last one before the transaction stands, is the transaction's.
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        const volatile unsigned char* shared = static_cast<const volatile unsigned char*>(c->region0);
+        for (size_t i = 0; i < c->notes.header.size(); ++i) c->notes.header[i] = shared[i];
+        c->notes.mark = offset - kFirstReadMark;
+        c->notes.noted = true;
+        ++c->notes.notes;
+    }
+    return rc;
+}
+
+void xShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+
+int xShmUnmap(sqlite3_file* f, int deleteFlag) {
+    LayerFile* c = layerFile(f);
+    c->region0 = nullptr;
+    c->regions = 0;
+    c->indexLooked = false;
+    c->held = Identity{};
+    return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
+}
+
+int xFetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    sqlite3_file* r = real(f);
+    if (r->pMethods->iVersion < 3 || !r->pMethods->xFetch) {
+        *out = nullptr;
+        return SQLITE_OK;
+    }
+    return r->pMethods->xFetch(r, at, n, out);
+}
+
+int xUnfetch(sqlite3_file* f, sqlite3_int64 at, void* p) {
+    sqlite3_file* r = real(f);
+    if (r->pMethods->iVersion < 3 || !r->pMethods->xUnfetch) return SQLITE_OK;
+    return r->pMethods->xUnfetch(r, at, p);
+}
+
+const sqlite3_io_methods kMethods = {3,        xClose,       xRead,        xWrite,       xTruncate,
+                                     xSync,    xFileSize,    xLock,        xUnlock,      xCheckReservedLock,
+                                     xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
+                                     xShmBarrier, xShmUnmap, xFetch, xUnfetch};
+
+sqlite3_vfs* under(sqlite3_vfs* v) { return static_cast<sqlite3_vfs*>(v->pAppData); }
+
+int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    LayerFile* c = new (f) LayerFile{};
+    c->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kHandleSize);
+    c->ofCheck = v->zName == std::string_view(kVfsName);
+    c->log = (flags & SQLITE_OPEN_WAL) != 0;
+    c->main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    c->name = name;
+    if (name && c->log) {
+        sqlite3_file* file = sqlite3_database_file_object(name);
+        if (file && file->pMethods == &kMethods) c->ofLog = layerFile(file);
+    }
+    const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
+    c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
+    if (rc != SQLITE_OK) return rc;
+    if (c->main && name) c->indexName = new std::string(std::string(name) + "-shm");
+    // Which file the log is, told from its name just after the engine opened
+    // it (the engine's layer keeps its descriptor to itself); the engine
+    // holds it open until the connection closes.
+    if (c->log && name) {
+        struct stat st {};
+        c->held.known = ::stat(name, &st) == 0;
+        c->held.device = st.st_dev;
+        c->held.inode = st.st_ino;
+        if (c->ofLog) c->ofLog->openLog = c;
+    }
+    return rc;
+}
+int xDelete(sqlite3_vfs* v, const char* name, int sync) { return under(v)->xDelete(under(v), name, sync); }
+int xAccess(sqlite3_vfs* v, const char* name, int flags, int* out) {
+    return under(v)->xAccess(under(v), name, flags, out);
+}
+int xFullPathname(sqlite3_vfs* v, const char* name, int n, char* out) {
+    return under(v)->xFullPathname(under(v), name, n, out);
+}
+void* xDlOpen(sqlite3_vfs* v, const char* name) { return under(v)->xDlOpen(under(v), name); }
+void xDlError(sqlite3_vfs* v, int n, char* out) { under(v)->xDlError(under(v), n, out); }
+void (*xDlSym(sqlite3_vfs* v, void* lib, const char* sym))(void) { return under(v)->xDlSym(under(v), lib, sym); }
+void xDlClose(sqlite3_vfs* v, void* lib) { under(v)->xDlClose(under(v), lib); }
+int xRandomness(sqlite3_vfs* v, int n, char* out) { return under(v)->xRandomness(under(v), n, out); }
+int xSleep(sqlite3_vfs* v, int us) { return under(v)->xSleep(under(v), us); }
+int xCurrentTime(sqlite3_vfs* v, double* out) { return under(v)->xCurrentTime(under(v), out); }
+int xGetLastError(sqlite3_vfs* v, int n, char* out) {
+    return under(v)->xGetLastError ? under(v)->xGetLastError(under(v), n, out) : 0;
+}
+int xCurrentTimeInt64(sqlite3_vfs* v, sqlite3_int64* out) {
+    if (under(v)->iVersion >= 2 && under(v)->xCurrentTimeInt64) return under(v)->xCurrentTimeInt64(under(v), out);
+    double d = 0;
+    const int rc = under(v)->xCurrentTime(under(v), &d);
+    *out = sqlite3_int64(d * 86400000.0);
+    return rc;
+}
+
+const char* layer(bool ofCheck) {
+    static std::once_flag once;
+    static sqlite3_vfs vfs{}, work{};
+    std::call_once(once, [] {
+        sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+        vfs.iVersion = 2;
+        vfs.szOsFile = kHandleSize + base->szOsFile;
+        vfs.mxPathname = base->mxPathname;
+        vfs.zName = kVfsName;
+        vfs.pAppData = base;
+        vfs.xOpen = xOpen;
+        vfs.xDelete = xDelete;
+        vfs.xAccess = xAccess;
+        vfs.xFullPathname = xFullPathname;
+        vfs.xDlOpen = xDlOpen;
+        vfs.xDlError = xDlError;
+        vfs.xDlSym = xDlSym;
+        vfs.xDlClose = xDlClose;
+        vfs.xRandomness = xRandomness;
+        vfs.xSleep = xSleep;
+        vfs.xCurrentTime = xCurrentTime;
+        vfs.xGetLastError = xGetLastError;
+        vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
+        work = vfs;
+        work.zName = kWorkVfsName;
+        sqlite3_vfs_register(&vfs, 0);
+        sqlite3_vfs_register(&work, 0);
+    });
+    return ofCheck ? kVfsName : kWorkVfsName;
+}
+
+// The main file's handle of a connection opened through the layer.
+LayerFile* mainFileOf(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f ||
+        f->pMethods != &kMethods)
+        return nullptr;
+    return layerFile(f);
+}
+
+}  // namespace
+
+int openForPageCheck(const fs::path& file, sqlite3** db, int flags) {
+    return sqlite3_open_v2(file.c_str(), db, SQLITE_OPEN_READONLY | flags, layer(true));
+}
+
+int openForWork(const fs::path& file, sqlite3** db, int flags) {
+    return sqlite3_open_v2(file.c_str(), db, flags, layer(false));
+}
+
+int takeReadFailure() { return std::exchange(readFailed, SQLITE_OK); }
+
+bool namesReplaced(sqlite3* db) {
+    LayerFile* c = mainFileOf(db);
+    return c && namesOf(c) == Names::Replaced;
+}
+
+sqlite3_file* mainFileHandle(sqlite3* db) {
+    LayerFile* c = mainFileOf(db);
+    return c ? &c->base : nullptr;
+}
+
+ReadMarkNotes* readMarkNotes(sqlite3* db) {
+    LayerFile* c = mainFileOf(db);
+    return c ? &c->notes : nullptr;
+}
+
+namespace detail {
+std::function<int(std::string_view call)> checkCallFault;
+}  // namespace detail
+
+}  // namespace ado

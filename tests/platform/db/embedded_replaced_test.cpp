@@ -1,0 +1,361 @@
+// A database file replaced under a connection of the program that holds it
+// (the operator restores a copy while the program runs, or removes a side
+// file): the connection begins nothing more on what it holds. Every read or
+// write it is asked for after is refused as a failed read or write (823, in
+// words that say the file was replaced), never as damage; nothing of a write
+// refused is in the file; its close folds nothing into the file and removes
+// nothing under the side files' names; and the file the next program opens
+// is exactly what the restore left, whole. The same whether the connection
+// runs in this process or in another.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db_test_support.h"
+#include "embedded_restore_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
+#include "platform/db/recordset.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/variant.h"
+#include "support/child_process.h"
+#include "support/db_fixture.h"
+
+namespace replaced {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kName = "REPLACED";
+
+fs::path fileOf() { return fs::path(vbrt::dataDir()) / (std::string(kName) + ".sqlite"); }
+fs::path copyOf() { return fs::path(vbrt::dataDir()) / "copy.sqlite"; }
+
+// One text the engine gives for `sql` on `db`.
+std::string textOf(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string v = "?";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    else
+        v = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// The rows of T as a program opening the file on its own reads them: how
+// many, and those past the first 400, in order.
+std::string rowsOf(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string rows = "<no abre>";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        rows = textOf(db, "SELECT count(*) FROM T") + " [" +
+               textOf(db, "SELECT coalesce(group_concat(A), '') FROM (SELECT A FROM T WHERE A > 400 ORDER BY A)") +
+               "]";
+    sqlite3_close(db);
+    return rows;
+}
+
+// ---- What the operator does -------------------------------------------------
+
+// The copy he restores: T's 400 rows, with (copyWithLog) one more committed
+// in its own log, row 500, of a history the file never had.
+void makeCopy(bool copyWithLog) {
+    const fs::path work = fs::path(vbrt::dataDir()) / "copy-work.sqlite";
+    for (const char* side : {"", "-wal", "-shm"}) {
+        fs::remove(copyOf().string() + side);
+        fs::remove(work.string() + side);
+    }
+    fs::copy_file(fileOf(), work);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+    if (copyWithLog) {
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT INTO T (A, B) VALUES (500, 'copy')", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        fs::copy_file(work, copyOf());
+        fs::copy_file(work.string() + "-wal", copyOf().string() + "-wal");
+        // The copy is taken: its own program goes without folding its log.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    } else {
+        fs::copy_file(work, copyOf());
+    }
+    sqlite3_close(db);
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(work.string() + side);
+}
+
+struct Restore {
+    const char* name;
+    bool copyWithLog;
+    std::function<void()> run;
+    const char* left;  // the rows of T the restore leaves (the holder's row 1000 is in the log before)
+    const char* leftWithRow4000;  // the same, with the row another connection writes after the restore
+    // Another connection opened after the restore while another program still
+    // holds the old log cannot be written: the shared index under its name
+    // (that program's too) names frames of the log that is gone, and the
+    // engine's reads of them are failed reads until that program closes.
+    bool openedRefusedWhileAnotherHolds = false;
+};
+
+void copyOver(const fs::path& from, const fs::path& to) {
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+const Restore kRestores[] = {
+    {"a copy over the file, its log and shared index removed", false,
+     [] {
+         copyOver(copyOf(), fileOf());
+         restore::removeSideFiles(fileOf());
+     },
+     "400 []", "401 [4000]"},
+    {"a copy moved into the file's place, its log and shared index removed", false,
+     [] {
+         const fs::path moved = fileOf().string() + ".restored";
+         fs::copy_file(copyOf(), moved);
+         fs::rename(moved, fileOf());
+         restore::removeSideFiles(fileOf());
+     },
+     "400 []", "401 [4000]"},
+    {"only its log removed", false, [] { fs::remove(fileOf().string() + "-wal"); }, "400 []", "401 [4000]", true},
+    {"only its shared index removed", false, [] { fs::remove(fileOf().string() + "-shm"); }, "401 [1000]",
+     "402 [1000,4000]"},
+    {"the file and its log copied over the old ones, the shared index removed", true,
+     [] {
+         copyOver(copyOf(), fileOf());
+         copyOver(copyOf().string() + "-wal", fileOf().string() + "-wal");
+         fs::remove(fileOf().string() + "-shm");
+     },
+     "401 [500]", "402 [500,4000]"},
+};
+
+// ---- What the connection that held the file does after --------------------
+
+enum class After { Reads, WritesOnce, WritesPastTheCheckpoint };
+struct Holder {
+    const char* name;
+    After after;
+};
+const Holder kHolders[] = {
+    {"it only reads", After::Reads},
+    {"it writes once", After::WritesOnce},
+    {"it writes past the engine's automatic checkpoint", After::WritesPastTheCheckpoint},
+};
+
+// The engine folds its log into the file every 1,000 frames.
+constexpr int kPastTheCheckpoint = 1200;
+
+// What one call of the connection gave: "ok", or its errors' natives and the
+// first one's words.
+std::string outcome(ado::Connection& cn, const std::function<void()>& call) {
+    try {
+        call();
+        return "ok";
+    } catch (const vbrt::Error&) {
+        std::string out;
+        for (int i = 0; i < cn.Errors().Count(); ++i) out += std::to_string(cn.Errors()[i].NativeError) + " ";
+        if (cn.Errors().Count() > 0) out += cn.Errors()[0].Description;
+        return out;
+    }
+}
+
+// The holder's part, in this process or another: opened, a row written (in
+// the log), then `restored` runs; then what it does after, each call's
+// outcome in `outcomes` (the same outcome repeated is listed once, with how
+// many times). The connection is closed at the end.
+void holdThrough(After after, const std::function<void()>& restored, std::vector<std::string>& outcomes) {
+    auto cn = ado::Connection::create();
+    cn->Open(dbtest::embeddedText(kName));
+    cn->Execute("INSERT INTO T (A, B) VALUES (1000, 'before')");
+    restored();
+    auto note = [&](const std::string& o) {
+        if (!outcomes.empty() && outcomes.back().rfind(o, 0) == 0) {
+            const size_t times = outcomes.back().find(" x");
+            const int n = times == std::string::npos ? 1 : std::stoi(outcomes.back().substr(times + 2));
+            outcomes.back() = o + " x" + std::to_string(n + 1);
+        } else {
+            outcomes.push_back(o);
+        }
+    };
+    switch (after) {
+    case After::Reads:
+        note(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
+        note(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
+        break;
+    case After::WritesOnce:
+        note(outcome(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')"); }));
+        break;
+    case After::WritesPastTheCheckpoint:
+        for (int i = 0; i < kPastTheCheckpoint; ++i)
+            note(outcome(*cn, [&] {
+                cn->Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(3000 + i) + ", printf('%0900d', 1))");
+            }));
+        break;
+    }
+    cn->Close();
+}
+
+// The holder in a program of its own: told its case by the variables below,
+// it says it holds the file through RIVE_REPLACED_READY, waits for a byte
+// through RIVE_REPLACED_GO (the restore is made then), and writes its
+// outcomes, one a line, to RIVE_REPLACED_OUT.
+TEST(EmbeddedReplacedHolder, DISABLED_HoldsTheFile) {
+    const char* after = std::getenv("RIVE_REPLACED_AFTER");
+    const char* ready = std::getenv("RIVE_REPLACED_READY");
+    const char* go = std::getenv("RIVE_REPLACED_GO");
+    const char* out = std::getenv("RIVE_REPLACED_OUT");
+    ASSERT_TRUE(after && ready && go && out) << "the part of a child started by a test of a replaced file";
+    std::vector<std::string> outcomes;
+    holdThrough(After(std::atoi(after)),
+                [&] {
+                    const int w = ::open(ready, O_WRONLY);
+                    const char b = 1;
+                    ASSERT_EQ(::write(w, &b, 1), 1);
+                    ::close(w);
+                    const int r = ::open(go, O_RDONLY);
+                    char got = 0;
+                    ASSERT_EQ(::read(r, &got, 1), 1);
+                    ::close(r);
+                },
+                outcomes);
+    std::ofstream o(out);
+    for (const auto& line : outcomes) o << line << "\n";
+    o.close();
+    ASSERT_TRUE(o.good());
+    ado::endPageChecks();
+}
+
+// The holder started as another program, ended with the test whatever it gives.
+class OtherProgram {
+public:
+    explicit OtherProgram(After after)
+        : ready_(fs::path(vbrt::dataDir()) / "ready.fifo"), go_(fs::path(vbrt::dataDir()) / "go.fifo"),
+          out_(fs::path(vbrt::dataDir()) / "holder.txt") {
+        fs::remove(ready_);
+        fs::remove(go_);
+        fs::remove(out_);
+        ::mkfifo(ready_.c_str(), 0600);
+        ::mkfifo(go_.c_str(), 0600);
+        pid_ = testsupport::lanzaHijo("EmbeddedReplacedHolder.DISABLED_HoldsTheFile",
+                                      {"RIVE_REPLACED_AFTER=" + std::to_string(int(after)),
+                                       "RIVE_REPLACED_READY=" + ready_.string(), "RIVE_REPLACED_GO=" + go_.string(),
+                                       "RIVE_REPLACED_OUT=" + out_.string()},
+                                      (fs::path(vbrt::dataDir()) / "holder.log").string());
+    }
+    ~OtherProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            testsupport::esperaHijo(pid_);
+        }
+        fs::remove(ready_);
+        fs::remove(go_);
+    }
+    // Waits until it holds the file with its row written.
+    bool holding() {
+        // Kept open until the child has ended: a child that died never blocks the open.
+        const int r = ::open(ready_.c_str(), O_RDWR);
+        char b = 0;
+        const bool got = r >= 0 && ::read(r, &b, 1) == 1;
+        if (r >= 0) ::close(r);
+        return got;
+    }
+    // Lets it go on, waits for its end and gives its outcomes.
+    std::vector<std::string> goOn() {
+        const int w = ::open(go_.c_str(), O_RDWR);
+        const char b = 1;
+        EXPECT_EQ(::write(w, &b, 1), 1);
+        const int status = testsupport::esperaHijo(pid_);
+        pid_ = -1;
+        if (w >= 0) ::close(w);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << status << "\n" << restore::bytesOf(fs::path(vbrt::dataDir()) / "holder.log");
+        std::vector<std::string> outcomes;
+        std::ifstream in(out_);
+        for (std::string line; std::getline(in, line);) outcomes.push_back(line);
+        return outcomes;
+    }
+
+private:
+    fs::path ready_, go_, out_;
+    pid_t pid_ = -1;
+};
+
+const char* const kRefused = "823 The file '";
+const char* const kReplacedWords = "was replaced while the program had it open";
+
+TEST(EmbeddedReplaced, AConnectionBeginsNothingOnAFileReplacedUnderItAndTheRestoreStandsAsMade) {
+    testsupport::TempDataDir folder;
+    std::vector<int32_t> damage;
+    struct Notice {
+        ado::DamageNotice before;
+        ~Notice() { ado::setDamageNotice(before); }
+    } notice{ado::setDamageNotice([&](const std::string&, const ado::Error& e) { damage.push_back(e.NativeError); })};
+    struct EndChecks {
+        ~EndChecks() { ado::endPageChecks(); }
+    } endChecks;
+    for (const bool elsewhere : {false, true})
+        for (const bool meanwhile : {false, true})
+            for (const Restore& restore : kRestores)
+                for (const Holder& holder : kHolders) {
+                    SCOPED_TRACE(std::string(elsewhere ? "in another program; " : "in this program; ") +
+                                 (meanwhile ? "another connection writes meanwhile; " : "") + restore.name + "; " +
+                                 holder.name);
+                    dbtest::makeEmbeddedFile(kName, dbtest::kTwoTablesOf400Rows);
+                    makeCopy(restore.copyWithLog);
+                    const int left = std::stoi(restore.left);
+                    // A connection opened on the restored file while the old one
+                    // still holds what it held reads and writes the restored file
+                    // (in this program, the old one lets go of it first).
+                    ado::ConnectionPtr opened;
+                    const bool refusedMeanwhile = elsewhere && restore.openedRefusedWhileAnotherHolds;
+                    auto restoreAndOpen = [&] {
+                        restore.run();
+                        if (meanwhile) {
+                            EXPECT_EQ(restore::opensAndWrites(kName, 4000, &opened),
+                                      refusedMeanwhile ? "refused: 823" : std::to_string(left + 1));
+                        }
+                    };
+                    std::vector<std::string> outcomes;
+                    if (elsewhere) {
+                        OtherProgram other(holder.after);
+                        ASSERT_TRUE(other.holding());
+                        restoreAndOpen();
+                        outcomes = other.goOn();
+                    } else {
+                        holdThrough(holder.after, restoreAndOpen, outcomes);
+                    }
+                    if (opened) opened->Close();
+                    ado::endPageChecks();
+                    // Every call after the restore was refused as a failed read
+                    // or write, in words that say why; none went through.
+                    ASSERT_EQ(outcomes.size(), 1u) << ::testing::PrintToString(outcomes);
+                    EXPECT_EQ(outcomes[0].rfind(kRefused, 0), 0u) << outcomes[0];
+                    EXPECT_NE(outcomes[0].find(kReplacedWords), std::string::npos) << outcomes[0];
+                    // The next program finds the file as the restore (and the
+                    // connection opened after it) left it, whole.
+                    const bool written = meanwhile && !refusedMeanwhile;
+                    EXPECT_EQ(rowsOf(fileOf()), written ? restore.leftWithRow4000 : restore.left);
+                    EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");
+                    // And writes it.
+                    EXPECT_EQ(restore::opensAndWrites(kName, 5000), std::to_string(left + (written ? 2 : 1)));
+                    ado::endPageChecks();
+                    for (const char* side : {"", "-wal", "-shm"}) fs::remove(fileOf().string() + side);
+                }
+    EXPECT_EQ(damage, std::vector<int32_t>{});
+}
+
+}  // namespace
+}  // namespace replaced

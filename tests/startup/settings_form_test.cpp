@@ -177,6 +177,16 @@ TEST_F(FormSettings, AFailedInsertKeepsTheSettingsTheUserHad) {
     EXPECT_NE(op.shown[0].prompt.find("La configuración de la ventana Opciones de Impresion no se modificó."),
               std::string::npos)
         << op.shown[0].prompt;
+    // Nothing of the refused save stays open on the program's connection: the
+    // operator's next choice, which collides with nothing, is saved with no
+    // box and is in the file another connection reads.
+    EXPECT_EQ(gDB().gCnn->provider().transactionCount(), 0);
+    f.CboCopias.setListIndex(1);
+    ModGlobal::GuardaConfigForm(f);
+    EXPECT_EQ(op.shown.size(), 1u) << "the second save is told nothing";
+    EXPECT_EQ(gDB().gCnn->provider().transactionCount(), 0);
+    EXPECT_EQ(filas("FORMULARIO = 'FrmImpresion' AND NOMBRE = 'CboCopias'"),
+              (Filas{{"ana", "ComboBox", "CboCopias", "ListIndex", "", "1"}}));
 }
 
 TEST_F(FormSettings, ACommitRefusedForWantOfRoomKeepsTheSettingsAndIsTold) {

@@ -9,10 +9,11 @@
 // 9917.3, never 9917.299999999999), and shown with the decimals the page
 // prints: a sum in the sheet is the total the page prints; a figure past the
 // largest number is written as its text. Every text is written as XML 1.0
-// holds it (what is not valid UTF-8 and U+FFFE, U+FFFF become U+FFFD, the
-// control characters but tab and line ends are left out) and cut at 32,767
-// characters counted as the spreadsheet programs count them (UTF-16 units),
-// the most a cell of theirs holds; the page prints it whole.
+// holds it (what is not valid UTF-8 and U+FFFE, U+FFFF become U+FFFD; the
+// control characters, U+0000-U+001F but tab and line ends, DEL and
+// U+0080-U+009F, are left out) and cut at 32,767 characters counted as the
+// spreadsheet programs count them (UTF-16 units), the most a cell of theirs
+// holds; the page prints it whole.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -131,9 +132,11 @@ char32_t siguienteCaracter(const std::string& t, size_t& i) {
 }
 
 // A cell's text as XML 1.0 can hold it: what is not valid UTF-8 and the
-// non-characters U+FFFE and U+FFFF become U+FFFD, the control characters XML
-// cannot hold are left out, and the text stops at the cell's limit (never
-// inside a character). The page prints the text whole.
+// non-characters U+FFFE and U+FFFF become U+FFFD, the control characters are
+// left out (those below U+0020 but tab and line ends, which XML cannot hold,
+// and DEL and U+0080-U+009F, which it holds but which no cell shows as a
+// character), and the text stops at the cell's limit (never inside a
+// character). The page prints the text whole.
 std::string textoDeCelda(const std::string& t) {
     std::string out;
     out.reserve(t.size());
@@ -141,6 +144,7 @@ std::string textoDeCelda(const std::string& t) {
     for (size_t i = 0; i < t.size();) {
         char32_t c = siguienteCaracter(t, i);
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+        if (c >= 0x7F && c <= 0x9F) continue;
         if (c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
         unidades += c > 0xFFFF ? 2 : 1;
         if (unidades > kMaxUnidades) break;

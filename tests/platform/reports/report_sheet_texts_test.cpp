@@ -1,10 +1,11 @@
 // The spreadsheet's texts as a spreadsheet program reads them: whatever bytes
 // a text holds the file is well-formed XML 1.0 (what is not valid UTF-8 and
-// U+FFFE, U+FFFF read as U+FFFD, control characters left out), a text valid
-// as it stands comes back exactly, and a text past a cell's 32,767 characters
-// (UTF-16 units) is cut there, never inside a character. The reader of the
-// tests is checked on packages spoilt as a faulty writer would spoil them,
-// and Debian's spreadsheet reader for Python opens the files the same.
+// U+FFFE, U+FFFF read as U+FFFD, control characters, DEL and U+0080-U+009F
+// left out), a text valid as it stands comes back exactly, and a text past a
+// cell's 32,767 characters (UTF-16 units) is cut there, never inside a
+// character. The reader of the tests is checked on packages spoilt as a
+// faulty writer would spoil them, and Debian's spreadsheet reader for Python
+// opens the files the same.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -56,8 +57,14 @@ const std::vector<CasoDeTexto>& casosDeTexto() {
         {"a three-byte overlong form", "\xE0\x80\xAF", kReemplazo + kReemplazo + kReemplazo},
         {"an encoded surrogate", "\xED\xA0\x80", kReemplazo + kReemplazo + kReemplazo},
         {"past U+10FFFF", "\xF4\x90\x80\x80", kReemplazo + kReemplazo + kReemplazo + kReemplazo},
+        {"lead bytes F5-F7 with three continuation bytes",
+         "a\xF5\x80\x80\x80" "b\xF6\x8F\xBF\xBF" "c\xF7\xBF\xBF\xBF",
+         "a" + kReemplazo + kReemplazo + kReemplazo + kReemplazo + "b" + kReemplazo + kReemplazo + kReemplazo + kReemplazo +
+             "c" + kReemplazo + kReemplazo + kReemplazo + kReemplazo},
         {"U+FFFE", "a\xEF\xBF\xBE", "a" + kReemplazo},
         {"U+FFFF", "\xEF\xBF\xBF" "b", kReemplazo + "b"},
+        {"DEL and the C1 control characters", "a\x7F" "b\xC2\x80" "c\xC2\x85" "d\xC2\x9F" "e", "abcde"},
+        {"the characters on either side of them", "~\xC2\xA0" "x", "~\xC2\xA0" "x"},
         {"control characters", std::string("a\x01" "b\x1F" "c\0d", 7), "abcd"},
     };
     return casos;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -274,60 +275,89 @@ const std::vector<Escritura>& escrituras() {
     return e;
 }
 
+// A file closes as `cierra` closes it while the object lives.
+class CierreCambiado {
+public:
+    explicit CierreCambiado(std::function<int(std::FILE*)> cierra) { detail::closeWrittenFile = std::move(cierra); }
+    ~CierreCambiado() { detail::closeWrittenFile = nullptr; }
+    CierreCambiado(const CierreCambiado&) = delete;
+    CierreCambiado& operator=(const CierreCambiado&) = delete;
+};
+
+// A close that reports the failure `e` alone, the file's data handed over.
+std::function<int(std::FILE*)> fallaAlCerrar(int e) {
+    return [e](std::FILE* f) {
+        std::fclose(f);
+        errno = e;
+        return EOF;
+    };
+}
+
+// A close that reports success but leaves the file a byte short, as a share
+// that lost the end of it would.
+int cierraCorto(std::FILE* f) {
+    struct stat st {};
+    if (std::fflush(f) != 0 || ::fstat(::fileno(f), &st) != 0 || st.st_size == 0 ||
+        ::ftruncate(::fileno(f), st.st_size - 1) != 0) {
+        ADD_FAILURE() << "the file was not cut short";
+    }
+    return std::fclose(f);
+}
+
 // A disk with no room left as the system tells it (ENOSPC, not the EFBIG of
 // a limit on file sizes): every write is told as a full disk naming the
-// folder, and a file written whole leaves no name behind.
+// folder, even when the close then fails for another cause (the first
+// failure is the file's), and a file written whole leaves no name behind.
 TEST(Files, AFullDiskAsTheSystemTellsItIsToldAsAFullDisk) {
     TempFolder dir;
     const std::string path = dir / "lista.pdf";
-    for (const auto& c : escrituras()) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(path);
-        ASSERT_TRUE(testsupport::enlazaAlDiscoLleno(path)) << "no /dev/full";
-        esDiscoLleno(errorConLugar(0, [&] { c.write(path); }), dir.path());
-        if (std::string(c.what) == "a whole file") {
-            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << "the name is left";
+    const struct {
+        const char* what;
+        int e;  // the close's own failure; 0: as the system closes it
+    } cierres[] = {{"closed as the system closes it", 0}, {"its close failing with an input-output error", EIO}};
+    for (const auto& cierre : cierres) {
+        for (const auto& c : escrituras()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + cierre.what);
+            std::filesystem::remove(path);
+            ASSERT_TRUE(testsupport::enlazaAlDiscoLleno(path)) << "no /dev/full";
+            std::optional<CierreCambiado> cambiado;
+            if (cierre.e) cambiado.emplace(fallaAlCerrar(cierre.e));
+            esDiscoLleno(errorConLugar(0, [&] { c.write(path); }), dir.path());
+            if (std::string(c.what) == "a whole file") {
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << "the name is left";
+            }
         }
     }
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-// A file closes with the failure `e` reported by its close alone, its data
-// handed over and its flush passed, while the object lives.
-class CierreQueFalla {
-public:
-    explicit CierreQueFalla(int e) {
-        detail::closeWrittenFile = [e](std::FILE* f) {
-            std::fclose(f);
-            errno = e;
-            return EOF;
-        };
-    }
-    ~CierreQueFalla() { detail::closeWrittenFile = nullptr; }
-    CierreQueFalla(const CierreQueFalla&) = delete;
-    CierreQueFalla& operator=(const CierreQueFalla&) = delete;
-};
-
 // A write whose failure only the close reports (a share, a quota): it is told
 // as any failed write, a quota as a full disk; a file written whole is
-// removed, even the one that was there before. Files read are closed as ever.
+// removed, even the one that was there before, and so is one found short
+// after a close that reported success. Files read are closed as ever.
 TEST(Files, AFailureOnlyTheCloseReportsIsToldAndTheWholeFileRemoved) {
     TempFolder dir;
     const std::string path = dir / "lista.pdf";
     const struct {
         const char* what;
-        int e;
+        std::function<int(std::FILE*)> cierra;
         int number;
-    } fallas[] = {{"an input-output error", EIO, 75}, {"past a quota", EDQUOT, 61}};
+        bool soloEntero;  // only a file written whole is known short
+    } fallas[] = {
+        {"an input-output error", fallaAlCerrar(EIO), 75, false},
+        {"past a quota", fallaAlCerrar(EDQUOT), 61, false},
+        {"a byte short with no failure told", cierraCorto, 75, true},
+    };
     for (const auto& falla : fallas) {
         for (const auto& c : escrituras()) {
             if (std::string(c.what) == "a record") continue;  // each record is flushed on its own
+            if (falla.soloEntero && std::string(c.what) != "a whole file") continue;
             SCOPED_TRACE(std::string(falla.what) + ", " + c.what);
             std::filesystem::remove(path);
             writeWholeFile(path, "anterior");
             Error error;
             {
-                CierreQueFalla cierre(falla.e);
+                CierreCambiado cierre(falla.cierra);
                 error = errorConLugar(0, [&] { c.write(path); });
             }
             EXPECT_EQ(error.number, falla.number) << error.description;
@@ -339,7 +369,7 @@ TEST(Files, AFailureOnlyTheCloseReportsIsToldAndTheWholeFileRemoved) {
     }
     writeWholeFile(path, "anterior\r\n");
     {
-        CierreQueFalla cierre(EIO);
+        CierreCambiado cierre(fallaAlCerrar(EIO));
         TextFile f = TextFile::openInput(path);
         EXPECT_EQ(f.lineInput(), "anterior");
         f.close();

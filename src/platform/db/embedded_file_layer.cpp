@@ -30,7 +30,6 @@ constexpr char kWorkVfsName[] = "rz-work";
 
 // The engine's locks of the shared index: its write lock, its checkpoint
 // lock, then (after the recovery lock) its five read marks.
-constexpr int kWriteLock = 0;
 constexpr int kCheckpointLock = 1;
 constexpr int kReadMarks = 5;
 constexpr int kFirstReadMark = 3;
@@ -293,6 +292,10 @@ int roomInIndexFor(LayerFile* log, const unsigned char* p, int n, sqlite3_int64 
         return SQLITE_OK;
     }
     log->copyAt = log->copiesEnd = 0;
+    // A commit whose transaction began before the file was replaced under
+    // its names would be told done in a log that is no longer the file's.
+    if (commit)
+        if (const int rc = refusedUnlessHeld(file, SQLITE_IOERR_WRITE); rc != SQLITE_OK) return rc;
     uint64_t last = uint64_t((at - kLogHeader) / frameSize) + 1;
     // On a disk that may spoil the rest of a sector it writes (as the
     // database file's handle says), a commit's frame is followed by copies of
@@ -318,17 +321,15 @@ int roomInIndexFor(LayerFile* log, const unsigned char* p, int n, sqlite3_int64 
     return SQLITE_OK;
 }
 
-// A read mark begins a read transaction, the write lock a write, the
-// checkpoint lock a checkpoint (one passed over, as when another program
-// holds it, when refused).
+// A read mark begins a transaction (a write takes one first), the checkpoint
+// lock a checkpoint (one passed over, as when another program holds it, when
+// refused).
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     sqlite3_file* r = real(f);
     LayerFile* c = layerFile(f);
     const bool readMark = offset >= kFirstReadMark && offset < kFirstReadMark + kReadMarks;
     if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && readMark) {
         if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_READ); rc != SQLITE_OK) return rc;
-    } else if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && offset == kWriteLock) {
-        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_WRITE); rc != SQLITE_OK) return rc;
     } else if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && offset == kCheckpointLock) {
         if (const int rc = refusedUnlessHeld(c, SQLITE_BUSY); rc != SQLITE_OK) return rc;
     }

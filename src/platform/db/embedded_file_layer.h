@@ -15,13 +15,14 @@
 // name another file by then). The engine itself knows the main file it
 // holds; the layer asks it.
 //
-// When it looks. Before the connection begins a transaction (a read: the
-// engine takes a read mark of the shared index; a write: the index's write
-// lock; with no log: the file's shared lock) and before every checkpoint
-// (the index's checkpoint lock, and the file's exclusive lock the engine
-// takes to checkpoint at its close), it compares what stands under the
-// three names with what it holds: a few system calls per transaction, none
-// on a statement inside one.
+// When it looks. Before the connection begins a transaction (the engine
+// takes a read mark of the shared index, a write too; with no log, the
+// file's shared lock), before a transaction's commit frame is written to the
+// log (the transaction may have begun before a restore), and before every
+// checkpoint (the index's checkpoint lock, and the
+// file's exclusive lock the engine takes to checkpoint at its close), it
+// compares what stands under the three names with what it holds: a few
+// system calls per transaction, none on a statement inside one.
 //
 // What it refuses, and why. A connection whose file, log or shared index was
 // removed or replaced under its name (a copy restored over the file or moved

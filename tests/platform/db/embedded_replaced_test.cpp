@@ -27,6 +27,7 @@
 #include "embedded_restore_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_file_layer.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
@@ -144,7 +145,7 @@ const Restore kRestores[] = {
 
 // ---- What the connection that held the file does after --------------------
 
-enum class After { Reads, WritesOnce, WritesPastTheCheckpoint };
+enum class After { Reads, WritesOnce, WritesPastTheCheckpoint, CommitsATransactionBegunBefore };
 struct Holder {
     const char* name;
     After after;
@@ -153,6 +154,7 @@ const Holder kHolders[] = {
     {"it only reads", After::Reads},
     {"it writes once", After::WritesOnce},
     {"it writes past the engine's automatic checkpoint", After::WritesPastTheCheckpoint},
+    {"it commits a transaction that wrote before", After::CommitsATransactionBegunBefore},
 };
 
 // The engine folds its log into the file every 1,000 frames.
@@ -180,7 +182,6 @@ void holdThrough(After after, const std::function<void()>& restored, std::vector
     auto cn = ado::Connection::create();
     cn->Open(dbtest::embeddedText(kName));
     cn->Execute("INSERT INTO T (A, B) VALUES (1000, 'before')");
-    restored();
     auto note = [&](const std::string& o) {
         if (!outcomes.empty() && outcomes.back().rfind(o, 0) == 0) {
             const size_t times = outcomes.back().find(" x");
@@ -190,6 +191,25 @@ void holdThrough(After after, const std::function<void()>& restored, std::vector
             outcomes.push_back(o);
         }
     };
+    // A transaction the restore comes in the middle of goes back.
+    auto rollBack = [&] {
+        try {
+            cn->RollbackTrans();
+        } catch (const vbrt::Error&) {
+        }
+    };
+    switch (after) {
+    case After::CommitsATransactionBegunBefore:
+        cn->BeginTrans();
+        cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')");
+        restored();
+        note(outcome(*cn, [&] { cn->CommitTrans(); }));
+        rollBack();
+        break;
+    default:
+        restored();
+        break;
+    }
     switch (after) {
     case After::Reads:
         note(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
@@ -203,6 +223,8 @@ void holdThrough(After after, const std::function<void()>& restored, std::vector
             note(outcome(*cn, [&] {
                 cn->Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(3000 + i) + ", printf('%0900d', 1))");
             }));
+        break;
+    default:
         break;
     }
     cn->Close();
@@ -355,6 +377,117 @@ TEST(EmbeddedReplaced, AConnectionBeginsNothingOnAFileReplacedUnderItAndTheResto
                     for (const char* side : {"", "-wal", "-shm"}) fs::remove(fileOf().string() + side);
                 }
     EXPECT_EQ(damage, std::vector<int32_t>{});
+}
+
+// The layer's own rule, for any connection opened through it: a checkpoint
+// (the engine's automatic one, or one asked for) of a connection whose file,
+// log or shared index was replaced under its name is passed over, as one
+// another program holds off; the file stays as the restore left it.
+TEST(EmbeddedReplaced, NoCheckpointCopiesALogNoLongerUnderItsNamesIntoTheFile) {
+    testsupport::TempDataDir folder;
+    for (const Restore& restore : kRestores) {
+        SCOPED_TRACE(restore.name);
+        dbtest::makeEmbeddedFile(kName, dbtest::kTwoTablesOf400Rows);
+        makeCopy(restore.copyWithLog);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(ado::openForWork(fileOf(), &db, SQLITE_OPEN_READWRITE), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; INSERT INTO T (A, B) VALUES (1000, 'before')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        restore.run();
+        int logged = -1, copied = -1;
+        EXPECT_EQ(sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied), SQLITE_BUSY);
+        EXPECT_TRUE(ado::namesReplaced(db));
+        // Its close makes none either.
+        EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+        EXPECT_EQ(rowsOf(fileOf()), restore.left);
+        EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(fileOf().string() + side);
+    }
+}
+
+// A connection the program does not know of (another part of the process,
+// opened through the layer) holds the file when it is restored in place: a
+// connection the program opens then would read the restored file through the
+// shared index that one maps (the engine shares it among a process's
+// connections on the file); it is refused in words that say why, and once
+// that one has closed the same open reads and writes the restored file.
+TEST(EmbeddedReplaced, AnOpenWhileAnotherConnectionHoldsTheOldIndexIsToldTheFileWasReplaced) {
+    testsupport::TempDataDir folder;
+    dbtest::makeEmbeddedFile(kName, dbtest::kTwoTablesOf400Rows);
+    makeCopy(false);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(ado::openForWork(fileOf(), &other, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO T (A, B) VALUES (1000, 'before')", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    copyOver(copyOf(), fileOf());
+    restore::removeSideFiles(fileOf());
+    auto cn = ado::Connection::create();
+    std::string told;
+    try {
+        cn->Open(dbtest::embeddedText(kName));
+    } catch (const vbrt::Error&) {
+        if (cn->Errors().Count() > 0) told = std::to_string(cn->Errors()[0].NativeError) + " " + cn->Errors()[0].Description;
+    }
+    EXPECT_EQ(told.rfind(kRefused, 0), 0u) << told;
+    EXPECT_NE(told.find(kReplacedWords), std::string::npos) << told;
+    EXPECT_EQ(sqlite3_close(other), SQLITE_OK);
+    ado::endPageChecks();
+    EXPECT_EQ(restore::opensAndWrites(kName, 4000), "401");
+    EXPECT_EQ(rowsOf(fileOf()), "401 [4000]");
+    ado::endPageChecks();
+}
+
+// Once a connection found what it held replaced, it begins nothing more on
+// it, even when the same file is put back under the name: the file under the
+// name may have been written meanwhile through another log.
+TEST(EmbeddedReplaced, WhatWasFoundReplacedStaysSoWhenTheSameFileComesBack) {
+    testsupport::TempDataDir folder;
+    dbtest::makeEmbeddedFile(kName, dbtest::kTwoTablesOf400Rows);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(ado::openForWork(fileOf(), &db, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO T (A, B) VALUES (1000, 'before')", nullptr, nullptr, nullptr), SQLITE_OK);
+    const fs::path away = fs::path(vbrt::dataDir()) / "away-wal";
+    fs::rename(fileOf().string() + "-wal", away);
+    EXPECT_EQ(textOf(db, "SELECT count(*) FROM T"), "disk I/O error");
+    fs::rename(away, fileOf().string() + "-wal");
+    EXPECT_EQ(textOf(db, "SELECT count(*) FROM T"), "disk I/O error");
+    EXPECT_TRUE(ado::namesReplaced(db));
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    // Nothing was lost for it: the log, back in place, is the file's.
+    EXPECT_EQ(rowsOf(fileOf()), "401 [1000]");
+}
+
+// A file with no log (another program's, in the rollback-journal mode) is
+// read under the file's shared lock, taken anew for each transaction: a copy
+// moved into its place while a connection holds the old one is read no more
+// through that connection (it would give the old file's rows).
+TEST(EmbeddedReplaced, AFileWithNoLogMovedIntoPlaceIsReadNoMoreThroughTheOldOne) {
+    testsupport::TempDataDir folder;
+    const fs::path file = fileOf();
+    for (const fs::path& f : {file, copyOf()}) {
+        sqlite3* made = nullptr;
+        ASSERT_EQ(sqlite3_open(f.c_str(), &made), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(made, (std::string("PRAGMA journal_mode=DELETE;") + dbtest::kTwoTablesOf400Rows).c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        if (f == copyOf()) sqlite3_exec(made, "DELETE FROM T WHERE A > 300", nullptr, nullptr, nullptr);
+        sqlite3_close(made);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(ado::openForWork(file, &db, SQLITE_OPEN_READWRITE), SQLITE_OK);
+    sqlite3_extended_result_codes(db, 1);
+    EXPECT_EQ(textOf(db, "SELECT count(*) FROM T"), "400");
+    const fs::path moved = file.string() + ".restored";
+    fs::copy_file(copyOf(), moved);
+    fs::rename(moved, file);
+    EXPECT_EQ(textOf(db, "SELECT count(*) FROM T"), "disk I/O error");
+    EXPECT_EQ(sqlite3_extended_errcode(db), SQLITE_IOERR_LOCK);
+    EXPECT_TRUE(ado::namesReplaced(db));
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO T (A, B) VALUES (1000, 'x')", nullptr, nullptr, nullptr), SQLITE_IOERR_LOCK);
+    EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    EXPECT_EQ(rowsOf(file), "300 []");
+    EXPECT_FALSE(fs::exists(file.string() + "-journal"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // verdict does not hold; an empty log (the engine makes one at every first
 // read, and takes it away at the last close) holds nothing, and a file opened
 // again as it was is not checked again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "support/damaged_page.h"

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -69,50 +70,67 @@ std::string diskFull(const std::string& database) {
            vbrt::dataDir() + "' is full.";
 }
 
+// Why the disk has no room for the index: none left, or none left to this user.
+struct NoRoom {
+    const char* name;
+    int error;
+};
+const NoRoom kNoRoom[] = {{"the disk is full", ENOSPC}, {"the user's quota is used up", EDQUOT}};
+
 TEST_F(SharedIndexFull, TheOpenThatMustMakeTheIndexIsToldAFullDisk) {
     testsupport::TempDataDir folder;
     ASSERT_TRUE(failingreads::installed());
-    const fs::path file = makeFile("NOROOMOPEN");
-    auto cn = ado::Connection::create();
-    failingreads::armFullSharedIndex();
-    const auto refused = errorsOf(*cn, [&] { cn->Open(dbtest::embeddedText("NOROOMOPEN")); });
-    failingreads::disarm();
-    ASSERT_EQ(refused.size(), 1u);
-    EXPECT_TRUE(startsWith(refused[0], diskFull("NOROOMOPEN"))) << refused[0];
-    EXPECT_NE(cn->State(), ado::adStateOpen);
+    for (const NoRoom& why : kNoRoom) {
+        SCOPED_TRACE(why.name);
+        const fs::path file = makeFile("NOROOMOPEN");
+        auto cn = ado::Connection::create();
+        failingreads::armFullSharedIndex(why.error);
+        const auto refused = errorsOf(*cn, [&] { cn->Open(dbtest::embeddedText("NOROOMOPEN")); });
+        failingreads::disarm();
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_TRUE(startsWith(refused[0], diskFull("NOROOMOPEN"))) << refused[0];
+        EXPECT_NE(cn->State(), ado::adStateOpen);
 
-    // Room again: the same process opens the file and writes to it.
-    EXPECT_EQ(errorsOf(*cn,
-                       [&] {
-                           cn->Open(dbtest::embeddedText("NOROOMOPEN"));
-                           cn->Execute("INSERT INTO T (A, B) VALUES (1001, 'x')");
-                       }),
-              std::vector<std::string>{});
-    if (cn->State() == ado::adStateOpen) cn->Close();
-    EXPECT_EQ(damage, std::vector<int32_t>{});
-    EXPECT_EQ(dbtest::rowsOfT(file), "301");
+        // Room again: the same process opens the file and writes to it.
+        EXPECT_EQ(errorsOf(*cn,
+                           [&] {
+                               cn->Open(dbtest::embeddedText("NOROOMOPEN"));
+                               cn->Execute("INSERT INTO T (A, B) VALUES (1001, 'x')");
+                           }),
+                  std::vector<std::string>{});
+        if (cn->State() == ado::adStateOpen) cn->Close();
+        EXPECT_EQ(damage, std::vector<int32_t>{});
+        EXPECT_EQ(dbtest::rowsOfT(file), "301");
+        ado::endPageChecks();
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+    }
 }
 
 TEST_F(SharedIndexFull, AWriteWhoseLogNeedsANewRegionIsToldAFullDiskAndGoesBack) {
     testsupport::TempDataDir folder;
     ASSERT_TRUE(failingreads::installed());
-    const fs::path file = makeFile("NOROOMWRITE");
-    auto cn = ado::Connection::create();
-    cn->Open(dbtest::embeddedText("NOROOMWRITE"));
-    constexpr const char* kWrite = "INSERT INTO T (A, B) SELECT A, B FROM U";
-    failingreads::armFullSharedIndex();
-    const auto refused = errorsOf(*cn, [&] { cn->Execute(kWrite); });
-    failingreads::disarm();
-    ASSERT_FALSE(refused.empty());
-    EXPECT_TRUE(startsWith(refused[0], diskFull("NOROOMWRITE"))) << refused[0];
-    for (const auto& e : refused) EXPECT_FALSE(startsWith(e, "823:") || startsWith(e, "824:")) << e;
-    EXPECT_EQ(dbtest::rowsOfT(file), "300");
+    for (const NoRoom& why : kNoRoom) {
+        SCOPED_TRACE(why.name);
+        const fs::path file = makeFile("NOROOMWRITE");
+        auto cn = ado::Connection::create();
+        cn->Open(dbtest::embeddedText("NOROOMWRITE"));
+        constexpr const char* kWrite = "INSERT INTO T (A, B) SELECT A, B FROM U";
+        failingreads::armFullSharedIndex(why.error);
+        const auto refused = errorsOf(*cn, [&] { cn->Execute(kWrite); });
+        failingreads::disarm();
+        ASSERT_FALSE(refused.empty());
+        EXPECT_TRUE(startsWith(refused[0], diskFull("NOROOMWRITE"))) << refused[0];
+        for (const auto& e : refused) EXPECT_FALSE(startsWith(e, "823:") || startsWith(e, "824:")) << e;
+        EXPECT_EQ(dbtest::rowsOfT(file), "300");
 
-    // Room again: the same write lands, on the same connection.
-    EXPECT_EQ(errorsOf(*cn, [&] { cn->Execute(kWrite); }), std::vector<std::string>{});
-    cn->Close();
-    EXPECT_EQ(damage, std::vector<int32_t>{});
-    EXPECT_EQ(dbtest::rowsOfT(file), "5300");
+        // Room again: the same write lands, on the same connection.
+        EXPECT_EQ(errorsOf(*cn, [&] { cn->Execute(kWrite); }), std::vector<std::string>{});
+        cn->Close();
+        EXPECT_EQ(damage, std::vector<int32_t>{});
+        EXPECT_EQ(dbtest::rowsOfT(file), "5300");
+        ado::endPageChecks();
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+    }
 }
 
 // ---- A log that another program's read keeps growing --------------------

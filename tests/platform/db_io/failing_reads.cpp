@@ -22,6 +22,7 @@ std::atomic<int> target{0};
 std::atomic<long> from{0};
 std::atomic<long> reads{0};
 std::atomic<int> code{SQLITE_IOERR_READ};
+std::atomic<int> noRoom{ENOSPC};  // why the shared index cannot grow
 
 enum Kind { Other = -1 };
 
@@ -90,7 +91,7 @@ int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** o
         const std::string shm = std::string(name) + "-shm";
         if (::stat(shm.c_str(), &held) != 0 || held.st_size < sqlite3_int64(region + 1) * size) {
             *out = nullptr;
-            errno = ENOSPC;
+            errno = noRoom.load();
             return SQLITE_IOERR_SHMSIZE;
         }
     }
@@ -212,8 +213,8 @@ void armShortRead(Target t, long nth, Given g) {
 
 bool shortened() { return made; }
 
-void armFullSharedIndex() {
-    armAs(Mode::SharedIndex, [] {});
+void armFullSharedIndex(int error) {
+    armAs(Mode::SharedIndex, [&] { noRoom = error; });
 }
 
 bool installed() { return registered; }

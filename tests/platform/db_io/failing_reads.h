@@ -6,6 +6,7 @@
 // of a file's pages included (its own layer lies over the default one). It
 // fails nothing until armed.
 #include <atomic>
+#include <cerrno>
 #include <string>
 
 namespace failingreads {
@@ -30,8 +31,9 @@ void armShortRead(Target target, long nth, Given given);
 bool shortened();
 // From here on the shared index of a database file in the write-ahead log
 // mode cannot grow: the write that would add a region the file does not hold
-// yet fails as on a full disk (ENOSPC), as the engine's layer gives it.
-void armFullSharedIndex();
+// yet fails as on a full disk (ENOSPC), or as over the user's quota (EDQUOT),
+// as the engine's layer gives it.
+void armFullSharedIndex(int error = ENOSPC);
 // Whether the layer is the engine's default one.
 bool installed();
 // Nothing fails from here on; gives how many reads of the target were made

@@ -6,6 +6,7 @@
 // again as it was is not checked again.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -19,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "support/damaged_page.h"

@@ -23,6 +23,7 @@
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/quiet_time.h"
+#include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
 #include "support/damaged_page.h"

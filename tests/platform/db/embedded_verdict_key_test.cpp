@@ -4,7 +4,6 @@
 // verdict does not hold; an empty log (the engine makes one at every first
 // read, and takes it away at the last close) holds nothing, and a file opened
 // again as it was is not checked again.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <fcntl.h>

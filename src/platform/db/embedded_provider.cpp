@@ -593,7 +593,12 @@ private:
         const auto v = verdict();
         if (file_ && file_->knowsDamage(this)) closeUntouched(db_, true);
         else if (v && v->verdict() != PageVerdict::Whole) closeUntouched(db_);
-        else closeKeepingWhatReplacedTheLog(db_);
+        // A connection whose file, log or shared index was replaced under
+        // its names (a copy restored in place, its side files removed) would
+        // fold the old log into the restored file and remove what now stands
+        // under the side files' names: the layer refuses it that checkpoint
+        // (embedded_file_layer.h).
+        else sqlite3_close_v2(db_);
         db_ = nullptr;
         tranCount_ = 0;
     }
@@ -653,23 +658,8 @@ private:
     // they go, later than the log was looked at: it never makes that
     // checkpoint.
     static void closeUntouched(sqlite3* db, bool damaged = false) {
-        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr) || namesReplaced(db)))
+        if (db && (damaged || logHoldsFrames(db) || sqlite3_next_stmt(db, nullptr)))
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_close_v2(db);
-    }
-
-    // A file restored in place while the program held it (the copy put over
-    // it, its log and shared index removed) is not told damaged when it was
-    // not: the connections opened before hold the log the restore took
-    // away. The last of them to close would fold that log's frames, of the
-    // file as it stood before, into the restored file, and remove what now
-    // stands under the side files' names, the log and index of the
-    // connections opened since. It closes with no checkpoint (the layer
-    // refuses it one too: embedded_file_layer.h): the file and what stands
-    // under its side files' names stay as the restore and those connections
-    // left them.
-    static void closeKeepingWhatReplacedTheLog(sqlite3* db) {
-        if (namesReplaced(db)) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close_v2(db);
     }
 

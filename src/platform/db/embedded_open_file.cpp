@@ -105,46 +105,31 @@ void OpenDatabaseFile::letGoOf(Connection c) {
     if (const auto it = uses_.find(c); it != uses_.end()) it->second.letGo = true;
 }
 
-OpenDatabaseFile::SideFiles OpenDatabaseFile::sideFiles() const {
-    auto keyOfName = [](const std::filesystem::path& name) -> std::optional<FileKey> {
-        if (const auto now = statOf(name)) return keyOf(*now);
-        return std::nullopt;
-    };
-    return {keyOfName(names_.log), keyOfName(names_.sharedIndex)};
-}
-
-// The side files the connections on the file hold are those under their
-// names when the damage is first told: none of the program's connections
-// removes or makes them while others hold the file.
 void OpenDatabaseFile::damageTold() {
-    const SideFiles now = sideFiles();
     std::lock_guard<std::mutex> lock(m_);
-    if (!std::exchange(told_, true)) toldWith_ = now;
+    told_ = true;
 }
 
 void OpenDatabaseFile::letGoBeforeOpening() {
-    const SideFiles now = sideFiles();
-    std::vector<LetGo> asked;
     std::vector<std::pair<Connection, HoldsReplaced>> held;
     {
         std::lock_guard<std::mutex> lock(m_);
-        if (told_ && now != toldWith_) {
-            told_ = false;
-            for (auto& [c, u] : uses_)
-                if (!std::exchange(u.letGo, true) && u.onLetGo) asked.push_back(u.onLetGo);
-        } else {
-            for (const auto& [c, u] : uses_)
-                if (!u.letGo && u.holdsReplaced) held.emplace_back(c, u.holdsReplaced);
-        }
+        for (const auto& [c, u] : uses_)
+            if (!u.letGo && u.holdsReplaced) held.emplace_back(c, u.holdsReplaced);
     }
-    // The connections' own look, outside the lock; each found so lets go.
+    // The connections' own look, outside the lock (it runs their code).
+    std::vector<LetGo> asked;
     for (const auto& [c, holdsReplaced] : held) {
         if (!holdsReplaced()) continue;
         std::lock_guard<std::mutex> lock(m_);
         if (const auto it = uses_.find(c); it != uses_.end() && !std::exchange(it->second.letGo, true)) {
-            it->second.replaced = true;
+            it->second.replaced = !told_;
             if (it->second.onLetGo) asked.push_back(it->second.onLetGo);
         }
+    }
+    if (!asked.empty()) {
+        std::lock_guard<std::mutex> lock(m_);
+        told_ = false;
     }
     for (const auto& letGo : asked) letGo();
 }

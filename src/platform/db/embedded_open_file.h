@@ -36,13 +36,15 @@
 // process's connections by the file's inode, so a connection opened on a
 // file restored in place, while another still holds the damaged one's,
 // would read the restored file through the damaged one's index and fail on
-// reads that never failed: the first open of the file after the damage was
-// told, once the log or the shared index under its name is not the one that
-// stood then (the file was restored in place, its side files removed), lets
-// go of every connection of the program still on it, in the same way,
-// before the engine opens it (those inside a call let go as the call ends;
-// a file mended where it stands, its side files the same, is read again by
-// the connections on it as by any other). The other connections keep their
+// reads that never failed: the next open of the file lets go of every
+// connection of the program still on it that holds a log or shared index no
+// longer under its name (the file was restored in place, its side files
+// removed: each connection's own look, embedded_file_layer.h), in the same
+// way, before the engine opens it (those inside a call let go as the call
+// ends; a file mended where it stands, its side files the same, is read again
+// by the connections on it as by any other). Damage told or not: a file
+// restored in place under connections that never met damage is let go of so
+// too, and those connections read and write nothing more (823). The other connections keep their
 // handle until then, and read (the program reads on while the notice is
 // drawn); none of them writes. A file restored while the notice waits, by a
 // copy over it or moved in its place, its side files removed, is thus left
@@ -75,7 +77,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 #include "platform/db/embedded_file_identity.h"
@@ -146,14 +147,15 @@ public:
     // The damage was told (before the notice is shown, or as an open is
     // refused for it).
     void damageTold();
-    // A connection is about to be opened on the file: when the damage was
-    // told since the last open let go of it, and the file's log or shared
-    // index is no longer the one that stood under its name then (the file
-    // was restored in place, its side files removed), every connection still
-    // on it lets go of it first (on the program's thread). So does every
-    // connection that holds a file, log or shared index no longer under its
-    // name, damage told or not: the engine would have the new connection
-    // read the file through what they hold.
+    // A connection is about to be opened on the file: every connection still
+    // on it that holds a file, log or shared index no longer under its name
+    // (the file was restored in place, its side files removed: each asks
+    // its own, embedded_file_layer.h) lets go of it first, on the program's
+    // thread: the engine would have the new connection read the file through
+    // what they hold. Where the damage was told since the last open let go
+    // of the file, they let go as after the damage notice (they read on and
+    // write nothing, 824); elsewhere the file they worked on is gone for them
+    // (they read and write nothing, 823).
     void letGoBeforeOpening();
     // Whether the connection was asked to let go.
     bool letGo(Connection c) const;
@@ -179,13 +181,7 @@ private:
     std::map<Connection, Use> uses_;
     std::shared_ptr<PageCheck> damage_;
     Finder foundBy_ = Finder::None;
-    // The log's and the shared index's device and inode, none when there is
-    // none under its name.
-    using SideFiles = std::pair<std::optional<FileKey>, std::optional<FileKey>>;
-    SideFiles sideFiles() const;
-
-    bool told_ = false;   // the damage was told since the last open let go of the file
-    SideFiles toldWith_;  // the side files under their names when it was told
+    bool told_ = false;  // the damage was told since the last open let go of the file
 };
 
 // The record of the file with the identity `key` (its names `names`), shared

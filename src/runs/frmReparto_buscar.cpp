@@ -19,7 +19,9 @@
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/held_notices.h"
 #include "runform/frmReparto.h"
 #include "runs/reparto_cambios.h"
 
@@ -36,6 +38,24 @@ std::string rellena(const std::string& t, const char* formato) {
     const std::string s = vbrt::trim(t);
     if (s.empty() || s.size() > 15 || s.find_first_not_of("0123456789") != std::string::npos) return t;
     return vbrt::format(std::stod(s), formato);
+}
+
+// The run's date as its row holds it and its header shows it; "" when the
+// row has none or cannot be read.
+std::string fechaDelViaje(const std::string& IdViaje) {
+    std::string fecha;
+    ado::RecordsetPtr rs;
+    vbrt::runSteps({[&] {
+                       gDB().AbrirRecordset("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = " +
+                                                quoted(IdViaje),
+                                            rs);
+                       if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) return;
+                       const vbrt::Variant v = rs->Fields("fecha").Value();
+                       if (!v.isNull()) fecha = vbrt::trim(vbrt::cstr(v));
+                   }},
+                   vbrt::ignoreAll());
+    gDB().CierraRecordset(rs);
+    return fecha;
 }
 
 bool esDigitos(const std::string& s) {
@@ -171,20 +191,46 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
     const std::string tc = texto(rs->Fields("TC").Value());
     const std::string idGuardado = texto(rs->Fields("IdComprobante").Value());
     const std::string id = vbrt::trim(idGuardado);
+    const std::string codigo = vbrt::trim(tc) + " " + id;
+    // Built as the save builds a ticked voucher: its stock posted for the run
+    // when it has none yet. What building it tells the operator waits until
+    // it is known not to be another dispatcher's.
+    ui::HeldNotices avisos;
+    CpteAlViaje cpte;
+    bool armado = false;
+    const std::string fecha = fechaDelViaje(idViaje);
+    vbrt::runSteps({[&] {
+                       armaCpteAlViaje(vbrt::trim(tc), id, idViaje, fecha, Origen.empty() ? -1 : -2,
+                                       ado::Recordset::create(), cpte);
+                       armado = true;
+                   }},
+                   vbrt::ignoreAll());
+    const std::string yaNoEsta =
+        Origen.empty() ? std::string("ya no está pendiente de reparto") : "ya no se encuentra en el reparto " + Origen;
+    if (armado && (!cpte.encontrado || cpte.tomado)) {
+        avisos.drop();
+        Motivo = yaNoEsta;
+        return Cambio::Cambiado;
+    }
+    if (!armado || cpte.fallo) {
+        ui::MsgBox("El comprobante " + codigo + " no pudo ir al reparto " + idViaje + ": su stock no pudo emitirse!",
+                   ui::vbExclamation, "Aviso al Operador");
+        return Cambio::Rechazado;
+    }
     const std::string sep = " , ";
     reparto::Pasos pasos = {reparto::ViajeAbierto(idViaje)};
     // A move out of a saved run takes the voucher from there in the same
     // transaction, while that run is still open; any other link takes a
-    // pending voucher.
+    // pending voucher as the save does, its delivery date the run's.
     const long pasoOrigen = static_cast<long>(pasos.size());
     if (!Origen.empty()) {
         pasos.push_back(reparto::ViajeAbierto(Origen));
         pasos.push_back(reparto::BorraVinculo(Origen, vbrt::trim(tc), id));
     } else {
-        pasos.push_back(reparto::Guarda(" update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) +
-                                        " and idcomprobante = " + quoted(idGuardado) + " and IdReparto = -1"));
+        pasos.push_back(reparto::PendienteAlViaje(tc, idGuardado, fecha, vbrt::cstr(vbrt::Variant(vbrt::now()))));
     }
     const long pasoVoucher = static_cast<long>(pasos.size()) - 1;
+    if (!vbrt::trim(cpte.stock).empty()) pasos.push_back(reparto::Paso(cpte.stock));
     pasos.push_back(reparto::Guarda(
         std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
                     "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)") +
@@ -195,6 +241,7 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
         quoted(idGuardado) + sep + quoted(std::string("0")) +
         " where not exists (select 1 from MV_APLICACION where TC = 'VJ' and IDCOMPROBANTE = " + quoted(idViaje) +
         " and TCO_ORIGEN = " + quoted(tc) + " and IDCOMPROBANTE_ORIGEN = " + quoted(idGuardado) + ")"));
+    pasos.push_back(reparto::LiberaReservas(tc, idGuardado));
     if (!Origen.empty()) pasos.push_back(reparto::QuitaDelViaje(Origen, tc, idGuardado));
     const long pasoTotales = static_cast<long>(pasos.size());
     pasos.push_back(reparto::SumaAlViaje(idViaje, tc, idGuardado));
@@ -206,8 +253,7 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
     if (r.Paso == 0 || r.Paso == pasoTotales)
         Motivo = "no pudo ir al reparto " + idViaje + ": no existe o ya se encuentra anulado o finalizado";
     else if (r.Paso == pasoVoucher)
-        Motivo = Origen.empty() ? std::string("ya no está pendiente de reparto")
-                                : "ya no se encuentra en el reparto " + Origen;
+        Motivo = yaNoEsta;
     else
         Motivo = "ya se encuentra en el reparto " + idViaje;
     return Cambio::Cambiado;

@@ -13,8 +13,12 @@
 #include "platform/reports/DLL_Print.h"
 #include "platform/reports/reporte.h"
 #include "runform/reports/reportes_reparto.h"
+#include "platform/db/recordset.h"
+#include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
 #include "runs/changes_fixture.h"
 #include "startup/ModGlobal_script.h"
+#include "support/query_plan.h"
 
 namespace runformtest {
 namespace {
@@ -159,6 +163,7 @@ TEST_F(CpteEnRepartoGuardado, ByItsCodeItLeavesTheRowsTheSaveLeaves) {
         EXPECT_EQ(valor("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC_ORIGEN = '  VJ' AND CPTE_ORIGEN = '" + viaje +
                         "' AND NUMERO = '" + k.id.substr(4, 8) + "'") != "0",
                   k.asientos);
+        EXPECT_NE(valor("SELECT FECHAENTREGA FROM V_MV_CPTE" + c), "NULL");
         EXPECT_EQ(valor("SELECT FECHAENTREGA FROM V_MV_CPTE" + c),
                   valor("SELECT fecha FROM MV_VIAJES WHERE IDCOMPROBANTE = '" + viaje + "'"));
         EXPECT_NE(valor("SELECT FECHAENTCPTE FROM V_MV_CPTE" + c), "NULL");
@@ -329,6 +334,37 @@ TEST_F(CpteEnRepartoGuardado, AMoveToAnotherRunIssuesNothingTwice) {
     }
     EXPECT_EQ(desfase("000100000050X"), "");
     EXPECT_EQ(desfase("000100000060X"), "");
+}
+
+// Shown among 200,000 pending vouchers, the run's list reads the run's links
+// through the run's key, and each voucher and its stock rows through theirs.
+TEST_F(CpteEnRepartoGuardado, TheRunsListIsReadThroughTheRunsKeyAmongManyPendingVouchers) {
+    frmReparto& f = arranca({}, true);
+    const std::string archivo = ado::embeddedDatabasePath(testsupport::EmbeddedDb::kName).string();
+    sqlDeOtroPrograma(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+        "INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, SUCURSAL, NUMERO, LETRA, FECHA, CUENTA, NOMBRE, "
+        "IDDEPOSITO, IDPALM, IDREPARTO, KG, BL, M3, IMPORTE, ANULADA) SELECT 'RM', '0900' || printf('%08d', i) || 'R', "
+        "0, '0900', printf('%08d', i), 'R', d.FECHA, d.CUENTA, 'CLIENTE ' || i, d.IDDEPOSITO, 'MASIVA ' || (i % 60), "
+        "-1, d.KG, d.BL, d.M3, d.IMPORTE, 0 FROM n, (SELECT * FROM V_MV_CPTE WHERE TC = 'RM' AND IDCOMPROBANTE = "
+        "'000100000001R') d");
+    std::vector<std::string> leidas;
+    ado::setQueryObserver([&](const std::string& q) { leidas.push_back(q); });
+    muestra(f, "000100000001X");
+    ado::setQueryObserver(nullptr);
+    EXPECT_EQ(f.LblCpteSeleccionados.Caption(), "3");
+    std::string lista;
+    for (const auto& q : leidas)
+        if (q.find("MV_APLICACION  aplic") != std::string::npos) lista = q;
+    ASSERT_FALSE(lista.empty());
+    const std::string plan = testsupport::literalsAsWrittenPlan(archivo, lista);
+    EXPECT_EQ(plan,
+              "SEARCH aplic USING INDEX IX_MV_APLICACION_VIAJE (TC=? AND SUCURSAL=? AND NUMERO=? AND LETRA=?)"
+              "SEARCH cpte USING INDEX sqlite_autoindex_V_MV_CPTE_1 (TC=? AND IDCOMPROBANTE=?)"
+              "SEARCH MA_CUENTASADIC USING COVERING INDEX sqlite_autoindex_MA_CUENTASADIC_1 (Codigo=?)"
+              "SEARCH stk USING INDEX IX_V_MV_STOCK_CPTE (TC=? AND IdComprobante=?) LEFT-JOIN"
+              "USE TEMP B-TREE FOR GROUP BY")
+        << lista;
 }
 
 }  // namespace

@@ -11,9 +11,15 @@
 // run, on that run still open and on its link to it, deleted in the same
 // transaction) and on no link of it to the run standing yet: a voucher is
 // never on two runs, and never leaves a run that was finished or annulled. The
-// same transaction adds the voucher's figures to the run's totals (and takes
-// them off the run a move leaves) and carries the caller's own statements
-// (a move's action-log row).
+// voucher goes on the run as the save puts a ticked voucher there: built by
+// the save's own step (its stock posted for the run when it moves none yet; a
+// voucher a move takes along keeps what it carries), and in the same
+// transaction its delivery date (the run's) and hand-over stamped when it
+// was pending, its stock statements, the release of its reservations and its
+// figures added to the run's totals (and taken off the run a move leaves),
+// with the caller's own statements (a move's action-log row). A voucher whose
+// stock cannot be posted is not linked, and the operator is told; a refused
+// batch writes nothing of it.
 #include "data/DB_Dll.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -205,14 +211,11 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
                        armado = true;
                    }},
                    vbrt::ignoreAll());
-    const std::string yaNoEsta =
-        Origen.empty() ? std::string("ya no está pendiente de reparto") : "ya no se encuentra en el reparto " + Origen;
+    // Changed by another dispatcher since it was read, nothing of it was
+    // built: the guards of its transaction tell what became of it.
     if (armado && (!cpte.encontrado || cpte.tomado)) {
         avisos.drop();
-        Motivo = yaNoEsta;
-        return Cambio::Cambiado;
-    }
-    if (!armado || cpte.fallo) {
+    } else if (!armado || cpte.fallo) {
         ui::MsgBox("El comprobante " + codigo + " no pudo ir al reparto " + idViaje + ": su stock no pudo emitirse!",
                    ui::vbExclamation, "Aviso al Operador");
         return Cambio::Rechazado;
@@ -253,7 +256,8 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
     if (r.Paso == 0 || r.Paso == pasoTotales)
         Motivo = "no pudo ir al reparto " + idViaje + ": no existe o ya se encuentra anulado o finalizado";
     else if (r.Paso == pasoVoucher)
-        Motivo = yaNoEsta;
+        Motivo = Origen.empty() ? std::string("ya no está pendiente de reparto")
+                                : "ya no se encuentra en el reparto " + Origen;
     else
         Motivo = "ya se encuentra en el reparto " + idViaje;
     return Cambio::Cambiado;

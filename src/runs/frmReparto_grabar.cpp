@@ -11,8 +11,10 @@
 // and entry lines), its link to the run, the release of its reservations and
 // its figures added to the run row's totals, guarded on the run still open (a
 // run annulled or finished meanwhile takes no more vouchers: they stay
-// pending). The run's numbering and its row, with its totals at zero, go with
-// the first voucher that is saved, so at every commit the run's totals are
+// pending). Each voucher is built by the step that a link by its code to a
+// saved run uses as well (frmReparto_grabar_cpte.cpp), so that a voucher is on
+// a run the same way whichever put it there. The run's numbering and its row,
+// with its totals at zero, go with the first voucher that is saved, so at every commit the run's totals are
 // those of the vouchers on it; a save that saves no voucher writes no run and
 // prints nothing.
 //

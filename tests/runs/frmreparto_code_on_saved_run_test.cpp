@@ -216,7 +216,7 @@ TEST_F(CpteEnRepartoGuardado, AVoucherWithoutStockMovementsIsListedWithAQuantity
                                 sinLineas,
                             true);
     muestra(f, "000100000050X");
-    busca(f, "FC", "000900000007A");
+    teclea(f, "BNUMERO", "FC000900000007A");  // scanned
     EXPECT_TRUE(mensajes().empty()) << mensajes()[0].prompt;
     muestra(f, "000100000050X");
     struct Caso {

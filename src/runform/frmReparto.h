@@ -331,6 +331,21 @@ private:
     // ---- saving a run and the button bar (src/runs/frmReparto_grabar*.cpp, frmReparto_barra.cpp)
     void ActualizarFechaEntrega();
     void grabaNuevoReparto();
+    // One voucher built as the save puts it on a run: read with the highest
+    // complement of its stock rows, and, when it is in the state expected and
+    // has no stock rows yet, loaded into the hidden grids and its stock posted
+    // for the run as statements (frmReparto_grabar_cpte.cpp).
+    struct CpteAlViaje {
+        bool encontrado = false;  // the voucher exists
+        bool tomado = false;      // not in the state expected: nothing loaded
+        bool fallo = false;       // it failed to load or post, or a read failed meanwhile
+        std::string stock;        // its stock statements, when it issues stock now
+    };
+    // Raises when a step fails; the caller decides to retry, pass over or stop.
+    // Estado is the delivery state the voucher must be in (-1 pending, -2 on a
+    // run); Carga the loader's header, reused voucher after voucher.
+    void armaCpteAlViaje(const std::string& TC, const std::string& Id, const std::string& IdViaje,
+                         const std::string& Fecha, int Estado, const ado::RecordsetPtr& Carga, CpteAlViaje& Cpte);
     void grabarDesdeBarra();
     void ejecutaTecla(const std::string& Key);
     std::string mTeclaDiferida;  // NUEVO or CANCELAR pressed while a save ran

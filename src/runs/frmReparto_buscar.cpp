@@ -11,15 +11,23 @@
 // run, on that run still open and on its link to it, deleted in the same
 // transaction) and on no link of it to the run standing yet: a voucher is
 // never on two runs, and never leaves a run that was finished or annulled. The
-// same transaction adds the voucher's figures to the run's totals (and takes
-// them off the run a move leaves) and carries the caller's own statements
-// (a move's action-log row).
+// voucher goes on the run as the save puts a ticked voucher there: built by
+// the save's own step (its stock posted for the run when it moves none yet; a
+// voucher a move takes along keeps what it carries), and in the same
+// transaction its delivery date (the run's) and hand-over stamped when it
+// was pending, its stock statements, the release of its reservations and its
+// figures added to the run's totals (and taken off the run a move leaves),
+// with the caller's own statements (a move's action-log row). A voucher whose
+// stock cannot be posted is not linked, and the operator is told; a refused
+// batch writes nothing of it.
 #include "data/DB_Dll.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/db/ado_constants.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
+#include "platform/ui/held_notices.h"
 #include "runform/frmReparto.h"
 #include "runs/reparto_cambios.h"
 
@@ -36,6 +44,24 @@ std::string rellena(const std::string& t, const char* formato) {
     const std::string s = vbrt::trim(t);
     if (s.empty() || s.size() > 15 || s.find_first_not_of("0123456789") != std::string::npos) return t;
     return vbrt::format(std::stod(s), formato);
+}
+
+// The run's date as its row holds it and its header shows it; "" when the
+// row has none or cannot be read.
+std::string fechaDelViaje(const std::string& IdViaje) {
+    std::string fecha;
+    ado::RecordsetPtr rs;
+    vbrt::runSteps({[&] {
+                       gDB().AbrirRecordset("SELECT fecha FROM MV_VIAJES WHERE TC = 'VJ' AND IDCOMPROBANTE = " +
+                                                quoted(IdViaje),
+                                            rs);
+                       if (!rs || rs->State() != ado::adStateOpen || rs->Eof()) return;
+                       const vbrt::Variant v = rs->Fields("fecha").Value();
+                       if (!v.isNull()) fecha = vbrt::trim(vbrt::cstr(v));
+                   }},
+                   vbrt::ignoreAll());
+    gDB().CierraRecordset(rs);
+    return fecha;
 }
 
 bool esDigitos(const std::string& s) {
@@ -171,20 +197,43 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
     const std::string tc = texto(rs->Fields("TC").Value());
     const std::string idGuardado = texto(rs->Fields("IdComprobante").Value());
     const std::string id = vbrt::trim(idGuardado);
+    const std::string codigo = vbrt::trim(tc) + " " + id;
+    // Built as the save builds a ticked voucher: its stock posted for the run
+    // when it has none yet. What building it tells the operator waits until
+    // it is known not to be another dispatcher's.
+    ui::HeldNotices avisos;
+    CpteAlViaje cpte;
+    bool armado = false;
+    const std::string fecha = fechaDelViaje(idViaje);
+    vbrt::runSteps({[&] {
+                       armaCpteAlViaje(vbrt::trim(tc), id, idViaje, fecha, Origen.empty() ? -1 : -2,
+                                       ado::Recordset::create(), cpte);
+                       armado = true;
+                   }},
+                   vbrt::ignoreAll());
+    // Changed by another dispatcher since it was read, nothing of it was
+    // built: the guards of its transaction tell what became of it.
+    if (armado && (!cpte.encontrado || cpte.tomado)) {
+        avisos.drop();
+    } else if (!armado || cpte.fallo) {
+        ui::MsgBox("El comprobante " + codigo + " no pudo ir al reparto " + idViaje + ": su stock no pudo emitirse!",
+                   ui::vbExclamation, "Aviso al Operador");
+        return Cambio::Rechazado;
+    }
     const std::string sep = " , ";
     reparto::Pasos pasos = {reparto::ViajeAbierto(idViaje)};
     // A move out of a saved run takes the voucher from there in the same
     // transaction, while that run is still open; any other link takes a
-    // pending voucher.
+    // pending voucher as the save does, its delivery date the run's.
     const long pasoOrigen = static_cast<long>(pasos.size());
     if (!Origen.empty()) {
         pasos.push_back(reparto::ViajeAbierto(Origen));
         pasos.push_back(reparto::BorraVinculo(Origen, vbrt::trim(tc), id));
     } else {
-        pasos.push_back(reparto::Guarda(" update v_mv_cpte set IdReparto = -2 where tc = " + quoted(tc) +
-                                        " and idcomprobante = " + quoted(idGuardado) + " and IdReparto = -1"));
+        pasos.push_back(reparto::PendienteAlViaje(tc, idGuardado, fecha, vbrt::cstr(vbrt::Variant(vbrt::now()))));
     }
     const long pasoVoucher = static_cast<long>(pasos.size()) - 1;
+    if (!vbrt::trim(cpte.stock).empty()) pasos.push_back(reparto::Paso(cpte.stock));
     pasos.push_back(reparto::Guarda(
         std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, SUCURSAL_ORIGEN, "
                     "NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)") +
@@ -195,6 +244,7 @@ frmReparto::Cambio frmReparto::enlazaComprobante(const ado::RecordsetPtr& rs, co
         quoted(idGuardado) + sep + quoted(std::string("0")) +
         " where not exists (select 1 from MV_APLICACION where TC = 'VJ' and IDCOMPROBANTE = " + quoted(idViaje) +
         " and TCO_ORIGEN = " + quoted(tc) + " and IDCOMPROBANTE_ORIGEN = " + quoted(idGuardado) + ")"));
+    pasos.push_back(reparto::LiberaReservas(tc, idGuardado));
     if (!Origen.empty()) pasos.push_back(reparto::QuitaDelViaje(Origen, tc, idGuardado));
     const long pasoTotales = static_cast<long>(pasos.size());
     pasos.push_back(reparto::SumaAlViaje(idViaje, tc, idGuardado));

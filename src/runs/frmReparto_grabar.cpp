@@ -11,8 +11,10 @@
 // and entry lines), its link to the run, the release of its reservations and
 // its figures added to the run row's totals, guarded on the run still open (a
 // run annulled or finished meanwhile takes no more vouchers: they stay
-// pending). The run's numbering and its row, with its totals at zero, go with
-// the first voucher that is saved, so at every commit the run's totals are
+// pending). Each voucher is built by the step that a link by its code to a
+// saved run uses as well (frmReparto_grabar_cpte.cpp), so that a voucher is on
+// a run the same way whichever put it there. The run's numbering and its row,
+// with its totals at zero, go with the first voucher that is saved, so at every commit the run's totals are
 // those of the vouchers on it; a save that saves no voucher writes no run and
 // prints nothing.
 //
@@ -42,7 +44,6 @@
 #include <vector>
 
 #include "data/DB_Dll.h"
-#include "data/lecturas_fallidas.h"
 #include "numbering/ast_numbering.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -54,7 +55,6 @@
 #include "runs/reparto_cambios.h"
 #include "startup/ModGlobal.h"
 #include "startup/ModGlobal_script.h"
-#include "vouchergrids/ClsCmnCptes.h"
 
 namespace {
 
@@ -130,7 +130,6 @@ void frmReparto::GrabarReparto() {
 
 void frmReparto::grabaNuevoReparto() {
     auto& util = Zentrax2::gUtil();
-    auto& db = gDB();
     std::string fecha = Campo("Fecha").Text();
     if (!reparto::FechaValida(fecha)) {
         ui::MsgBox("Debe informar una Fecha de Reparto Valida", ui::vbInformation, "Aviso al Operador");
@@ -141,8 +140,7 @@ void frmReparto::grabaNuevoReparto() {
     // voucher the save leaves pending keeps the date it had. The delivery date
     // is the first tab's alone: saved with another tab on show, the run's
     // vouchers keep the date they had.
-    const std::string entregado =
-        SSTab1.Tab() == 0 ? ", fechaentcpte = " + q(vbrt::cstr(vbrt::Variant(vbrt::now()))) : std::string();
+    const std::string entregado = SSTab1.Tab() == 0 ? vbrt::cstr(vbrt::Variant(vbrt::now())) : std::string();
     const std::string idViaje = IdReparto();
     const std::string suc = idViaje.substr(0, 4), nro = idViaje.substr(4, 8);
     std::string letra = idViaje.substr(12);
@@ -201,83 +199,12 @@ void frmReparto::grabaNuevoReparto() {
         // What building the voucher tells the operator (an entry already posted,
         // say) waits until the voucher is known not to be another dispatcher's.
         ui::HeldNotices avisos;
-        std::string stock;  // the voucher's stock statements, when it issues stock
-        bool encontrado = false, tomado = false, fallo = false, armado = false;
+        CpteAlViaje cpte;
+        bool armado = false;
         const auto fin = vbrt::runSteps(
             {[&] {
-                stock.clear();
-                encontrado = tomado = armado = fallo = false;
-                // A read reported and passed over while the voucher is built (its
-                // issued stock, its lines) leaves it unsaved rather than half known.
-                const long fallidasAntes = data::lecturasFallidas();
-                ado::RecordsetPtr rs;
-                // The voucher and the highest complement of its stock rows (by the
-                // type and identity the voucher row holds) in one read: both are
-                // the voucher's own state at this moment. The whole row is read
-                // because the loader takes it as the voucher's header instead of
-                // reading it again.
-                db.AbrirRecordset("Select c.*, (Select max(s.idcomplemento) "
-                                  "from v_mv_stock s where s.tc = c.tc and s.idcomprobante = c.idcomprobante) as Ultimo "
-                                  "from v_mv_cpte c where tc = " +
-                                      q(tc) + " and idcomprobante = " + q(id),
-                                  rs);
-                if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
-                if (rs->Eof()) {
-                    db.CierraRecordset(rs);
-                    armado = true;
-                    return;
-                }
-                encontrado = true;
-                // Taken by another dispatcher since the list was read: nothing to load.
-                if (util.TextoAEntero(texto(rs->Fields("IdReparto").Value())) != -1) {
-                    db.CierraRecordset(rs);
-                    tomado = armado = true;
-                    return;
-                }
-                const std::string tcCpte = vbrt::trim(texto(rs->Fields("TC").Value()));
-                const std::string idCpte = vbrt::trim(texto(rs->Fields("IdComprobante").Value()));
-                if (!ui::equalsNoCase(tcCpte, "NP")) {
-                    std::string deposito = vbrt::trim(texto(rs->Fields("IdDeposito").Value()));
-                    if (deposito.empty()) deposito = ModGlobal::Cfg("DEPOSITODEFAULT");
-                    // No stock rows yet ("0"): the voucher's stock is issued now.
-                    const vbrt::Variant ultimo = rs->Fields("Ultimo").Value();
-                    const std::string complemento =
-                        ultimo.isNull() ? std::string("0")
-                                        : std::to_string(static_cast<long long>(vbrt::cdbl(ultimo)) + 1);
-                    if (complemento == "0") {
-                        AsignaDatosEncabezadoCpte(rs);
-                        auto& cmn = CmnCptes();
-                        cmn.InicializaGrids(&MSFlexGrid1, &MSFlexGrid2, &MSFlexGrid3, &TxtEdit, &txtEdit2, &txtEdit3,
-                                            this, "", nullptr);
-                        ArgumentosCarga carga;
-                        carga.LrcsCpte = rsCarga;
-                        carga.CabeceraLeida = rs;  // the voucher's row just read: not read again
-                        carga.IdRepartoRM = -1;
-                        if (!cmn.AsignarDatosComprobante(tcCpte, id, "0", MSFlexGrid1, MSFlexGrid2, MSFlexGrid3,
-                                                         carga)) {
-                            fallo = true;
-                        } else {
-                            ArgumentosStock a;
-                            a.IdDeposito = deposito;
-                            a.IdMotivoStock = ModGlobal::Cfg("MOTIVOSTOCKDEFAULT");
-                            a.TcOrigen = "VJ";
-                            a.ComprobanteOrigen = idViaje;
-                            a.Cuenta = texto(rs->Fields("Cuenta").Value());
-                            a.GeneraSentenciaSQL = true;
-                            a.SQLTemp = "\r";
-                            a.IdTecnico = "Null";
-                            a.IdVendedor = texto(rs->Fields("IdVendedor").Value());
-                            std::string fechaStock = fecha;
-                            cmn.ActualizaStock(MSFlexGrid2, tcCpte, idCpte, "0", fechaStock, a);
-                            if (a.HayError)
-                                fallo = true;
-                            else
-                                stock = a.SQLTemp;
-                        }
-                    }
-                }
-                db.CierraRecordset(rs);
-                if (data::lecturasFallidas() != fallidasAntes) fallo = true;
+                armado = false;
+                armaCpteAlViaje(tc, id, idViaje, fecha, -1, rsCarga, cpte);
                 armado = true;
             }},
             politica);
@@ -288,12 +215,12 @@ void frmReparto::grabaNuevoReparto() {
         const std::string codigo = tc + " " + id;
         // A voucher no longer found is passed over; one half built (an error
         // passed over) or that failed to load or post is not sent.
-        if (armado && !encontrado) continue;
-        if (!armado || fallo) {
+        if (armado && !cpte.encontrado) continue;
+        if (!armado || cpte.fallo) {
             pendientes.push_back(codigo);
             continue;
         }
-        if (tomado) {
+        if (cpte.tomado) {
             avisos.drop();
             nombraTomado(tc, id);
             continue;
@@ -301,10 +228,7 @@ void frmReparto::grabaNuevoReparto() {
 
         const std::string sep = " , ";
         std::vector<ModGlobal::PasoGuardado> pasos;
-        pasos.push_back({" Update v_mv_cpte set fechaEntrega = " + q(fecha) + entregado +
-                             ", IdReparto=-2 " + " where tc = " +
-                             q(tc) + " and idcomprobante = " + q(id) + " and IdReparto = -1",
-                         true});
+        pasos.push_back(reparto::PendienteAlViaje(tc, id, fecha, entregado));
         long pasoNumeracion = -1;
         if (cabeceraPendiente) {
             if (!vbrt::trim(contador).empty()) {
@@ -313,7 +237,7 @@ void frmReparto::grabaNuevoReparto() {
             }
             pasos.push_back({cabecera});
         }
-        if (!vbrt::trim(stock).empty()) pasos.push_back({stock});
+        if (!vbrt::trim(cpte.stock).empty()) pasos.push_back({cpte.stock});
         pasos.push_back({std::string(" insert into mv_APLICACION (CUENTA,TC , SUCURSAL, NUMERO, LETRA,  TCO_ORIGEN, "
                                      "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE, IDCOMPROBANTE, "
                                      "IDCOMPROBANTE_ORIGEN, IDCOMPLEMENTO_ORIGEN)") +
@@ -321,7 +245,7 @@ void frmReparto::grabaNuevoReparto() {
                          q(letra) + sep + q(tc) + sep + q(vbrt::left(id, 4)) + sep + q(vbrt::midClamped(id, 5, 8)) +
                          sep + q(vbrt::midClamped(id, 13, 1)) + sep + n(vbrt::trim(fila.SubItems(6))) + sep +
                          q(idViaje) + sep + q(id) + sep + q("0") + ") "});
-        pasos.push_back({"DELETE FROM V_MV_RESERVAS where tc=" + q(tc) + " and idcomprobante=" + q(id)});
+        pasos.push_back(reparto::LiberaReservas(tc, id));
         const long pasoTotales = static_cast<long>(pasos.size());
         pasos.push_back(reparto::SumaAlViaje(idViaje, tc, id));
 

@@ -1,7 +1,19 @@
-// frmReparto: two writers of single vouchers outside the run's own rows.
+// frmReparto: the writers of single vouchers the save uses.
+//
+// The build of one voucher as a run takes it (armaCpteAlViaje): the save
+// builds every ticked voucher of a new run with it, and so does the link of a
+// voucher by its code to a saved run (or a move's destination), so that a
+// voucher is on a run the same way whichever of them put it there. It reads
+// the voucher with the highest complement of its stock rows in one read; a
+// voucher with no stock rows yet (and not an order note) is loaded into the
+// hidden grids and its stock posted for the run in batch mode: marked with
+// the run (origin "VJ" and the run's identity), dated with the run's date,
+// with its inputs and entry lines. A voucher that already moves stock issues
+// nothing again. Nothing is written here: the caller sends the statements
+// with the voucher's guard in one transaction.
 //
 // The hand-over copies a voucher's header into the hidden voucher header
-// fields before the save loads that voucher into the hidden grids; it is their
+// fields before the build loads that voucher into the hidden grids; it is their
 // only writer. The delivery-date recording stamps the ticked vouchers of a
 // saved run's first list with the current date and time, or clears the date of
 // the unticked vouchers of the delivered list, all of them in one transaction
@@ -13,12 +25,16 @@
 // quotes doubled.
 #include <string>
 #include <vector>
+
 #include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
+#include "startup/ModGlobal.h"
+#include "vouchergrids/ClsCmnCptes.h"
 
 namespace {
 
@@ -26,6 +42,76 @@ std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().
 std::string quoted(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
 
 }  // namespace
+
+void frmReparto::armaCpteAlViaje(const std::string& TC, const std::string& Id, const std::string& IdViaje,
+                                 const std::string& Fecha, int Estado, const ado::RecordsetPtr& Carga,
+                                 CpteAlViaje& Cpte) {
+    auto& util = Zentrax2::gUtil();
+    auto& db = gDB();
+    Cpte = CpteAlViaje();
+    // A read reported and passed over while the voucher is built (its issued
+    // stock, its lines) leaves it unsent rather than half known.
+    const long fallidasAntes = data::lecturasFallidas();
+    ado::RecordsetPtr rs;
+    // The voucher and the highest complement of its stock rows (by the type and
+    // identity the voucher row holds) in one read: both are the voucher's own
+    // state at this moment. The whole row is read because the loader takes it
+    // as the voucher's header instead of reading it again.
+    db.AbrirRecordset("Select c.*, (Select max(s.idcomplemento) "
+                      "from v_mv_stock s where s.tc = c.tc and s.idcomprobante = c.idcomprobante) as Ultimo "
+                      "from v_mv_cpte c where tc = " +
+                          quoted(TC) + " and idcomprobante = " + quoted(Id),
+                      rs);
+    if (!rs || rs->State() != ado::adStateOpen) vbrt::raise(3704);
+    if (rs->Eof()) {
+        db.CierraRecordset(rs);
+        return;
+    }
+    Cpte.encontrado = true;
+    // Taken by another dispatcher since it was listed: nothing to load.
+    if (util.TextoAEntero(texto(rs->Fields("IdReparto").Value())) != Estado) {
+        db.CierraRecordset(rs);
+        Cpte.tomado = true;
+        return;
+    }
+    const std::string tcCpte = vbrt::trim(texto(rs->Fields("TC").Value()));
+    const std::string idCpte = vbrt::trim(texto(rs->Fields("IdComprobante").Value()));
+    // No stock rows yet: the voucher's stock is issued now.
+    if (!ui::equalsNoCase(tcCpte, "NP") && rs->Fields("Ultimo").Value().isNull()) {
+        std::string deposito = vbrt::trim(texto(rs->Fields("IdDeposito").Value()));
+        if (deposito.empty()) deposito = ModGlobal::Cfg("DEPOSITODEFAULT");
+        AsignaDatosEncabezadoCpte(rs);
+        auto& cmn = CmnCptes();
+        cmn.InicializaGrids(&MSFlexGrid1, &MSFlexGrid2, &MSFlexGrid3, &TxtEdit, &txtEdit2, &txtEdit3, this, "",
+                            nullptr);
+        ArgumentosCarga carga;
+        carga.LrcsCpte = Carga;
+        carga.CabeceraLeida = rs;  // the voucher's row just read: not read again
+        carga.IdRepartoRM = -1;
+        if (!cmn.AsignarDatosComprobante(tcCpte, Id, "0", MSFlexGrid1, MSFlexGrid2, MSFlexGrid3, carga)) {
+            Cpte.fallo = true;
+        } else {
+            ArgumentosStock a;
+            a.IdDeposito = deposito;
+            a.IdMotivoStock = ModGlobal::Cfg("MOTIVOSTOCKDEFAULT");
+            a.TcOrigen = "VJ";
+            a.ComprobanteOrigen = IdViaje;
+            a.Cuenta = texto(rs->Fields("Cuenta").Value());
+            a.GeneraSentenciaSQL = true;
+            a.SQLTemp = "\r";
+            a.IdTecnico = "Null";
+            a.IdVendedor = texto(rs->Fields("IdVendedor").Value());
+            std::string fechaStock = Fecha;
+            cmn.ActualizaStock(MSFlexGrid2, tcCpte, idCpte, "0", fechaStock, a);
+            if (a.HayError)
+                Cpte.fallo = true;
+            else
+                Cpte.stock = a.SQLTemp;
+        }
+    }
+    db.CierraRecordset(rs);
+    if (data::lecturasFallidas() != fallidasAntes) Cpte.fallo = true;
+}
 
 void frmReparto::AsignaDatosEncabezadoCpte(const ado::RecordsetPtr& LrcsTemp) {
     auto& util = Zentrax2::gUtil();

@@ -1,6 +1,7 @@
 // frmReparto: showing a saved run - its header from the run row, the vehicle's
 // capacities, its vouchers (one row per linked voucher, read with the stock
-// movements that carry its quantity), the totals against the capacity and the
+// movements that carry its quantity: every linked voucher, one that moves no
+// stock with a quantity of 0), the totals against the capacity and the
 // annulled mark.
 //
 // In the order-note variant two passes run: the sales side, where a voucher
@@ -87,15 +88,18 @@ std::string consultaB(const std::string& cond) {
            "cpte.domicilio, cpte.localidad, cpte.kg,cpte.bl, cpte.m3, cpte.importe,  cpte.iddeposito, cpte.idpalm";
 }
 
-// One row per voucher: its stock rows of every complement summed together.
+// One row per voucher linked to the run: its stock rows of every complement
+// summed together, a quantity of 0 when it moves no stock (a voucher whose
+// lines move none is on the run all the same).
 std::string consultaC(const std::string& cond) {
     return "SELECT  min(stk.idcomplemento) as idcomplemento, cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, "
            "cpte.nombre, "
-           " cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, sum(abs(stk.cantidad)) as Cantidad, "
-           "cpte.m3, cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as Zona " +
-           std::string(kLinks) +
-           " inner join v_mv_cpte cpte on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante inner join "
-           "MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta " +
+           " cpte.domicilio, cpte.localidad, cpte.FechaEstInicio, cpte.kg, isnull(sum(abs(stk.cantidad)), 0) as "
+           "Cantidad, cpte.m3, cpte.importe, cpte.idvendedor, cpte.iddeposito, cpte.idpalm as Zona "
+           " FROM MV_APLICACION  aplic INNER JOIN v_mv_cpte cpte ON "
+           "APLIC.SUCURSAL_ORIGEN+APLIC.NUMERO_ORIGEN+APLIC.LETRA_ORIGEN = cpte.IdComprobante and APLIC.tco_origen = "
+           "cpte.TC left join v_mv_stock stk on stk.tc = cpte.tc and stk.IdComprobante = cpte.IdComprobante "
+           "inner join MA_CUENTASADIC on MA_CUENTASADIC.Codigo = cpte.Cuenta " +
            cond +
            " group by cpte.tc, cpte.idcomprobante, cpte.fecha, cpte.cuenta, cpte.nombre, "
            "cpte.domicilio, cpte.localidad, cpte.FechaEstInicio,cpte.kg, cpte.m3, cpte.importe, cpte.idvendedor, "

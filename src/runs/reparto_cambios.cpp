@@ -73,6 +73,19 @@ ModGlobal::PasoGuardado BorraVinculo(const std::string& IdViaje, const std::stri
                   Q(vbrt::midClamped(IdComprobante, 13, 1)));
 }
 
+ModGlobal::PasoGuardado PendienteAlViaje(const std::string& TC, const std::string& IdComprobante,
+                                         const std::string& FechaViaje, const std::string& Entregado) {
+    const std::string entregado = Entregado.empty() ? std::string() : ", fechaentcpte = " + Q(Entregado);
+    // A run without a date gives its vouchers none.
+    const std::string fecha = FechaViaje.empty() ? std::string("NULL") : Q(FechaViaje);
+    return Guarda(" Update v_mv_cpte set fechaEntrega = " + fecha + entregado + ", IdReparto=-2 " +
+                  " where tc = " + Q(TC) + " and idcomprobante = " + Q(IdComprobante) + " and IdReparto = -1");
+}
+
+ModGlobal::PasoGuardado LiberaReservas(const std::string& TC, const std::string& IdComprobante) {
+    return Paso("DELETE FROM V_MV_RESERVAS where tc=" + Q(TC) + " and idcomprobante=" + Q(IdComprobante));
+}
+
 ModGlobal::PasoGuardado SumaAlViaje(const std::string& IdViaje, const std::string& TC,
                                     const std::string& IdComprobante) {
     return Guarda(cambiaTotales(IdViaje, TC, IdComprobante, "+") + " AND ANULADO = 0 AND FECHA_FINALIZACION IS NULL");

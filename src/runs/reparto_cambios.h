@@ -60,6 +60,17 @@ ModGlobal::PasoGuardado BorraVinculo(const std::string& IdViaje, const std::stri
 // joined a run stay.
 Pasos DevuelveEmision(const std::string& TC, const std::string& IdComprobante, const std::string& Complemento);
 
+// The guard that takes a pending voucher onto a run, as every voucher goes on
+// one: its state "on a run" (-2), the run's date (FechaViaje) as its delivery
+// date and, when Entregado is not empty, that date and time as the moment it
+// was handed over; only while it is still pending. A run without a date
+// (FechaViaje empty) gives none.
+ModGlobal::PasoGuardado PendienteAlViaje(const std::string& TC, const std::string& IdComprobante,
+                                         const std::string& FechaViaje, const std::string& Entregado);
+
+// Releases the voucher's reservations: the run issues its goods.
+ModGlobal::PasoGuardado LiberaReservas(const std::string& TC, const std::string& IdComprobante);
+
 // The run row's totals (Total_kilos, Total_bultos, Total_m3) are kept right in
 // every transaction that links a voucher to the run or unlinks it, so they are
 // the sums of the vouchers linked at every commit. A voucher's figures are

@@ -97,8 +97,11 @@ TEST_F(PlanesPorClave, TheSaveAndTheMovesChangeEachVoucherAndRunThroughItsKey) {
              QApplication::processEvents();
          }))
         textos.push_back(t);
-    // A voucher moved to another run, and one back to pending.
+    // A pending voucher put on a saved run by its code, a voucher moved to
+    // another run, and one back to pending.
     for (auto& t : enviadas([&] {
+             teclea(f, "NUMERO", "50");
+             teclea(f, "BNUMERO", "RM090000000077R");
              teclea(f, "NUMERO", "50");
              selecciona(f.ListView1, {"000100000101A"});
              eligeEnLista("000100000060X");
@@ -110,6 +113,7 @@ TEST_F(PlanesPorClave, TheSaveAndTheMovesChangeEachVoucherAndRunThroughItsKey) {
          }))
         textos.push_back(t);
     EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '000100000103A'"), "-1");
+    EXPECT_EQ(valor("SELECT IDREPARTO FROM V_MV_CPTE WHERE IDCOMPROBANTE = '090000000077R'"), "-2");
     EXPECT_EQ(valor("SELECT IDCOMPROBANTE FROM MV_APLICACION WHERE TC = 'VJ' AND IDCOMPROBANTE_ORIGEN = "
                     "'000100000101A'"),
               "000100000060X");

@@ -230,7 +230,7 @@ void awaitPageChecks();
 void endPageChecks();
 
 // The check itself, on `db`, a connection opened by openForPageCheck
-// (embedded_free_list.h), in one read transaction of its own: the first fault
+// (embedded_file_layer.h), in one read transaction of its own: the first fault
 // found, in words; nothing when the file is whole. rc: the engine's failure
 // when it could not read on, or a read's that failed, whatever the engine
 // made of it (embedded_file_layer.h: takeReadFailure).

@@ -15,7 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +33,7 @@
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_file_layer.h"
 #include "platform/db/embedded_page_check.h"
+#include "platform/db/lock_wait.h"
 #include "platform/db/recordset.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
@@ -404,6 +409,76 @@ TEST(EmbeddedReplaced, NoCheckpointCopiesALogNoLongerUnderItsNamesIntoTheFile) {
         EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");
         for (const char* side : {"", "-wal", "-shm"}) fs::remove(fileOf().string() + side);
     }
+}
+
+// A write waits for the check of its file's pages (run on a thread of its
+// own), and while the wait is told the operator restores the file and another
+// connection is opened on it: the waiting connection is asked to let go of
+// the file (it does as its call ends: until then the other is refused, the
+// engine sharing the old index with it), and its write is refused as one on a
+// file replaced under it, never as one on a damaged file. Once its call has
+// ended, a connection opened on the restored file writes it.
+TEST(EmbeddedReplaced, AWriteThatWaitedWhileTheFileWasReplacedIsRefusedAsSuch) {
+    testsupport::TempDataDir folder;
+    dbtest::makeEmbeddedFile(kName, dbtest::kTwoTablesOf400Rows);
+    makeCopy(false);
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false;
+    dbtest::Events events;
+    struct Hooks {
+        uint64_t largest = ado::setLargestFileCheckedAtOpen(0);
+        ado::LockWaitNotice notice;
+        ado::Poster poster;
+        ~Hooks() {
+            ado::awaitPageChecks();
+            ado::setVerdictPoster(poster);
+            ado::setLargestFileCheckedAtOpen(largest);
+            ado::detail::beforeBackgroundCheck = nullptr;
+            ado::setCheckWaitNotice(notice);
+            ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+            ado::endPageChecks();
+        }
+    } hooks;
+    auto release = [&] {
+        std::lock_guard<std::mutex> l(m);
+        go = true;
+        cv.notify_all();
+    };
+    ado::detail::beforeBackgroundCheck = [&] {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return go; });
+    };
+    hooks.poster = ado::setVerdictPoster([&](std::function<void()> run) { events.post(std::move(run)); });
+    ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+    std::string openedGot;
+    bool told = false;
+    hooks.notice = ado::setCheckWaitNotice([&](bool waiting, const std::string&) {
+        if (!waiting || std::exchange(told, true)) return;
+        copyOver(copyOf(), fileOf());
+        restore::removeSideFiles(fileOf());
+        release();
+        ado::awaitPageChecks();
+        openedGot = restore::opensAndWrites(kName, 3000);
+    });
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 30;
+    cn->Open(dbtest::embeddedText(kName));
+    const std::string got = outcome(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')"); });
+    release();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(openedGot, "refused: 823");
+    EXPECT_EQ(got.rfind(kRefused, 0), 0u) << got;
+    EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
+    // It reads nothing more either.
+    const std::string read = outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); });
+    EXPECT_NE(read.find(kReplacedWords), std::string::npos) << read;
+    EXPECT_EQ(restore::opensAndWrites(kName, 4000), "401");
+    ado::awaitPageChecks();
+    events.run();
+    cn->Close();
+    ado::endPageChecks();
+    EXPECT_EQ(rowsOf(fileOf()), "401 [4000]");
 }
 
 // A connection the program does not know of (another part of the process,

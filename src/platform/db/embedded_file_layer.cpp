@@ -123,7 +123,8 @@ Identity mappedFile(const volatile void* at) {
 Names namesOf(LayerFile* db) {
     if (db->replaced) return Names::Replaced;
     Names names = Names::Held;
-    // The engine knows the main file it holds (by the same device and inode).
+    // The engine knows the main file it holds: it compares that file's inode
+    // with the one under the name.
     int moved = 0;
     sqlite3_file* r = db->real;
     if (r->pMethods->xFileControl(r, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) names = Names::Replaced;

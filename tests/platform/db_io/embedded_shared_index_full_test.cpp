@@ -10,15 +10,12 @@
 // recovery keeps every transaction whose last frame the log holds).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +28,7 @@
 #include "platform/db/embedded_page_check.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
-#include "support/child_process.h"
+#include "shared_index_files.h"
 #include "support/db_fixture.h"
 
 namespace sharedindexfull {
@@ -42,27 +39,12 @@ namespace fs = std::filesystem;
 using SharedIndexFull = faulttest::FaultTest;
 using faulttest::errorsOf;
 using faulttest::startsWith;
-
-// A file in the write-ahead log mode of small pages, so that one write of U's
-// rows into T fills more of the log than the shared index's first region
-// indexes; closed, so that its shared index is made anew at the next open.
-fs::path makeFile(const std::string& name) {
-    const fs::path file = fs::path(vbrt::dataDir()) / (name + ".sqlite");
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "PRAGMA page_size=512; PRAGMA journal_mode=WAL;"
-                 "CREATE TABLE T (A int PRIMARY KEY, B text);"
-                 "CREATE TABLE U (A int, B text);"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                 "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                 "INSERT INTO U SELECT i + 1000, printf('%0300d', i) FROM n;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    EXPECT_FALSE(fs::exists(file.string() + "-shm"));
-    return file;
-}
+using sharedindex::framesInLog;
+using sharedindex::kFramesOfFirstRegion;
+using sharedindex::makeFile;
+using sharedindex::nextProgramFails;
+using sharedindex::Other;
+using sharedindex::rowsAndRefused;
 
 // What a refusal for a full disk says first.
 std::string diskFull(const std::string& database) {
@@ -135,45 +117,6 @@ TEST_F(SharedIndexFull, AWriteWhoseLogNeedsANewRegionIsToldAFullDiskAndGoesBack)
 
 // ---- A log that another program's read keeps growing --------------------
 
-// The frames the log of `file` (of 512-byte pages) holds.
-uint64_t framesInLog(const fs::path& file) {
-    std::error_code ec;
-    const auto size = fs::file_size(file.string() + "-wal", ec);
-    return ec || size < 32 ? 0 : (size - 32) / (512 + 24);
-}
-
-// Another program's read held open since before the log's first frame: the
-// log can be neither folded into the file nor started over while it lasts.
-// It ends (with `leaveLog`, as a program that could not fold the log at its
-// close: the log stays as it is) when the object does.
-class HeldRead {
-public:
-    explicit HeldRead(const fs::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            held_ = sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM T", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HeldRead() { end(); }
-    HeldRead(const HeldRead&) = delete;
-    HeldRead& operator=(const HeldRead&) = delete;
-
-    bool held() const { return held_; }
-    void end(bool leaveLog = false) {
-        if (!db_) return;
-        if (leaveLog) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool held_ = false;
-};
-
-// The frames of the log the shared index's first region indexes: a write past
-// them needs the second.
-constexpr uint64_t kFramesOfFirstRegion = 4062;
-
 // The program that opens the file next, started by a test: it opens the file
 // RIVE_ROOM_DB with the program's own connection (the log left behind read
 // anew), finds the one row of RIVE_ROOM_ASK to be RIVE_ROOM_FOUND (its fields
@@ -193,27 +136,6 @@ TEST(SharedIndexFullNextProgram, DISABLED_OpensTheFile) {
     EXPECT_EQ(errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (-1, 'next')"); }),
               std::vector<std::string>{});
     cn->Close();
-}
-
-// Runs the next program on `database`; its failures, in its words, when it failed.
-std::string nextProgramFails(const std::string& database, const std::string& ask, const std::string& found) {
-    const fs::path output = fs::path(vbrt::dataDir()) / "next-program.txt";
-    const pid_t child = testsupport::lanzaHijo(
-        "SharedIndexFullNextProgram.DISABLED_OpensTheFile",
-        {"RIVE_ROOM_DB=" + database, "RIVE_ROOM_ASK=" + ask, "RIVE_ROOM_FOUND=" + found}, output.string());
-    if (child <= 0) return "not started";
-    const int status = testsupport::esperaHijo(child);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-    std::ifstream in(output);
-    std::stringstream words;
-    words << in.rdbuf();
-    return "status " + std::to_string(status) + ":\n" + words.str();
-}
-
-// What is asked of a table's rows: how many, and how many are the row A = `refused`.
-std::string rowsAndRefused(const std::string& table, int refused) {
-    return "SELECT (SELECT count(*) FROM " + table + "), (SELECT count(*) FROM " + table +
-           " WHERE A = " + std::to_string(refused) + ")";
 }
 
 // On a disk with room for the log but none for a new region of its shared
@@ -238,8 +160,8 @@ TEST_F(SharedIndexFull, AWriteRefusedForTheIndexsSecondRegionIsNotInTheFileTheNe
         const fs::path file = makeFile(c.name);
         auto cn = ado::Connection::create();
         cn->Open(dbtest::embeddedText(c.name));
-        HeldRead other(file);
-        ASSERT_TRUE(other.held());
+        Other other(file);
+        ASSERT_TRUE(other.holdRead());
 
         // The log grows to a little short of what the index's first region holds.
         uint64_t rowsOfU = 5000;
@@ -275,12 +197,12 @@ TEST_F(SharedIndexFull, AWriteRefusedForTheIndexsSecondRegionIsNotInTheFileTheNe
             EXPECT_EQ(errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (5000, 'x')"); }),
                       std::vector<std::string>{});
             ++rowsOfT;
-            other.end();
+            other.close();
             cn->Close();
         } else {
             // The connection that closes last leaves the log as it is.
             cn->Close();
-            other.end(true);
+            other.close(true);
             ASSERT_GE(framesInLog(file), kFramesOfFirstRegion - 150);
         }
         EXPECT_EQ(nextProgramFails(c.name, rowsAndRefused("T", refusedA) + ", (SELECT count(*) FROM U)",
@@ -315,8 +237,8 @@ TEST_F(SharedIndexFull, ACommitWhoseCopiesToTheSectorNeedTheSecondRegionIsNotInT
         ASSERT_EQ(opened, SQLITE_OK);
         auto run = [&](const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); };
         ASSERT_EQ(run("CREATE TABLE V (A int)"), SQLITE_OK);
-        HeldRead other(file);
-        ASSERT_TRUE(other.held());
+        Other other(file);
+        ASSERT_TRUE(other.holdRead());
 
         while (framesInLog(file) + 300 < kFramesOfFirstRegion)
             ASSERT_EQ(run("INSERT INTO U (A, B) SELECT A + 10000, B FROM U WHERE A <= 1100"), SQLITE_OK);
@@ -337,7 +259,7 @@ TEST_F(SharedIndexFull, ACommitWhoseCopiesToTheSectorNeedTheSecondRegionIsNotInT
         EXPECT_EQ(rc, SQLITE_FULL) << sqlite3_errmsg(db);
         failingreads::disarm();
         closing.reset();
-        other.end(true);
+        other.close(true);
         ASSERT_GE(framesInLog(file), kFramesOfFirstRegion - 300);
         EXPECT_EQ(nextProgramFails("NOROOMSECTOR", rowsAndRefused("V", a - 1), std::to_string(rows) + " 0"), "");
         EXPECT_EQ(damage, std::vector<int32_t>{});

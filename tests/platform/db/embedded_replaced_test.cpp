@@ -39,6 +39,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
 #include "support/child_process.h"
+#include "support/damaged_page.h"
 #include "support/db_fixture.h"
 
 namespace replaced {
@@ -479,6 +480,44 @@ TEST(EmbeddedReplaced, AWriteThatWaitedWhileTheFileWasReplacedIsRefusedAsSuch) {
     cn->Close();
     ado::endPageChecks();
     EXPECT_EQ(rowsOf(fileOf()), "401 [4000]");
+}
+
+// The damage told of a file and the file restored: the next open lets go of
+// the connections on the damaged one as after the damage notice. A second
+// restore, with no damage told since, is one more file replaced under the
+// connections opened on the first: they let go of it as such, and what they
+// are asked after is refused as on a replaced file (823), never as damage.
+TEST(EmbeddedReplaced, AFileReplacedAgainAfterARestoreFromDamageIsToldReplaced) {
+    testsupport::TempDataDir folder;
+    struct EndChecks {
+        ~EndChecks() { ado::endPageChecks(); }
+    } endChecks;
+    dbtest::makeEmbeddedFile(kName, dbtest::kTwoTablesOf400Rows);
+    makeCopy(false);
+    auto first = ado::Connection::create();
+    first->Open(dbtest::embeddedText(kName));
+    testsupport::estropeaEnElLog(fileOf(), [](const fs::path& spoilt) {
+        const auto p = testsupport::paginasDe(spoilt, "R");
+        testsupport::estropeaPagina(spoilt, p, p.raiz);
+    });
+    auto refused = ado::Connection::create();
+    EXPECT_EQ(restore::refusalOf(*refused, kName), std::vector<int32_t>{824});
+    copyOver(copyOf(), fileOf());
+    restore::removeSideFiles(fileOf());
+    ado::ConnectionPtr second;
+    EXPECT_EQ(restore::opensAndWrites(kName, 4000, &second), "401");
+    copyOver(copyOf(), fileOf());
+    restore::removeSideFiles(fileOf());
+    ado::ConnectionPtr third;
+    EXPECT_EQ(restore::opensAndWrites(kName, 5000, &third), "401");
+    const std::string got = outcome(*second, [&] { second->Execute("INSERT INTO T (A, B) VALUES (6000, 'x')"); });
+    EXPECT_EQ(got.rfind(kRefused, 0), 0u) << got;
+    EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
+    first->Close();
+    second->Close();
+    third->Close();
+    ado::endPageChecks();
+    EXPECT_EQ(rowsOf(fileOf()), "401 [5000]");
 }
 
 // A connection the program does not know of (another part of the process,

@@ -39,12 +39,7 @@ namespace fs = std::filesystem;
 using SharedIndexFull = faulttest::FaultTest;
 using faulttest::errorsOf;
 using faulttest::startsWith;
-using sharedindex::framesInLog;
-using sharedindex::kFramesOfFirstRegion;
-using sharedindex::makeFile;
-using sharedindex::nextProgramFails;
-using sharedindex::Other;
-using sharedindex::rowsAndRefused;
+using namespace sharedindex;
 
 // What a refusal for a full disk says first.
 std::string diskFull(const std::string& database) {
@@ -165,27 +160,14 @@ TEST_F(SharedIndexFull, AWriteRefusedForTheIndexsSecondRegionIsNotInTheFileTheNe
 
         // The log grows to a little short of what the index's first region holds.
         uint64_t rowsOfU = 5000;
-        while (framesInLog(file) + 150 < kFramesOfFirstRegion) {
-            ASSERT_EQ(errorsOf(*cn,
-                               [&] {
-                                   cn->Execute("INSERT INTO U (A, B) SELECT A + " + std::to_string(rowsOfU) +
-                                               ", B FROM U WHERE A <= 1100");
-                               }),
-                      std::vector<std::string>{});
-            rowsOfU += 100;
-        }
-        ASSERT_LT(framesInLog(file), kFramesOfFirstRegion);
+        growLogToTheFirstRegionsEdge(*cn, file, rowsOfU);
+        if (HasFatalFailure()) return;
 
         // No room for the index's second region: one row at a time, until one is refused.
-        failingreads::armFullSharedIndex();
         uint64_t rowsOfT = 300;
-        std::vector<std::string> refused;
-        int a = 2000;
-        for (; a < 3000 && refused.empty(); ++a) {
-            refused = errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')"); });
-            if (refused.empty()) ++rowsOfT;
-        }
-        const int refusedA = a - 1;
+        const Refused written = writeUntilRefused(*cn, rowsOfT);
+        const std::vector<std::string>& refused = written.errors;
+        const int refusedA = written.a;
         ASSERT_FALSE(refused.empty()) << "no write needed the index's second region";
         EXPECT_TRUE(startsWith(refused[0], diskFull(c.name))) << refused[0];
         for (const auto& e : refused) EXPECT_FALSE(startsWith(e, "823:") || startsWith(e, "824:")) << e;

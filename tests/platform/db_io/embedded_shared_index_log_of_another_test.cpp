@@ -29,12 +29,7 @@ namespace fs = std::filesystem;
 using LogOfAnother = faulttest::FaultTest;
 using faulttest::errorsOf;
 using faulttest::startsWith;
-using sharedindex::framesInLog;
-using sharedindex::kFramesOfFirstRegion;
-using sharedindex::makeFile;
-using sharedindex::nextProgramFails;
-using sharedindex::Other;
-using sharedindex::rowsAndRefused;
+using namespace sharedindex;
 
 // Who started the log, and who keeps it from being started over.
 struct Case {
@@ -76,28 +71,15 @@ TEST_F(LogOfAnother, AWriteRefusedForTheIndexsSecondRegionIsNotInTheFileWhereAno
 
         // The log grows to a little short of what the index's first region holds.
         uint64_t rowsOfU = 5000;
-        while (framesInLog(file) + 150 < kFramesOfFirstRegion) {
-            ASSERT_EQ(errorsOf(*cn,
-                               [&] {
-                                   cn->Execute("INSERT INTO U (A, B) SELECT A + " + std::to_string(rowsOfU) +
-                                               ", B FROM U WHERE A <= 1100");
-                               }),
-                      std::vector<std::string>{});
-            rowsOfU += 100;
-        }
-        ASSERT_LT(framesInLog(file), kFramesOfFirstRegion);
+        growLogToTheFirstRegionsEdge(*cn, file, rowsOfU);
+        if (HasFatalFailure()) return;
 
         // No room for the index's second region: one row at a time, until one is refused.
-        failingreads::armFullSharedIndex();
         uint64_t rowsOfT = 301;
-        std::vector<std::string> refused;
-        int a = 2000;
-        for (; a < 3000 && refused.empty(); ++a) {
-            refused = errorsOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')"); });
-            if (refused.empty()) ++rowsOfT;
-        }
+        const Refused written = writeUntilRefused(*cn, rowsOfT);
+        const std::vector<std::string>& refused = written.errors;
+        const int refusedA = written.a;
         failingreads::disarm();
-        const int refusedA = a - 1;
         ASSERT_FALSE(refused.empty()) << "no write needed the index's second region";
         EXPECT_TRUE(startsWith(refused[0], "1105: ")) << refused[0];
 

@@ -1,8 +1,10 @@
 #pragma once
 // What the tests of a shared index with no room left share: the file they
-// write to, the frames its log holds, another program on the file with the
-// engine's own connection, and the next program to open the file, started as
-// a process of its own (the test SharedIndexFullNextProgram.DISABLED_OpensTheFile).
+// write to, the frames its log holds, the program's writes that grow the log
+// to the edge of the index's first region and then meet the full disk,
+// another program on the file with the engine's own connection, and the next
+// program to open the file, started as a process of its own (the test
+// SharedIndexFullNextProgram.DISABLED_OpensTheFile).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,7 +15,11 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "fault_test.h"
+#include "failing_reads.h"
+#include "platform/db/connection.h"
 #include "platform/runtime/process.h"
 #include "support/child_process.h"
 
@@ -105,6 +111,40 @@ inline std::string nextProgramFails(const std::string& database, const std::stri
     std::stringstream words;
     words << in.rdbuf();
     return "status " + std::to_string(status) + ":\n" + words.str();
+}
+
+// The program's connection copies rows of U within U, 100 at a time, until
+// the log of `file` is a little short of what the index's first region
+// holds; `rowsOfU` counts U's rows.
+inline void growLogToTheFirstRegionsEdge(ado::Connection& cn, const fs::path& file, uint64_t& rowsOfU) {
+    while (framesInLog(file) + 150 < kFramesOfFirstRegion) {
+        ASSERT_EQ(faulttest::errorsOf(cn,
+                                      [&] {
+                                          cn.Execute("INSERT INTO U (A, B) SELECT A + " + std::to_string(rowsOfU) +
+                                                     ", B FROM U WHERE A <= 1100");
+                                      }),
+                  std::vector<std::string>{});
+        rowsOfU += 100;
+    }
+    ASSERT_LT(framesInLog(file), kFramesOfFirstRegion);
+}
+
+// With no room for the index's second region (armed here, left armed), one
+// row of T at a time from A = 2000 until one is refused: its A and its
+// errors (none when no write was refused); `rowsOfT` counts those written.
+struct Refused {
+    int a = 0;
+    std::vector<std::string> errors;
+};
+inline Refused writeUntilRefused(ado::Connection& cn, uint64_t& rowsOfT) {
+    failingreads::armFullSharedIndex();
+    Refused r;
+    for (int a = 2000; a < 3000 && r.errors.empty(); ++a) {
+        r.errors = faulttest::errorsOf(cn, [&] { cn.Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(a) + ", 'x')"); });
+        if (r.errors.empty()) ++rowsOfT;
+        else r.a = a;
+    }
+    return r;
 }
 
 }  // namespace sharedindex

@@ -763,8 +763,9 @@ private:
     // could not read is made again, waiting for another program's lock as
     // the statement would.
     PageVerdict pagesVerdict(PageCheck& check) {
+        const bool waits = check.verdict() == PageVerdict::Pending;
         const PageVerdict v = check.awaitTold();
-        lookedBefore();
+        if (waits) lookedBefore();
         if (v != PageVerdict::NotRead) return v;
         using namespace std::chrono;
         std::optional<steady_clock::time_point> until = deadline_;

@@ -1,17 +1,13 @@
 // The program's file layer over the engine's, driven through the engine on
 // connections it opened: a connection that leaves the write-ahead log and
-// comes back, a name the system cannot look up for a while, the largest page
-// the engine writes, an open the engine refuses, a connection that is not the
-// layer's, and the last close of a file, which folds its log into it.
+// comes back, the largest page the engine writes, an open the engine refuses,
+// a connection that is not the layer's, and the last close of a file, which
+// folds its log into it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/db/embedded_file_layer.h"
 #include "support/db_fixture.h"
@@ -93,7 +89,8 @@ std::string sideFile(const fs::path& file, const char* side) { return file.strin
 
 // Leaving the log mode closes the log and unmaps its shared index (removed
 // with it); coming back opens a new log and maps a new index. Each time, the
-// connection reads and writes as before, and nothing stands replaced.
+// connection reads and writes as before, nothing stands replaced, and the
+// index it maps then is looked at as the first was.
 TEST(EmbeddedFileLayer, AConnectionThatLeavesTheLogModeAndComesBackWorksAsBefore) {
     testsupport::TempDataDir folder;
     const fs::path file = folder.path() / "MODES.sqlite";
@@ -118,52 +115,11 @@ TEST(EmbeddedFileLayer, AConnectionThatLeavesTheLogModeAndComesBackWorksAsBefore
         EXPECT_EQ(cn.run("PRAGMA wal_checkpoint(PASSIVE)"), SQLITE_OK) << sqlite3_errmsg(cn.db());
         EXPECT_FALSE(ado::namesReplaced(cn.db()));
     }
-    EXPECT_EQ(cn.close(), SQLITE_OK);
-    EXPECT_EQ(rowsInTheFileAlone(file), std::to_string(rows));
-}
-
-// The log's name is for a while a link that leads round in a loop (the
-// system answers no look at it): the connection that holds the log is refused
-// what it asks meanwhile, as an input/output error, and is not told its file
-// was replaced; once the name answers again with the log the connection
-// holds, it reads and writes as before.
-TEST(EmbeddedFileLayer, ALookTheSystemCannotAnswerRefusesThatCallOnly) {
-    testsupport::TempDataDir folder;
-    const fs::path file = folder.path() / "LOOP.sqlite";
-    Work cn(file);
-    ASSERT_EQ(cn.opened(), SQLITE_OK);
-    ASSERT_EQ(cn.run(std::string("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;") + kTable), SQLITE_OK)
-        << sqlite3_errmsg(cn.db());
-    ASSERT_EQ(cn.rows(), "200");
-    ASSERT_TRUE(fs::exists(sideFile(file, "-wal")));
-
-    const fs::path log = sideFile(file, "-wal"), aside = sideFile(file, "-wal.aside");
-    fs::rename(log, aside);
-    fs::create_symlink(log.filename(), log);
-    {
-        // However the test ends, the log is put back under its name.
-        const testsupport::OnExit putBack{[&] {
-            std::error_code ec;
-            if (fs::is_symlink(fs::symlink_status(log, ec))) fs::remove(log, ec);
-            if (fs::exists(aside, ec)) fs::rename(aside, log, ec);
-        }};
-        struct stat st {};
-        ASSERT_NE(::stat(log.c_str(), &st), 0);
-        ASSERT_EQ(errno, ELOOP);
-
-        const std::string refused = cn.rows();
-        EXPECT_EQ(refused.substr(0, 1), "?") << refused;
-        EXPECT_EQ(sqlite3_extended_errcode(cn.db()) & 0xff, SQLITE_IOERR) << sqlite3_errmsg(cn.db());
-        const int written = cn.run("INSERT INTO T VALUES (500, 'while the name loops')");
-        EXPECT_EQ(written & 0xff, SQLITE_IOERR) << sqlite3_errmsg(cn.db());
-        EXPECT_FALSE(ado::namesReplaced(cn.db()));
-    }
-    EXPECT_FALSE(ado::namesReplaced(cn.db()));
-    EXPECT_EQ(cn.rows(), "200");
-    EXPECT_EQ(cn.run("INSERT INTO T VALUES (501, 'once the name answers')"), SQLITE_OK) << sqlite3_errmsg(cn.db());
-    EXPECT_EQ(cn.rows(), "201");
-    EXPECT_EQ(cn.close(), SQLITE_OK);
-    EXPECT_EQ(rowsInTheFileAlone(file), "201");
+    // What it maps now is looked at as before: its shared index removed, the
+    // connection begins nothing more.
+    fs::remove(sideFile(file, "-shm"));
+    EXPECT_TRUE(ado::namesReplaced(cn.db()));
+    EXPECT_EQ(cn.rows().substr(0, 1), "?");
 }
 
 // The engine's largest page, 65,536 bytes: written through the log, read

@@ -15,7 +15,7 @@
 #include "startup/ModGlobal_script.h"
 
 namespace runformtest {
-namespace {
+namespace tras_buscar {
 
 const char* const kViaje = "000100000001X";
 // The demo's pending invoice of the zone CERRO: 389.2 kg, 37 packages.
@@ -266,5 +266,5 @@ TEST_F(TrasBuscarEnViajeGuardado, ANewRunHasANewRunsButtonsWhateverRunWasShown) 
     }
 }
 
-}  // namespace
+}  // namespace tras_buscar
 }  // namespace runformtest

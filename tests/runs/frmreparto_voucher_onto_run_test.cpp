@@ -167,7 +167,7 @@ TEST_F(CpteAlViaje, ALinkWhoseBuildFailedIsNotMadeAndTheOperatorIsTold) {
         bool sinUnidad;             // the user has no business unit: no stock can be posted
     } casos[] = {
         {"its first read fails: the build raises", "", {ui::vbIgnore}, false},
-        {"a later read fails", "FROM V_MV_CPTEINSUMOS", {ui::vbIgnore}, false},
+        {"a later read fails (a setting the posting takes)", "CLAVE = 'MOTIVOSTOCKDEFAULT'", {ui::vbIgnore}, false},
         {"its stock cannot be posted", nullptr, {}, true},
     };
     for (const auto& k : casos) {

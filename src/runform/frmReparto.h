@@ -373,6 +373,9 @@ private:
     // whether a book of runs gives the header's number: its point of sale is a
     // book's and the number lies within that book; nothing is told
     bool numeroDeTalonario();
+    // The buttons of a new run as the program starts with them, whatever a
+    // run shown before (a finished one greys some) left.
+    void botonesDeViajeNuevo();
 
     // guarded changes of single vouchers (src/runs: _buscar.cpp, _quitar.cpp, _mover.cpp)
     // What became of one voucher's change: done; declined (or nothing to

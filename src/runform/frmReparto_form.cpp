@@ -206,16 +206,19 @@ void frmReparto::Inicializa() {
                 CmdBorrar.setCaption("Desmarcar");
             },
             [this] { cmdFinalizar.setVisible(mTransporteCombustibles); },
-            [this] {
-                CmTodos.setEnabled(true);
-                CmdBorrar.setEnabled(true);
-                cmdFinalizar.setEnabled(true);
-            },
+            [this] { botonesDeViajeNuevo(); },
             [this] { FrmEnc.setEnabled(false); },
             [this] { mEdicionBloqueada = false; },
             [this] { LblAnulado.setCaption(""); },
         },
         vbrt::ignoreAll());
+}
+
+void frmReparto::botonesDeViajeNuevo() {
+    for (ui::CommandButton* b : {&CmTodos, &CmdBorrar, &cmdFinalizar, &CmdBuscar, &CmdMover, &CmdPendiente})
+        b->setEnabled(true);
+    CmdMover.setVisible(true);
+    CmdPendiente.setVisible(true);
 }
 
 void frmReparto::InicializaDetalle() {

@@ -19,7 +19,9 @@
 // figures added to the run's totals (and taken off the run a move leaves),
 // with the caller's own statements (a move's action-log row). A voucher whose
 // stock cannot be posted is not linked, and the operator is told; a refused
-// batch writes nothing of it.
+// batch writes nothing of it. Put by its code on the saved run on show, the
+// voucher is shown with the run as showing the run again shows it, and the
+// zones list counts it no more; a search that links nothing only lists it.
 #include "data/DB_Dll.h"
 #include "platform/components/shared.h"
 #include "platform/components/utilidades.h"
@@ -171,6 +173,14 @@ frmReparto::Cambio frmReparto::buscaComprobante(const std::string& bIdCpte, cons
         ObtenerSeleccionados(ListView1);
     }
     gDB().CierraRecordset(rs);
+    // Put on the saved run on show: the form shows the run as it now stands,
+    // as showing it again does (its list in the run's layout, the totals
+    // against the vehicle's capacity), and the zones their pending vouchers.
+    // A move shows the run it went to once all its vouchers are moved.
+    if (r == Cambio::Hecho && Cpte.empty() && mModif) {
+        validaNumeroReparto();
+        CargarZonasPendientes();
+    }
     // Searched by its code, the operator hears at once why the voucher was not added.
     if (r == Cambio::Cambiado && Cpte.empty())
         ui::MsgBox("El comprobante " + vbrt::trim(tc) + " " + vbrt::trim(id) + " " + Motivo + "!");

@@ -253,11 +253,7 @@ std::string frmReparto::validaNumeroReparto() {
         return {};
     }
     ListView1.setBackColor(kCian);
-    CmTodos.setEnabled(true);
-    CmdBorrar.setEnabled(true);
-    CmdMover.setVisible(true);
-    CmdPendiente.setVisible(true);
-    cmdFinalizar.setEnabled(true);
+    botonesDeViajeNuevo();
     ListView1.setCheckboxes(true);
     mAlta = true;
     mModif = false;

@@ -5,8 +5,8 @@
 // the form's rule, and the form shows the run's list and totals as the
 // database holds them. The changes are made on the demo's settings, with the
 // unit of packages left empty (no packages counted), and with vouchers whose
-// account has no delivery data (counted nothing): one on run 50, unlisted,
-// and the pending one the code adds.
+// account has no delivery data (counted nothing, and unlisted on a saved
+// run): one on run 50, and the pending one the code adds.
 #include <functional>
 #include <string>
 
@@ -91,6 +91,7 @@ struct Cambio {
     const char* kilos;    // the kilos it shows (null: not checked)
     const char* muestra;  // the run whose totals the form then shows (null: none checked)
     const char* viaje50SinDatos = nullptr;  // run 50 when the pending voucher has no delivery data, if other
+    int filasSinDatos = -1;                 // the rows listed then, if other
 };
 
 TEST_F(TotalesDelViaje, FollowEveryChangeOfTheRun) {
@@ -131,7 +132,7 @@ TEST_F(TotalesDelViaje, FollowEveryChangeOfTheRun) {
              f.Campo("BLETRA").setText("R");
              f.CmdBuscar.setValue(true);
          },
-         "27.5/4/2.25", "10/1/1", 3, nullptr, nullptr, "20/2/2"},
+         "27.5/4/2.25", "10/1/1", 3, nullptr, "000100000050X", "20/2/2", 2},
         {"BORRAR",
          [this](frmReparto& f) {
              op.answer(ui::vbYes);
@@ -162,7 +163,8 @@ TEST_F(TotalesDelViaje, FollowEveryChangeOfTheRun) {
             EXPECT_EQ(totales("000100000060X"), regla(c.viaje60));
             EXPECT_EQ(desfase("000100000050X"), "");
             EXPECT_EQ(desfase("000100000060X"), "");
-            if (c.filas >= 0) { EXPECT_EQ(f.ListView1.ListItems().Count(), c.filas); }
+            const int filas = d.sinDatos && c.filasSinDatos >= 0 ? c.filasSinDatos : c.filas;
+            if (filas >= 0) { EXPECT_EQ(f.ListView1.ListItems().Count(), filas); }
             if (c.kilos) { EXPECT_EQ(f.LblKilosSeleccionados.Caption(), c.kilos); }
             if (c.muestra) {
                 EXPECT_EQ(mostrados(f), kilosYM3(totales(c.muestra))) << "the form shows " << c.muestra;

@@ -2,18 +2,26 @@
 // program had it open (copied over it, its log and shared index removed):
 // nothing of it goes to the log the program's connection held, which the
 // restore took away; the save is made on the restored file, and the run is in
-// the file the next start opens, whole.
+// the file the next start opens, whole. A copy restored while the save is
+// under way, after some of its vouchers were committed, stops it: the
+// operator is told the run was not saved, and the restored file holds nothing
+// of it.
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "data/DB_Dll.h"
 #include "platform/db/embedded_page_check.h"
+#include "platform/db/recordset.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/runtime/process.h"
 #include "runs/run_operator.h"
+#include "startup/ModGlobal_script.h"
 #include "support/child_process.h"
+#include "support/pending_run_notes.h"
 
 namespace runformtest {
 namespace {
@@ -33,6 +41,44 @@ std::string numeroEnArchivo(const fs::path& archivo, const std::string& sql) {
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+    return r;
+}
+
+// The first value the engine gives for `sql` on the file, as text.
+std::string textoEnArchivo(const fs::path& archivo, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string r = "<no abre>";
+    if (sqlite3_open_v2(archivo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        ado::tsql::installFunctions(db, false);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+            r = sqlite3_errmsg(db);
+        } else if (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            r = t ? t : "<null>";
+        } else {
+            r = "<none>";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return r;
+}
+
+// What a save writes, as the file holds it: every voucher's state and
+// delivery dates, every run with its vehicle, driver and totals, the links,
+// the stock, the reservations, the entry lines and the run numbering.
+std::vector<std::string> loDeUnaGrabacion(const fs::path& archivo) {
+    std::vector<std::string> r;
+    for (const char* sql :
+         {"SELECT GROUP_CONCAT(TC || IDCOMPROBANTE || ':' || IDREPARTO || ':' || IFNULL(FECHAENTREGA, '') || ':' || "
+          "IFNULL(FECHAENTCPTE, ''), ',') FROM (SELECT * FROM V_MV_CPTE ORDER BY TC, IDCOMPROBANTE)",
+          "SELECT GROUP_CONCAT(IDCOMPROBANTE || ':' || IFNULL(VEHICULO, '') || ':' || IFNULL(CHOFER, '') || ':' || "
+          "IFNULL(TOTAL_KILOS, '') || ':' || IFNULL(TOTAL_BULTOS, '') || ':' || IFNULL(TOTAL_M3, '') || ':' || "
+          "IFNULL(ANULADO, ''), ',') FROM (SELECT * FROM MV_VIAJES ORDER BY IDCOMPROBANTE)",
+          "SELECT COUNT(*) FROM MV_APLICACION", "SELECT COUNT(*) FROM V_MV_STOCK", "SELECT COUNT(*) FROM V_MV_RESERVAS",
+          "SELECT COUNT(*) FROM MV_ASIENTOS", testsupport::kContadorViajes, testsupport::kNumerosUsadosViajes})
+        r.push_back(textoEnArchivo(archivo, sql));
     return r;
 }
 
@@ -79,6 +125,111 @@ TEST_F(ArchivoReemplazado, ASaveOntoAFileReplacedUnderTheProgramLandsWholeInTheR
               std::to_string(enlazados + marcados));
     EXPECT_EQ(testsupport::integridad(archivo.string()), "ok");
 }
+
+// Where the save finds the copy restored after its first vouchers were
+// committed: by the read of the next voucher (refused, and the data layer
+// opens its connection again, on the restored file) or by that voucher's own
+// transaction (refused), with or without a run of the same number in the copy
+// (another vehicle and driver, its own totals).
+struct RestauracionDuranteLaGrabacion {
+    const char* nombre;
+    bool enLaLectura;  // else in the next voucher's transaction
+    bool viajeEnLaCopia;
+};
+
+class RestauradaDuranteLaGrabacion : public OperadorReparto,
+                                     public ::testing::WithParamInterface<RestauracionDuranteLaGrabacion> {};
+
+const testsupport::NotasPendientes kNotasRestauradas{12, 2, "0081", "RESTAURA"};
+constexpr int kConfirmadas = 4;  // the vouchers committed before the copy is restored
+const char* const kNoGrabado =
+    "El viaje no se grabó: el archivo de la base de datos fue reemplazado mientras se grababa.\r\n"
+    "Verifique los comprobantes pendientes e intente nuevamente.";
+
+TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRestoredFileHoldsNothingOfIt) {
+    const auto& caso = GetParam();
+    frmReparto& f = arranca(kNotasRestauradas.inserts("\n"), true);
+    testsupport::armaRepartoDeZona(f, kNotasRestauradas.zona);
+    ASSERT_EQ(f.ListView1.ListItems().Count(), kNotasRestauradas.cuantas);
+    const std::string idViaje = f.IdReparto();
+
+    // The copy the operator restores: the file before the save.
+    const fs::path archivo = db->folder() / "RIVETEST.sqlite";
+    const fs::path copia = db->folder() / "copia.sqlite";
+    ASSERT_EQ(testsupport::ejecutaEnArchivo(archivo.string(), "VACUUM INTO '" + copia.string() + "'"), "");
+    if (caso.viajeEnLaCopia) {
+        ASSERT_EQ(testsupport::ejecutaEnArchivo(
+                      copia.string(), "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, VEHICULO, CHOFER, NOMBRE_CHOFER, "
+                                      "TOTAL_KILOS, TOTAL_BULTOS, TOTAL_M3, ANULADO) VALUES ('VJ', '" +
+                                          idViaje + "', 'AA000BB', '0002', 'OTRO CHOFER', 77004.8, 12, 3.5, 0)"),
+                  "");
+    }
+    const auto enLaCopia = loDeUnaGrabacion(copia);
+
+    // The copy is put over the file, its log and shared index removed, once
+    // the save has committed its first vouchers.
+    int lotes = 0, confirmados = 0;
+    bool restaurada = false;
+    auto restaura = [&] {
+        restaurada = true;
+        fs::copy_file(copia, archivo, fs::copy_options::overwrite_existing);
+        for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo.string() + lado);
+    };
+    struct Ganchos {
+        ~Ganchos() {
+            ModGlobal::detalle::alEnviarLote = nullptr;
+            data::detalle::antesDeEjecutar = nullptr;
+            ado::setQueryObserver(nullptr);
+        }
+    } ganchos;
+    ModGlobal::detalle::alEnviarLote = [&](const std::string&) {
+        if (++lotes == kConfirmadas + 1 && !caso.enLaLectura) restaura();
+    };
+    data::detalle::antesDeEjecutar = [&](const std::string& sql) {
+        if (sql.rfind("COMMIT", 0) == 0) ++confirmados;
+    };
+    ado::setQueryObserver([&](const std::string&) {
+        if (caso.enLaLectura && confirmados == kConfirmadas && !restaurada) restaura();
+    });
+    // Every box gets its first button, and a form its closing: what was shown is read afterwards.
+    op.Unanswered = [](const std::string&) {};
+
+    tecla(f.Campo("NUMERO"), Qt::Key_F2);
+    QApplication::processEvents();
+
+    ASSERT_TRUE(restaurada);
+    EXPECT_EQ(lotes, caso.enLaLectura ? kConfirmadas : kConfirmadas + 1) << "no voucher is sent after the restore";
+    const auto vistos = mensajes();
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.back().prompt, kNoGrabado);
+    // Found by the voucher's transaction, the refusal was told by the runner first.
+    ASSERT_EQ(vistos.size(), caso.enLaLectura ? 1u : 2u);
+    if (!caso.enLaLectura) {
+        EXPECT_NE(vistos.front().prompt.find("was replaced while the program had it open"), std::string::npos)
+            << vistos.front().prompt;
+    }
+    for (const auto& s : op.shown) EXPECT_NE(s.kind, ui::ScriptedAnswerer::Kind::Modal) << "no print options";
+    // The form keeps the run the operator assembled, to be saved again.
+    EXPECT_FALSE(f.mRepartoGrabado);
+    EXPECT_EQ(f.Campo("VEHICULO").Text(), "AE321JK");
+    EXPECT_EQ(f.ListView1.ListItems().Count(), kNotasRestauradas.cuantas);
+
+    // The next start opens the restored file as the copy was.
+    LiberaFrmReparto();
+    LiberaGDB();
+    LiberaGDBEstadisticas();
+    ado::endPageChecks();
+    EXPECT_EQ(loDeUnaGrabacion(archivo), enLaCopia);
+    EXPECT_EQ(testsupport::integridad(archivo.string()), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RestauradaDuranteLaGrabacion,
+    ::testing::Values(RestauracionDuranteLaGrabacion{"LeidaConViajeEnLaCopia", true, true},
+                      RestauracionDuranteLaGrabacion{"LeidaSinViajeEnLaCopia", true, false},
+                      RestauracionDuranteLaGrabacion{"EnSuTransaccionConViajeEnLaCopia", false, true},
+                      RestauracionDuranteLaGrabacion{"EnSuTransaccionSinViajeEnLaCopia", false, false}),
+    [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace
 }  // namespace runformtest

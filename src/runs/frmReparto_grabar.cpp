@@ -36,9 +36,7 @@
 // restored file) stops the save before it sends anything more: the vouchers
 // it committed went to the file that was replaced, and the restored one gets
 // nothing of it. Such a run is not saved (mError, not mRepartoGrabado), and
-// the operator is told so. Until a voucher is committed nothing of the save
-// is in any file, and the save goes on in the file found at each voucher's
-// start (its number is guarded by the book's counter and the run's key).
+// the operator is told so.
 //
 // When ticked vouchers were left out of a saved run, the operator is told,
 // in one message, which vouchers stay pending and which another dispatcher
@@ -212,7 +210,6 @@ void frmReparto::grabaNuevoReparto() {
         auto& fila = filas(i);
         if (!fila.Checked()) continue;
         const std::string tc = vbrt::trim(fila.SubItems(1)), id = vbrt::trim(fila.SubItems(2));
-        if (!mRepartoGrabado) grabacion.desdeAqui();
         // What building the voucher tells the operator (an entry already posted,
         // say) waits until the voucher is known not to be another dispatcher's.
         ui::HeldNotices avisos;

@@ -52,7 +52,6 @@ long reemplazosVistos() { return gDB().gCnn->FileReplacements(); }
 
 Operacion::Operacion() : visto_(reemplazosVistos()), anterior_(gOperacion) { gOperacion = this; }
 Operacion::~Operacion() { gOperacion = anterior_; }
-void Operacion::desdeAqui() { visto_ = reemplazosVistos(); }
 bool Operacion::reemplazado() const { return reemplazosVistos() != visto_; }
 
 Resultado Envia(const Pasos& pasos) {

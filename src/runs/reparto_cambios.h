@@ -49,11 +49,7 @@ public:
     ~Operacion();
     Operacion(const Operacion&) = delete;
     Operacion& operator=(const Operacion&) = delete;
-    // The change goes on from here: while none of its transactions was
-    // committed nothing of it is in any file, and a part that reads what it
-    // writes after this (a voucher of a save) may go to the file found now.
-    void desdeAqui();
-    // The file was found replaced since the change began (or since desdeAqui).
+    // The file was found replaced since the change began.
     bool reemplazado() const;
 
 private:

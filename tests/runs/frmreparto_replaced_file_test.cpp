@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,22 +127,24 @@ TEST_F(ArchivoReemplazado, ASaveOntoAFileReplacedUnderTheProgramLandsWholeInTheR
     EXPECT_EQ(testsupport::integridad(archivo.string()), "ok");
 }
 
-// Where the save finds the copy restored after its first vouchers were
-// committed: by the read of the next voucher (refused, and the data layer
-// opens its connection again, on the restored file) or by that voucher's own
-// transaction (refused), with or without a run of the same number in the copy
-// (another vehicle and driver, its own totals).
+// Where the save finds the copy restored after some of its vouchers were
+// committed (or none): by the read of the next voucher (refused, and the data
+// layer opens its connection again, on the restored file) or by that
+// voucher's own transaction (refused), with or without a run of the same
+// number in the copy (another vehicle and driver, its own totals).
 struct RestauracionDuranteLaGrabacion {
     const char* nombre;
     bool enLaLectura;  // else in the next voucher's transaction
     bool viajeEnLaCopia;
+    int confirmadas;   // the vouchers committed before the copy is restored
 };
+
+void PrintTo(const RestauracionDuranteLaGrabacion& caso, std::ostream* os) { *os << caso.nombre; }
 
 class RestauradaDuranteLaGrabacion : public OperadorReparto,
                                      public ::testing::WithParamInterface<RestauracionDuranteLaGrabacion> {};
 
 const testsupport::NotasPendientes kNotasRestauradas{12, 2, "0081", "RESTAURA"};
-constexpr int kConfirmadas = 4;  // the vouchers committed before the copy is restored
 const char* const kNoGrabado =
     "El viaje no se grabó: el archivo de la base de datos fue reemplazado mientras se grababa.\r\n"
     "Verifique los comprobantes pendientes e intente nuevamente.";
@@ -183,13 +186,13 @@ TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRest
         }
     } ganchos;
     ModGlobal::detalle::alEnviarLote = [&](const std::string&) {
-        if (++lotes == kConfirmadas + 1 && !caso.enLaLectura) restaura();
+        if (++lotes == caso.confirmadas + 1 && !caso.enLaLectura) restaura();
     };
     data::detalle::antesDeEjecutar = [&](const std::string& sql) {
         if (sql.rfind("COMMIT", 0) == 0) ++confirmados;
     };
     ado::setQueryObserver([&](const std::string&) {
-        if (caso.enLaLectura && confirmados == kConfirmadas && !restaurada) restaura();
+        if (caso.enLaLectura && confirmados == caso.confirmadas && !restaurada) restaura();
     });
     // Every box gets its first button, and a form its closing: what was shown is read afterwards.
     op.Unanswered = [](const std::string&) {};
@@ -198,13 +201,15 @@ TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRest
     QApplication::processEvents();
 
     ASSERT_TRUE(restaurada);
-    EXPECT_EQ(lotes, caso.enLaLectura ? kConfirmadas : kConfirmadas + 1) << "no voucher is sent after the restore";
-    const auto vistos = mensajes();
-    ASSERT_FALSE(vistos.empty());
-    EXPECT_EQ(vistos.back().prompt, kNoGrabado);
+    EXPECT_EQ(lotes, caso.enLaLectura ? caso.confirmadas : caso.confirmadas + 1)
+        << "no voucher is sent after the restore";
     // Found by the voucher's transaction, the refusal was told by the runner first.
-    ASSERT_EQ(vistos.size(), caso.enLaLectura ? 1u : 2u);
-    if (!caso.enLaLectura) {
+    const auto vistos = mensajes();
+    EXPECT_EQ(vistos.size(), caso.enLaLectura ? 1u : 2u);
+    if (!vistos.empty()) {
+        EXPECT_EQ(vistos.back().prompt, kNoGrabado);
+    }
+    if (!caso.enLaLectura && !vistos.empty()) {
         EXPECT_NE(vistos.front().prompt.find("was replaced while the program had it open"), std::string::npos)
             << vistos.front().prompt;
     }
@@ -225,10 +230,12 @@ TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRest
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RestauradaDuranteLaGrabacion,
-    ::testing::Values(RestauracionDuranteLaGrabacion{"LeidaConViajeEnLaCopia", true, true},
-                      RestauracionDuranteLaGrabacion{"LeidaSinViajeEnLaCopia", true, false},
-                      RestauracionDuranteLaGrabacion{"EnSuTransaccionConViajeEnLaCopia", false, true},
-                      RestauracionDuranteLaGrabacion{"EnSuTransaccionSinViajeEnLaCopia", false, false}),
+    ::testing::Values(RestauracionDuranteLaGrabacion{"LeidaConViajeEnLaCopia", true, true, 4},
+                      RestauracionDuranteLaGrabacion{"LeidaSinViajeEnLaCopia", true, false, 4},
+                      RestauracionDuranteLaGrabacion{"EnSuTransaccionConViajeEnLaCopia", false, true, 4},
+                      RestauracionDuranteLaGrabacion{"EnSuTransaccionSinViajeEnLaCopia", false, false, 4},
+                      RestauracionDuranteLaGrabacion{"EnLaPrimeraTransaccionConViajeEnLaCopia", false, true, 0},
+                      RestauracionDuranteLaGrabacion{"LeidaAntesDeLaSegundaSinViajeEnLaCopia", true, false, 1}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/sqlite_functions.h"
 #include "platform/runtime/process.h"
+#include "runs/changes_fixture.h"
 #include "runs/run_operator.h"
 #include "startup/ModGlobal_script.h"
 #include "support/child_process.h"
@@ -66,10 +68,11 @@ std::string textoEnArchivo(const fs::path& archivo, const std::string& sql) {
     return r;
 }
 
-// What a save writes, as the file holds it: every voucher's state and
-// delivery dates, every run with its vehicle, driver and totals, the links,
-// the stock, the reservations, the entry lines and the run numbering.
-std::vector<std::string> loDeUnaGrabacion(const fs::path& archivo) {
+// What a save, a move or an annulment writes, as the file holds it: every
+// voucher's state and delivery dates, every run with its vehicle, driver,
+// totals and annulled mark, the links, the stock, the reservations, the entry
+// lines, the action log and the run numbering.
+std::vector<std::string> loDeLosRepartos(const fs::path& archivo) {
     std::vector<std::string> r;
     for (const char* sql :
          {"SELECT GROUP_CONCAT(TC || IDCOMPROBANTE || ':' || IDREPARTO || ':' || IFNULL(FECHAENTREGA, '') || ':' || "
@@ -78,9 +81,68 @@ std::vector<std::string> loDeUnaGrabacion(const fs::path& archivo) {
           "IFNULL(TOTAL_KILOS, '') || ':' || IFNULL(TOTAL_BULTOS, '') || ':' || IFNULL(TOTAL_M3, '') || ':' || "
           "IFNULL(ANULADO, ''), ',') FROM (SELECT * FROM MV_VIAJES ORDER BY IDCOMPROBANTE)",
           "SELECT COUNT(*) FROM MV_APLICACION", "SELECT COUNT(*) FROM V_MV_STOCK", "SELECT COUNT(*) FROM V_MV_RESERVAS",
-          "SELECT COUNT(*) FROM MV_ASIENTOS", testsupport::kContadorViajes, testsupport::kNumerosUsadosViajes})
+          "SELECT COUNT(*) FROM MV_ASIENTOS", "SELECT COUNT(*) FROM V_MV_CPTEACCIONES",
+          testsupport::kContadorViajes, testsupport::kNumerosUsadosViajes})
         r.push_back(textoEnArchivo(archivo, sql));
     return r;
+}
+
+// The operator's copy of the file (taken now, `cambia` run on it) put over
+// the file while the program works, its log and shared index removed: at the
+// first read after the n-th commit, or as the n-th batch is about to be sent.
+// The hooks go with the object.
+class Restauracion {
+public:
+    Restauracion(const fs::path& archivo, bool enLaLectura, int n,
+                 const std::string& cambia = std::string())
+        : archivo_(archivo), copia_(archivo.parent_path() / "copia.sqlite") {
+        error = testsupport::ejecutaEnArchivo(archivo.string(), "VACUUM INTO '" + copia_.string() + "'");
+        if (error.empty() && !cambia.empty()) error = testsupport::ejecutaEnArchivo(copia_.string(), cambia);
+        enLaCopia = loDeLosRepartos(copia_);
+        ModGlobal::detalle::alEnviarLote = [this, enLaLectura, n](const std::string&) {
+            if (++lotes == n && !enLaLectura) restaura();
+        };
+        data::detalle::antesDeEjecutar = [this](const std::string& sql) {
+            if (sql.rfind("COMMIT", 0) == 0) ++confirmados_;
+        };
+        ado::setQueryObserver([this, enLaLectura, n](const std::string&) {
+            if (enLaLectura && confirmados_ == n && !restaurada) restaura();
+        });
+    }
+    ~Restauracion() {
+        ModGlobal::detalle::alEnviarLote = nullptr;
+        data::detalle::antesDeEjecutar = nullptr;
+        ado::setQueryObserver(nullptr);
+    }
+    Restauracion(const Restauracion&) = delete;
+    Restauracion& operator=(const Restauracion&) = delete;
+
+    std::string error;                   // the copy could not be made: empty when it was
+    std::vector<std::string> enLaCopia;  // what the copy holds
+    bool restaurada = false;
+    int lotes = 0;  // the batches offered to the database
+
+private:
+    void restaura() {
+        restaurada = true;
+        fs::copy_file(copia_, archivo_, fs::copy_options::overwrite_existing);
+        for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo_.string() + lado);
+    }
+    fs::path archivo_, copia_;
+    int confirmados_ = 0;
+};
+
+// The boxes among `vistos` that read `texto`.
+size_t cuantos(const std::vector<ui::ScriptedAnswerer::Shown>& vistos, const std::string& texto) {
+    return static_cast<size_t>(
+        std::count_if(vistos.begin(), vistos.end(), [&](const auto& v) { return v.prompt == texto; }));
+}
+
+// The boxes telling the file replaced (the script runner's, of a refused batch).
+size_t rechazos(const std::vector<ui::ScriptedAnswerer::Shown>& vistos) {
+    return static_cast<size_t>(std::count_if(vistos.begin(), vistos.end(), [](const auto& v) {
+        return v.prompt.find("was replaced while the program had it open") != std::string::npos;
+    }));
 }
 
 using ArchivoReemplazado = OperadorReparto;
@@ -156,52 +218,23 @@ TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRest
     ASSERT_EQ(f.ListView1.ListItems().Count(), kNotasRestauradas.cuantas);
     const std::string idViaje = f.IdReparto();
 
-    // The copy the operator restores: the file before the save.
+    // The copy the operator restores: the file before the save, maybe with a
+    // run of its own under the same number.
     const fs::path archivo = db->folder() / "RIVETEST.sqlite";
-    const fs::path copia = db->folder() / "copia.sqlite";
-    ASSERT_EQ(testsupport::ejecutaEnArchivo(archivo.string(), "VACUUM INTO '" + copia.string() + "'"), "");
-    if (caso.viajeEnLaCopia) {
-        ASSERT_EQ(testsupport::ejecutaEnArchivo(
-                      copia.string(), "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, VEHICULO, CHOFER, NOMBRE_CHOFER, "
-                                      "TOTAL_KILOS, TOTAL_BULTOS, TOTAL_M3, ANULADO) VALUES ('VJ', '" +
-                                          idViaje + "', 'AA000BB', '0002', 'OTRO CHOFER', 77004.8, 12, 3.5, 0)"),
-                  "");
-    }
-    const auto enLaCopia = loDeUnaGrabacion(copia);
-
-    // The copy is put over the file, its log and shared index removed, once
-    // the save has committed its first vouchers.
-    int lotes = 0, confirmados = 0;
-    bool restaurada = false;
-    auto restaura = [&] {
-        restaurada = true;
-        fs::copy_file(copia, archivo, fs::copy_options::overwrite_existing);
-        for (const char* lado : {"-wal", "-shm"}) fs::remove(archivo.string() + lado);
-    };
-    struct Ganchos {
-        ~Ganchos() {
-            ModGlobal::detalle::alEnviarLote = nullptr;
-            data::detalle::antesDeEjecutar = nullptr;
-            ado::setQueryObserver(nullptr);
-        }
-    } ganchos;
-    ModGlobal::detalle::alEnviarLote = [&](const std::string&) {
-        if (++lotes == caso.confirmadas + 1 && !caso.enLaLectura) restaura();
-    };
-    data::detalle::antesDeEjecutar = [&](const std::string& sql) {
-        if (sql.rfind("COMMIT", 0) == 0) ++confirmados;
-    };
-    ado::setQueryObserver([&](const std::string&) {
-        if (caso.enLaLectura && confirmados == caso.confirmadas && !restaurada) restaura();
-    });
+    const std::string viajeEnLaCopia =
+        "INSERT INTO MV_VIAJES (TC, IDCOMPROBANTE, VEHICULO, CHOFER, NOMBRE_CHOFER, TOTAL_KILOS, TOTAL_BULTOS, "
+        "TOTAL_M3, ANULADO) VALUES ('VJ', '" + idViaje + "', 'AA000BB', '0002', 'OTRO CHOFER', 77004.8, 12, 3.5, 0)";
+    Restauracion r(archivo, caso.enLaLectura, caso.enLaLectura ? caso.confirmadas : caso.confirmadas + 1,
+                   caso.viajeEnLaCopia ? viajeEnLaCopia : std::string());
+    ASSERT_EQ(r.error, "");
     // Every box gets its first button, and a form its closing: what was shown is read afterwards.
     op.Unanswered = [](const std::string&) {};
 
     tecla(f.Campo("NUMERO"), Qt::Key_F2);
     QApplication::processEvents();
 
-    ASSERT_TRUE(restaurada);
-    EXPECT_EQ(lotes, caso.enLaLectura ? caso.confirmadas : caso.confirmadas + 1)
+    ASSERT_TRUE(r.restaurada);
+    EXPECT_EQ(r.lotes, caso.enLaLectura ? caso.confirmadas : caso.confirmadas + 1)
         << "no voucher is sent after the restore";
     // Found by the voucher's transaction, the refusal was told by the runner first.
     const auto vistos = mensajes();
@@ -209,10 +242,7 @@ TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRest
     if (!vistos.empty()) {
         EXPECT_EQ(vistos.back().prompt, kNoGrabado);
     }
-    if (!caso.enLaLectura && !vistos.empty()) {
-        EXPECT_NE(vistos.front().prompt.find("was replaced while the program had it open"), std::string::npos)
-            << vistos.front().prompt;
-    }
+    EXPECT_EQ(rechazos(vistos), caso.enLaLectura ? 0u : 1u);
     for (const auto& s : op.shown) EXPECT_NE(s.kind, ui::ScriptedAnswerer::Kind::Modal) << "no print options";
     // The form keeps the run the operator assembled, to be saved again.
     EXPECT_FALSE(f.mRepartoGrabado);
@@ -224,7 +254,7 @@ TEST_P(RestauradaDuranteLaGrabacion, TheSaveStopsTellingTheRunNotSavedAndTheRest
     LiberaGDB();
     LiberaGDBEstadisticas();
     ado::endPageChecks();
-    EXPECT_EQ(loDeUnaGrabacion(archivo), enLaCopia);
+    EXPECT_EQ(loDeLosRepartos(archivo), r.enLaCopia);
     EXPECT_EQ(testsupport::integridad(archivo.string()), "ok");
 }
 
@@ -236,6 +266,79 @@ INSTANTIATE_TEST_SUITE_P(
                       RestauracionDuranteLaGrabacion{"EnSuTransaccionSinViajeEnLaCopia", false, false, 4},
                       RestauracionDuranteLaGrabacion{"EnLaPrimeraTransaccionConViajeEnLaCopia", false, true, 0},
                       RestauracionDuranteLaGrabacion{"LeidaAntesDeLaSegundaSinViajeEnLaCopia", true, false, 1}),
+    [](const auto& i) { return std::string(i.param.nombre); });
+
+// A move of the three vouchers of run 50 (to run 60, or back to pending), or
+// the run's annulment, during which the copy is restored after the first
+// voucher's transaction: found by the next voucher's read (a move to another
+// run reads the voucher first) or by its transaction.
+enum class CambioDelReparto { Mover, Pendiente, Anular };
+
+struct RestauracionDuranteUnCambio {
+    const char* nombre;
+    CambioDelReparto cambio;
+    bool enLaLectura;
+};
+
+void PrintTo(const RestauracionDuranteUnCambio& caso, std::ostream* os) { *os << caso.nombre; }
+
+class RestauradaDuranteUnCambio : public CambiosReparto,
+                                  public ::testing::WithParamInterface<RestauracionDuranteUnCambio> {};
+
+const char* const kNoMovidos =
+    "Los comprobantes no se movieron: el archivo de la base de datos fue reemplazado mientras se movían.\r\n"
+    "Vuelva a mostrar el reparto e intente nuevamente.";
+const char* const kNoAnulado =
+    "El reparto 000100000050X no se anuló: el archivo de la base de datos fue reemplazado mientras se "
+    "anulaba.\r\nVuelva a mostrarlo e intente nuevamente.";
+
+TEST_P(RestauradaDuranteUnCambio, TheChangeStopsTellingItNotMadeAndTheRestoredFileHoldsNothingOfIt) {
+    const auto& caso = GetParam();
+    frmReparto& f = arranca(corridaConStock("00000050", {{"FC", "000100000101A"},
+                                                         {"NC", "000100000103A"},
+                                                         {"RM", "000100000105R"}}) +
+                                corridaConStock("00000060", {{"RM", "000100000104R"}}),
+                            true);
+    teclea(f, "NUMERO", "50");
+    ASSERT_EQ(f.ListView1.ListItems().Count(), 3);
+    selecciona(f.ListView1, {"000100000101A", "000100000103A", "000100000105R"});
+    const fs::path archivo = db->folder() / "RIVETEST.sqlite";
+    Restauracion r(archivo, caso.enLaLectura, caso.enLaLectura ? 1 : 2);
+    ASSERT_EQ(r.error, "");
+    // Every question gets its first button (Yes), every box its closing.
+    op.Unanswered = [](const std::string&) {};
+    switch (caso.cambio) {
+    case CambioDelReparto::Mover:
+        eligeEnLista("000100000060X");
+        f.CmdMover.Click();
+        break;
+    case CambioDelReparto::Pendiente: f.CmdPendiente.Click(); break;
+    case CambioDelReparto::Anular: {
+        std::string tecla = "BORRAR";
+        f.UtilVel1_ButtonClick(tecla);
+        break;
+    }
+    }
+    QApplication::processEvents();
+
+    ASSERT_TRUE(r.restaurada);
+    EXPECT_EQ(r.lotes, caso.enLaLectura ? 1 : 2) << "nothing is sent after the restore";
+    const auto vistos = mensajes();
+    EXPECT_EQ(cuantos(vistos, caso.cambio == CambioDelReparto::Anular ? kNoAnulado : kNoMovidos), 1u);
+    EXPECT_EQ(rechazos(vistos), caso.enLaLectura ? 0u : 1u);
+
+    otroCaso();
+    ado::endPageChecks();
+    EXPECT_EQ(loDeLosRepartos(archivo), r.enLaCopia);
+    EXPECT_EQ(testsupport::integridad(archivo.string()), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RestauradaDuranteUnCambio,
+    ::testing::Values(RestauracionDuranteUnCambio{"MoverLeida", CambioDelReparto::Mover, true},
+                      RestauracionDuranteUnCambio{"MoverEnSuTransaccion", CambioDelReparto::Mover, false},
+                      RestauracionDuranteUnCambio{"PendienteEnSuTransaccion", CambioDelReparto::Pendiente, false},
+                      RestauracionDuranteUnCambio{"AnularEnSuTransaccion", CambioDelReparto::Anular, false}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace

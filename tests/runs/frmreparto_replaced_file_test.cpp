@@ -268,11 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RestauracionDuranteLaGrabacion{"LeidaAntesDeLaSegundaSinViajeEnLaCopia", true, false, 1}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
-// A move of the three vouchers of run 50 (to run 60, or back to pending), or
-// the run's annulment, during which the copy is restored after the first
-// voucher's transaction: found by the next voucher's read (a move to another
-// run reads the voucher first) or by its transaction.
-enum class CambioDelReparto { Mover, Pendiente, Anular };
+// A move of the three vouchers of run 50 (to run 60, back to pending or to
+// another zone), the run's annulment, or a zone change of the ticked vouchers
+// of a new run, during which the copy is restored after the first voucher's
+// transaction: found by the next voucher's read (a move to another run reads
+// the voucher first) or by its transaction.
+enum class CambioDelReparto { Mover, Pendiente, Zona, Anular, ZonaDeUnNuevo };
 
 struct RestauracionDuranteUnCambio {
     const char* nombre;
@@ -294,14 +295,22 @@ const char* const kNoAnulado =
 
 TEST_P(RestauradaDuranteUnCambio, TheChangeStopsTellingItNotMadeAndTheRestoredFileHoldsNothingOfIt) {
     const auto& caso = GetParam();
-    frmReparto& f = arranca(corridaConStock("00000050", {{"FC", "000100000101A"},
-                                                         {"NC", "000100000103A"},
-                                                         {"RM", "000100000105R"}}) +
-                                corridaConStock("00000060", {{"RM", "000100000104R"}}),
+    const bool nuevo = caso.cambio == CambioDelReparto::ZonaDeUnNuevo;
+    const std::string zonaOeste = "INSERT INTO MA_CUENTASADIC (Codigo, Zona) VALUES ('T002', 'OESTE')\n";
+    frmReparto& f = arranca(nuevo ? kNotasRestauradas.inserts("\n") + zonaOeste
+                                  : corridaConStock("00000050", {{"FC", "000100000101A"},
+                                                                 {"NC", "000100000103A"},
+                                                                 {"RM", "000100000105R"}}) +
+                                        corridaConStock("00000060", {{"RM", "000100000104R"}}) + zonaOeste,
                             true);
-    teclea(f, "NUMERO", "50");
-    ASSERT_EQ(f.ListView1.ListItems().Count(), 3);
-    selecciona(f.ListView1, {"000100000101A", "000100000103A", "000100000105R"});
+    if (nuevo) {
+        testsupport::armaRepartoDeZona(f, kNotasRestauradas.zona);
+        ASSERT_TRUE(f.ListView1.Checkboxes());
+    } else {
+        teclea(f, "NUMERO", "50");
+        ASSERT_EQ(f.ListView1.ListItems().Count(), 3);
+        selecciona(f.ListView1, {"000100000101A", "000100000103A", "000100000105R"});
+    }
     const fs::path archivo = db->folder() / "RIVETEST.sqlite";
     Restauracion r(archivo, caso.enLaLectura, caso.enLaLectura ? 1 : 2);
     ASSERT_EQ(r.error, "");
@@ -313,6 +322,11 @@ TEST_P(RestauradaDuranteUnCambio, TheChangeStopsTellingItNotMadeAndTheRestoredFi
         f.CmdMover.Click();
         break;
     case CambioDelReparto::Pendiente: f.CmdPendiente.Click(); break;
+    case CambioDelReparto::Zona:
+    case CambioDelReparto::ZonaDeUnNuevo:
+        eligeEnLista("OESTE");
+        f.CmdMoverZona.Click();
+        break;
     case CambioDelReparto::Anular: {
         std::string tecla = "BORRAR";
         f.UtilVel1_ButtonClick(tecla);
@@ -338,6 +352,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RestauracionDuranteUnCambio{"MoverLeida", CambioDelReparto::Mover, true},
                       RestauracionDuranteUnCambio{"MoverEnSuTransaccion", CambioDelReparto::Mover, false},
                       RestauracionDuranteUnCambio{"PendienteEnSuTransaccion", CambioDelReparto::Pendiente, false},
+                      RestauracionDuranteUnCambio{"ZonaEnSuTransaccion", CambioDelReparto::Zona, false},
+                      RestauracionDuranteUnCambio{"ZonaDeUnNuevoEnSuTransaccion", CambioDelReparto::ZonaDeUnNuevo,
+                                                  false},
                       RestauracionDuranteUnCambio{"AnularEnSuTransaccion", CambioDelReparto::Anular, false}),
     [](const auto& i) { return std::string(i.param.nombre); });
 

@@ -187,7 +187,6 @@ void frmReparto::CmdMoverZona_Click() {
             const std::string accion = registro(tc, id, "Movido de " + origen + " a Pendiente zona " + zona);
             if (mAlta) {
                 const auto r = reparto::Envia({reparto::Guarda(sentenciaZona(tc, id)), reparto::Paso(accion)});
-                if (archivoReemplazado(movimiento)) break;
                 if (r.estado == reparto::Resultado::SinCambio) noMovidos.push_back(renglon(tc, id, yaNoPendiente));
             } else {
                 std::string motivo;

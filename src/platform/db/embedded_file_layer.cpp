@@ -11,9 +11,10 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 namespace ado {
 namespace {
@@ -53,9 +54,12 @@ struct LayerFile {
     LayerFile* ofLog;         // of a log: the handle of its database file, when it is the layer's
     LayerFile* openLog;       // of a main file: the log the engine holds open for it, when it is the layer's
     std::string* indexName;   // of a main file: its shared index's name
-    Identity held;            // of a log: the file under its name once opened; of a main file: the index mapped
+    Identity held;            // of a main file or a log: the file the engine opened
+    Identity index;           // of a main file: the shared index the engine maps
     bool indexLooked;         // of a main file: the mapped index was looked up
     bool replaced;            // of a main file: what stands under its names is no longer what it holds
+    bool oneLook;             // of a main file: its transactions are one call's, looked at once (lookOnce)
+    bool looked;              // of a main file: looked at in that call, and found held
     uint32_t logPageSize;               // of a log: the page size its header gives (0: not read yet)
     sqlite3_int64 copyAt, copiesEnd;    // of a log: where the last commit's copies go, still to come
     ReadMarkNotes notes;                // of a check's main file
@@ -79,6 +83,102 @@ int xClose(sqlite3_file* f) {
 }
 int injectedFault(std::string_view call) { return detail::checkCallFault ? detail::checkCallFault(call) : SQLITE_OK; }
 
+// ---- Which file the engine opened ----------------------------------------
+//
+// The engine's layer keeps its descriptors to itself, but makes its system
+// calls through a table of its own that the program may fill. The layer's
+// open and mmap stand there in front of the system's: the file a descriptor
+// the engine opened is, and the file memory it mapped is a mapping of, are
+// told by fstat() of that very descriptor. A look then compares it with
+// stat() of the name: both are the system's word for the same file through
+// the same kind of call, on any file system (btrfs gives its subvolumes'
+// files a device of their own, an overlay its own inodes: what the list of a
+// process's mappings shows is the file under them, never what stat() says).
+
+using OpenCall = int (*)(const char*, int, int);
+using MapCall = void* (*)(void*, size_t, int, int, int, off_t);
+using UnmapCall = int (*)(void*, size_t);
+OpenCall systemOpen = nullptr;
+MapCall systemMap = nullptr;
+UnmapCall systemUnmap = nullptr;
+
+Identity identityOf(int fd) {
+    Identity id;
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0) {
+        id.known = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+    }
+    return id;
+}
+
+// The name a handle is being opened under on this thread, and where the
+// file the engine opens under it is noted (xOpen).
+thread_local const char* openingName = nullptr;
+thread_local Identity* openedFile = nullptr;
+
+int layerOpen(const char* name, int flags, int mode) {
+    const int fd = systemOpen(name, flags, mode);
+    if (fd >= 0 && openedFile && name && openingName && std::strcmp(name, openingName) == 0)
+        *openedFile = identityOf(fd);
+    return fd;
+}
+
+// The files mapped at the start of each mapping made at a file's start (the
+// shared index's first region among them), until unmapped. The engine maps
+// an index once for all the process's connections on the file.
+std::mutex mappingsMutex;
+std::vector<std::pair<const volatile void*, Identity>>& mappings() {
+    static auto* m = new std::vector<std::pair<const volatile void*, Identity>>;
+    return *m;
+}
+
+void* layerMap(void* at, size_t size, int protection, int flags, int fd, off_t offset) {
+    void* p = systemMap(at, size, protection, flags, fd, offset);
+    if (p == MAP_FAILED || fd < 0 || offset != 0) return p;
+    const Identity id = identityOf(fd);
+    std::lock_guard lock(mappingsMutex);
+    auto& m = mappings();
+    std::erase_if(m, [p](const auto& e) { return e.first == p; });
+    m.emplace_back(p, id);
+    return p;
+}
+
+int layerUnmap(void* at, size_t size) {
+    {
+        std::lock_guard lock(mappingsMutex);
+        std::erase_if(mappings(), [at](const auto& e) { return e.first == at; });
+    }
+    return systemUnmap(at, size);
+}
+
+// The file the memory at `at` (the start of a mapping) is a mapping of; none
+// when it is no file's (the engine keeps the index in its own memory) or was
+// mapped before the layer stood in front of the system's calls.
+Identity mappedFile(const volatile void* at) {
+    std::lock_guard lock(mappingsMutex);
+    for (const auto& [p, id] : mappings())
+        if (p == at) return id;
+    return {};
+}
+
+// Puts the layer's calls in front of the system's in the engine's table,
+// once, before the layer opens anything.
+void standInFront(sqlite3_vfs* base) {
+    if (!base->xSetSystemCall || !base->xGetSystemCall) return;
+    auto replace = [base](const char* call, auto mine, auto& system) {
+        using Call = std::remove_reference_t<decltype(system)>;
+        const sqlite3_syscall_ptr current = base->xGetSystemCall(base, call);
+        if (!current) return false;
+        system = reinterpret_cast<Call>(current);
+        return base->xSetSystemCall(base, call, reinterpret_cast<sqlite3_syscall_ptr>(mine)) == SQLITE_OK;
+    };
+    replace("open", &layerOpen, systemOpen);
+    // The unmap first: a mapping noted is always forgotten with it.
+    if (replace("munmap", &layerUnmap, systemUnmap)) replace("mmap", &layerMap, systemMap);
+}
+
 // ---- What stands under the names -------------------------------------------
 
 enum class Names { Held, Replaced, Unknown };
@@ -90,55 +190,28 @@ Names lookAt(const char* name, const Identity& held) {
     return st.st_dev == held.device && st.st_ino == held.inode ? Names::Held : Names::Replaced;
 }
 
-// The file the memory at `at` is a mapping of, as the system lists the
-// process's mappings; none when it is no file's (the engine keeps the index
-// in its own memory) or the list cannot be read.
-Identity mappedFile(const volatile void* at) {
-    Identity id;
-    std::FILE* maps = std::fopen("/proc/self/maps", "re");
-    if (!maps) return id;
-    const auto address = reinterpret_cast<uintptr_t>(at);
-    char line[4096];
-    while (std::fgets(line, sizeof line, maps)) {
-        uintptr_t from = 0, to = 0;
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " %*s %*s %x:%x %llu", &from, &to, &major, &minor, &inode) != 5)
-            continue;
-        if (address < from || address >= to) continue;
-        if (inode != 0) {
-            id.known = true;
-            id.device = makedev(major, minor);
-            id.inode = ino_t(inode);
-        }
-        break;
-    }
-    std::fclose(maps);
-    return id;
-}
-
 // Whether the file, the log the engine holds open and the shared index it
 // maps still stand under their names. Once one does not, the connection
-// holds what is no longer its database: it stays so.
-Names namesOf(LayerFile* db) {
+// holds what is no longer its database: it stays so. A name the system could
+// not tell of says nothing of the file. Inside one call (lookOnce), a look
+// that found them held stands for the call's next transactions too, when
+// `mayGoBy`.
+Names namesOf(LayerFile* db, bool mayGoBy = false) {
     if (db->replaced) return Names::Replaced;
-    Names names = Names::Held;
-    // The engine knows the main file it holds: it compares that file's inode
-    // with the one under the name.
-    int moved = 0;
-    sqlite3_file* r = db->real;
-    if (r->pMethods->xFileControl(r, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) names = Names::Replaced;
+    if (mayGoBy && db->oneLook && db->looked) return Names::Held;
+    Names names = lookAt(db->name, db->held);
     if (names == Names::Held && db->openLog) names = lookAt(db->openLog->name, db->openLog->held);
-    if (names == Names::Held && db->region0 && db->held.known && db->indexName)
-        names = lookAt(db->indexName->c_str(), db->held);
+    if (names == Names::Held && db->region0 && db->index.known && db->indexName)
+        names = lookAt(db->indexName->c_str(), db->index);
     if (names == Names::Replaced) db->replaced = true;
+    db->looked = db->oneLook && names == Names::Held;
     return names;
 }
 
 // The call that begins a transaction, or a checkpoint, is refused with
 // `refusal` when the names no longer stand for what the connection holds.
-int refusedUnlessHeld(LayerFile* db, int refusal) {
-    return namesOf(db) == Names::Held ? SQLITE_OK : refusal;
+int refusedUnlessHeld(LayerFile* db, int refusal, bool mayGoBy = false) {
+    return namesOf(db, mayGoBy) == Names::Held ? SQLITE_OK : refusal;
 }
 
 // ---- Reads -------------------------------------------------------------------
@@ -197,7 +270,8 @@ int xLock(sqlite3_file* f, int l) {
     LayerFile* c = layerFile(f);
     if (const int rc = c->ofCheck ? injectedFault("lock") : SQLITE_OK; rc != SQLITE_OK) return rc;
     if (c->main && (l == SQLITE_LOCK_SHARED || l == SQLITE_LOCK_EXCLUSIVE))
-        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_LOCK); rc != SQLITE_OK) return rc;
+        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_LOCK, l == SQLITE_LOCK_SHARED); rc != SQLITE_OK)
+            return rc;
     return real(f)->pMethods->xLock(real(f), l);
 }
 int xUnlock(sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); }
@@ -225,7 +299,7 @@ int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** o
         // through is the mapping's, whatever its name names now.
         if (region == 0 && !c->indexLooked) {
             c->indexLooked = true;
-            c->held = mappedFile(*out);
+            c->index = mappedFile(*out);
         }
     }
     return rc;
@@ -330,7 +404,7 @@ int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
     LayerFile* c = layerFile(f);
     const bool readMark = offset >= kFirstReadMark && offset < kFirstReadMark + kReadMarks;
     if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && readMark) {
-        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_READ); rc != SQLITE_OK) return rc;
+        if (const int rc = refusedUnlessHeld(c, SQLITE_IOERR_READ, true); rc != SQLITE_OK) return rc;
     } else if (n == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) && offset == kCheckpointLock) {
         if (const int rc = refusedUnlessHeld(c, SQLITE_BUSY); rc != SQLITE_OK) return rc;
     }
@@ -357,7 +431,7 @@ int xShmUnmap(sqlite3_file* f, int deleteFlag) {
     c->region0 = nullptr;
     c->regions = 0;
     c->indexLooked = false;
-    c->held = Identity{};
+    c->index = Identity{};
     return real(f)->pMethods->xShmUnmap(real(f), deleteFlag);
 }
 
@@ -394,20 +468,30 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
         sqlite3_file* file = sqlite3_database_file_object(name);
         if (file && file->pMethods == &kMethods) c->ofLog = layerFile(file);
     }
+    // Which file the engine opens for the main file and the log, told from
+    // the descriptor it opens (layerOpen). The engine may give the main file
+    // a descriptor it kept from an earlier handle on the same file (found by
+    // the name a moment before): that file is the one under the name now.
+    const bool noted = name && (c->main || c->log);
+    if (noted) {
+        openingName = name;
+        openedFile = &c->held;
+    }
     const int rc = under(v)->xOpen(under(v), name, c->real, flags, outFlags);
+    if (noted) {
+        openingName = nullptr;
+        openedFile = nullptr;
+    }
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     if (rc != SQLITE_OK) return rc;
-    if (c->main && name) c->indexName = new std::string(std::string(name) + "-shm");
-    // Which file the log is, told from its name just after the engine opened
-    // it (the engine's layer keeps its descriptor to itself); the engine
-    // holds it open until the connection closes.
-    if (c->log && name) {
+    if (noted && !c->held.known) {
         struct stat st {};
         c->held.known = ::stat(name, &st) == 0;
         c->held.device = st.st_dev;
         c->held.inode = st.st_ino;
-        if (c->ofLog) c->ofLog->openLog = c;
     }
+    if (c->main && name) c->indexName = new std::string(std::string(name) + "-shm");
+    if (c->log && c->ofLog) c->ofLog->openLog = c;
     return rc;
 }
 int xDelete(sqlite3_vfs* v, const char* name, int sync) { return under(v)->xDelete(under(v), name, sync); }
@@ -460,6 +544,7 @@ const char* layer(bool ofCheck) {
         vfs.xCurrentTimeInt64 = xCurrentTimeInt64;
         work = vfs;
         work.zName = kWorkVfsName;
+        standInFront(base);
         sqlite3_vfs_register(&vfs, 0);
         sqlite3_vfs_register(&work, 0);
     });
@@ -490,6 +575,17 @@ int takeReadFailure() { return std::exchange(readFailed, SQLITE_OK); }
 bool namesReplaced(sqlite3* db) {
     LayerFile* c = mainFileOf(db);
     return c && namesOf(c) == Names::Replaced;
+}
+
+void lookOnce(sqlite3* db) {
+    if (LayerFile* c = mainFileOf(db)) {
+        c->oneLook = true;
+        c->looked = false;
+    }
+}
+
+void lookEachTime(sqlite3* db) {
+    if (LayerFile* c = mainFileOf(db)) c->oneLook = c->looked = false;
 }
 
 sqlite3_file* mainFileHandle(sqlite3* db) {

@@ -6,23 +6,29 @@
 // contract names.
 //
 // What it notes of each name. The main file's handle keeps the name the
-// engine opened it under (every symbolic link followed). The log's handle
-// notes the device and inode of the file under the log's name just after the
-// engine opened it. The first time the engine maps the shared index for the
-// connection, the layer notes which file that mapping is of (the device and
-// inode the system gives for the mapped memory: the engine shares one
-// mapping among a process's connections on the same file, so the name may
-// name another file by then). The engine itself knows the main file it
-// holds; the layer asks it.
+// engine opened it under (every symbolic link followed). Of the main file
+// and the log, the layer notes which file the engine opened (fstat() of the
+// descriptor it opened, its open standing in the engine's table of system
+// calls); of the shared index, which file the memory the engine maps is a
+// mapping of (fstat() of the descriptor it mapped, its mmap standing there
+// too: the engine shares one mapping among a process's connections on the
+// same file, so the name may name another file by then). A look compares
+// each with stat() of its name: the system's word for the same file through
+// the same kind of call, on any file system (a btrfs subvolume's files and
+// an overlay's have a device or inode of their own, which only stat() and
+// fstat() give).
 //
 // When it looks. Before the connection begins a transaction (the engine
 // takes a read mark of the shared index, a write too; with no log, the
 // file's shared lock), before a transaction's commit frame is written to the
-// log (the transaction may have begun before a restore), and before every
-// checkpoint (the index's checkpoint lock, and the
-// file's exclusive lock the engine takes to checkpoint at its close), it
-// compares what stands under the three names with what it holds: a few
-// system calls per transaction, none on a statement inside one.
+// log (the transaction may have begun before a restore; with no log, the
+// file's exclusive lock), and before every checkpoint (the index's
+// checkpoint lock, and the file's exclusive lock the engine takes to
+// checkpoint at its close), it compares what stands under the three names
+// with what it holds: a stat() of each. Inside one call of the program's
+// (lookOnce), with no wait between, a look that found them held stands for
+// the call's later transactions too: a statement that opens several reads
+// is looked at once. Commits and checkpoints are looked at each time.
 //
 // What it refuses, and why. A connection whose file, log or shared index was
 // removed or replaced under its name (a copy restored over the file or moved
@@ -107,8 +113,16 @@ int takeReadFailure();
 // longer what the connection holds: the file, the log the engine holds open
 // or the shared index it maps was removed or replaced since. Looked at now,
 // and once found, for good: the connection begins nothing more. False when
-// the connection is not the layer's.
+// the connection is not the layer's, or a name could not be looked at.
 bool namesReplaced(sqlite3* db);
+
+// The transactions `db` begins from now until lookEachTime(db), or the next
+// lookOnce(db), are one call's, with nothing run between them (no wait, no
+// event): the first is looked at, and the others go by that look when it
+// found the names held. Called again after each wait. Nothing when the
+// connection is not the layer's.
+void lookOnce(sqlite3* db);
+void lookEachTime(sqlite3* db);
 
 // The notes the check's handle of the main file keeps of the read marks the
 // engine takes (openForPageCheck): the index header as it stood when the last

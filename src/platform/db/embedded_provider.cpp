@@ -437,13 +437,21 @@ private:
     // open (embedded_page_check.h).
     struct InCall {
         EmbeddedProvider& p;
+        // What stands under the file's names is looked at once for the
+        // transactions of a call (embedded_file_layer.h), and again after
+        // anything ran meanwhile: a wait, or another call from its events.
         explicit InCall(EmbeddedProvider& provider) : p(provider) {
             if (p.callDepth_++ == 0) setConnectionBusy(&p, true);
+            if (p.db_) lookOnce(p.db_);
         }
         ~InCall() {
-            if (--p.callDepth_ != 0) return;
+            if (--p.callDepth_ != 0) {
+                if (p.db_) lookOnce(p.db_);
+                return;
+            }
             // Asked to let go of the file while it was inside the call.
             if (p.db_ && p.file_ && p.file_->letGo(&p)) p.closeHandle();
+            if (p.db_) lookEachTime(p.db_);
             setConnectionBusy(&p, p.db_ && (p.tranCount_ > 0 || !sqlite3_get_autocommit(p.db_)));
         }
         InCall(const InCall&) = delete;
@@ -691,7 +699,10 @@ private:
         // it had at its open; but a check of its open still under way is
         // waited for first: one that reads the file whole (it was restored
         // since the damage was found) lifts that damage.
-        if (const auto own = verdict(); own && own->verdict() == PageVerdict::Pending) own->awaitTold();
+        if (const auto own = verdict(); own && own->verdict() == PageVerdict::Pending) {
+            own->awaitTold();
+            lookedBefore();
+        }
         const auto check = file_->verdictBeforeWriting(this);
         const PageVerdict v = check ? pagesVerdict(*check) : PageVerdict::Whole;
         if (v == PageVerdict::Damaged) {
@@ -734,7 +745,10 @@ private:
             // is refused at once, without a wait, while another program
             // writes: it looks again as a wait does.
             const int primary = rc & 0xff;
-            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || !lockWait_.pause(database_, deadline_)) break;
+            if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) break;
+            const bool again = lockWait_.pause(database_, deadline_);
+            lookedBefore();
+            if (!again) break;
         }
         deadline_ = statementDeadline;
         // The switch's own short wait is no wait of the statement's.
@@ -749,12 +763,22 @@ private:
     // could not read is made again, waiting for another program's lock as
     // the statement would.
     PageVerdict pagesVerdict(PageCheck& check) {
+        const bool waits = check.verdict() == PageVerdict::Pending;
         const PageVerdict v = check.awaitTold();
+        if (waits) lookedBefore();
         if (v != PageVerdict::NotRead) return v;
         using namespace std::chrono;
         std::optional<steady_clock::time_point> until = deadline_;
         if (!until && timeout_ > 0) until = steady_clock::now() + seconds(timeout_);
-        return check.checkAgain(until);
+        const PageVerdict again = check.checkAgain(until);
+        lookedBefore();
+        return again;
+    }
+
+    // The call waited (the program's events ran): what stands under the
+    // file's names is looked at again at its next transaction.
+    void lookedBefore() {
+        if (db_ && callDepth_ > 0) lookOnce(db_);
     }
 
     // The file's pages could not be read before a write: another program
@@ -888,7 +912,9 @@ private:
         if (count == 0) lockWait_.restart();
         std::optional<std::chrono::steady_clock::time_point> until = deadline_;
         if (!until && timeout_ > 0) until = lockWait_.since() + std::chrono::seconds(timeout_);
-        if (lockWait_.pause(database_, until)) return 1;
+        const bool again = lockWait_.pause(database_, until);
+        lookedBefore();
+        if (again) return 1;
         lockRanOut_ = true;
         return 0;
     }

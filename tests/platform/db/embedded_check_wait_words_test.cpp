@@ -24,6 +24,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "support/db_fixture.h"
+#include "support/given_back.h"
 
 namespace checkwaitwords {
 namespace {
@@ -71,10 +72,6 @@ protected:
         ado::awaitPageChecks();
         ado::endPageChecks();
         events_.run();
-        ado::detail::beforeBackgroundCheck = nullptr;
-        ado::detail::beforeWalk = nullptr;
-        ado::detail::checkCallFault = nullptr;
-        ado::detail::beforeLockWaitPause = nullptr;
         ado::setLargestFileCheckedAtOpen(8u << 20);
         ado::setVerdictPoster(previousPoster_);
         ado::setCheckWaitNotice(previousCheckWait_);
@@ -100,11 +97,12 @@ TEST_F(CheckWaitWords, TheNoticeFollowsTheCheckFromReadingToTheLockAndBack) {
                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                                       "INSERT INTO T SELECT i, printf('%0100d', i) FROM n;");
     // The check starts reading once the write waits for it.
-    ado::detail::beforeBackgroundCheck = [this] { told.awaitLast("check"); };
+    const testsupport::Hooked startsOnceWaited(ado::detail::beforeBackgroundCheck,
+                                               [this] { told.awaitLast("check"); });
     std::mutex m;
     int walks = 0;
     bool busyOnce = false, lockWhileWaiting = false, checkWhileReadingAgain = false, paused = false;
-    ado::detail::beforeWalk = [&] {
+    const testsupport::Hooked walk(ado::detail::beforeWalk, [&] {
         std::unique_lock<std::mutex> l(m);
         if (++walks == 1) {
             busyOnce = true;  // the walk's first read: another program's lock
@@ -114,16 +112,16 @@ TEST_F(CheckWaitWords, TheNoticeFollowsTheCheckFromReadingToTheLockAndBack) {
         const bool seen = told.awaitLast("check");
         l.lock();
         checkWhileReadingAgain = seen;
-    };
-    ado::detail::checkCallFault = [&](std::string_view call) {
+    });
+    const testsupport::Hooked fault(ado::detail::checkCallFault, [&](std::string_view call) {
         std::lock_guard<std::mutex> l(m);
         if (call != "read" || !busyOnce) return SQLITE_OK;
         busyOnce = false;
         return SQLITE_BUSY;
-    };
+    });
     // The check's wait for the lock (told by nobody but the write) goes on
     // until the write says so.
-    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice notice, microseconds) {
+    const testsupport::Hooked pause(ado::detail::beforeLockWaitPause, [&](ado::WaitNotice notice, microseconds) {
         if (notice != ado::WaitNotice::None) return;
         {
             std::lock_guard<std::mutex> l(m);
@@ -132,7 +130,10 @@ TEST_F(CheckWaitWords, TheNoticeFollowsTheCheckFromReadingToTheLockAndBack) {
         const bool seen = told.awaitLast("lock");
         std::lock_guard<std::mutex> l(m);
         lockWhileWaiting = seen;
-    };
+    });
+    // However the test ends, the check that calls the hooks has ended before
+    // they and what they refer to go.
+    const testsupport::OnExit checkEnded{[] { ado::awaitPageChecks(); }};
     auto cn = ado::Connection::create();
     cn->CommandTimeout = 30;
     cn->Open(dbtest::embeddedText("WORDS"));

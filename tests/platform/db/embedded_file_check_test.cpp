@@ -26,6 +26,7 @@
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/marker_files.h"
+#include "support/given_back.h"
 
 namespace {
 
@@ -251,14 +252,16 @@ TEST(EmbeddedFileCheck, AnotherProgramsCommitUnderWayIsNoTruncation) {
     // Through the connection: the other program finishes its commit once the
     // open has waited for it.
     MidCommit other(file);
-    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice, std::chrono::microseconds) { other.finish(); };
     auto cn = ado::Connection::create();
-    try {
-        cn->Open(dbtest::embeddedText("MIDCOMMIT"));
-    } catch (const vbrt::Error& e) {
-        ADD_FAILURE() << e.description;
+    {
+        const testsupport::Hooked finishes(ado::detail::beforeLockWaitPause,
+                                           [&](ado::WaitNotice, std::chrono::microseconds) { other.finish(); });
+        try {
+            cn->Open(dbtest::embeddedText("MIDCOMMIT"));
+        } catch (const vbrt::Error& e) {
+            ADD_FAILURE() << e.description;
+        }
     }
-    ado::detail::beforeLockWaitPause = nullptr;
     other.finish();
     ASSERT_EQ(cn->State(), ado::adStateOpen);
     auto rs = cn->Execute("SELECT COUNT(*) AS N FROM T");

@@ -35,6 +35,7 @@
 #include "support/child_process.h"
 #include "support/damaged_page.h"
 #include "support/db_fixture.h"
+#include "support/given_back.h"
 
 namespace pagechecklock {
 namespace {
@@ -346,19 +347,20 @@ TEST_F(UnderAnotherLock, TheCheckSaysItsWaitGoesOnUntilTheLockGoes) {
     const fs::path file = makeFile("GOESON", kJournal, false);
     LockHolder other(file, kJournal, folder.path());
     ASSERT_TRUE(other.holding());
-    const ado::WaitGoesOn before = ado::setWaitGoesOn([&] {
-        if (told.empty() || told.back() == "goes on") return;
-        told.push_back("goes on");
-        other.release();
-    });
     auto cn = ado::Connection::create();
-    try {
-        cn->Open(dbtest::embeddedText(file.stem().string()));
-        cn->Execute(kWrite);
-    } catch (const vbrt::Error& e) {
-        ADD_FAILURE() << e.description;
+    {
+        const testsupport::OnExit goesOnBack{[before = ado::setWaitGoesOn([&] {
+                                                  if (told.empty() || told.back() == "goes on") return;
+                                                  told.push_back("goes on");
+                                                  other.release();
+                                              })] { ado::setWaitGoesOn(before); }};
+        try {
+            cn->Open(dbtest::embeddedText(file.stem().string()));
+            cn->Execute(kWrite);
+        } catch (const vbrt::Error& e) {
+            ADD_FAILURE() << e.description;
+        }
     }
-    ado::setWaitGoesOn(before);
     if (cn->State() == ado::adStateOpen) cn->Close();
     EXPECT_EQ(told, (std::vector<std::string>{"lock", "goes on"}));
     EXPECT_EQ(dbtest::rowsOfT(file), "400");
@@ -438,14 +440,26 @@ TEST_F(UnderAnotherLock, ALockHeldPastTheTimeOutWritesNothingUntilACheckHasRead)
     }
 }
 
-// The notices of a wait, in order: "lock" or "check" when the wait is told,
-// and "… ends" when its end is.
-std::vector<std::string>* noticesOfWaits(std::vector<std::string>& into) {
-    ado::setLockWaitNotice([&into](bool waiting, const std::string&) { into.push_back(waiting ? "lock" : "lock ends"); });
-    ado::setCheckWaitNotice(
-        [&into](bool waiting, const std::string&) { into.push_back(waiting ? "check" : "check ends"); });
-    return &into;
-}
+// The notices of a wait, in order, kept in `into` while it lives: "lock" or
+// "check" when the wait is told, and "… ends" when its end is. The notices
+// before are put back when it ends.
+class NoticesOfWaits {
+public:
+    explicit NoticesOfWaits(std::vector<std::string>& into)
+        : lockBefore_(ado::setLockWaitNotice(
+              [&into](bool waiting, const std::string&) { into.push_back(waiting ? "lock" : "lock ends"); })),
+          checkBefore_(ado::setCheckWaitNotice(
+              [&into](bool waiting, const std::string&) { into.push_back(waiting ? "check" : "check ends"); })) {}
+    ~NoticesOfWaits() {
+        ado::setCheckWaitNotice(checkBefore_);
+        ado::setLockWaitNotice(lockBefore_);
+    }
+    NoticesOfWaits(const NoticesOfWaits&) = delete;
+    NoticesOfWaits& operator=(const NoticesOfWaits&) = delete;
+
+private:
+    ado::LockWaitNotice lockBefore_, checkBefore_;
+};
 
 // Another program holds the file's lock past the command's time-out, reads
 // kept out too: each wait for it is told as a wait for that lock, whoever
@@ -458,7 +472,7 @@ TEST_F(UnderAnotherLock, AWaitForAnotherProgramsLockIsToldAsThatLockAndRunsOutAs
         SCOPED_TRACE(nameOf(c));
         road(c.apart);
         std::vector<std::string> notices;
-        noticesOfWaits(notices);
+        const NoticesOfWaits noticed(notices);
         const fs::path file = makeFile(std::string("WORDS") + c.kind + (c.apart ? "A" : "O"), c.kind, false);
         auto cn = ado::Connection::create();
         cn->CommandTimeout = 1;
@@ -538,7 +552,7 @@ TEST_F(UnderAnotherLock, AWriteWaitingForACheckThatWaitsForTheLockIsToldAsTheLoc
 TEST_F(UnderAnotherLock, ASchemaReadThatRanOutOfTimeFailsAndEndsItsNotice) {
     road(false);
     std::vector<std::string> notices;
-    noticesOfWaits(notices);
+    const NoticesOfWaits noticed(notices);
     const fs::path file = makeFile("SCHEMA", kJournal, false);
     auto cn = ado::Connection::create();
     cn->CommandTimeout = 1;

@@ -26,6 +26,7 @@
 #include "platform/runtime/variant.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
+#include "support/given_back.h"
 
 namespace pagecheckwriter {
 namespace {
@@ -351,19 +352,18 @@ TEST(EmbeddedPageCheckWhileAnotherCommits, AWalkThatCouldNotReadSaysSo) {
     testsupport::TempDataDir folder;
     const fs::path file = makeDatabase("UNSEEN");
     dbtest::runSqlite("UNSEEN", "PRAGMA journal_mode=DELETE");
-    ado::detail::beforeWalk = [&] {
+    const testsupport::Hooked spoilsTheCount(ado::detail::beforeWalk, [&] {
         const int fd = ::open(file.c_str(), O_WRONLY);
         const unsigned char count[4] = {0x7f, 0, 0, 0};
         EXPECT_EQ(::pwrite(fd, count, 4, 36), 4);
         ::close(fd);
-    };
+    });
     sqlite3* db = nullptr;
     ASSERT_EQ(ado::openForPageCheck(file, &db), SQLITE_OK);
     const unsigned notRead = ado::detail::walksNotRead();
     int rc = SQLITE_OK;
     const auto fault = ado::pageFault(db, rc);
     sqlite3_close(db);
-    ado::detail::beforeWalk = nullptr;
     EXPECT_FALSE(fault) << *fault;
     EXPECT_EQ(ado::detail::walksNotRead(), notRead + 1);
     EXPECT_EQ(rc & 0xff, SQLITE_BUSY) << sqlite3_errstr(rc);

@@ -604,5 +604,64 @@ TEST(EmbeddedReplaced, AFileWithNoLogMovedIntoPlaceIsReadNoMoreThroughTheOldOne)
     EXPECT_FALSE(fs::exists(file.string() + "-journal"));
 }
 
+// A read of a file with no log waits for another program's lock, and while
+// the wait is told the operator moves a copy into the file's place: what the
+// call looked at before its wait stands for nothing after it. The read is
+// refused as one on a file replaced under it, never answered from the old
+// file.
+TEST(EmbeddedReplaced, AReadThatWaitedForALockWhileTheFileWasReplacedIsRefusedAsSuch) {
+    testsupport::TempDataDir folder;
+    const fs::path file = fileOf();
+    for (const fs::path& f : {file, copyOf()}) {
+        sqlite3* made = nullptr;
+        ASSERT_EQ(sqlite3_open(f.c_str(), &made), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(made, (std::string("PRAGMA journal_mode=DELETE;") + dbtest::kTwoTablesOf400Rows).c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        if (f == copyOf()) sqlite3_exec(made, "DELETE FROM T WHERE A > 300", nullptr, nullptr, nullptr);
+        sqlite3_close(made);
+    }
+    struct Hooks {
+        ado::LockWaitNotice notice;
+        ~Hooks() {
+            ado::setLockWaitNotice(notice);
+            ado::setLockWaitNoticeDelay(std::chrono::seconds(3));
+            ado::endPageChecks();
+        }
+    } hooks;
+    auto cn = ado::Connection::create();
+    cn->CommandTimeout = 30;
+    cn->Open(dbtest::embeddedText(kName));
+    EXPECT_EQ(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }), "ok");
+    // Another program writes the file, holding its lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO T (A, B) VALUES (1000, 'other')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    struct Other {
+        sqlite3*& db;
+        ~Other() { sqlite3_close(db); }
+    } closeOther{other};
+    bool told = false;
+    ado::setLockWaitNoticeDelay(std::chrono::milliseconds(0));
+    hooks.notice = ado::setLockWaitNotice([&](bool waiting, const std::string&) {
+        if (!waiting || std::exchange(told, true)) return;
+        const fs::path moved = file.string() + ".restored";
+        fs::copy_file(copyOf(), moved);
+        fs::rename(moved, file);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    std::string count;
+    const std::string got = outcome(*cn, [&] {
+        count = vbrt::cstr(cn->Execute("SELECT COUNT(*) FROM T")->Fields(0).Value());
+    });
+    EXPECT_TRUE(told);
+    EXPECT_EQ(got.rfind(kRefused, 0), 0u) << got << " (" << count << " rows)";
+    EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
+    cn->Close();
+    EXPECT_EQ(rowsOf(file), "300 []");
+}
+
 }  // namespace
 }  // namespace replaced

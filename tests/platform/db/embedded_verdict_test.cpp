@@ -26,6 +26,7 @@
 #include "platform/runtime/variant.h"
 #include "support/damaged_page.h"
 #include "support/db_fixture.h"
+#include "support/given_back.h"
 
 namespace verdict {
 namespace {
@@ -161,20 +162,29 @@ TEST_F(CheckedApart, AWriteWaitingForTheVerdictSaysItGoesOnUntilItIsIn) {
         latch->cv.wait_for(l, std::chrono::seconds(20), [&] { return latch->open; });
     };
     std::vector<std::string> said;
-    const auto notice = ado::setCheckWaitNotice(
-        [&](bool waiting, const std::string&) { said.push_back(waiting ? "waiting" : "ended"); });
-    const auto before = ado::setWaitGoesOn([&] {
-        if (said.empty() || said.back() != "goes on") said.push_back("goes on");
-        std::lock_guard<std::mutex> l(latch->m);
-        latch->open = true;
-        latch->cv.notify_all();
-    });
-    dbtest::makeEmbeddedFile("GOESON", "CREATE TABLE T (A int);");
     auto cn = ado::Connection::create();
-    cn->Open(dbtest::embeddedText("GOESON"));
-    cn->Execute("INSERT INTO T (A) VALUES (1)");
-    ado::setWaitGoesOn(before);
-    ado::setCheckWaitNotice(notice);
+    {
+        // The check is let go on every road out, so that the fixture's end
+        // does not wait for it.
+        const testsupport::OnExit letGo{[latch] {
+            std::lock_guard<std::mutex> l(latch->m);
+            latch->open = true;
+            latch->cv.notify_all();
+        }};
+        const testsupport::OnExit noticeBack{[before = ado::setCheckWaitNotice([&](bool waiting, const std::string&) {
+                                                  said.push_back(waiting ? "waiting" : "ended");
+                                              })] { ado::setCheckWaitNotice(before); }};
+        const testsupport::OnExit goesOnBack{[before = ado::setWaitGoesOn([&] {
+                                                  if (said.empty() || said.back() != "goes on")
+                                                      said.push_back("goes on");
+                                                  std::lock_guard<std::mutex> l(latch->m);
+                                                  latch->open = true;
+                                                  latch->cv.notify_all();
+                                              })] { ado::setWaitGoesOn(before); }};
+        dbtest::makeEmbeddedFile("GOESON", "CREATE TABLE T (A int);");
+        cn->Open(dbtest::embeddedText("GOESON"));
+        cn->Execute("INSERT INTO T (A) VALUES (1)");
+    }
     ado::awaitPageChecks();
     ado::detail::beforeBackgroundCheck = nullptr;
     EXPECT_EQ(said, (std::vector<std::string>{"waiting", "goes on", "ended"}));

@@ -14,6 +14,7 @@
 #include "platform/db/tsql.h"
 #include "platform/runtime/process.h"
 #include "support/query_plan.h"
+#include "support/given_back.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ protected:
     // was given it.
     std::string plan() {
         std::vector<std::string> abiertas;
-        ado::setQueryObserver([&](const std::string& texto) { abiertas.push_back(texto); });
-        filas(ado::kLiteralsAsWritten);
-        ado::setQueryObserver(nullptr);
+        {
+            ado::setQueryObserver([&](const std::string& texto) { abiertas.push_back(texto); });
+            const testsupport::OnExit sinObservador{[] { ado::setQueryObserver(nullptr); }};
+            filas(ado::kLiteralsAsWritten);
+        }
         EXPECT_EQ(abiertas.size(), 1u);
         if (abiertas.size() != 1) return {};
         return testsupport::literalsAsWrittenPlan(vbrt::dataDir() + "/" + name_ + ".sqlite", abiertas[0]);

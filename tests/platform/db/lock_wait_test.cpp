@@ -24,6 +24,7 @@
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
 #include "support/db_fixture.h"
+#include "support/given_back.h"
 
 namespace {
 
@@ -127,12 +128,14 @@ TEST_F(LockWait, AToldWaitSaysItGoesOnUntilItEnds) {
     cn->CommandTimeout = 10;  // a wait that never says so ends, failed
     Holder other("BUSY");
     int times = 0;
-    const ado::WaitGoesOn before = ado::setWaitGoesOn([&] {
-        told.push_back("goes on");
-        if (++times == 3) other.release();
-    });
-    const int native = run("BEGIN TRAN INSERT INTO T (A) VALUES (1) COMMIT TRAN").first;
-    ado::setWaitGoesOn(before);
+    int native = -1;
+    {
+        const testsupport::OnExit goesOnBack{[before = ado::setWaitGoesOn([&] {
+                                                  told.push_back("goes on");
+                                                  if (++times == 3) other.release();
+                                              })] { ado::setWaitGoesOn(before); }};
+        native = run("BEGIN TRAN INSERT INTO T (A) VALUES (1) COMMIT TRAN").first;
+    }
     EXPECT_EQ(native, 0);
     EXPECT_EQ(told, (std::vector<std::string>{"waiting BUSY", "goes on", "goes on", "goes on", "ended BUSY"}));
 }
@@ -142,9 +145,10 @@ TEST_F(LockWait, AShortWaitIsNotTold) {
     cn->CommandTimeout = 30;
     Holder other("BUSY");
     int pauses = 0;
-    ado::detail::beforeLockWaitPause = [&](ado::WaitNotice, microseconds) {
-        if (pauses++ == 0) other.release();
-    };
+    const testsupport::Hooked releasesAtTheFirstLook(ado::detail::beforeLockWaitPause,
+                                                     [&](ado::WaitNotice, microseconds) {
+                                                         if (pauses++ == 0) other.release();
+                                                     });
     EXPECT_EQ(run("INSERT INTO T (A) VALUES (1)").first, 0);
     EXPECT_GT(pauses, 0) << "the statement did not wait";
     EXPECT_TRUE(told.empty());

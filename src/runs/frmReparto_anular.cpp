@@ -13,7 +13,10 @@
 // the run is never marked annulled while a link of it stands, nor twice.
 // A refused batch stops the annulment (the runner has told the operator); a
 // run that does not exist or is no longer open, or that gained a voucher
-// meanwhile, is told here. Each of these sets mError and returns false.
+// meanwhile, is told here, and so is a database file found replaced since the
+// annulment read the run's links (a copy restored over it): nothing more of
+// the annulment is sent to the restored file. Each of these sets mError and
+// returns false.
 #include "data/DB_Dll.h"
 #include "platform/runtime/text.h"
 #include "runform/frmReparto.h"
@@ -55,6 +58,14 @@ bool viajeAbierto(const std::string& viaje) {
 
 bool frmReparto::AnularReparto() {
     const std::string id = IdReparto();
+    // The links are read from the file the annulment goes to.
+    reparto::Operacion anulacion;
+    auto avisaSiReemplazado = [&] {
+        if (!anulacion.reemplazado()) return;
+        ui::MsgBox("El reparto " + id + " no se anuló: el archivo de la base de datos fue reemplazado mientras se "
+                   "anulaba.\r\nVuelva a mostrarlo e intente nuevamente.",
+                   ui::vbExclamation, "Aviso al Operador");
+    };
     struct Vinculo {
         std::string tc, cpte, compl_, id;
     };
@@ -79,6 +90,7 @@ bool frmReparto::AnularReparto() {
         const auto& v = vinculos[i];
         const auto r = reparto::Envia(deshaceVinculo(id, v.tc, v.cpte, v.compl_, v.id));
         if (r.estado == reparto::Resultado::Rechazado) {
+            avisaSiReemplazado();
             mError = true;
             return false;
         }
@@ -102,6 +114,8 @@ bool frmReparto::AnularReparto() {
                            ui::vbExclamation, "Aviso al Operador");
             else
                 reparto::AvisaViajeNoAbierto(id);
+        } else {
+            avisaSiReemplazado();
         }
         mError = true;
         return false;

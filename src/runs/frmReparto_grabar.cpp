@@ -31,6 +31,13 @@
 // whose stock cannot be posted sends none of its statements and stays
 // pending; the save goes on.
 //
+// A copy restored over the database file while the save goes on (found by a
+// refused statement, or by a read the data layer then makes again on the
+// restored file) stops the save before it sends anything more: the vouchers
+// it committed went to the file that was replaced, and the restored one gets
+// nothing of it. Such a run is not saved (mError, not mRepartoGrabado), and
+// the operator is told so.
+//
 // When ticked vouchers were left out of a saved run, the operator is told,
 // in one message, which vouchers stay pending and which another dispatcher
 // took, with the run they are on, and the number the run was saved under when
@@ -62,6 +69,9 @@ constexpr int32_t kAzul = 0xFF0000;  // full blue, no red or green
 const char* const kProgreso = "Actualizando Datos... Espere por favor... ";
 constexpr int32_t kClaveDuplicada = 2627;
 const std::string kLinea = "\r\n";
+const char* const kArchivoReemplazado =
+    "El viaje no se grabó: el archivo de la base de datos fue reemplazado mientras se grababa.\r\n"
+    "Verifique los comprobantes pendientes e intente nuevamente.";
 
 std::string texto(const vbrt::Variant& v) { return vbrt::cstr(Zentrax2::gUtil().ValorCampo(v)); }
 std::string q(const std::string& v) { return vbrt::cstr(gDB().SQLValue(v)); }
@@ -153,6 +163,10 @@ void frmReparto::grabaNuevoReparto() {
         return r;
     };
 
+    // The file the save's vouchers go to (see the header).
+    reparto::Operacion grabacion;
+    bool reemplazado = false;
+
     // The numbering and the run's row, sent with the first voucher saved. The
     // book's counter statement goes first, on its own: it changes no row when
     // the book no longer gives the run's number.
@@ -212,6 +226,12 @@ void frmReparto::grabaNuevoReparto() {
             sinIntentar = i;
             break;
         }
+        // Read, in part at least, from a file that no longer stands.
+        if (grabacion.reemplazado()) {
+            avisos.drop();
+            reemplazado = true;
+            break;
+        }
         const std::string codigo = tc + " " + id;
         // A voucher no longer found is passed over; one half built (an error
         // passed over) or that failed to load or post is not sent.
@@ -260,6 +280,11 @@ void frmReparto::grabaNuevoReparto() {
             mRepartoGrabado = true;
             continue;
         }
+        // Refused: the runner's box, held with the voucher's notices, is shown.
+        if (grabacion.reemplazado()) {
+            reemplazado = true;
+            break;
+        }
         if (!huboError && sinFilas >= 0 && sinFilas == pasoNumeracion) {
             // The book no longer gives the run's number: another workstation's
             // save took the book's last one meanwhile. Nothing of this run was
@@ -287,6 +312,19 @@ void frmReparto::grabaNuevoReparto() {
         }
         sinIntentar = i + 1;
         break;
+    }
+    if (reemplazado) {
+        // Nothing of the run is in the file that stands now: every ticked
+        // voucher is as that file holds it.
+        mError = true;
+        mDuplicado = false;
+        mRepartoGrabado = false;
+        mNoGrabados.clear();
+        for (int i = 1; i <= filas.Count(); ++i)
+            if (filas(i).Checked())
+                mNoGrabados.push_back(vbrt::trim(filas(i).SubItems(1)) + " " + vbrt::trim(filas(i).SubItems(2)));
+        ui::MsgBox(kArchivoReemplazado, ui::vbExclamation, "Aviso al Operador");
+        return;
     }
     // A stopped save leaves every ticked voucher after the stop pending too.
     for (int i = sinIntentar; sinIntentar > 0 && i <= total && i <= filas.Count(); ++i)

@@ -24,7 +24,10 @@
 // a refusal of the database has been told by the batch runner. Afterwards the
 // list and its totals show what the database holds (no emptied row stays),
 // and so does the zones list; a run found no longer open is shown again whole,
-// its annulled mark as its row now says.
+// its annulled mark as its row now says. A database file found replaced since
+// the move began (a copy restored over it) stops the move: the vouchers moved
+// before went to the file that was replaced, nothing more goes to the restored
+// one, and the operator is told the vouchers were not moved.
 #include <cstdint>
 
 #include "data/DB_Dll.h"
@@ -58,6 +61,15 @@ void avisaNoMovidos(const std::vector<std::string>& lista) {
     const std::string aviso = titulo + reparto::ListaDeComprobantes(lista);
     const std::string entero = titulo + reparto::ListaDeComprobantes(lista, SIZE_MAX);
     ui::MsgBox(aviso, ui::vbExclamation, "Aviso al Operador", aviso == entero ? std::string() : entero);
+}
+
+// The move stops when its file was found replaced since it began; told here.
+bool archivoReemplazado(const reparto::Operacion& movimiento) {
+    if (!movimiento.reemplazado()) return false;
+    ui::MsgBox("Los comprobantes no se movieron: el archivo de la base de datos fue reemplazado mientras se "
+               "movían.\r\nVuelva a mostrar el reparto e intente nuevamente.",
+               ui::vbExclamation, "Aviso al Operador");
+    return true;
 }
 
 std::string renglon(const std::string& tc, const std::string& id, const std::string& motivo) {
@@ -110,6 +122,7 @@ void frmReparto::CmdMover_Click() {
     }
     std::vector<std::string> noMovidos;
     auto& items = ListView1.ListItems();
+    reparto::Operacion movimiento;
     for (int i : filas) {
         ui::ListItem& fila = items(i);
         const std::string tc = fila.SubItems(1);
@@ -120,6 +133,7 @@ void frmReparto::CmdMover_Click() {
         std::string motivo;
         const Cambio r =
             buscaComprobante(id, tc, destino, deja, motivo, {registro(tc, id, "Movido de " + origen + " a " + destino)});
+        if (archivoReemplazado(movimiento)) break;
         if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
         if (r == Cambio::Cerrado) {
             reparto::AvisaViajeNoAbierto(deja);
@@ -154,10 +168,12 @@ void frmReparto::CmdMoverZona_Click() {
     };
     const std::string yaNoPendiente = "ya no está pendiente de reparto";
     std::vector<std::string> noMovidos;
+    reparto::Operacion movimiento;
     if (marcadas) {
         for (int i : filas) {
             const std::string tc = items(i).SubItems(1), id = items(i).SubItems(2);
             const auto r = reparto::Envia({reparto::Guarda(sentenciaZona(tc, id))});
+            if (archivoReemplazado(movimiento)) break;
             if (r.estado == reparto::Resultado::SinCambio) noMovidos.push_back(renglon(tc, id, yaNoPendiente));
         }
         avisaNoMovidos(noMovidos);
@@ -175,6 +191,7 @@ void frmReparto::CmdMoverZona_Click() {
             } else {
                 std::string motivo;
                 const Cambio r = quitaComprobante(id, tc, true, {sentenciaZona(tc, id), accion}, motivo);
+                if (archivoReemplazado(movimiento)) break;
                 if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
                 if (r == Cambio::Cerrado) {
                     reparto::AvisaViajeNoAbierto(IdReparto());
@@ -196,6 +213,7 @@ void frmReparto::CmdPendiente_Click() {
     auto& items = ListView1.ListItems();
     std::vector<std::string> noMovidos;
     bool cerrado = false;
+    reparto::Operacion movimiento;
     for (int i : filas) {
         ui::ListItem& fila = items(i);
         const std::string tc = fila.SubItems(1);
@@ -210,6 +228,7 @@ void frmReparto::CmdPendiente_Click() {
         }
         std::string motivo;
         const Cambio r = quitaComprobante(id, tc, true, {registro(tc, id, comentario)}, motivo);
+        if (archivoReemplazado(movimiento)) break;
         if (r == Cambio::Cambiado) noMovidos.push_back(renglon(tc, id, motivo));
         if (r == Cambio::Cerrado) {
             reparto::AvisaViajeNoAbierto(IdReparto());

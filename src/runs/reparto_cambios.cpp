@@ -1,6 +1,7 @@
 // The shared pieces of a guarded change of a saved run (see the header).
 #include "runs/reparto_cambios.h"
 
+#include "data/DB_Dll.h"
 #include "data/dialect.h"
 #include "platform/db/tsql_dates.h"
 #include "platform/runtime/dates.h"
@@ -39,7 +40,23 @@ std::string cambiaTotales(const std::string& IdViaje, const std::string& TC, con
 
 std::string Q(const std::string& Valor) { return data::literalTexto(Valor); }
 
+namespace {
+
+// The change of several transactions under way, innermost first.
+Operacion* gOperacion = nullptr;
+
+// How many refusals of the business connection have told its file replaced.
+long reemplazosVistos() { return gDB().gCnn->FileReplacements(); }
+
+}  // namespace
+
+Operacion::Operacion() : visto_(reemplazosVistos()), anterior_(gOperacion) { gOperacion = this; }
+Operacion::~Operacion() { gOperacion = anterior_; }
+bool Operacion::reemplazado() const { return reemplazosVistos() != visto_; }
+
 Resultado Envia(const Pasos& pasos) {
+    // A change whose file was replaced sends nothing more of it.
+    if (gOperacion && gOperacion->reemplazado()) return Resultado{};
     bool huboError = false;
     int32_t nro = 0;
     long paso = -1;

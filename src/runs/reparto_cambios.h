@@ -34,6 +34,29 @@ struct Resultado {
 };
 Resultado Envia(const Pasos& pasos);
 
+// A change of several transactions (a save, a move of several vouchers, an
+// annulment) from its start to its end, on the stack. Its transactions go to
+// one database file: a copy restored over the file while the program works
+// is found by the next statement (refused) or read (refused, and the data
+// layer opens its connection again, on the restored file), and what the
+// change committed before is not in that file, while what it sent after
+// would land there alone. So once the file was found replaced since the
+// change began, Envia sends nothing more of it (Rechazado, nothing written,
+// nothing told) and the change stops and tells the operator it was not made.
+class Operacion {
+public:
+    Operacion();
+    ~Operacion();
+    Operacion(const Operacion&) = delete;
+    Operacion& operator=(const Operacion&) = delete;
+    // The file was found replaced since the change began.
+    bool reemplazado() const;
+
+private:
+    long visto_;
+    Operacion* anterior_;
+};
+
 // The text quoted as the statements carry it.
 std::string Q(const std::string& Valor);
 

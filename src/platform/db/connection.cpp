@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/connection_text.h"
+#include "platform/db/embedded_file_check.h"
 #include "platform/db/messages.h"
 #include "platform/db/provider.h"
 #include "platform/db/recordset.h"
@@ -37,6 +38,7 @@ void Connection::switchDatabase(const std::string& name) {
 void Connection::raiseFailure(int32_t number, std::vector<Error> errors) {
     std::string description = errors.empty() ? adoDescription(number) : errors.front().Description;
     std::string source = errors.empty() ? kSourceAdo : errors.front().Source;
+    if (std::any_of(errors.begin(), errors.end(), tellsFileReplaced)) ++fileReplacements_;
     errors_.assign(std::move(errors));
     vbrt::raise(number, description, source);
 }

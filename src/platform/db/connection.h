@@ -68,6 +68,14 @@ public:
 
     ado::Errors& Errors() { return errors_; }
 
+    // How many of this connection's failures, over all its opens, told that
+    // the file of its database was replaced under the program while it had
+    // it open (a copy restored in its place). What it committed before such
+    // a failure is not in the file that stands under the name, whatever it
+    // is opened on again: work of several transactions notes the count when
+    // it commits its first and sends nothing more once the count has grown.
+    long FileReplacements() const { return fileReplacements_; }
+
     // Runs `run`, work the program does on its own (the access-log row),
     // once the database's file may be written and no operation of the
     // program is under way. On the embedded engine it goes through the
@@ -98,6 +106,7 @@ private:
 
     std::unique_ptr<Provider> provider_;
     ado::Errors errors_;
+    long fileReplacements_ = 0;
     long appliedTimeout_ = -2;
     long appliedIsolation_ = -2;
 };

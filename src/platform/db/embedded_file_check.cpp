@@ -160,6 +160,11 @@ FileCheck checkDatabaseFile(const fs::path& file) {
     return out;
 }
 
+namespace {
+// What the refusal of a replaced file says of it, after the database's name.
+constexpr const char* kReplacedWords = " was replaced while the program had it open";
+}  // namespace
+
 ProviderFailure fileFailure(const FileCheck& check, const std::string& database, const fs::path& file) {
     const std::string f = file.string();
     Error e{err::Fail, "", "Motor de datos incrustado", "HY000", 0};
@@ -193,10 +198,9 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
     }
     case FileFault::Replaced:
         e.NativeError = 823;
-        e.Description = "The file '" + f + "' of database \"" + database +
-                        "\" was replaced while the program had it open (a copy put in its place, or its log or "
-                        "shared index removed). Nothing more was read from it or written to it: close the program "
-                        "and open it again.";
+        e.Description = "The file '" + f + "' of database \"" + database + "\"" + kReplacedWords +
+                        " (a copy put in its place, or its log or shared index removed). Nothing more was read "
+                        "from it or written to it: close the program and open it again.";
         break;
     case FileFault::DiskFull:
         e.NativeError = 1105;
@@ -212,6 +216,10 @@ ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
         break;
     }
     return ProviderFailure(err::Fail, {e});
+}
+
+bool tellsFileReplaced(const Error& error) {
+    return error.NativeError == 823 && error.Description.find(kReplacedWords) != std::string::npos;
 }
 
 namespace {

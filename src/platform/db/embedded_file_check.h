@@ -55,6 +55,11 @@ FileCheck checkDatabaseFile(const std::filesystem::path& file);
 ProviderFailure fileFailure(const FileCheck& check, const std::string& database,
                             const std::filesystem::path& file);
 
+// The error is a connection's refusal of a file replaced under it (823,
+// Replaced above): what the connection did on that file before is not in the
+// file that stands under its name now.
+bool tellsFileReplaced(const Error& error);
+
 // A statement found the file `file` of the database `database` damaged; the
 // error is the connection's 824 failure (its description names the file).
 using DamageNotice = std::function<void(const std::string& database, const Error& error)>;

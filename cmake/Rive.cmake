@@ -7,6 +7,11 @@
 #   A GoogleTest executable from every .cpp under the calling folder, registered
 #   with CTest in a few shards (4 unless SHARDS says), run headless with its own
 #   data folder.
+# rive_test_on_filesystems(<target> <kinds...>)
+#   The shards of a test program rive_test registered, once more for each kind
+#   of filesystem named (tests/scripts/on_filesystem.sh lists them), with the
+#   temporary folder on a filesystem of that kind made for the run. Each is
+#   named <target>_<shard>_on_<kind> and labelled "filesystems" and <kind>.
 #
 # With RIVE_UNITY (the default) the files of a target are compiled a few at a
 # time as one unit: most of a file's compile time is spent reading the same Qt,
@@ -75,6 +80,7 @@ function(rive_test target)
   if(ARG_SHARDS)
     set(_shards ${ARG_SHARDS})
   endif()
+  set_property(TARGET ${target} PROPERTY RIVE_TEST_SHARDS ${_shards})
   math(EXPR _last "${_shards} - 1")
   foreach(_i RANGE ${_last})
     set(_name ${target}_${_i})
@@ -82,6 +88,24 @@ function(rive_test target)
     set_tests_properties(${_name} PROPERTIES
       TIMEOUT 900
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+  endforeach()
+endfunction()
+
+function(rive_test_on_filesystems target)
+  get_target_property(_shards ${target} RIVE_TEST_SHARDS)
+  math(EXPR _last "${_shards} - 1")
+  foreach(_kind IN LISTS ARGN)
+    foreach(_i RANGE ${_last})
+      set(_name ${target}_${_i}_on_${_kind})
+      add_test(NAME ${_name}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/on_filesystem.sh ${_kind}
+                $<TARGET_FILE:${target}> --gtest_brief=1)
+      set_tests_properties(${_name} PROPERTIES
+        TIMEOUT 900
+        SKIP_RETURN_CODE 77
+        LABELS "filesystems;${_kind}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+    endforeach()
   endforeach()
 endfunction()
 

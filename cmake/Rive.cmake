@@ -7,6 +7,14 @@
 #   A GoogleTest executable from every .cpp under the calling folder, registered
 #   with CTest in a few shards (4 unless SHARDS says), run headless with its own
 #   data folder.
+# rive_test_on_filesystems(<target> [SPREAD] KINDS <kinds...>)
+#   A test program rive_test registered, run once more with its temporary
+#   folder on a filesystem of each kind named (tests/scripts/on_filesystem.sh
+#   lists them), made for the run. Every kind runs all the program's tests in
+#   its shards; with SPREAD the program's tests are dealt out among the kinds
+#   instead, each test run on one of them (a program too long to run whole on
+#   each). Each entry is named <target>_<shard>_on_<kind> and labelled
+#   "filesystems" and <kind>.
 #
 # With RIVE_UNITY (the default) the files of a target are compiled a few at a
 # time as one unit: most of a file's compile time is spent reading the same Qt,
@@ -75,6 +83,7 @@ function(rive_test target)
   if(ARG_SHARDS)
     set(_shards ${ARG_SHARDS})
   endif()
+  set_property(TARGET ${target} PROPERTY RIVE_TEST_SHARDS ${_shards})
   math(EXPR _last "${_shards} - 1")
   foreach(_i RANGE ${_last})
     set(_name ${target}_${_i})
@@ -82,6 +91,40 @@ function(rive_test target)
     set_tests_properties(${_name} PROPERTIES
       TIMEOUT 900
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_i}")
+  endforeach()
+endfunction()
+
+function(rive_test_on_filesystems target)
+  cmake_parse_arguments(ARG "SPREAD" "" "KINDS" ${ARGN})
+  get_target_property(_shards ${target} RIVE_TEST_SHARDS)
+  list(LENGTH ARG_KINDS _kinds)
+  if(ARG_SPREAD)
+    # As many shards in all as the ordinary run has, at least one a kind.
+    math(EXPR _per_kind "(${_shards} + ${_kinds} - 1) / ${_kinds}")
+    math(EXPR _total "${_per_kind} * ${_kinds}")
+  else()
+    set(_per_kind ${_shards})
+    set(_total ${_shards})
+  endif()
+  set(_k 0)
+  foreach(_kind IN LISTS ARG_KINDS)
+    foreach(_j RANGE 1 ${_per_kind})
+      if(ARG_SPREAD)
+        math(EXPR _i "${_k} * ${_per_kind} + ${_j} - 1")
+      else()
+        math(EXPR _i "${_j} - 1")
+      endif()
+      set(_name ${target}_${_i}_on_${_kind})
+      add_test(NAME ${_name}
+        COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/on_filesystem.sh ${_kind}
+                $<TARGET_FILE:${target}> --gtest_brief=1)
+      set_tests_properties(${_name} PROPERTIES
+        TIMEOUT 900
+        SKIP_RETURN_CODE 77
+        LABELS "filesystems;${_kind}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RIVE_DATA_DIR=${CMAKE_BINARY_DIR}/test-data/${_name};RIVE_TEST_DATABASES=${CMAKE_BINARY_DIR}/test-data/databases;LANG=C.UTF-8;GTEST_TOTAL_SHARDS=${_total};GTEST_SHARD_INDEX=${_i}")
+    endforeach()
+    math(EXPR _k "${_k} + 1")
   endforeach()
 endfunction()
 

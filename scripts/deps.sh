@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils python3-openpyxl locales
   xvfb xdotool openbox x11-utils sqlite3
+  btrfs-progs xfsprogs e2fsprogs
 )
 
 missing=()

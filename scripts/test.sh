@@ -54,7 +54,7 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 || status
 echo
 if [ -s "$RIVE_SKIPPED_LOG" ]; then
   echo "Tests skipped, and why:"
-  sort "$RIVE_SKIPPED_LOG" | sed 's/^/  /'
+  sort -u "$RIVE_SKIPPED_LOG" | sed 's/^/  /'
 else
   echo "No test was skipped."
 fi

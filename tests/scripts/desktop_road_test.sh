@@ -22,6 +22,12 @@
 # exit code 0, its own access-log row has its exit, and both PDFs are load
 # guides.
 #
+# Everything starts from an empty data folder in the temporary folder (TMPDIR),
+# as a new user's first run: the demo database made there by the demo tool
+# (`rive-demo-db --if-missing`), then the program started on it. CTest runs the
+# road once more with the temporary folder on a btrfs subvolume
+# (on_filesystem.sh), where a home folder lies on several desktops.
+#
 # Arguments: the program, the demo-database tool. When Xvfb, xdotool,
 # openbox, xprop and xwininfo, sqlite3 or pdftotext is missing or the X
 # server or the window manager does not start, the test
@@ -121,10 +127,11 @@ export QT_QPA_PLATFORM=xcb
 # strict string check takes for overflows: that check is for the program's code.
 [ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}"
 
-# ---- a fresh demo database
+# ---- a fresh demo database, made by a new user's first command in an empty
+#      data folder
 export RIVE_DATA_DIR="$work/data"
 mkdir -p "$RIVE_DATA_DIR"
-"$demo_tool" --force >"$work/demo.log" 2>&1 || fail "the demo database was not made: $(cat "$work/demo.log")"
+"$demo_tool" --if-missing >"$work/demo.log" 2>&1 || fail "the demo database was not made: $(cat "$work/demo.log")"
 db="$RIVE_DATA_DIR/RIVEDEMO.sqlite"
 [ -f "$db" ] || fail "no demo database at $db"
 # Columns that compare without regard to case use a collation of the program's

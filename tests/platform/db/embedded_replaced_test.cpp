@@ -166,19 +166,7 @@ const Holder kHolders[] = {
 // The engine folds its log into the file every 1,000 frames.
 constexpr int kPastTheCheckpoint = 1200;
 
-// What one call of the connection gave: "ok", or its errors' natives and the
-// first one's words.
-std::string outcome(ado::Connection& cn, const std::function<void()>& call) {
-    try {
-        call();
-        return "ok";
-    } catch (const vbrt::Error&) {
-        std::string out;
-        for (int i = 0; i < cn.Errors().Count(); ++i) out += std::to_string(cn.Errors()[i].NativeError) + " ";
-        if (cn.Errors().Count() > 0) out += cn.Errors()[0].Description;
-        return out;
-    }
-}
+using restore::outcomeOf;
 
 // The holder's part, in this process or another: opened, a row written (in
 // the log), then `restored` runs; then what it does after, each call's
@@ -209,7 +197,7 @@ void holdThrough(After after, const std::function<void()>& restored, std::vector
         cn->BeginTrans();
         cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')");
         restored();
-        note(outcome(*cn, [&] { cn->CommitTrans(); }));
+        note(outcomeOf(*cn, [&] { cn->CommitTrans(); }));
         rollBack();
         break;
     default:
@@ -218,15 +206,15 @@ void holdThrough(After after, const std::function<void()>& restored, std::vector
     }
     switch (after) {
     case After::Reads:
-        note(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
-        note(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
+        note(outcomeOf(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
+        note(outcomeOf(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }));
         break;
     case After::WritesOnce:
-        note(outcome(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')"); }));
+        note(outcomeOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')"); }));
         break;
     case After::WritesPastTheCheckpoint:
         for (int i = 0; i < kPastTheCheckpoint; ++i)
-            note(outcome(*cn, [&] {
+            note(outcomeOf(*cn, [&] {
                 cn->Execute("INSERT INTO T (A, B) VALUES (" + std::to_string(3000 + i) + ", printf('%0900d', 1))");
             }));
         break;
@@ -326,14 +314,7 @@ const char* const kReplacedWords = "was replaced while the program had it open";
 
 TEST(EmbeddedReplaced, AConnectionBeginsNothingOnAFileReplacedUnderItAndTheRestoreStandsAsMade) {
     testsupport::TempDataDir folder;
-    std::vector<int32_t> damage;
-    struct Notice {
-        ado::DamageNotice before;
-        ~Notice() { ado::setDamageNotice(before); }
-    } notice{ado::setDamageNotice([&](const std::string&, const ado::Error& e) { damage.push_back(e.NativeError); })};
-    struct EndChecks {
-        ~EndChecks() { ado::endPageChecks(); }
-    } endChecks;
+    restore::DamageToldNoted damage;
     for (const bool elsewhere : {false, true})
         for (const bool meanwhile : {false, true})
             for (const Restore& restore : kRestores)
@@ -382,7 +363,7 @@ TEST(EmbeddedReplaced, AConnectionBeginsNothingOnAFileReplacedUnderItAndTheResto
                     ado::endPageChecks();
                     for (const char* side : {"", "-wal", "-shm"}) fs::remove(fileOf().string() + side);
                 }
-    EXPECT_EQ(damage, std::vector<int32_t>{});
+    EXPECT_EQ(damage.told, std::vector<int32_t>{});
 }
 
 // The layer's own rule, for any connection opened through it: a checkpoint
@@ -465,14 +446,14 @@ TEST(EmbeddedReplaced, AWriteThatWaitedWhileTheFileWasReplacedIsRefusedAsSuch) {
     auto cn = ado::Connection::create();
     cn->CommandTimeout = 30;
     cn->Open(dbtest::embeddedText(kName));
-    const std::string got = outcome(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')"); });
+    const std::string got = outcomeOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'after')"); });
     release();
     EXPECT_TRUE(told);
     EXPECT_EQ(openedGot, "refused: 823");
     EXPECT_EQ(got.rfind(kRefused, 0), 0u) << got;
     EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
     // It reads nothing more either.
-    const std::string read = outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); });
+    const std::string read = outcomeOf(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); });
     EXPECT_NE(read.find(kReplacedWords), std::string::npos) << read;
     EXPECT_EQ(restore::opensAndWrites(kName, 4000), "401");
     ado::awaitPageChecks();
@@ -510,7 +491,7 @@ TEST(EmbeddedReplaced, AFileReplacedAgainAfterARestoreFromDamageIsToldReplaced) 
     restore::removeSideFiles(fileOf());
     ado::ConnectionPtr third;
     EXPECT_EQ(restore::opensAndWrites(kName, 5000, &third), "401");
-    const std::string got = outcome(*second, [&] { second->Execute("INSERT INTO T (A, B) VALUES (6000, 'x')"); });
+    const std::string got = outcomeOf(*second, [&] { second->Execute("INSERT INTO T (A, B) VALUES (6000, 'x')"); });
     EXPECT_EQ(got.rfind(kRefused, 0), 0u) << got;
     EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
     first->Close();
@@ -576,10 +557,10 @@ TEST(EmbeddedReplaced, WhatWasFoundReplacedStaysSoWhenTheSameFileComesBack) {
 // read under the file's shared lock, taken anew for each transaction: a copy
 // moved into its place while a connection holds the old one is read no more
 // through that connection (it would give the old file's rows).
-TEST(EmbeddedReplaced, AFileWithNoLogMovedIntoPlaceIsReadNoMoreThroughTheOldOne) {
-    testsupport::TempDataDir folder;
-    const fs::path file = fileOf();
-    for (const fs::path& f : {file, copyOf()}) {
+// The file and its copy with no log (the engine's rollback journal): T's 400
+// rows in the file, 300 in the copy.
+void makeFilesWithNoLog() {
+    for (const fs::path& f : {fileOf(), copyOf()}) {
         sqlite3* made = nullptr;
         ASSERT_EQ(sqlite3_open(f.c_str(), &made), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(made, (std::string("PRAGMA journal_mode=DELETE;") + dbtest::kTwoTablesOf400Rows).c_str(),
@@ -588,6 +569,12 @@ TEST(EmbeddedReplaced, AFileWithNoLogMovedIntoPlaceIsReadNoMoreThroughTheOldOne)
         if (f == copyOf()) sqlite3_exec(made, "DELETE FROM T WHERE A > 300", nullptr, nullptr, nullptr);
         sqlite3_close(made);
     }
+}
+
+TEST(EmbeddedReplaced, AFileWithNoLogMovedIntoPlaceIsReadNoMoreThroughTheOldOne) {
+    testsupport::TempDataDir folder;
+    const fs::path file = fileOf();
+    makeFilesWithNoLog();
     sqlite3* db = nullptr;
     ASSERT_EQ(ado::openForWork(file, &db, SQLITE_OPEN_READWRITE), SQLITE_OK);
     sqlite3_extended_result_codes(db, 1);
@@ -612,15 +599,7 @@ TEST(EmbeddedReplaced, AFileWithNoLogMovedIntoPlaceIsReadNoMoreThroughTheOldOne)
 TEST(EmbeddedReplaced, AReadThatWaitedForALockWhileTheFileWasReplacedIsRefusedAsSuch) {
     testsupport::TempDataDir folder;
     const fs::path file = fileOf();
-    for (const fs::path& f : {file, copyOf()}) {
-        sqlite3* made = nullptr;
-        ASSERT_EQ(sqlite3_open(f.c_str(), &made), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(made, (std::string("PRAGMA journal_mode=DELETE;") + dbtest::kTwoTablesOf400Rows).c_str(),
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        if (f == copyOf()) sqlite3_exec(made, "DELETE FROM T WHERE A > 300", nullptr, nullptr, nullptr);
-        sqlite3_close(made);
-    }
+    makeFilesWithNoLog();
     struct Hooks {
         ado::LockWaitNotice notice;
         ~Hooks() {
@@ -632,7 +611,7 @@ TEST(EmbeddedReplaced, AReadThatWaitedForALockWhileTheFileWasReplacedIsRefusedAs
     auto cn = ado::Connection::create();
     cn->CommandTimeout = 30;
     cn->Open(dbtest::embeddedText(kName));
-    EXPECT_EQ(outcome(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }), "ok");
+    EXPECT_EQ(outcomeOf(*cn, [&] { cn->Execute("SELECT COUNT(*) FROM T"); }), "ok");
     // Another program writes the file, holding its lock.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -653,7 +632,7 @@ TEST(EmbeddedReplaced, AReadThatWaitedForALockWhileTheFileWasReplacedIsRefusedAs
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     });
     std::string count;
-    const std::string got = outcome(*cn, [&] {
+    const std::string got = outcomeOf(*cn, [&] {
         count = vbrt::cstr(cn->Execute("SELECT COUNT(*) FROM T")->Fields(0).Value());
     });
     EXPECT_TRUE(told);

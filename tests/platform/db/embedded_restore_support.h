@@ -4,12 +4,15 @@
 // the file and write it.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "db_test_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_file_check.h"
+#include "platform/db/embedded_page_check.h"
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 
@@ -62,5 +65,34 @@ inline void restoreOver(const std::filesystem::path& file, const std::filesystem
     std::filesystem::copy_file(copy, file, std::filesystem::copy_options::overwrite_existing);
     removeSideFiles(file);
 }
+
+// What one call of `cn` gave: "ok", or its errors' natives and the first
+// one's words.
+inline std::string outcomeOf(ado::Connection& cn, const std::function<void()>& call) {
+    try {
+        call();
+        return "ok";
+    } catch (const vbrt::Error&) {
+        std::string out;
+        for (int i = 0; i < cn.Errors().Count(); ++i) out += std::to_string(cn.Errors()[i].NativeError) + " ";
+        if (cn.Errors().Count() > 0) out += cn.Errors()[0].Description;
+        return out;
+    }
+}
+
+// The damage told to the program while the object lives (the natives of the
+// notices), and the checks of the files' pages ended when it goes.
+struct DamageToldNoted {
+    std::vector<int32_t> told;
+    ado::DamageNotice before = ado::setDamageNotice(
+        [this](const std::string&, const ado::Error& e) { told.push_back(e.NativeError); });
+    DamageToldNoted() = default;
+    ~DamageToldNoted() {
+        ado::setDamageNotice(before);
+        ado::endPageChecks();
+    }
+    DamageToldNoted(const DamageToldNoted&) = delete;
+    DamageToldNoted& operator=(const DamageToldNoted&) = delete;
+};
 
 }  // namespace restore

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db_test_support.h"
+#include "embedded_restore_support.h"
 #include "platform/db/connection.h"
 #include "platform/db/embedded_file_check.h"
 #include "platform/db/embedded_file_layer.h"
@@ -49,31 +50,13 @@ struct NameInCircles {
     NameInCircles& operator=(const NameInCircles&) = delete;
 };
 
-// What one call gave: "ok", or its errors' natives and the first one's words.
-std::string outcome(ado::Connection& cn, const std::function<void()>& call) {
-    try {
-        call();
-        return "ok";
-    } catch (const vbrt::Error&) {
-        std::string out;
-        for (int i = 0; i < cn.Errors().Count(); ++i) out += std::to_string(cn.Errors()[i].NativeError) + " ";
-        if (cn.Errors().Count() > 0) out += cn.Errors()[0].Description;
-        return out;
-    }
-}
+using restore::outcomeOf;
 
 long countOf(ado::Connection& cn) { return vbrt::clng(cn.Execute("SELECT COUNT(*) FROM T")->Fields(0).Value()); }
 
 TEST(EmbeddedUnansweredName, ACallThatCouldNotLookIsRefusedAloneAndTheConnectionGoesOnOnceTheNameAnswers) {
     testsupport::TempDataDir folder;
-    std::vector<int32_t> damage;
-    struct Notice {
-        ado::DamageNotice before;
-        ~Notice() { ado::setDamageNotice(before); }
-    } notice{ado::setDamageNotice([&](const std::string&, const ado::Error& e) { damage.push_back(e.NativeError); })};
-    struct EndChecks {
-        ~EndChecks() { ado::endPageChecks(); }
-    } endChecks;
+    restore::DamageToldNoted damage;
     const struct {
         const char* what;
         const char* side;
@@ -89,7 +72,7 @@ TEST(EmbeddedUnansweredName, ACallThatCouldNotLookIsRefusedAloneAndTheConnection
             std::string met;
             {
                 NameInCircles circles(fileOf().string() + n.side);
-                met = outcome(*cn, [&] {
+                met = outcomeOf(*cn, [&] {
                     if (writes) cn->Execute("INSERT INTO T (A, B) VALUES (2000, 'meanwhile')");
                     else countOf(*cn);
                 });
@@ -98,7 +81,7 @@ TEST(EmbeddedUnansweredName, ACallThatCouldNotLookIsRefusedAloneAndTheConnection
             EXPECT_EQ(met.rfind("823 ", 0), 0u) << met;
             EXPECT_EQ(met.find("was replaced"), std::string::npos) << met;
             // The name answers again: the same connection reads and writes.
-            EXPECT_EQ(outcome(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (3000, 'after')"); }), "ok");
+            EXPECT_EQ(outcomeOf(*cn, [&] { cn->Execute("INSERT INTO T (A, B) VALUES (3000, 'after')"); }), "ok");
             EXPECT_EQ(countOf(*cn), 402);
             cn->Close();
             ado::endPageChecks();
@@ -117,7 +100,7 @@ TEST(EmbeddedUnansweredName, ACallThatCouldNotLookIsRefusedAloneAndTheConnection
             for (const char* side : {"", "-wal", "-shm"}) fs::remove(fileOf().string() + side);
         }
     }
-    EXPECT_EQ(damage, std::vector<int32_t>{});
+    EXPECT_EQ(damage.told, std::vector<int32_t>{});
 }
 
 // The layer on its own: a look that could not be made refuses the

@@ -1,0 +1,316 @@
+// The business database's `-wal` removed while another program (a process of
+// its own on the engine, in the write-ahead log) still holds the file with
+// rows it wrote there. The shared index, which that program keeps mapped, still
+// names the removed log's frames, and every connection of this program shares
+// it: a connection opened meanwhile opens fine, and a read of a page the
+// removed log held (the table that program wrote) fails as a failed read
+// (823, "could not be read (disk I/O error)"); pages the log did not hold read
+// fine. Those reads keep failing after that program closes, for the
+// connections opened before and after, and come back only once every
+// connection of this program on the file has closed and the file is opened
+// again; that program's rows are then lost. Had every connection of this
+// program closed before that program did, the engine of that program folds its
+// log into the file as it closes, and its rows stay.
+//
+// The data layer (gDB) reopens its connection after a failed read: while that
+// program holds the file, or while another connection of this program still
+// has it open, the reopened connection fails again and the operator gets the
+// error box (the read counted as failed); once it is the last connection of
+// this program on the file and that program has closed, its reopen reads the
+// file as it stands, without that program's rows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/DB_Dll.h"
+#include "data/lecturas_fallidas.h"
+#include "data_fixture.h"
+#include "platform/db/connection.h"
+#include "platform/db/embedded_page_check.h"
+#include "platform/db/schema_loader.h"
+#include "platform/db/sqlite_functions.h"
+#include "platform/runtime/errors.h"
+#include "platform/runtime/process.h"
+#include "platform/runtime/variant.h"
+#include "platform/ui/answerer.h"
+#include "platform/ui/scripted_answerer.h"
+#include "support/child_process.h"
+#include "support/db_fixture.h"
+#include "support/given_back.h"
+
+namespace embeddedwalremoved {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fileOf() { return fs::path(vbrt::dataDir()) / (std::string(testsupport::EmbeddedDb::kName) + ".sqlite"); }
+
+// The words of a read of the file that failed.
+std::string failedRead() {
+    return "823 The file '" + fileOf().string() + "' of database \"" + testsupport::EmbeddedDb::kName +
+           "\" could not be read (disk I/O error).";
+}
+
+// What `sql` (a count) gives on `cn`: the count, or the natives of its errors
+// and the first one's words.
+std::string countOn(ado::Connection& cn, const char* sql) {
+    try {
+        auto rs = cn.Execute(sql);
+        return vbrt::cstr(rs->Fields(0).Value());
+    } catch (const vbrt::Error& e) {
+        std::string out;
+        for (int i = 0; i < cn.Errors().Count(); ++i) out += std::to_string(cn.Errors()[i].NativeError) + " ";
+        return cn.Errors().Count() > 0 ? out + cn.Errors()[0].Description : "? " + e.description;
+    }
+}
+// The vehicles: the table the other program wrote, its pages in the log.
+std::string vehiclesOn(ado::Connection& cn) { return countOn(cn, "SELECT COUNT(*) FROM MA_VEHICULOS"); }
+// The drivers: a table it did not touch.
+std::string driversOn(ado::Connection& cn) { return countOn(cn, "SELECT COUNT(*) FROM MA_CHOFERES"); }
+
+ado::ConnectionPtr opened() {
+    auto cn = ado::Connection::create();
+    cn->Open(ado::embeddedConnectionText(testsupport::EmbeddedDb::kName));
+    return cn;
+}
+
+// The other program: the engine on its own, as any program opens the file. It
+// writes a vehicle (in the log), says so through RIVE_WALGONE_READY, holds
+// the file until a byte comes through RIVE_WALGONE_GO, and closes it.
+TEST(EmbeddedWalRemovedOther, DISABLED_WritesAndHoldsTheFile) {
+    const char* ready = std::getenv("RIVE_WALGONE_READY");
+    const char* go = std::getenv("RIVE_WALGONE_GO");
+    ASSERT_TRUE(ready && go) << "the part of a child started by a test of a removed log";
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(fileOf().c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ado::tsql::installFunctions(h, false);  // the indexes' collation
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(h,
+                           "PRAGMA journal_mode=WAL; INSERT INTO MA_VEHICULOS (PATENTE, cap_kilos, cap_m3) "
+                           "VALUES ('AB123CD', 8000, 30)",
+                           nullptr, nullptr, &error),
+              SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    const int w = ::open(ready, O_WRONLY);
+    const char b = 1;
+    ASSERT_EQ(::write(w, &b, 1), 1);
+    ::close(w);
+    const int r = ::open(go, O_RDONLY);
+    char got = 0;
+    ASSERT_EQ(::read(r, &got, 1), 1);
+    ::close(r);
+    EXPECT_EQ(sqlite3_close(h), SQLITE_OK);
+}
+
+// The other program started, ended with the test whatever it gives.
+class OtherProgram {
+public:
+    OtherProgram()
+        : ready_(fs::path(vbrt::dataDir()) / "ready.fifo"), go_(fs::path(vbrt::dataDir()) / "go.fifo"),
+          log_(fs::path(vbrt::dataDir()) / "other.log") {
+        ::mkfifo(ready_.c_str(), 0600);
+        ::mkfifo(go_.c_str(), 0600);
+        pid_ = testsupport::lanzaHijo("EmbeddedWalRemovedOther.DISABLED_WritesAndHoldsTheFile",
+                                      {"RIVE_WALGONE_READY=" + ready_.string(), "RIVE_WALGONE_GO=" + go_.string()},
+                                      log_.string());
+    }
+    ~OtherProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            testsupport::esperaHijo(pid_);
+        }
+        fs::remove(ready_);
+        fs::remove(go_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    // Waits until it holds the file with its vehicle written.
+    bool holding() {
+        // Kept open until the child has ended: a child that died never blocks the open.
+        const int r = ::open(ready_.c_str(), O_RDWR);
+        char b = 0;
+        const bool got = r >= 0 && ::read(r, &b, 1) == 1;
+        if (r >= 0) ::close(r);
+        return got;
+    }
+    // Lets it close the file, and waits for its end.
+    void closes() {
+        const int w = ::open(go_.c_str(), O_RDWR);
+        const char b = 1;
+        EXPECT_EQ(::write(w, &b, 1), 1);
+        const int status = testsupport::esperaHijo(pid_);
+        pid_ = -1;
+        if (w >= 0) ::close(w);
+        std::ifstream in(log_);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << status << "\n" << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    fs::path ready_, go_, log_;
+    pid_t pid_ = -1;
+};
+
+// The operator removes the log of the file that program holds.
+void removeTheLog() { ASSERT_TRUE(fs::remove(fileOf().string() + "-wal")); }
+
+struct PageChecksEnded {
+    ~PageChecksEnded() { ado::endPageChecks(); }
+};
+
+TEST(EmbeddedWalRemoved, WhatTheRemovedLogHeldIsAFailedReadUntilNoConnectionOfTheProgramHoldsTheFile) {
+    testsupport::EmbeddedDb db;
+    const PageChecksEnded checksEnded;
+    OtherProgram other;
+    ASSERT_TRUE(other.holding());
+    removeTheLog();
+    // Opened meanwhile: it opens, reads what the log did not hold, and fails
+    // on what it held.
+    auto first = opened();
+    EXPECT_EQ(vehiclesOn(*first), failedRead());
+    EXPECT_EQ(driversOn(*first), "0");
+    // A second connection of the program, the same.
+    auto second = opened();
+    EXPECT_EQ(vehiclesOn(*second), failedRead());
+    // Every one of them closed and opened again while that program holds the
+    // file: the same.
+    first->Close();
+    second->Close();
+    ado::endPageChecks();
+    first = opened();
+    second = opened();
+    EXPECT_EQ(vehiclesOn(*first), failedRead());
+    EXPECT_EQ(vehiclesOn(*second), failedRead());
+    // That program closes: the reads still fail, on a connection opened now too.
+    other.closes();
+    EXPECT_EQ(vehiclesOn(*first), failedRead());
+    EXPECT_EQ(vehiclesOn(*second), failedRead());
+    auto third = opened();
+    EXPECT_EQ(vehiclesOn(*third), failedRead());
+    // All but one closed: it still fails.
+    first->Close();
+    third->Close();
+    EXPECT_EQ(vehiclesOn(*second), failedRead());
+    // The last one closed, the file opened again: it reads, without the
+    // vehicle that program wrote.
+    second->Close();
+    ado::awaitPageChecks();
+    auto again = opened();
+    EXPECT_EQ(vehiclesOn(*again), "0");
+    again->Close();
+    EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");
+}
+
+// What that program wrote to the removed log is lost when it closes while a
+// connection of this program has the file open (its engine cannot fold the
+// log into the file then); kept when none has (it folds it as it closes).
+TEST(EmbeddedWalRemoved, ThatProgramsRowsAreLostWhenItClosesWhileTheProgramHoldsTheFile) {
+    const struct {
+        const char* name;
+        bool heldWhenItCloses;
+        const char* vehicles;  // read once every connection closed and the file opened again
+    } cases[] = {
+        {"a connection of the program has the file open as that program closes", true, "0"},
+        {"every connection of the program closed before that program closes", false, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::EmbeddedDb db;
+        const PageChecksEnded checksEnded;
+        OtherProgram other;
+        ASSERT_TRUE(other.holding());
+        removeTheLog();
+        auto cn = opened();
+        EXPECT_EQ(vehiclesOn(*cn), failedRead());
+        if (!c.heldWhenItCloses) {
+            cn->Close();
+            ado::endPageChecks();
+        }
+        other.closes();
+        if (c.heldWhenItCloses) cn->Close();
+        ado::awaitPageChecks();
+        auto again = opened();
+        EXPECT_EQ(vehiclesOn(*again), c.vehicles);
+        again->Close();
+        EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");
+    }
+}
+
+// What the operator sees of a read of gDB: the count, or "closed" (the
+// recordset came back closed), with the error boxes shown and whether the
+// read was counted as failed.
+struct GdbRead {
+    std::string got;
+    std::vector<std::string> boxes;
+    long countedFailed = 0;
+};
+GdbRead readOfGdb(ui::ScriptedAnswerer& op) {
+    GdbRead r;
+    const size_t shown = op.shown.size();
+    const long failed = data::lecturasFallidas();
+    ado::RecordsetPtr rs;
+    gDB().AbrirRecordset("SELECT COUNT(*) AS N FROM MA_VEHICULOS", rs);
+    r.got = rs->State() != ado::adStateClosed ? vbrt::cstr(rs->Fields(0).Value()) : "closed";
+    for (size_t i = shown; i < op.shown.size(); ++i) r.boxes.push_back(op.shown[i].prompt);
+    r.countedFailed = data::lecturasFallidas() - failed;
+    return r;
+}
+
+TEST(EmbeddedWalRemoved, TheDataLayersReopenReadsAgainOnlyAsTheLastConnectionOnTheFileOnceThatProgramClosed) {
+    testsupport::EmbeddedDb db;
+    const PageChecksEnded checksEnded;
+    LiberaGDB();
+    const testsupport::OnExit freed{[] { LiberaGDB(); }};
+    ui::ScriptedAnswerer op;
+    OtherProgram other;
+    ASSERT_TRUE(other.holding());
+    removeTheLog();
+    datatest::BaseDePrueba::prepara(gDB(), "ana");
+    gDB().OpenServerADODB(false, 3, "", true, true);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    const std::string box = "Ha ocurrido el Siguiente Error (-2147467259) " + failedRead().substr(4);
+    // gDB alone while that program holds the file: its reopen fails again,
+    // and the operator is told; he goes on (Ignorar), the read counted failed.
+    op.answer(ui::vbIgnore);
+    GdbRead r = readOfGdb(op);
+    EXPECT_EQ(r.got, "closed");
+    EXPECT_EQ(r.boxes, std::vector<std::string>{box});
+    EXPECT_EQ(r.countedFailed, 1);
+    // Another connection of the program opened; that program closes: the
+    // same, that connection still holding the file.
+    auto part = opened();
+    other.closes();
+    op.answer(ui::vbIgnore);
+    r = readOfGdb(op);
+    EXPECT_EQ(r.got, "closed");
+    EXPECT_EQ(r.boxes, std::vector<std::string>{box});
+    EXPECT_EQ(r.countedFailed, 1);
+    EXPECT_EQ(vehiclesOn(*part), failedRead());
+    // That one closed: gDB's own connection still fails, and the read's
+    // reopen, now the last connection on the file, reads it without that
+    // program's vehicle; no box, nothing counted.
+    part->Close();
+    ado::awaitPageChecks();
+    EXPECT_EQ(vehiclesOn(*gDB().gCnn), failedRead());
+    r = readOfGdb(op);
+    EXPECT_EQ(r.got, "0");
+    EXPECT_EQ(r.boxes, std::vector<std::string>{});
+    EXPECT_EQ(r.countedFailed, 0);
+    EXPECT_TRUE(op.done());
+}
+
+}  // namespace
+}  // namespace embeddedwalremoved

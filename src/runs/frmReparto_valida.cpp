@@ -252,6 +252,12 @@ std::string frmReparto::validaNumeroReparto() {
         ListView1.setBackColor(kBlanco);
         return {};
     }
+    // A number no run has starts a new run as F3 does: the form is reset
+    // first, so nothing of the run shown before stays (its vehicle's
+    // capacities and differences with their colours, the order-note
+    // captions of the list buttons, its totals, its report button). The
+    // number typed stays; the pending vouchers are loaded by the filters.
+    Inicializa();
     ListView1.setBackColor(kCian);
     botonesDeViajeNuevo();
     ListView1.setCheckboxes(true);

@@ -5,7 +5,8 @@
 // the file the next start opens, whole. A copy restored while the save is
 // under way, after some of its vouchers were committed, stops it: the
 // operator is told the run was not saved, and the restored file holds nothing
-// of it.
+// of it. So does a move or an annulment of a saved run, at whichever of its
+// batches the copy is found.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -99,7 +100,8 @@ public:
         error = testsupport::ejecutaEnArchivo(archivo.string(), "VACUUM INTO '" + copia_.string() + "'");
         if (error.empty() && !cambia.empty()) error = testsupport::ejecutaEnArchivo(copia_.string(), cambia);
         enLaCopia = loDeLosRepartos(copia_);
-        ModGlobal::detalle::alEnviarLote = [this, enLaLectura, n](const std::string&) {
+        ModGlobal::detalle::alEnviarLote = [this, enLaLectura, n](const std::string& lote) {
+            ultimoLote = lote;
             if (++lotes == n && !enLaLectura) restaura();
         };
         data::detalle::antesDeEjecutar = [this](const std::string& sql) {
@@ -121,6 +123,7 @@ public:
     std::vector<std::string> enLaCopia;  // what the copy holds
     bool restaurada = false;
     int lotes = 0;  // the batches offered to the database
+    std::string ultimoLote;  // the last of them
 
 private:
     void restaura() {
@@ -272,13 +275,16 @@ INSTANTIATE_TEST_SUITE_P(
 // another zone), the run's annulment, or a zone change of the ticked vouchers
 // of a new run, during which the copy is restored after the first voucher's
 // transaction: found by the next voucher's read (a move to another run reads
-// the voucher first) or by its transaction.
+// the voucher first) or by its transaction. The annulment is also stopped at
+// each of its other batches: the first link's, the last link's and the
+// closing mark of the run row, which follows the three links.
 enum class CambioDelReparto { Mover, Pendiente, Zona, Anular, ZonaDeUnNuevo };
 
 struct RestauracionDuranteUnCambio {
     const char* nombre;
     CambioDelReparto cambio;
     bool enLaLectura;
+    int lote;  // the batch that finds the copy: about to be sent, or the read before it
 };
 
 void PrintTo(const RestauracionDuranteUnCambio& caso, std::ostream* os) { *os << caso.nombre; }
@@ -312,7 +318,8 @@ TEST_P(RestauradaDuranteUnCambio, TheChangeStopsTellingItNotMadeAndTheRestoredFi
         selecciona(f.ListView1, {"000100000101A", "000100000103A", "000100000105R"});
     }
     const fs::path archivo = db->folder() / "RIVETEST.sqlite";
-    Restauracion r(archivo, caso.enLaLectura, caso.enLaLectura ? 1 : 2);
+    const int enviados = caso.enLaLectura ? caso.lote - 1 : caso.lote;  // the batches offered, the last refused
+    Restauracion r(archivo, caso.enLaLectura, enviados);
     ASSERT_EQ(r.error, "");
     // Every question gets its first button (Yes), every box its closing.
     op.Unanswered = [](const std::string&) {};
@@ -336,7 +343,13 @@ TEST_P(RestauradaDuranteUnCambio, TheChangeStopsTellingItNotMadeAndTheRestoredFi
     QApplication::processEvents();
 
     ASSERT_TRUE(r.restaurada);
-    EXPECT_EQ(r.lotes, caso.enLaLectura ? 1 : 2) << "nothing is sent after the restore";
+    EXPECT_EQ(r.lotes, enviados) << "nothing is sent after the restore";
+    // The annulment's batches: a link each, then the mark of the run row.
+    if (caso.cambio == CambioDelReparto::Anular) {
+        EXPECT_NE(r.ultimoLote.find(caso.lote == 4 ? "UPDATE mv_VIAJES SET ANULADO=1" : "DELETE FROM MV_APLICACION"),
+                  std::string::npos)
+            << r.ultimoLote;
+    }
     const auto vistos = mensajes();
     EXPECT_EQ(cuantos(vistos, caso.cambio == CambioDelReparto::Anular ? kNoAnulado : kNoMovidos), 1u);
     EXPECT_EQ(rechazos(vistos), caso.enLaLectura ? 0u : 1u);
@@ -349,13 +362,16 @@ TEST_P(RestauradaDuranteUnCambio, TheChangeStopsTellingItNotMadeAndTheRestoredFi
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, RestauradaDuranteUnCambio,
-    ::testing::Values(RestauracionDuranteUnCambio{"MoverLeida", CambioDelReparto::Mover, true},
-                      RestauracionDuranteUnCambio{"MoverEnSuTransaccion", CambioDelReparto::Mover, false},
-                      RestauracionDuranteUnCambio{"PendienteEnSuTransaccion", CambioDelReparto::Pendiente, false},
-                      RestauracionDuranteUnCambio{"ZonaEnSuTransaccion", CambioDelReparto::Zona, false},
+    ::testing::Values(RestauracionDuranteUnCambio{"MoverLeida", CambioDelReparto::Mover, true, 2},
+                      RestauracionDuranteUnCambio{"MoverEnSuTransaccion", CambioDelReparto::Mover, false, 2},
+                      RestauracionDuranteUnCambio{"PendienteEnSuTransaccion", CambioDelReparto::Pendiente, false, 2},
+                      RestauracionDuranteUnCambio{"ZonaEnSuTransaccion", CambioDelReparto::Zona, false, 2},
                       RestauracionDuranteUnCambio{"ZonaDeUnNuevoEnSuTransaccion", CambioDelReparto::ZonaDeUnNuevo,
-                                                  false},
-                      RestauracionDuranteUnCambio{"AnularEnSuTransaccion", CambioDelReparto::Anular, false}),
+                                                  false, 2},
+                      RestauracionDuranteUnCambio{"AnularEnSuTransaccion", CambioDelReparto::Anular, false, 2},
+                      RestauracionDuranteUnCambio{"AnularEnLaPrimeraTransaccion", CambioDelReparto::Anular, false, 1},
+                      RestauracionDuranteUnCambio{"AnularEnLaUltimaTransaccion", CambioDelReparto::Anular, false, 3},
+                      RestauracionDuranteUnCambio{"AnularAlMarcarElViaje", CambioDelReparto::Anular, false, 4}),
     [](const auto& i) { return std::string(i.param.nombre); });
 
 }  // namespace

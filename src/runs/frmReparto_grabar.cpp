@@ -42,7 +42,8 @@
 // in one message, which vouchers stay pending and which another dispatcher
 // took, with the run they are on, and the number the run was saved under when
 // a retry changed it. The notices raised while a voucher is built are shown
-// only when the voucher did not go to another dispatcher.
+// only when the voucher did not go to another dispatcher and the save was not
+// stopped by a replaced file.
 //
 // Typed header values and list values reach the statements quoted, embedded
 // quotes doubled.
@@ -280,8 +281,11 @@ void frmReparto::grabaNuevoReparto() {
             mRepartoGrabado = true;
             continue;
         }
-        // Refused: the runner's box, held with the voucher's notices, is shown.
+        // Refused: the runner's box, held with the voucher's notices, is shown;
+        // refused because the file was replaced, the runner's box alone (the
+        // notices concern a voucher of a save that is not made).
         if (grabacion.reemplazado()) {
+            avisos.drop();
             reemplazado = true;
             break;
         }

@@ -4,14 +4,16 @@
 // restore took away; the save is made on the restored file, and the run is in
 // the file the next start opens, whole. A copy restored while the save is
 // under way, after some of its vouchers were committed, stops it: the
-// operator is told the run was not saved, and the restored file holds nothing
-// of it. So does a move or an annulment of a saved run, at whichever of its
-// batches the copy is found.
+// operator is told the run was not saved (and nothing the build of the voucher
+// under way held for him), and the restored file holds nothing of it. So does
+// a move or an annulment of a saved run, at whichever of its batches the copy
+// is found.
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -270,6 +272,76 @@ INSTANTIATE_TEST_SUITE_P(
                       RestauracionDuranteLaGrabacion{"EnLaPrimeraTransaccionConViajeEnLaCopia", false, true, 0},
                       RestauracionDuranteLaGrabacion{"LeidaAntesDeLaSegundaSinViajeEnLaCopia", true, false, 1}),
     [](const auto& i) { return std::string(i.param.nombre); });
+
+// A note of the run whose stock entry was posted before: its build holds the
+// notice of that entry until the note is known to go on the run. A save that
+// finds the copy restored as it builds that note (its read) or sends it (its
+// transaction) tells the operator only that the run was not saved (after the
+// runner's refusal, when the transaction found it): the notice concerns a note
+// of a save that was not made, read from a file that no longer stands. Saved
+// on the file as it stands, the run tells the notice.
+struct AvisoDeUnArmado {
+    const char* nombre;
+    bool restaurada;
+    bool enLaLectura;  // else in the note's transaction
+};
+
+void PrintTo(const AvisoDeUnArmado& caso, std::ostream* os) { *os << caso.nombre; }
+
+class AvisoDelArmado : public OperadorReparto, public ::testing::WithParamInterface<AvisoDeUnArmado> {};
+
+const char* const kAsientoCargado = "El comprobante ya ha Sido Cargado. Asiento 12 - 000060";
+
+TEST_P(AvisoDelArmado, ASaveStoppedByTheRestoreShowsNoNoticeOfTheNoteItWasBuilding) {
+    const auto& caso = GetParam();
+    const int conAsiento = 3;  // the third note of the list
+    const std::string nota = kNotasRestauradas.id(conAsiento);
+    frmReparto& f = arranca(kNotasRestauradas.inserts("\n") +
+                                "INSERT INTO MV_ASIENTOS (Cuenta, TC, SUCURSAL, NUMERO, LETRA, Importe, Mes_Operativo, "
+                                "[Numero Asiento]) VALUES ('1.1', '  RM', '" + nota.substr(0, 4) + "', '" +
+                                nota.substr(4, 8) + "', 'R', 30, 12, 60)\n",
+                            true);
+    testsupport::armaRepartoDeZona(f, kNotasRestauradas.zona);
+    ASSERT_EQ(f.ListView1.ListItems().Count(), kNotasRestauradas.cuantas);
+    ASSERT_EQ(f.ListView1.ListItems()(conAsiento).SubItems(2), nota);
+
+    // The copy: the file before the save, the posted entry in it.
+    const fs::path archivo = db->folder() / "RIVETEST.sqlite";
+    const int enviados = caso.enLaLectura ? conAsiento - 1 : conAsiento;
+    std::optional<Restauracion> r;
+    if (caso.restaurada) {
+        r.emplace(archivo, caso.enLaLectura, enviados);
+        ASSERT_EQ(r->error, "");
+    }
+    // Every box gets its first button, and a form its closing: what was shown is read afterwards.
+    op.Unanswered = [](const std::string&) {};
+
+    tecla(f.Campo("NUMERO"), Qt::Key_F2);
+    QApplication::processEvents();
+
+    std::vector<std::string> vistos;
+    for (const auto& m : mensajes()) vistos.push_back(m.prompt);
+    if (!caso.restaurada) {
+        EXPECT_EQ(vistos, std::vector<std::string>{kAsientoCargado});
+        EXPECT_TRUE(f.mRepartoGrabado);
+        return;
+    }
+    ASSERT_TRUE(r->restaurada);
+    EXPECT_EQ(r->lotes, enviados) << "the note is the one the save was at";
+    EXPECT_EQ(r->ultimoLote.find("'" + nota + "'") != std::string::npos, !caso.enLaLectura) << r->ultimoLote;
+    EXPECT_EQ(rechazos(mensajes()), caso.enLaLectura ? 0u : 1u);
+    ASSERT_FALSE(vistos.empty());
+    EXPECT_EQ(vistos.back(), kNoGrabado);
+    EXPECT_EQ(vistos.size(), caso.enLaLectura ? 1u : 2u);
+    EXPECT_EQ(std::count(vistos.begin(), vistos.end(), kAsientoCargado), 0);
+    EXPECT_FALSE(f.mRepartoGrabado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AvisoDelArmado,
+                         ::testing::Values(AvisoDeUnArmado{"SinRestaurar", false, false},
+                                           AvisoDeUnArmado{"RestauradaEnSuLectura", true, true},
+                                           AvisoDeUnArmado{"RestauradaEnSuTransaccion", true, false}),
+                         [](const auto& i) { return std::string(i.param.nombre); });
 
 // A move of the three vouchers of run 50 (to run 60, back to pending or to
 // another zone), the run's annulment, or a zone change of the ticked vouchers

@@ -484,6 +484,7 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     }
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     if (rc != SQLITE_OK) return rc;
+    if (noted && detail::afterEngineOpen) detail::afterEngineOpen(name);
     if (noted && !c->held.known) {
         struct stat st {};
         c->held.known = ::stat(name, &st) == 0;
@@ -600,6 +601,7 @@ ReadMarkNotes* readMarkNotes(sqlite3* db) {
 
 namespace detail {
 std::function<int(std::string_view call)> checkCallFault;
+std::function<void(std::string_view name)> afterEngineOpen;
 }  // namespace detail
 
 }  // namespace ado

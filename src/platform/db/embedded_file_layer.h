@@ -146,6 +146,10 @@ namespace detail {
 // other than SQLITE_OK fails the call with it, as a failing disk or network
 // share would (tests).
 extern std::function<int(std::string_view call)> checkCallFault;
+// Run right after the engine's layer opened the main file or the log (its
+// name given) for any connection opened through the layer, before the layer
+// notes anything of it (tests move a file under the name then).
+extern std::function<void(std::string_view name)> afterEngineOpen;
 }  // namespace detail
 
 }  // namespace ado

@@ -1,0 +1,103 @@
+// Which file the engine opened, for the file layer, is the one its own
+// descriptor is a file of, never what stands under the name a moment after:
+// a copy moved over the file's name (or another log over the log's) right
+// after the engine opened it, before the layer could look the name up, is
+// found at the connection's first read. That read is refused, and the
+// connection is told its file was replaced; the file under the name is left
+// as the copy was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "db_test_support.h"
+#include "platform/db/embedded_file_layer.h"
+#include "support/child_process.h"
+#include "support/db_fixture.h"
+#include "support/given_back.h"
+
+namespace openedfile {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `file` made by another program: T with `rows` rows, in the log's mode, the
+// log folded into it.
+void makeFile(const fs::path& file, int rows) {
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const testsupport::OnExit closed{[db] { sqlite3_close(db); }};
+    ASSERT_EQ(sqlite3_exec(db,
+                           ("PRAGMA journal_mode=WAL; CREATE TABLE T (A int, B text);"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(rows) + ") INSERT INTO T SELECT i, printf('%0100d', i) FROM n;")
+                               .c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+}
+
+// What is moved over a name right after the engine opened the file under it.
+struct Moved {
+    const char* what;
+    const char* side;  // the name's side of the file's ("": the file's own)
+    int rowsLeft;      // the rows of T under the file's name once the connection closed
+};
+const Moved kMoved[] = {
+    {"a copy moved over the file's name", "", 300},
+    {"another log moved over the log's name", "-wal", 400},
+};
+
+// The engine opens the file (or, at the first read, its log), and the name
+// comes to name another file before the layer looks at anything: the read
+// is refused as on a replaced file, never answered from the file the engine
+// holds, and the connection says its file was replaced.
+TEST(EmbeddedOpenedFile, AFileMovedUnderItsNameRightAfterTheEngineOpenedItIsFoundAtTheFirstRead) {
+    testsupport::TempDataDir folder;
+    const fs::path file = folder.path() / "OPENED.sqlite";
+    const fs::path moved = folder.path() / "moved";
+    for (const Moved& m : kMoved) {
+        SCOPED_TRACE(m.what);
+        makeFile(file, 400);
+        fs::remove(moved);
+        // A copy of the file with fewer rows, or a log as empty as the one
+        // the engine makes at the open.
+        if (*m.side) {
+            std::ofstream empty(moved);
+        } else {
+            makeFile(moved, 300);
+        }
+        // The name as the engine gives it (its folder's links followed).
+        const fs::path name = file.filename().string() + m.side;
+        bool done = false;
+        const testsupport::Hooked movedOver(ado::detail::afterEngineOpen, [&](std::string_view opened) {
+            if (done || fs::path(opened).filename() != name) return;
+            done = true;
+            fs::rename(moved, fs::path(opened));
+        });
+        sqlite3* db = nullptr;
+        const testsupport::OnExit closed{[&db] { sqlite3_close(db); }};
+        ASSERT_EQ(ado::openForWork(file, &db, SQLITE_OPEN_READWRITE), SQLITE_OK);
+        sqlite3_extended_result_codes(db, 1);
+        // The first read (the schema's, then the table's).
+        sqlite3_stmt* st = nullptr;
+        int read = sqlite3_prepare_v2(db, "SELECT count(*) FROM T", -1, &st, nullptr);
+        if (read == SQLITE_OK) read = sqlite3_step(st);
+        const std::string rows = read == SQLITE_ROW ? std::to_string(sqlite3_column_int64(st, 0)) : "";
+        sqlite3_finalize(st);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(read & 0xff, SQLITE_IOERR) << "read " << rows << " rows; " << sqlite3_errmsg(db);
+        EXPECT_TRUE(ado::namesReplaced(db));
+        EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+        db = nullptr;
+        EXPECT_EQ(dbtest::rowsOfT(file.string()), std::to_string(m.rowsLeft));
+        EXPECT_EQ(testsupport::integridad(file.string()), "ok");
+    }
+}
+
+}  // namespace
+}  // namespace openedfile

@@ -1,7 +1,8 @@
 // A call that waited looks at the file's names again at its next
 // transaction, whatever it waited for: a write's wait for the check of the
-// file's pages, and the wait of the file's switch to the log, as the wait
-// for another program's lock (embedded_replaced_test.cpp). The call read the
+// file's pages (the one under way since the open, or one made again because
+// the last could not read), and the wait of the file's switch to the log, as
+// the wait for another program's lock (embedded_replaced_test.cpp). The call read the
 // file before its wait (a look that found the names held), the operator
 // moved a copy into the file's place during it, and after it the call writes
 // nothing (its write changes no row, so no commit of it is looked at) and
@@ -15,11 +16,13 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "db_test_support.h"
 #include "embedded_restore_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/embedded_file_layer.h"
 #include "platform/db/embedded_page_check.h"
 #include "platform/db/lock_wait.h"
 #include "platform/db/quiet_time.h"
@@ -124,6 +127,44 @@ TEST(EmbeddedLookAfterWait, ACallThatWaitedForTheCheckOfItsFileLooksAgain) {
     EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
     cn->Close();
     events.run();
+    ado::endPageChecks();
+    EXPECT_EQ(dbtest::rowsOfT(fileOf().string()), "300");
+    EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");
+    EXPECT_FALSE(fs::exists(fileOf().string() + "-wal"));
+    EXPECT_EQ(dbtest::rowsOfT(awayOf().string()), "400");
+}
+
+// The check of the open could not read the file (a failed read of the
+// disk), so the write makes it again, on the call's own thread; that check
+// waits for another program's lock, and during its wait the copy is moved
+// into place. The check then reads the file as it stands (the copy) whole.
+TEST(EmbeddedLookAfterWait, ACallThatWaitedForItsFileToBeCheckedAgainLooksAgain) {
+    testsupport::TempDataDir folder;
+    makeFileAndCopy("WAL");
+    enum class Check { FailsToRead, WaitsForALock, Reads };
+    Check check = Check::FailsToRead;
+    const testsupport::Hooked fault(ado::detail::checkCallFault, [&](std::string_view call) {
+        if (call != "read" || check == Check::Reads) return SQLITE_OK;
+        return check == Check::FailsToRead ? SQLITE_IOERR_READ : SQLITE_BUSY;
+    });
+    bool restored = false;
+    const testsupport::Hooked paused(ado::detail::beforeLockWaitPause, [&](ado::WaitNotice, std::chrono::microseconds) {
+        if (check != Check::WaitsForALock || std::exchange(restored, true)) return;
+        check = Check::Reads;
+        restoreCopy();
+    });
+    const testsupport::OnExit checksEnded{[] { ado::endPageChecks(); }};
+    auto cn = ado::Connection::create();
+    const testsupport::OnExit closed{[&cn] {
+        if (cn->State() != ado::adStateClosed) cn->Close();
+    }};
+    cn->Open(dbtest::embeddedText(kName));
+    check = Check::WaitsForALock;
+    const std::string got = restore::outcomeOf(*cn, [&] { cn->Execute(kCall); });
+    EXPECT_TRUE(restored);
+    EXPECT_EQ(got.rfind(kRefused, 0), 0u) << got;
+    EXPECT_NE(got.find(kReplacedWords), std::string::npos) << got;
+    cn->Close();
     ado::endPageChecks();
     EXPECT_EQ(dbtest::rowsOfT(fileOf().string()), "300");
     EXPECT_EQ(testsupport::integridad(fileOf().string()), "ok");

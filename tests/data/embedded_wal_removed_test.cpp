@@ -18,13 +18,10 @@
 // error box (the read counted as failed); once it is the last connection of
 // this program on the file and that program has closed, its reopen reads the
 // file as it stands, without that program's rows.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +42,7 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/answerer.h"
 #include "platform/ui/scripted_answerer.h"
+#include "support/child_pipes.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/given_back.h"
@@ -103,64 +101,42 @@ TEST(EmbeddedWalRemovedOther, DISABLED_WritesAndHoldsTheFile) {
               SQLITE_OK)
         << (error ? error : "");
     sqlite3_free(error);
-    const int w = ::open(ready, O_WRONLY);
-    const char b = 1;
-    ASSERT_EQ(::write(w, &b, 1), 1);
-    ::close(w);
-    const int r = ::open(go, O_RDONLY);
-    char got = 0;
-    ASSERT_EQ(::read(r, &got, 1), 1);
-    ::close(r);
+    ASSERT_TRUE(testsupport::avisaListo(ready));
+    ASSERT_TRUE(testsupport::esperaSigue(go));
     EXPECT_EQ(sqlite3_close(h), SQLITE_OK);
 }
 
 // The other program started, ended with the test whatever it gives.
 class OtherProgram {
 public:
-    OtherProgram()
-        : ready_(fs::path(vbrt::dataDir()) / "ready.fifo"), go_(fs::path(vbrt::dataDir()) / "go.fifo"),
-          log_(fs::path(vbrt::dataDir()) / "other.log") {
-        ::mkfifo(ready_.c_str(), 0600);
-        ::mkfifo(go_.c_str(), 0600);
-        pid_ = testsupport::lanzaHijo("EmbeddedWalRemovedOther.DISABLED_WritesAndHoldsTheFile",
-                                      {"RIVE_WALGONE_READY=" + ready_.string(), "RIVE_WALGONE_GO=" + go_.string()},
-                                      log_.string());
+    OtherProgram() : pipes_(vbrt::dataDir()), log_(fs::path(vbrt::dataDir()) / "other.log") {
+        pid_ = testsupport::lanzaHijo(
+            "EmbeddedWalRemovedOther.DISABLED_WritesAndHoldsTheFile",
+            {"RIVE_WALGONE_READY=" + pipes_.listo().string(), "RIVE_WALGONE_GO=" + pipes_.sigue().string()},
+            log_.string());
     }
     ~OtherProgram() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             testsupport::esperaHijo(pid_);
         }
-        fs::remove(ready_);
-        fs::remove(go_);
     }
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
     // Waits until it holds the file with its vehicle written.
-    bool holding() {
-        // Kept open until the child has ended: a child that died never blocks the open.
-        const int r = ::open(ready_.c_str(), O_RDWR);
-        char b = 0;
-        const bool got = r >= 0 && ::read(r, &b, 1) == 1;
-        if (r >= 0) ::close(r);
-        return got;
-    }
+    bool holding() { return pipes_.esperaListo(); }
     // Lets it close the file, and waits for its end.
     void closes() {
-        const int w = ::open(go_.c_str(), O_RDWR);
-        const char b = 1;
-        EXPECT_EQ(::write(w, &b, 1), 1);
-        const int status = testsupport::esperaHijo(pid_);
-        pid_ = -1;
-        if (w >= 0) ::close(w);
+        const int status = pipes_.dejaSeguir(pid_);
         std::ifstream in(log_);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << status << "\n" << std::string(std::istreambuf_iterator<char>(in), {});
     }
 
 private:
-    fs::path ready_, go_, log_;
+    testsupport::TubosDelHijo pipes_;  // removed after the child is ended
+    fs::path log_;
     pid_t pid_ = -1;
 };
 

@@ -5,14 +5,10 @@
 // other program is an ordinary client of the engine in a process of its own,
 // holding its lock in the rollback journal mode (BEGIN EXCLUSIVE) or, in the
 // write-ahead log mode, in the exclusive locking mode with only a read open.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -32,6 +28,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
+#include "support/child_pipes.h"
 #include "support/child_process.h"
 #include "support/damaged_page.h"
 #include "support/db_fixture.h"
@@ -44,23 +41,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kJournal = "journal";  // rollback journal, BEGIN EXCLUSIVE
 constexpr const char* kLog = "log";          // write-ahead log, locking_mode=EXCLUSIVE holding a read
-
-void say(const char* fifo) {
-    const int out = ::open(fifo, O_WRONLY);
-    const char b = 1;
-    if (out >= 0) {
-        [[maybe_unused]] const auto n = ::write(out, &b, 1);
-        ::close(out);
-    }
-}
-
-bool hear(const char* fifo) {
-    const int in = ::open(fifo, O_RDONLY);
-    char b = 0;
-    const bool got = in >= 0 && ::read(in, &b, 1) == 1;
-    if (in >= 0) ::close(in);
-    return got;
-}
 
 // The other program: takes its lock on RIVE_LOCK_FILE, says so through
 // RIVE_LOCK_READY, and lets go once a byte comes through RIVE_LOCK_GO.
@@ -77,8 +57,8 @@ TEST(EmbeddedPageCheckLockHolder, DISABLED_HoldsTheLock) {
                            ? "BEGIN EXCLUSIVE"
                            : "PRAGMA locking_mode=EXCLUSIVE; BEGIN; SELECT count(*) FROM T";
     ASSERT_EQ(sqlite3_exec(db, take, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    say(ready);
-    hear(go);
+    testsupport::avisaListo(ready);
+    testsupport::esperaSigue(go);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -87,62 +67,30 @@ TEST(EmbeddedPageCheckLockHolder, DISABLED_HoldsTheLock) {
 // ends it too.
 class LockHolder {
 public:
-    LockHolder(const fs::path& file, const char* kind, const fs::path& folder)
-        : ready_(folder / "ready.fifo"), go_(folder / "go.fifo") {
-        ::mkfifo(ready_.c_str(), 0600);
-        ::mkfifo(go_.c_str(), 0600);
+    LockHolder(const fs::path& file, const char* kind, const fs::path& folder) : pipes_(folder) {
         pid_ = testsupport::lanzaHijo("EmbeddedPageCheckLockHolder.DISABLED_HoldsTheLock",
                                       {"RIVE_LOCK_FILE=" + file.string(), std::string("RIVE_LOCK_KIND=") + kind,
-                                       "RIVE_LOCK_READY=" + ready_.string(), "RIVE_LOCK_GO=" + go_.string()});
-        holding_ = pid_ > 0 && heardFromChild();
+                                       "RIVE_LOCK_READY=" + pipes_.listo().string(),
+                                       "RIVE_LOCK_GO=" + pipes_.sigue().string()});
+        // False when it ended without saying it holds its lock.
+        holding_ = pid_ > 0 && pipes_.esperaListo(&pid_);
     }
     ~LockHolder() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             testsupport::esperaHijo(pid_);
         }
-        fs::remove(ready_);
-        fs::remove(go_);
     }
     bool holding() const { return holding_; }
     // Lets go of the lock, and waits until the other program has ended.
     void release() {
         if (pid_ <= 0) return;
-        // Kept open until the other program ended: it may open its end later.
-        const int out = ::open(go_.c_str(), O_RDWR);
-        const char b = 1;
-        EXPECT_EQ(::write(out, &b, 1), 1);
-        const int status = testsupport::esperaHijo(pid_);
-        pid_ = -1;
-        if (out >= 0) ::close(out);
+        const int status = pipes_.dejaSeguir(pid_);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
 
 private:
-    // Waits until the other program says it holds its lock; false when it
-    // ended without saying so.
-    bool heardFromChild() {
-        // Held open for reading and writing, the pipe never waits for a writer.
-        const int in = ::open(ready_.c_str(), O_RDWR);
-        bool got = false;
-        while (in >= 0 && !got) {
-            pollfd p{in, POLLIN, 0};
-            if (::poll(&p, 1, 100) == 1) {
-                char b = 0;
-                got = ::read(in, &b, 1) == 1;
-                continue;
-            }
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-        }
-        if (in >= 0) ::close(in);
-        return got;
-    }
-
-    fs::path ready_, go_;
+    testsupport::TubosDelHijo pipes_;  // removed after the child is ended
     pid_t pid_ = -1;
     bool holding_ = false;
 };

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "platform/db/recordset.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
+#include "support/child_pipes.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
 #include "support/given_back.h"
@@ -88,14 +88,7 @@ int heldSync(sqlite3_file* f, int flags) {
     auto* h = reinterpret_cast<HeldFile*>(f);
     if (h->log && gHeld.holdNext) {
         gHeld.holdNext = false;
-        const int out = ::open(gHeld.ready.c_str(), O_WRONLY);
-        const char b = 1;
-        if (out >= 0 && ::write(out, &b, 1) == 1) {
-            ::close(out);
-            const int in = ::open(gHeld.go.c_str(), O_RDONLY);
-            char got = 0;
-            if (in >= 0 && ::read(in, &got, 1) == 1) ::close(in);
-        }
+        if (testsupport::avisaListo(gHeld.ready)) testsupport::esperaSigue(gHeld.go);
     }
     return h->real->pMethods->xSync(h->real, flags);
 }
@@ -216,10 +209,7 @@ TEST(EmbeddedPageCheckOtherProgram, DISABLED_Commits) {
         ASSERT_EQ(sqlite3_open_v2(file, &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         sqlite3_busy_timeout(db, 60000);
         exec(db, kCommit);
-        const int out = ::open(ready, O_WRONLY);
-        const char b = 1;
-        ASSERT_EQ(::write(out, &b, 1), 1);
-        ::close(out);
+        ASSERT_TRUE(testsupport::avisaListo(ready));
         while (fs::exists(goOn)) exec(db, kCommit);
     }
     sqlite3_close(db);
@@ -231,41 +221,27 @@ TEST(EmbeddedPageCheckOtherProgram, DISABLED_Commits) {
 class OtherProgram {
 public:
     OtherProgram(const fs::path& file, const std::string& mode, const fs::path& folder)
-        : ready_(folder / "ready.fifo"), go_(folder / "go.fifo"), goOn_(folder / "go-on") {
-        ::mkfifo(ready_.c_str(), 0600);
-        ::mkfifo(go_.c_str(), 0600);
+        : pipes_(folder), goOn_(folder / "go-on") {
         if (mode == "flat") std::ofstream(goOn_) << "1";
-        pid_ = testsupport::lanzaHijo("EmbeddedPageCheckOtherProgram.DISABLED_Commits",
-                                      {"RIVE_WRITER_FILE=" + file.string(), "RIVE_WRITER_MODE=" + mode,
-                                       "RIVE_WRITER_READY=" + ready_.string(), "RIVE_WRITER_GO=" + go_.string(),
-                                       "RIVE_WRITER_GO_ON=" + goOn_.string()});
+        pid_ = testsupport::lanzaHijo(
+            "EmbeddedPageCheckOtherProgram.DISABLED_Commits",
+            {"RIVE_WRITER_FILE=" + file.string(), "RIVE_WRITER_MODE=" + mode,
+             "RIVE_WRITER_READY=" + pipes_.listo().string(), "RIVE_WRITER_GO=" + pipes_.sigue().string(),
+             "RIVE_WRITER_GO_ON=" + goOn_.string()});
     }
     ~OtherProgram() {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             testsupport::esperaHijo(pid_);
         }
-        fs::remove(ready_);
-        fs::remove(go_);
         fs::remove(goOn_);
     }
     bool started() const { return pid_ > 0; }
-    // Waits until it says it is where the test wants it.
-    bool awaitReady() {
-        const int in = ::open(ready_.c_str(), O_RDONLY);
-        char b = 0;
-        const bool got = in >= 0 && ::read(in, &b, 1) == 1;
-        if (in >= 0) ::close(in);
-        return got;
-    }
-    void release() {
-        const int out = ::open(go_.c_str(), O_WRONLY);
-        const char b = 1;
-        if (out >= 0) {
-            EXPECT_EQ(::write(out, &b, 1), 1);
-            ::close(out);
-        }
-    }
+    // Waits until it says it is where the test wants it; false when it ended
+    // without saying so.
+    bool awaitReady() { return pipes_.esperaListo(&pid_); }
+    // Lets its held commit go on; its exit status, once it ended.
+    int release() { return pipes_.dejaSeguir(pid_); }
     void stop() { fs::remove(goOn_); }
     // Its exit status, once it ended on its own.
     int finish() {
@@ -275,7 +251,8 @@ public:
     }
 
 private:
-    fs::path ready_, go_, goOn_;
+    testsupport::TubosDelHijo pipes_;  // removed after the child is ended
+    fs::path goOn_;
     pid_t pid_ = -1;
 };
 
@@ -306,8 +283,7 @@ TEST(EmbeddedPageCheckWhileAnotherCommits, ACommitNotYetShownIsNotReadAsTheFile)
     EXPECT_EQ(rc, SQLITE_OK);
     // The walk read the file's list, rather than giving up on it.
     EXPECT_EQ(ado::detail::walksNotRead(), notRead);
-    other.release();
-    const int status = other.finish();
+    const int status = other.release();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(testsupport::integridad(file.string()), "ok");
 }

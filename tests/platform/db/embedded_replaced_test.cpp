@@ -7,13 +7,10 @@
 // nothing under the side files' names; and the file the next program opens
 // is exactly what the restore left, whole. The same whether the connection
 // runs in this process or in another.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -38,6 +35,7 @@
 #include "platform/runtime/errors.h"
 #include "platform/runtime/process.h"
 #include "platform/runtime/variant.h"
+#include "support/child_pipes.h"
 #include "support/child_process.h"
 #include "support/damaged_page.h"
 #include "support/db_fixture.h"
@@ -237,14 +235,8 @@ TEST(EmbeddedReplacedHolder, DISABLED_HoldsTheFile) {
     std::vector<std::string> outcomes;
     holdThrough(After(std::atoi(after)),
                 [&] {
-                    const int w = ::open(ready, O_WRONLY);
-                    const char b = 1;
-                    ASSERT_EQ(::write(w, &b, 1), 1);
-                    ::close(w);
-                    const int r = ::open(go, O_RDONLY);
-                    char got = 0;
-                    ASSERT_EQ(::read(r, &got, 1), 1);
-                    ::close(r);
+                    ASSERT_TRUE(testsupport::avisaListo(ready));
+                    ASSERT_TRUE(testsupport::esperaSigue(go));
                 },
                 outcomes);
     std::ofstream o(out);
@@ -258,16 +250,12 @@ TEST(EmbeddedReplacedHolder, DISABLED_HoldsTheFile) {
 class OtherProgram {
 public:
     explicit OtherProgram(After after)
-        : ready_(fs::path(vbrt::dataDir()) / "ready.fifo"), go_(fs::path(vbrt::dataDir()) / "go.fifo"),
-          out_(fs::path(vbrt::dataDir()) / "holder.txt") {
-        fs::remove(ready_);
-        fs::remove(go_);
+        : pipes_(vbrt::dataDir()), out_(fs::path(vbrt::dataDir()) / "holder.txt") {
         fs::remove(out_);
-        ::mkfifo(ready_.c_str(), 0600);
-        ::mkfifo(go_.c_str(), 0600);
         pid_ = testsupport::lanzaHijo("EmbeddedReplacedHolder.DISABLED_HoldsTheFile",
                                       {"RIVE_REPLACED_AFTER=" + std::to_string(int(after)),
-                                       "RIVE_REPLACED_READY=" + ready_.string(), "RIVE_REPLACED_GO=" + go_.string(),
+                                       "RIVE_REPLACED_READY=" + pipes_.listo().string(),
+                                       "RIVE_REPLACED_GO=" + pipes_.sigue().string(),
                                        "RIVE_REPLACED_OUT=" + out_.string()},
                                       (fs::path(vbrt::dataDir()) / "holder.log").string());
     }
@@ -276,26 +264,12 @@ public:
             ::kill(pid_, SIGKILL);
             testsupport::esperaHijo(pid_);
         }
-        fs::remove(ready_);
-        fs::remove(go_);
     }
     // Waits until it holds the file with its row written.
-    bool holding() {
-        // Kept open until the child has ended: a child that died never blocks the open.
-        const int r = ::open(ready_.c_str(), O_RDWR);
-        char b = 0;
-        const bool got = r >= 0 && ::read(r, &b, 1) == 1;
-        if (r >= 0) ::close(r);
-        return got;
-    }
+    bool holding() { return pipes_.esperaListo(); }
     // Lets it go on, waits for its end and gives its outcomes.
     std::vector<std::string> goOn() {
-        const int w = ::open(go_.c_str(), O_RDWR);
-        const char b = 1;
-        EXPECT_EQ(::write(w, &b, 1), 1);
-        const int status = testsupport::esperaHijo(pid_);
-        pid_ = -1;
-        if (w >= 0) ::close(w);
+        const int status = pipes_.dejaSeguir(pid_);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << status << "\n" << restore::bytesOf(fs::path(vbrt::dataDir()) / "holder.log");
         std::vector<std::string> outcomes;
@@ -305,7 +279,8 @@ public:
     }
 
 private:
-    fs::path ready_, go_, out_;
+    testsupport::TubosDelHijo pipes_;  // removed after the child is ended
+    fs::path out_;
     pid_t pid_ = -1;
 };
 

@@ -113,6 +113,20 @@ const char* const kIndexNamingRowsItsTableLacks =
     "PRAGMA writable_schema=ON;"
     "UPDATE sqlite_schema SET tbl_name = 'T', sql = 'CREATE INDEX IX_T_A ON T (A)' WHERE name = 'IX_T_A';";
 
+void makeFileOfT(const fs::path& file, const char* mode, int rows) {
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + side);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("PRAGMA journal_mode=") + mode +
+                            "; CREATE TABLE T (A int, B text);"
+                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(rows) + ") INSERT INTO T SELECT i, printf('%0100d', i) FROM n;";
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    const std::string error = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << error;
+}
+
 std::string rowsOfT(const std::string& file) {
     sqlite3* db = nullptr;
     std::string n = "?";

@@ -3,6 +3,7 @@
 // and the SQLite ODBC driver's place.
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -45,6 +46,10 @@ extern const char* const kIndexNamingRowsItsTableLacks;
 extern const char* const kTwoTablesOf400Rows;
 // The natives of the errors `sql` sent on `cn` failed with; none when it ran.
 std::vector<int32_t> failureOf(ado::Connection& cn, const std::string& sql);
+// Makes `file` as another program would: a table T (A, B) of `rows` rows, in
+// the journal mode `mode` ("WAL", "DELETE"), its log folded into it; side
+// files left from an earlier file of that name removed first.
+void makeFileOfT(const std::filesystem::path& file, const char* mode, int rows);
 // The rows of table T of a file, read by the engine alone on a read-only
 // connection of its own ("?" when it cannot be read).
 std::string rowsOfT(const std::string& file);

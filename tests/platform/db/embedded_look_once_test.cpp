@@ -60,24 +60,6 @@ struct Work {
     }
 };
 
-// `file` made by another program: T with `rows` rows, in the journal mode
-// `mode`, its log folded into it.
-void makeFile(const fs::path& file, const char* mode, int rows) {
-    for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(file.string() + side);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const testsupport::OnExit closed{[db] { sqlite3_close(db); }};
-    ASSERT_EQ(sqlite3_exec(db,
-                           (std::string("PRAGMA journal_mode=") + mode +
-                            "; CREATE TABLE T (A int, B text);"
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            std::to_string(rows) + ") INSERT INTO T SELECT i, printf('%0100d', i) FROM n;")
-                               .c_str(),
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-}
-
 // ---- A commit of a file with no log ------------------------------------------
 
 // What the operator does to the file, the old one kept aside as `away`.
@@ -104,8 +86,8 @@ TEST(EmbeddedLookOnce, ACommitOfAFileWithNoLogIsLookedAtAfterTheCallsFirstLook) 
     for (const Replacement& replacement : kReplacements) {
         SCOPED_TRACE(replacement.name);
         fs::remove(away);
-        makeFile(copy, "DELETE", 300);
-        makeFile(file, "DELETE", 400);
+        dbtest::makeFileOfT(copy, "DELETE", 300);
+        dbtest::makeFileOfT(file, "DELETE", 400);
         {
             Work cn(file);
             ASSERT_EQ(cn.opened, SQLITE_OK);
@@ -160,7 +142,7 @@ TEST(EmbeddedLookOnce, ACheckpointIsLookedAtAfterTheCallsFirstLook) {
     const fs::path copy = folder.path() / "copy.sqlite";
     for (const Restore& restore : kRestores) {
         SCOPED_TRACE(restore.name);
-        makeFile(file, "WAL", 3);
+        dbtest::makeFileOfT(file, "WAL", 3);
         fs::remove(copy);
         fs::copy_file(file, copy);
         {

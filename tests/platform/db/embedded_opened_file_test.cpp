@@ -24,23 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// `file` made by another program: T with `rows` rows, in the log's mode, the
-// log folded into it.
-void makeFile(const fs::path& file, int rows) {
-    for (const char* side : {"", "-wal", "-shm"}) fs::remove(file.string() + side);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const testsupport::OnExit closed{[db] { sqlite3_close(db); }};
-    ASSERT_EQ(sqlite3_exec(db,
-                           ("PRAGMA journal_mode=WAL; CREATE TABLE T (A int, B text);"
-                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                            std::to_string(rows) + ") INSERT INTO T SELECT i, printf('%0100d', i) FROM n;")
-                               .c_str(),
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(db);
-}
-
 // What is moved over a name right after the engine opened the file under it.
 struct Moved {
     const char* what;
@@ -62,14 +45,14 @@ TEST(EmbeddedOpenedFile, AFileMovedUnderItsNameRightAfterTheEngineOpenedItIsFoun
     const fs::path moved = folder.path() / "moved";
     for (const Moved& m : kMoved) {
         SCOPED_TRACE(m.what);
-        makeFile(file, 400);
+        dbtest::makeFileOfT(file, "WAL", 400);
         fs::remove(moved);
         // A copy of the file with fewer rows, or a log as empty as the one
         // the engine makes at the open.
         if (*m.side) {
             std::ofstream empty(moved);
         } else {
-            makeFile(moved, 300);
+            dbtest::makeFileOfT(moved, "WAL", 300);
         }
         // The name as the engine gives it (its folder's links followed).
         const fs::path name = file.filename().string() + m.side;

@@ -124,8 +124,9 @@ public:
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
-    // Waits until it holds the file with its vehicle written.
-    bool holding() { return pipes_.esperaListo(); }
+    // Waits until it holds the file with its vehicle written; false (a failure
+    // of the test that tells how it ended) when it ended first.
+    bool holding() { return pipes_.esperaListo(pid_, log_); }
     // Lets it close the file, and waits for its end.
     void closes() {
         const int status = pipes_.dejaSeguir(pid_);

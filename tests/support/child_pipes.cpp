@@ -7,6 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "support/child_process.h"
 
 namespace testsupport {
@@ -41,27 +47,54 @@ TubosDelHijo::~TubosDelHijo() {
     std::filesystem::remove(sigue_, ignored);
 }
 
-bool TubosDelHijo::esperaListo(pid_t* hijo) const {
-    const int in = ::open(listo_.c_str(), O_RDWR);
-    bool got = false;
-    if (!hijo) {
-        char b = 0;
-        got = in >= 0 && ::read(in, &b, 1) == 1;
+namespace {
+
+// How a child ended, from its wait status.
+std::string finDelHijo(int estado) {
+    if (WIFEXITED(estado)) return "it exited with status " + std::to_string(WEXITSTATUS(estado));
+    if (WIFSIGNALED(estado)) {
+        const char* nombre = ::strsignal(WTERMSIG(estado));
+        return "it was killed by signal " + std::to_string(WTERMSIG(estado)) + (nombre ? std::string(" (") + nombre + ")" : "");
     }
-    while (hijo && in >= 0 && !got) {
+    return "wait status " + std::to_string(estado);
+}
+
+}  // namespace
+
+bool TubosDelHijo::esperaListo(pid_t& hijo, const std::filesystem::path& salida) const {
+    if (hijo <= 0) {
+        ADD_FAILURE() << "the child that was to say it is ready through " << listo_ << " was never started";
+        return false;
+    }
+    const int in = ::open(listo_.c_str(), O_RDWR);
+    if (in < 0) {
+        ADD_FAILURE() << "the pipe " << listo_ << " could not be opened: " << std::strerror(errno);
+        return false;
+    }
+    bool got = false;
+    int estado = 0;
+    while (!got) {
         pollfd p{in, POLLIN, 0};
         if (::poll(&p, 1, 100) == 1) {
             char b = 0;
             got = ::read(in, &b, 1) == 1;
             continue;
         }
-        int status = 0;
-        if (::waitpid(*hijo, &status, WNOHANG) == *hijo) {
-            *hijo = -1;
+        if (const pid_t ended = ::waitpid(hijo, &estado, WNOHANG); ended == hijo || ended < 0) {
+            const pid_t era = hijo;
+            hijo = -1;
+            std::string output;
+            if (!salida.empty()) {
+                std::ifstream f(salida);
+                output = "\n" + std::string(std::istreambuf_iterator<char>(f), {});
+            }
+            ADD_FAILURE() << "the child (pid " << era << ") ended before it said it was ready through " << listo_
+                          << ": " << (ended < 0 ? std::string("it could not be waited for") : finDelHijo(estado))
+                          << output;
             break;
         }
     }
-    if (in >= 0) ::close(in);
+    ::close(in);
     return got;
 }
 

@@ -38,12 +38,14 @@ public:
     const std::filesystem::path& listo() const { return listo_; }
     const std::filesystem::path& sigue() const { return sigue_; }
 
-    // Waits for the child's byte through listo(); whether it came. The pipe is
-    // opened for reading and writing, so that a child that died never blocks
-    // the open. Without `hijo` the read waits until the byte comes; with it, a
-    // child that ended without a word ends the wait too (false, and `*hijo`
-    // is then -1: it was waited for).
-    bool esperaListo(pid_t* hijo = nullptr) const;
+    // Waits for the byte of the child `hijo` through listo(); whether it came.
+    // The pipe is opened for reading and writing, so that a child that died
+    // never blocks the open, and the child is waited for by its id meanwhile:
+    // a child that ends without a word (or one never started, -1) ends the
+    // wait at once as a failure of the test that names the child and how it
+    // ended, with its output when it went to the file `salida` (lanzaHijo);
+    // `hijo` is then -1 (it was waited for).
+    bool esperaListo(pid_t& hijo, const std::filesystem::path& salida = {}) const;
 
     // Sends the byte through sigue() (a failed write is a failure of the test)
     // and waits for the child's end: its wait status, `hijo` then -1. The

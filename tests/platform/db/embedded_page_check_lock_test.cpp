@@ -73,7 +73,7 @@ public:
                                        "RIVE_LOCK_READY=" + pipes_.listo().string(),
                                        "RIVE_LOCK_GO=" + pipes_.sigue().string()});
         // False when it ended without saying it holds its lock.
-        holding_ = pid_ > 0 && pipes_.esperaListo(&pid_);
+        holding_ = pipes_.esperaListo(pid_);
     }
     ~LockHolder() {
         if (pid_ > 0) {

@@ -239,7 +239,7 @@ public:
     bool started() const { return pid_ > 0; }
     // Waits until it says it is where the test wants it; false when it ended
     // without saying so.
-    bool awaitReady() { return pipes_.esperaListo(&pid_); }
+    bool awaitReady() { return pipes_.esperaListo(pid_); }
     // Lets its held commit go on; its exit status, once it ended.
     int release() { return pipes_.dejaSeguir(pid_); }
     void stop() { fs::remove(goOn_); }

@@ -266,7 +266,7 @@ public:
         }
     }
     // Waits until it holds the file with its row written.
-    bool holding() { return pipes_.esperaListo(); }
+    bool holding() { return pipes_.esperaListo(pid_, fs::path(vbrt::dataDir()) / "holder.log"); }
     // Lets it go on, waits for its end and gives its outcomes.
     std::vector<std::string> goOn() {
         const int status = pipes_.dejaSeguir(pid_);

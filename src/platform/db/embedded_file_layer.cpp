@@ -87,18 +87,25 @@ int injectedFault(std::string_view call) { return detail::checkCallFault ? detai
 //
 // The engine's layer keeps its descriptors to itself, but makes its system
 // calls through a table of its own that the program may fill. The layer's
-// open and mmap stand there in front of the system's: the file a descriptor
-// the engine opened is, and the file memory it mapped is a mapping of, are
-// told by fstat() of that very descriptor. A look then compares it with
+// open, fstat and mmap stand there in front of the system's: the file a
+// descriptor the engine opened is, and the file memory it mapped is a mapping
+// of, are told by fstat() of that very descriptor. The engine may also give a
+// main file's handle a descriptor it kept from a handle of the process closed
+// on the same file while another still held it (its locks would go with the
+// descriptor's close), with no open made: the first thing it does with it is
+// an fstat() of its own (to find what it knows of that file), whose answer is
+// the file's. A look then compares it with
 // stat() of the name: both are the system's word for the same file through
 // the same kind of call, on any file system (btrfs gives its subvolumes'
 // files a device of their own, an overlay its own inodes: what the list of a
 // process's mappings shows is the file under them, never what stat() says).
 
 using OpenCall = int (*)(const char*, int, int);
+using FstatCall = int (*)(int, struct stat*);
 using MapCall = void* (*)(void*, size_t, int, int, int, off_t);
 using UnmapCall = int (*)(void*, size_t);
 OpenCall systemOpen = nullptr;
+FstatCall systemFstat = nullptr;
 MapCall systemMap = nullptr;
 UnmapCall systemUnmap = nullptr;
 
@@ -123,6 +130,19 @@ int layerOpen(const char* name, int flags, int mode) {
     if (fd >= 0 && openedFile && name && openingName && std::strcmp(name, openingName) == 0)
         *openedFile = identityOf(fd);
     return fd;
+}
+
+// A handle being opened that no open() gave a descriptor to was given one the
+// engine kept: its first fstat() is of that descriptor. Nothing more than the
+// system's answer is taken (no call of its own).
+int layerFstat(int fd, struct stat* st) {
+    const int rc = systemFstat(fd, st);
+    if (rc == 0 && openedFile && !openedFile->known) {
+        openedFile->known = true;
+        openedFile->device = st->st_dev;
+        openedFile->inode = st->st_ino;
+    }
+    return rc;
 }
 
 // The files mapped at the start of each mapping made at a file's start (the
@@ -175,6 +195,7 @@ void standInFront(sqlite3_vfs* base) {
         return base->xSetSystemCall(base, call, reinterpret_cast<sqlite3_syscall_ptr>(mine)) == SQLITE_OK;
     };
     replace("open", &layerOpen, systemOpen);
+    replace("fstat", &layerFstat, systemFstat);
     // The unmap first: a mapping noted is always forgotten with it.
     if (replace("munmap", &layerUnmap, systemUnmap)) replace("mmap", &layerMap, systemMap);
 }
@@ -469,9 +490,10 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
         if (file && file->pMethods == &kMethods) c->ofLog = layerFile(file);
     }
     // Which file the engine opens for the main file and the log, told from
-    // the descriptor it opens (layerOpen). The engine may give the main file
-    // a descriptor it kept from an earlier handle on the same file (found by
-    // the name a moment before): that file is the one under the name now.
+    // the descriptor it opens (layerOpen), or from the one it kept from an
+    // earlier handle on the same file and gives the main file's handle with
+    // no open made (layerFstat): whatever stands under the name by the time
+    // the engine's open returns.
     const bool noted = name && (c->main || c->log);
     if (noted) {
         openingName = name;
@@ -485,6 +507,7 @@ int xOpen(sqlite3_vfs* v, sqlite3_filename name, sqlite3_file* f, int flags, int
     c->base.pMethods = c->real->pMethods ? &kMethods : nullptr;
     if (rc != SQLITE_OK) return rc;
     if (noted && detail::afterEngineOpen) detail::afterEngineOpen(name);
+    // Only when the layer could not stand in front of the engine's calls.
     if (noted && !c->held.known) {
         struct stat st {};
         c->held.known = ::stat(name, &st) == 0;

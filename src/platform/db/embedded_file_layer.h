@@ -9,7 +9,11 @@
 // engine opened it under (every symbolic link followed). Of the main file
 // and the log, the layer notes which file the engine opened (fstat() of the
 // descriptor it opened, its open standing in the engine's table of system
-// calls); of the shared index, which file the memory the engine maps is a
+// calls; of a main file given a descriptor the engine kept from a handle of
+// the process closed on that file while another held it, with no open made,
+// the engine's own fstat() of that descriptor, its fstat standing there
+// too); never what stands under the name once the engine's open returned.
+// Of the shared index, which file the memory the engine maps is a
 // mapping of (fstat() of the descriptor it mapped, its mmap standing there
 // too: the engine shares one mapping among a process's connections on the
 // same file, so the name may name another file by then). A look compares

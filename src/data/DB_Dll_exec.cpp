@@ -195,6 +195,7 @@ void DB_Dll::AbrirRecordset(std::string& SentenciaSQL, ado::RecordsetPtr& Lrcs,
                 ++reconexiones;
                 ReintentaConectar();
                 if (gOpenFlag) return vbrt::Answer::Retry;
+                // A reopen that failed is made once more before the operator is told.
                 ReintentaConectar();
                 if (gOpenFlag) return vbrt::Answer::Retry;
             }

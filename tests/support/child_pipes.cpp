@@ -54,7 +54,8 @@ std::string finDelHijo(int estado) {
     if (WIFEXITED(estado)) return "it exited with status " + std::to_string(WEXITSTATUS(estado));
     if (WIFSIGNALED(estado)) {
         const char* nombre = ::strsignal(WTERMSIG(estado));
-        return "it was killed by signal " + std::to_string(WTERMSIG(estado)) + (nombre ? std::string(" (") + nombre + ")" : "");
+        return "it was killed by signal " + std::to_string(WTERMSIG(estado)) +
+               (nombre ? std::string(" (") + nombre + ")" : "");
     }
     return "wait status " + std::to_string(estado);
 }

@@ -129,9 +129,12 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
         int cancel = 0;
         Form_Unload(cancel);
     } else if (Key == "CANCELAR") {
+        // The header closes under the field the operator was in: the focus
+        // goes to the first field, as after the other keys that reset the
+        // form, not to whatever control the window would hand it on to.
         vbrt::runSteps({[this] { Inicializa(); }, [this] { InicializaDetalle(); },
                         [this] { AsignarNumeroComprobante(); }, [this] { mGrabando = false; },
-                        [this] { DetalleOn(false); }},
+                        [this] { DetalleOn(false); }, primerCampo(true)},
                        politicaBarra());
     }
 }

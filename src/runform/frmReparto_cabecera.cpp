@@ -78,7 +78,7 @@ void frmReparto::txtFields_GotFocus(int Index) {
     t.setSelStart(0);
     t.setSelLength(static_cast<int>(vbrt::len(vbrt::trim(t.Text()))));
     mCampoActual = Index;
-    UtilVel1.setBotonHabilitado5(!vbrt::trim(t.Tag()).empty());
+    UtilVel1.setBotonHabilitado5(!vbrt::trim(txtFields(mCampoActual).Tag()).empty());
 }
 
 void frmReparto::txtFields_LostFocus(int Index) { txtFields(Index).setBackColor(kColorNormal); }
@@ -90,7 +90,10 @@ void frmReparto::txtFields_KeyDown(int Index, int& KeyCode, int /*Shift*/) {
         CampoValida(t);
         if (!mError) controles.AvanzaFoco(KeyCode, this);
     }
-    UtilVel1.setBotonHabilitado5(!vbrt::trim(t.Tag()).empty());
+    // The lookup button follows the field now in focus: the key may have
+    // moved it on (Enter, the bar's keys that reset the form, a lookup's
+    // choice), and that field's focus event has already set the button.
+    UtilVel1.setBotonHabilitado5(!vbrt::trim(txtFields(mCampoActual).Tag()).empty());
 }
 
 void frmReparto::txtFields_KeyPress(int Index, int& KeyAscii) {

@@ -149,14 +149,6 @@ protected:
             QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
         });
     }
-    // Ends the program's session, so that a table of cases starts each case
-    // on a fresh database with a connection of its own.
-    void otroCaso() {
-        QApplication::processEvents();
-        LiberaFrmReparto();
-        LiberaGDB();
-        LiberaGDBEstadisticas();
-    }
     // Runs SQLite's own text on the database file, as another program would
     // (a trigger that makes the database refuse a change).
     void sqlDeOtroPrograma(const std::string& sql) {

@@ -15,6 +15,15 @@ namespace runformtest {
 
 class OperadorReparto : public FormaReparto {
 protected:
+    // Ends the program's session, so that a table of cases starts each case
+    // on a fresh database with a connection of its own.
+    void otroCaso() {
+        QApplication::processEvents();
+        LiberaFrmReparto();
+        LiberaGDB();
+        LiberaGDBEstadisticas();
+    }
+
     // Types the text into the field (replacing it) and presses Enter there.
     void teclea(frmReparto& f, const std::string& campo, const std::string& texto) {
         auto& t = f.Campo(campo);

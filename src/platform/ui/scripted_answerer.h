@@ -60,6 +60,9 @@ public:
 
     // Every answer was used.
     bool done() const { return queue_.empty(); }
+    // Drops the answers still queued (a test that has told them as unused
+    // starts its next case afresh).
+    void dropPending() { queue_.clear(); }
     size_t pending() const { return queue_.size(); }
 
     std::vector<Shown> shown;

@@ -45,10 +45,12 @@
 #include "platform/runtime/process.h"
 #include "platform/ui/scripted_answerer.h"
 #include "platform/ui/status_notice.h"
+#include "platform/ui/system.h"
 #include "runform/frmReparto.h"
 #include "startup/ModGlobal.h"
 #include "support/child_process.h"
 #include "support/db_fixture.h"
+#include "support/given_back.h"
 #include "support/marker_files.h"
 #include "support/other_program_lock.h"
 #include "support/pending_run_notes.h"
@@ -310,8 +312,12 @@ private:
 // The program's part of BusySaveOnScreen (a child on the X server): a run of
 // the zone assembled, its third row selected; where "Mover a Pendiente" lies
 // on the screen is told with the run's number; GRABAR is pressed once the
-// test holds the lock. What the operator was told, when the window's close
-// was taken and the input handled during the save are written down.
+// test holds the lock. The save's wait, once told, holds until the test has
+// sent the operator's input, and the save's first run of the window's events
+// after it holds until that input has reached the form: neither the window
+// manager's pace nor the machine's decides whether it comes during the save.
+// What the operator was told, when the window's close was taken and the input
+// handled during the save are written down.
 // The desktop's own boxes, each prompt written down.
 struct CajasDelEscritorio : ui::QtAnswerer {
     std::vector<std::string> dichos;
@@ -362,14 +368,47 @@ TEST(GrabacionOcupadaPrograma, DISABLED_Graba) {
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-adelante")));
     EntradaDuranteLaGrabacion entrada(f);
     QApplication::instance()->installEventFilter(&entrada);
-    // The close must reach the window while the save still waits; a time-out
-    // far longer than the notice's delay leaves a loaded machine room for it.
+    // The failing save's time-out need only outlast the notice's delay: the
+    // wait holds below until the test has sent its input.
     if (falla)
         gDB().gCnn->CommandTimeout = 15;
     else
         testsupport::declinaImpresion(op);
-    std::string tecla = "GRABAR";
-    f.UtilVel1_ButtonClick(tecla);
+    {
+        // The save's wait for the lock, once its notice is told, holds until
+        // the test has sent the operator's input (and, unless the save is to
+        // fail, let go of the lock): "ocupado-esperando", "ocupado-sigue".
+        const auto programa = std::this_thread::get_id();
+        bool esperado = false;
+        const testsupport::Hooked enLaEspera(
+            ado::detail::beforeLockWaitPause, [&](ado::WaitNotice aviso, microseconds) {
+                if (aviso != ado::WaitNotice::Lock || std::this_thread::get_id() != programa || esperado ||
+                    ui::statusNotice().empty())
+                    return;
+                esperado = true;
+                testsupport::escribeArchivo(archivo("ocupado-esperando"), "");
+                EXPECT_TRUE(testsupport::esperaArchivo(archivo("ocupado-sigue"))) << "the test never went on";
+            });
+        // What the server and the window manager make of that input reaches
+        // the program when they get to it. The save's first run of the window's
+        // events after the wait (a pump of its rows, or the one before its
+        // box) holds, running them, until all of it has reached the form: the
+        // click and F2, and the window manager's close.
+        auto llegoTodo = [&] { return entrada.cierres > 0 && (falla || (entrada.clics > 0 && entrada.teclas > 0)); };
+        bool atendida = false;
+        vbrt::setDoEventsHook([&] {
+            ui::doEvents();
+            if (!esperado || atendida || !f.mGrabando) return;
+            atendida = true;
+            for (int i = 0; i < 3000 && !llegoTodo(); ++i) {
+                std::this_thread::sleep_for(milliseconds(20));
+                ui::doEvents();
+            }
+        });
+        const testsupport::OnExit bombaDeVuelta{[] { ui::installDoEventsHook(); }};
+        std::string tecla = "GRABAR";
+        f.UtilVel1_ButtonClick(tecla);
+    }
     QApplication::instance()->removeEventFilter(&entrada);
     std::vector<std::string> dichos;
     for (const auto& m : op.shown)
@@ -412,14 +451,15 @@ TEST(BusySaveOnScreen, AClickF2AndAltF4DuringALockWaitActOnNothing) {
     ASSERT_TRUE(otro.toma());
     testsupport::escribeArchivo(archivo("ocupado-adelante"), "");
 
-    // The save waits: its notice shows. The operator clicks and presses keys.
+    // The save waits, told: its notice shows. The operator clicks and presses
+    // keys; the lock goes, and then the wait may end.
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-esperando"))) << "the save did not wait for the lock";
     ASSERT_TRUE(testsupport::esperaQue([&] { return pantalla.ventanasDe(programa).size() >= 2; })) << "no notice shows";
     pantalla.salida("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     pantalla.salida("xdotool key F2");
     pantalla.salida("xdotool key alt+F4");
-    std::this_thread::sleep_for(milliseconds(500));
-    EXPECT_FALSE(fs::exists(archivo("ocupado-hecho"))) << "the save did not wait for the lock";
     otro.suelta();
+    testsupport::escribeArchivo(archivo("ocupado-sigue"), "");
 
     ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-hecho")));
     EXPECT_TRUE(hijos.espera(programa));
@@ -466,9 +506,12 @@ TEST(BusySaveOnScreen, AnAltF4DuringALockWaitThatFailsTheSaveAsksOnceTheBoxIsAns
     ASSERT_TRUE(otro.toma());
     testsupport::escribeArchivo(archivo("ocupado-adelante"), "");
 
-    // The save waits: its notice shows. The operator closes the window.
+    // The save waits, told: its notice shows. The operator closes the window;
+    // then the wait may go on, to its time-out.
+    ASSERT_TRUE(testsupport::esperaArchivo(archivo("ocupado-esperando"))) << "the save did not wait for the lock";
     ASSERT_TRUE(testsupport::esperaQue([&] { return pantalla.ventanasDe(programa).size() >= 2; })) << "no notice shows";
     pantalla.salida("xdotool key alt+F4");
+    testsupport::escribeArchivo(archivo("ocupado-sigue"), "");
     // A box by its title, shown by the program.
     auto caja = [&](const std::string& titulo) {
         return !pantalla.salida("xdotool search --all --onlyvisible --pid " + std::to_string(programa) + " --name '" +

@@ -129,13 +129,16 @@ void frmReparto::ejecutaTecla(const std::string& Key) {
         int cancel = 0;
         Form_Unload(cancel);
     } else if (Key == "CANCELAR") {
+        if (vbrt::runSteps({[this] { Inicializa(); }, [this] { InicializaDetalle(); },
+                            [this] { AsignarNumeroComprobante(); }, [this] { mGrabando = false; },
+                            [this] { DetalleOn(false); }},
+                           politicaBarra()) == vbrt::StepsEnd::Left)
+            return;
         // The header closes under the field the operator was in: the focus
         // goes to the first field, as after the other keys that reset the
-        // form, not to whatever control the window would hand it on to.
-        vbrt::runSteps({[this] { Inicializa(); }, [this] { InicializaDetalle(); },
-                        [this] { AsignarNumeroComprobante(); }, [this] { mGrabando = false; },
-                        [this] { DetalleOn(false); }, primerCampo(true)},
-                       politicaBarra());
+        // form, not to whatever control the window would hand it on to. A
+        // form not shown (or one closing) has no focus to give.
+        vbrt::runSteps({primerCampo(true)}, vbrt::ignoreAll());
     }
 }
 

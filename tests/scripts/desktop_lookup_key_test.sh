@@ -73,15 +73,5 @@ kill -0 "$program_pid" 2>/dev/null || fail "the program ended as the date picker
 # 4. CANCELAR (F4) drops the new run, and CERRAR (F10) ends the program.
 focus "$main"
 keys F4
-keys F10
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  check_time "waiting for the program to end"
-  sleep 0.2
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after F10"
-wait "$program_pid"
-rc=$?
-program_pid=""
-[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+closes_with_f10
 echo "ok: the first F5 opened the vehicles' lookup after Enter from the seal and the date picker after Enter from the letter, in $SECONDS s"

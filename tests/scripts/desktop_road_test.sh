@@ -269,17 +269,7 @@ done
 
 # 12. CERRAR (F10) ends the program.
 focus "$main"
-keys F10
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  check_time "waiting for the program to end"
-  sleep 0.2
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after F10"
-wait "$program_pid"
-rc=$?
-program_pid=""
-[ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+closes_with_f10
 
 # ---- what the database holds at the end
 stamped=$(sql "SELECT group_concat(EGRESO IS NOT NULL, '') FROM (SELECT EGRESO FROM CONTROL_ACCESO

@@ -194,3 +194,19 @@ gone() {
   done
 }
 double_click() { xdotool mousemove --sync $POINT click --repeat 2 --delay 120 1; sleep 0.5; }
+# closes_with_f10: CERRAR (F10), pressed where the keyboard is, ends the
+# program with exit code 0.
+closes_with_f10() {
+  local rc
+  keys F10
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    check_time "waiting for the program to end"
+    sleep 0.2
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after F10"
+  wait "$program_pid"
+  rc=$?
+  program_pid=""
+  [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
+}

@@ -52,26 +52,19 @@ fail() {
   exit 1
 }
 
-# ---- the X server, on a display number nobody uses
+# ---- the X server, on a display number it picks itself (one free as it takes
+#      it: two tests started at once never share a display, nor their keys)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
 display=""
-tries=0
-for n in $(seq 57 120); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  [ $((tries += 1)) -le 3 ] || break  # a server that fails three times will not start
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [ -S "/tmp/.X11-unix/X$n" ] && break
+while [ -z "$display" ] && [ "$SECONDS" -lt "$deadline" ]; do
+  n=$(head -n 1 "$work/display" 2>/dev/null)
+  if [ -n "$n" ]; then
+    display=":$n"
+  else
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
-  done
-  if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=":$n"
-    break
   fi
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
 done
 [ -n "$display" ] || skip "Xvfb could not start: $(tail -n 3 "$work/xvfb.log" 2>/dev/null)"
 export DISPLAY=$display

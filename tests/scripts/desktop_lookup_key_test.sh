@@ -10,14 +10,10 @@
 # Arguments: the program, the demo-database tool. Skipped (exit code 77),
 # saying why, where the X server or the window manager cannot start or a
 # tool is missing; where the CI variable is set that is a failure instead.
-set -uo pipefail
-program=$1
-demo_tool=$2
-SKIP=77
 deadline=$((SECONDS + 150))  # the whole test, start to end
 session_name=desktop_lookup_key
 # shellcheck source=desktop_session.sh
-source "$(dirname "$0")/desktop_session.sh"
+source "$(dirname "$0")/desktop_session.sh" "$@"
 
 # opens_once TITLE-PATTERN WHAT: WINDOW, the window the one F5 just pressed
 # opened. A lookup opens within moments of its key; one that has not shown

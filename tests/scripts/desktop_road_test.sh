@@ -35,14 +35,10 @@
 # names; where the CI variable is set
 # (as .ci/run sets it) everything is installed, so that is a failure instead.
 # The window positions come from the program's widget map (RIVE_WIDGET_MAP).
-set -uo pipefail
-program=$1
-demo_tool=$2
-SKIP=77
 deadline=$((SECONDS + 210))  # the whole road, start to end
 session_name=desktop_road
 # shellcheck source=desktop_session.sh
-source "$(dirname "$0")/desktop_session.sh"
+source "$(dirname "$0")/desktop_session.sh" "$@"
 
 # 1. The run form shows, with the zones listed.
 window "Rive ro Zudov"

@@ -3,13 +3,18 @@
 # display, openbox, a fresh demo database made by the demo tool in an empty
 # data folder under TMPDIR, the program started on it with its widget map,
 # and the helpers that find its windows and controls and send keys and clicks.
-# Sourced by a test script that has set:
-#   program, demo_tool  the program and the demo-database tool
+# Sourced, with the program and the demo-database tool as its arguments, by a
+# test script that has set:
 #   session_name        the test's name (for the skipped-tests log and the
 #                       screen saved on a failure)
 #   deadline            the SECONDS by which the whole test must be done
-#   SKIP                the exit code of a skipped test
 # Everything it starts is stopped, and its folder removed, on every way out.
+# A test that cannot be made here ends with SKIP (77), or fails where CI is set.
+set -uo pipefail
+program=$1
+demo_tool=$2
+SKIP=77
+
 # The test cannot be made here, for the reason given.
 skip() {
   if [ -n "${CI:-}" ]; then

@@ -78,7 +78,7 @@ void frmReparto::txtFields_GotFocus(int Index) {
     t.setSelStart(0);
     t.setSelLength(static_cast<int>(vbrt::len(vbrt::trim(t.Text()))));
     mCampoActual = Index;
-    UtilVel1.setBotonHabilitado5(!vbrt::trim(txtFields(mCampoActual).Tag()).empty());
+    UtilVel1.setBotonHabilitado5(!vbrt::trim(t.Tag()).empty());
 }
 
 void frmReparto::txtFields_LostFocus(int Index) { txtFields(Index).setBackColor(kColorNormal); }

@@ -127,28 +127,6 @@ protected:
             r.push_back(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3]);
         return r;
     }
-    // The next lookup list: the row whose first column reads `elegido`
-    // (trimmed), or another of its columns, is chosen with Enter; "" cancels the list.
-    // `mientras` runs while the list is open (another dispatcher at work).
-    void eligeEnLista(const std::string& elegido, std::function<void()> mientras = {}) {
-        op.modal([elegido, mientras](ui::Form& forma) {
-            if (mientras) mientras();
-            auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
-            if (elegido.empty()) {
-                lista.CmdCancelar_Click();
-                return;
-            }
-            lista.widget();
-            auto& filas = lista.ListView1.ListItems();
-            const int columnas = lista.ListView1.ColumnHeaders().Count();
-            for (int i = 1; i <= filas.Count(); ++i)
-                for (int k = 0; k < columnas; ++k)
-                    if (vbrt::trim(k == 0 ? filas(i).Text() : filas(i).SubItems(k)) == elegido)
-                        lista.ListView1.setSelectedItem(&filas(i));
-            lista.ListView1.SetFocus();
-            QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
-        });
-    }
     // Runs SQLite's own text on the database file, as another program would
     // (a trigger that makes the database refuse a change).
     void sqlDeOtroPrograma(const std::string& sql) {

@@ -124,21 +124,6 @@ protected:
         return abierta;
     }
 
-    // The operator picks the row whose first column reads `valor` in the
-    // next list lookup, with Enter.
-    void eligeEnLista(const std::string& valor) {
-        op.modal([valor](ui::Form& forma) {
-            auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
-            lista.widget();
-            auto& filas = lista.ListView1.ListItems();
-            for (int i = 1; i <= filas.Count(); ++i)
-                if (vbrt::trim(filas(i).Text()) == valor) lista.ListView1.setSelectedItem(&filas(i));
-            ASSERT_NE(lista.ListView1.SelectedItem(), nullptr) << valor << " is listed";
-            lista.ListView1.SetFocus();
-            QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
-        });
-    }
-
     std::vector<std::string> sinRespuesta;
 };
 

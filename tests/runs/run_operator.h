@@ -3,9 +3,11 @@
 // Enter, and reading back what the lists show.
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "lookup/Lib_FrmCons3.h"
 #include "platform/runtime/text.h"
 #include "runform/FrmImpresion.h"
 #include "runform/runform_fixture.h"
@@ -22,6 +24,29 @@ protected:
         LiberaFrmReparto();
         LiberaGDB();
         LiberaGDBEstadisticas();
+    }
+
+    // The next lookup list: the row whose first column reads `elegido`
+    // (trimmed), or another of its columns, is chosen with Enter; "" cancels the list.
+    // `mientras` runs while the list is open (another dispatcher at work).
+    void eligeEnLista(const std::string& elegido, std::function<void()> mientras = {}) {
+        op.modal([elegido, mientras](ui::Form& forma) {
+            if (mientras) mientras();
+            auto& lista = dynamic_cast<Lib_FrmCons3&>(forma);
+            if (elegido.empty()) {
+                lista.CmdCancelar_Click();
+                return;
+            }
+            lista.widget();
+            auto& filas = lista.ListView1.ListItems();
+            const int columnas = lista.ListView1.ColumnHeaders().Count();
+            for (int i = 1; i <= filas.Count(); ++i)
+                for (int k = 0; k < columnas; ++k)
+                    if (vbrt::trim(k == 0 ? filas(i).Text() : filas(i).SubItems(k)) == elegido)
+                        lista.ListView1.setSelectedItem(&filas(i));
+            lista.ListView1.SetFocus();
+            QTest::keyClick(lista.ListView1.widget(), Qt::Key_Return);
+        });
     }
 
     // Types the text into the field (replacing it) and presses Enter there.

@@ -30,13 +30,7 @@ opens_once() {
 }
 
 # 1. The run form shows, with the zones listed; F3 and Enter open a new run.
-window "Rive ro Zudov"
-main=$WINDOW
-focus "$main"
-map_line frmReparto LstZonaPendiente#row 1
-keys F3
-keys Return
-map_line frmReparto ListView1#row 1
+starts_new_run
 
 # 2. A seal typed into "Precinto", Enter: the focus moves to "Vehiculo", and
 #    the first F5 opens the vehicles' lookup. A plate picked there.

@@ -41,16 +41,9 @@ session_name=desktop_road
 source "$(dirname "$0")/desktop_session.sh" "$@"
 
 # 1. The run form shows, with the zones listed.
-window "Rive ro Zudov"
-main=$WINDOW
-focus "$main"
-map_line frmReparto LstZonaPendiente#row 1
-
 # 2. NUEVO (F3): the header opens on the proposed number; Enter lists every
 #    pending voucher, ticked.
-keys F3
-keys Return
-map_line frmReparto ListView1#row 1
+starts_new_run
 
 # 3. The vehicle through its lookup: a click into the field, F5, the second
 #    plate clicked (not the driver's own vehicle), Enter.

@@ -208,3 +208,16 @@ closes_with_f10() {
   program_pid=""
   [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
 }
+
+# starts_new_run: the run form shown with the zones listed (main, its window,
+# given the keyboard), then NUEVO (F3), and Enter on the number it proposes,
+# which lists every pending voucher, ticked.
+starts_new_run() {
+  window "Rive ro Zudov"
+  main=$WINDOW
+  focus "$main"
+  map_line frmReparto LstZonaPendiente#row 1
+  keys F3
+  keys Return
+  map_line frmReparto ListView1#row 1
+}
